@@ -1,0 +1,102 @@
+#include "app/startup.h"
+
+#include <strings.h>
+
+#include "engine/engine.h"
+#include "platform/platform.h"
+
+int32_t gDxDrawMode = 0;
+int32_t gProcessorAM = 0;
+int32_t gProcessorAff = -1;
+int32_t gWindowedSetting = 0;
+int32_t gSkipIntro = 0;
+uint32_t gStartMask = 0;
+uint32_t gCurrentMask = 0;
+uint32_t gInstance = 0;
+uint8_t gStartupLoading = 0;
+uint8_t gScreenRebuild = 0;
+
+void ReadStartupSettings() {
+    PlatGetSettingInt("DxDrawMode", &gDxDrawMode);
+    PlatGetSettingInt("ProcessorAM", &gProcessorAM);
+    PlatGetSettingInt("ProcessorAff", &gProcessorAff);
+    PlatGetSettingInt("Windowed", &gWindowedSetting);
+    PlatGetSettingInt("SkipIntro", &gSkipIntro);
+}
+
+bool ParseWindowedArgs(int argc, const char* const* argv) {
+    bool windowed = false;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (!a || (a[0] != '-' && a[0] != '/')) continue;
+        const char* rest = a + 1;
+        if (!strcasecmp(rest, "w") || !strcasecmp(rest, "windowed")) windowed = true;
+        // "test" and "test2" are accepted and change nothing.
+    }
+    return windowed;
+}
+
+static bool IsSingleCoreMask(int32_t m) { return m == 1 || m == 2 || m == 4 || m == 8; }
+
+void ApplyStartAffinity() {
+    if ((gProcessorAM == 1 || gProcessorAM == 2) && IsSingleCoreMask(gProcessorAff))
+        PlatSetAffinity(uint32_t(gProcessorAff));
+}
+
+void ApplyAffinityAfterStartup() {
+    gCurrentMask = PlatGetAffinity();
+    if (gProcessorAM == 1 && (gProcessorAff != -1 || gCurrentMask == gStartMask)) return;
+    if (gCurrentMask != gStartMask) PlatSetAffinity(gStartMask);
+}
+
+bool OnHeapExhausted(uint16_t* counter) {
+    if (counter) ++*counter;
+    return false;
+}
+
+void ShutdownEngine() {}
+
+void InitFonts(int32_t) {}
+
+void InitGame() {}
+
+int32_t GameMain() {
+    InitGame();
+    InitFonts(1);
+    ApplyAffinityAfterStartup();
+    return 0;
+}
+
+int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, int32_t showCommand) {
+    gStartMask = PlatGetAffinity();
+    ReadStartupSettings();
+    ApplyStartAffinity();
+    bool windowed = ParseWindowedArgs(argc, argv);
+    gInstance = instance;
+    gWindowTitle = "Kessavar";
+    gWindowClass = "KSVClass";
+    ShowCursorKind(PLAT_CURSOR_APPSTARTING);
+    bool fullScreen = !windowed;
+    if (gWindowedSetting != 0) fullScreen = false;
+    gDxDrawModeArg = gDxDrawMode;
+    if (!InitEngine(instance, showCommand, 1024, 768, fullScreen ? 1 : 0, 16)) {
+        DestroyMainWindow();
+        ShowMessageBox("Graphics engine could not init", "Error");
+        ShutdownEngine();
+        return 0;
+    }
+    if (gMainWindow) {
+        ShowCursorKind(PLAT_CURSOR_ARROW);
+        GameMain();
+        DestroyMainWindow();
+    }
+    ShutdownEngine();
+    return 0;
+}
+
+int KsvMain(int argc, char** argv) {
+    PlatInit();
+    int32_t rc = WinMain(1, 0, argc, argv, 1);
+    PlatShutdown();
+    return rc;
+}

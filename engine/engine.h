@@ -1,0 +1,7 @@
+// The engine's public operations: every game subsystem includes this header
+// and nothing below it.
+#pragma once
+
+#include "engine/display.h"
+#include "engine/input_state.h"
+#include "engine/surface.h"

@@ -1,0 +1,329 @@
+// The headless back end: frames stay in memory (and go to KSV_FRAMES as PNG),
+// input comes from the KSV_INPUT script, the clock is virtual.
+//
+// Script lines (times in virtual milliseconds; '#' starts a comment):
+//   wait MS                 later events come MS after the previous ones
+//   move X Y                mouse moves
+//   click X Y / rclick X Y  move, press and release
+//   ldown X Y / lup / rdown X Y / rup
+//   wheel DELTA             120 per notch
+//   key NAME                key down and up (ESC, ENTER, F1..F12, A..Z, 0x41, 65)
+//   char NAME               one character (ESC, ENTER, BACK, TAB, CTRL+X, a letter)
+//   type TEXT               the characters of TEXT
+//   close                   the window's close box
+//   deactivate / activate   focus lost / regained
+#include "platform/backend.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Scripted {
+    uint32_t time;
+    PlatEvent ev;
+};
+
+// Past the end of the script, this much virtual time with no event and no
+// changed frame means the program waits for input nobody will give: end the
+// run instead of hanging a test. KSV_IDLE_LIMIT (ms, 0 = never) overrides it.
+uint64_t IdleLimitMs() {
+    static const uint64_t limit = [] {
+        const char* e = std::getenv("KSV_IDLE_LIMIT");
+        return e && *e ? std::strtoull(e, nullptr, 10) : 600000ull;
+    }();
+    return limit;
+}
+
+std::mutex gMutex;
+std::atomic<uint64_t> gClock{0};
+std::deque<Scripted> gQueue;
+bool gScriptLoaded = false;
+bool gWindowOpen = false;
+std::vector<uint16_t> gFrame;
+int32_t gFrameW = 0, gFrameH = 0;
+std::vector<uint16_t> gWrittenFrame;
+int32_t gFrameNumber = 0;
+std::string gLog;
+uint64_t gLastActivity = 0;  // virtual time of the last event or changed frame
+
+std::mutex gAudioMutex;
+PlatMixFn gMix = nullptr;
+void* gMixUser = nullptr;
+
+int32_t ParseKey(const std::string& name, bool asChar) {
+    std::string u;
+    for (char c : name) u += char(std::toupper(static_cast<unsigned char>(c)));
+    struct Named { const char* n; int32_t vk; int32_t ch; };
+    static const Named names[] = {
+        {"ESC", 0x1B, 27},   {"ESCAPE", 0x1B, 27}, {"ENTER", 0x0D, 13}, {"RETURN", 0x0D, 13},
+        {"BACK", 0x08, 8},   {"BACKSPACE", 0x08, 8}, {"TAB", 0x09, 9},  {"SPACE", 0x20, 32},
+        {"LEFT", 0x25, 0},   {"UP", 0x26, 0},      {"RIGHT", 0x27, 0}, {"DOWN", 0x28, 0},
+        {"HOME", 0x24, 0},   {"END", 0x23, 0},     {"PGUP", 0x21, 0},  {"PGDN", 0x22, 0},
+        {"DELETE", 0x2E, 0}, {"SHIFT", 0x10, 0},   {"CTRL", 0x11, 0},
+    };
+    for (const Named& n : names)
+        if (u == n.n) return asChar ? n.ch : n.vk;
+    if (u.size() >= 2 && u[0] == 'F' && std::isdigit(static_cast<unsigned char>(u[1])) && !asChar) {
+        int f = std::atoi(u.c_str() + 1);
+        if (f >= 1 && f <= 12) return 0x70 + f - 1;
+    }
+    if (u.rfind("CTRL+", 0) == 0 && u.size() == 6 && u[5] >= 'A' && u[5] <= 'Z') return asChar ? u[5] - 'A' + 1 : u[5];
+    if (name.size() == 1) return asChar ? static_cast<unsigned char>(name[0]) : int32_t(u[0]);
+    char* end = nullptr;
+    long v = std::strtol(name.c_str(), &end, 0);
+    if (end && *end == 0) return int32_t(v);
+    return -1;
+}
+
+void Push(uint32_t t, int32_t type, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
+    Scripted s;
+    s.time = t;
+    s.ev.type = type;
+    s.ev.x = x;
+    s.ev.y = y;
+    s.ev.value = value;
+    gQueue.push_back(s);
+}
+
+void Fail(const std::string& msg) {
+    std::fprintf(stderr, "headless: %s\n", msg.c_str());
+    std::exit(3);
+}
+
+void LoadScriptLocked() {
+    if (gScriptLoaded) return;
+    gScriptLoaded = true;
+    const char* path = std::getenv("KSV_INPUT");
+    if (!path || !*path) return;
+    FILE* f = std::fopen(path, "r");
+    if (!f) Fail(std::string("cannot read input script ") + path);
+    char buf[1024];
+    uint32_t t = 0;
+    int lineNo = 0;
+    while (std::fgets(buf, sizeof buf, f)) {
+        lineNo++;
+        std::string line(buf);
+        size_t hash = line.find('#');
+        std::string cmd, rest;
+        {
+            std::string l = hash == std::string::npos ? line : line.substr(0, hash);
+            while (!l.empty() && std::isspace(static_cast<unsigned char>(l.back()))) l.pop_back();
+            size_t a = l.find_first_not_of(" \t");
+            if (a == std::string::npos) continue;
+            l = l.substr(a);
+            size_t sp = l.find_first_of(" \t");
+            cmd = l.substr(0, sp);
+            if (sp != std::string::npos) rest = l.substr(l.find_first_not_of(" \t", sp));
+        }
+        // "type" keeps its text verbatim, including '#'.
+        if (cmd == "type") {
+            size_t p = line.find("type");
+            std::string text = line.substr(p + 4);
+            if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            for (unsigned char c : text) Push(t, PLAT_EV_CHAR, 0, 0, c);
+            continue;
+        }
+        int32_t a = 0, b = 0;
+        int n = std::sscanf(rest.c_str(), "%d %d", &a, &b);
+        auto need = [&](int k) {
+            if (n < k) Fail(std::string(path) + ":" + std::to_string(lineNo) + ": " + cmd + " needs " + std::to_string(k) + " numbers");
+        };
+        if (cmd == "wait") {
+            need(1);
+            t += uint32_t(a);
+        } else if (cmd == "move") {
+            need(2);
+            Push(t, PLAT_EV_MOUSE_MOVE, a, b);
+        } else if (cmd == "click" || cmd == "rclick") {
+            need(2);
+            bool left = cmd == "click";
+            Push(t, PLAT_EV_MOUSE_MOVE, a, b);
+            Push(t, left ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_RBUTTON_DOWN, a, b);
+            Push(t + 1, left ? PLAT_EV_LBUTTON_UP : PLAT_EV_RBUTTON_UP, a, b);
+            t += 1;
+        } else if (cmd == "ldown" || cmd == "rdown") {
+            need(2);
+            Push(t, PLAT_EV_MOUSE_MOVE, a, b);
+            Push(t, cmd == "ldown" ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_RBUTTON_DOWN, a, b);
+        } else if (cmd == "lup" || cmd == "rup") {
+            Push(t, cmd == "lup" ? PLAT_EV_LBUTTON_UP : PLAT_EV_RBUTTON_UP, n >= 1 ? a : 0, n >= 2 ? b : 0);
+        } else if (cmd == "wheel") {
+            need(1);
+            Push(t, PLAT_EV_WHEEL, 0, 0, a);
+        } else if (cmd == "key" || cmd == "char") {
+            int32_t v = ParseKey(rest, cmd == "char");
+            if (v < 0) Fail(std::string(path) + ":" + std::to_string(lineNo) + ": unknown key " + rest);
+            if (cmd == "key") {
+                Push(t, PLAT_EV_KEY_DOWN, 0, 0, v);
+                Push(t, PLAT_EV_KEY_UP, 0, 0, v);
+            } else {
+                Push(t, PLAT_EV_CHAR, 0, 0, v);
+            }
+        } else if (cmd == "close") {
+            Push(t, PLAT_EV_CLOSE);
+        } else if (cmd == "deactivate" || cmd == "activate") {
+            Push(t, PLAT_EV_ACTIVATE, 0, 0, cmd == "activate");
+        } else {
+            Fail(std::string(path) + ":" + std::to_string(lineNo) + ": unknown command " + cmd);
+        }
+    }
+    std::fclose(f);
+}
+
+void WriteFrameLocked() {
+    const char* dir = std::getenv("KSV_FRAMES");
+    if (!dir || !*dir || gFrame.empty()) return;
+    if (gFrame == gWrittenFrame) return;  // only frames that changed
+    gWrittenFrame = gFrame;
+    gLastActivity = gClock;
+    char name[4096];
+    std::snprintf(name, sizeof name, "%s/frame_%05d_%09llums.png", dir, gFrameNumber++,
+                  static_cast<unsigned long long>(gClock.load()));
+    PlatWritePng(name, gFrame.data(), gFrameW, gFrameH, gFrameW);
+}
+
+}  // namespace
+
+bool HeadlessOpenWindow(const char*, int32_t width, int32_t height, bool) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (width <= 0 || height <= 0) return false;
+    gWindowOpen = true;
+    return true;
+}
+
+void HeadlessCloseWindow() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gWindowOpen = false;
+}
+
+bool HeadlessWindowOpen() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gWindowOpen;
+}
+
+void HeadlessDesktopSize(int32_t* w, int32_t* h) {
+    *w = 1024;
+    *h = 768;
+}
+
+void HeadlessPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) {
+    if (!px || w <= 0 || h <= 0) return;
+    std::lock_guard<std::mutex> lock(gMutex);
+    gFrame.resize(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; y++) std::memcpy(&gFrame[size_t(y) * w], px + size_t(y) * pitch, size_t(w) * 2);
+    gFrameW = w;
+    gFrameH = h;
+    const char* dir = std::getenv("KSV_FRAMES");
+    if (dir && *dir) WriteFrameLocked();
+    else if (gFrame != gWrittenFrame) {
+        gWrittenFrame = gFrame;
+        gLastActivity = gClock;
+    }
+}
+
+void HeadlessSetCursor(int32_t) {}
+
+bool HeadlessPollEvent(PlatEvent* ev) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    LoadScriptLocked();
+    if (gQueue.empty() || gQueue.front().time > gClock) return false;
+    *ev = gQueue.front().ev;
+    gQueue.pop_front();
+    gLastActivity = gClock;
+    return true;
+}
+
+void HeadlessWaitEvent(int32_t ms) {
+    uint64_t target;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        LoadScriptLocked();
+        target = gClock + uint64_t(ms < 0 ? 0 : ms);
+        if (!gQueue.empty() && gQueue.front().time < target) target = std::max<uint64_t>(gQueue.front().time, gClock);
+        if (gQueue.empty() && IdleLimitMs() && gClock - gLastActivity > IdleLimitMs())
+            Fail("the program waits for input and the script has ended");
+    }
+    if (PlatOnMainThread()) gClock = target;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int32_t>(ms, 2)));
+}
+
+uint32_t HeadlessTicks() { return uint32_t(gClock.load()); }
+
+void HeadlessSleep(int32_t ms) {
+    if (ms <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    if (PlatOnMainThread()) {
+        gClock += uint64_t(ms);
+    } else {
+        // Other threads follow real time in small steps, reading the shared clock.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int32_t>(ms, 2)));
+    }
+}
+
+void HeadlessMessageBox(const char* text, const char* caption) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    std::string line = std::string("[") + (caption ? caption : "") + "] " + (text ? text : "");
+    gLog += line + "\n";
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool HeadlessOpenAudio(PlatMixFn mix, void* user) {
+    std::lock_guard<std::mutex> lock(gAudioMutex);
+    gMix = mix;
+    gMixUser = user;
+    return mix != nullptr;
+}
+
+void HeadlessCloseAudio() {
+    std::lock_guard<std::mutex> lock(gAudioMutex);
+    gMix = nullptr;
+    gMixUser = nullptr;
+}
+
+void HeadlessLockAudio() { gAudioMutex.lock(); }
+void HeadlessUnlockAudio() { gAudioMutex.unlock(); }
+
+int32_t HeadlessPullAudio(int16_t* out, int32_t frames) {
+    std::lock_guard<std::mutex> lock(gAudioMutex);
+    if (!gMix || !out || frames <= 0) return 0;
+    gMix(out, frames, gMixUser);
+    return frames;
+}
+
+void HeadlessShutdown() {
+    HeadlessCloseAudio();
+    HeadlessCloseWindow();
+}
+
+bool HeadlessFrame(const uint16_t** px, int32_t* w, int32_t* h) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (gFrame.empty()) return false;
+    *px = gFrame.data();
+    *w = gFrameW;
+    *h = gFrameH;
+    return true;
+}
+
+const std::string& HeadlessLog() { return gLog; }
+
+void HeadlessQueue(const PlatEvent& ev, uint32_t delayMs) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    LoadScriptLocked();
+    Scripted s{uint32_t(gClock + delayMs), ev};
+    // Keep the queue in time order.
+    auto it = gQueue.end();
+    while (it != gQueue.begin() && (it - 1)->time > s.time) --it;
+    gQueue.insert(it, s);
+}

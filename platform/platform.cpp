@@ -1,0 +1,215 @@
+#include "platform/backend.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+enum class Backend { Unset, Sdl, Headless };
+std::atomic<Backend> gBackend{Backend::Unset};
+std::once_flag gInitOnce;
+std::thread::id gMainThreadId;
+std::atomic<bool> gMainThreadSet{false};
+
+bool IsHeadlessName(const std::string& s) { return s == "headless" || s == "HEADLESS" || s == "null"; }
+
+}  // namespace
+
+void PlatInit() {
+    std::call_once(gInitOnce, [] {
+        Backend b = Backend::Sdl;
+        const char* env = std::getenv("KSV_PLATFORM");
+        std::string choice;
+        if (env && *env) {
+            choice = env;
+        } else {
+            PlatGetSettingText("Platform", &choice);
+        }
+        if (IsHeadlessName(choice)) b = Backend::Headless;
+        gBackend = b;
+        if (!gMainThreadSet) PlatSetMainThread();
+    });
+}
+
+bool PlatIsHeadless() {
+    PlatInit();
+    return gBackend == Backend::Headless;
+}
+
+void PlatSetMainThread() {
+    gMainThreadId = std::this_thread::get_id();
+    gMainThreadSet = true;
+}
+
+bool PlatOnMainThread() { return !gMainThreadSet || std::this_thread::get_id() == gMainThreadId; }
+
+#define KSV_DISPATCH(call) (PlatIsHeadless() ? Headless##call : Sdl##call)
+
+void PlatShutdown() { KSV_DISPATCH(Shutdown()); }
+bool PlatOpenWindow(const char* title, int32_t w, int32_t h, bool full) {
+    return KSV_DISPATCH(OpenWindow(title, w, h, full));
+}
+void PlatCloseWindow() { KSV_DISPATCH(CloseWindow()); }
+bool PlatWindowOpen() { return KSV_DISPATCH(WindowOpen()); }
+void PlatDesktopSize(int32_t* w, int32_t* h) { KSV_DISPATCH(DesktopSize(w, h)); }
+void PlatPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) { KSV_DISPATCH(Present(px, w, h, pitch)); }
+void PlatSetCursor(int32_t c) { KSV_DISPATCH(SetCursor(c)); }
+bool PlatPollEvent(PlatEvent* ev) { return KSV_DISPATCH(PollEvent(ev)); }
+void PlatWaitEvent(int32_t ms) { KSV_DISPATCH(WaitEvent(ms)); }
+uint32_t PlatTicks() { return KSV_DISPATCH(Ticks()); }
+void PlatSleep(int32_t ms) { KSV_DISPATCH(Sleep(ms)); }
+void PlatMessageBox(const char* text, const char* caption) { KSV_DISPATCH(MessageBox(text, caption)); }
+bool PlatOpenAudio(PlatMixFn mix, void* user) { return KSV_DISPATCH(OpenAudio(mix, user)); }
+void PlatCloseAudio() { KSV_DISPATCH(CloseAudio()); }
+void PlatLockAudio() { KSV_DISPATCH(LockAudio()); }
+void PlatUnlockAudio() { KSV_DISPATCH(UnlockAudio()); }
+
+int32_t PlatPullAudio(int16_t* out, int32_t frames) { return PlatIsHeadless() ? HeadlessPullAudio(out, frames) : 0; }
+
+bool PlatHeadlessFrame(const uint16_t** px, int32_t* w, int32_t* h) {
+    return PlatIsHeadless() && HeadlessFrame(px, w, h);
+}
+
+const std::string& PlatHeadlessLog() {
+    static const std::string empty;
+    return PlatIsHeadless() ? HeadlessLog() : empty;
+}
+
+void PlatHeadlessQueue(const PlatEvent& ev, uint32_t delayMs) {
+    if (PlatIsHeadless()) HeadlessQueue(ev, delayMs);
+}
+
+uint32_t PlatGetAffinity() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    uint32_t mask = 0;
+    for (int i = 0; i < 32; i++)
+        if (CPU_ISSET(i, &set)) mask |= 1u << i;
+    return mask;
+}
+
+bool PlatSetAffinity(uint32_t mask) {
+    if (mask == 0) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int i = 0; i < 32; i++)
+        if (mask & (1u << i)) CPU_SET(i, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+// ---- settings store ----
+
+namespace {
+
+std::mutex gSettingsMutex;
+bool gSettingsLoaded = false;
+std::map<std::string, std::string> gSettings;
+
+void LoadSettingsLocked() {
+    if (gSettingsLoaded) return;
+    gSettingsLoaded = true;
+    gSettings.clear();
+    FILE* f = std::fopen(PlatSettingsPath().c_str(), "r");
+    if (!f) return;
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        if (s.empty() || s[0] == '#') continue;
+        size_t eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) continue;
+        gSettings[s.substr(0, eq)] = s.substr(eq + 1);
+    }
+    std::fclose(f);
+}
+
+bool MakeParentDirs(const std::string& path) {
+    for (size_t i = 1; i < path.size(); i++) {
+        if (path[i] != '/') continue;
+        std::string dir = path.substr(0, i);
+        if (access(dir.c_str(), F_OK) != 0 && mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+bool SaveSettingsLocked() {
+    std::string path = PlatSettingsPath();
+    if (!MakeParentDirs(path)) return false;
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "w");
+    if (!f) return false;
+    // The file may hold the save-archive password: keep it private.
+    fchmod(fileno(f), 0600);
+    bool ok = true;
+    for (auto& [k, v] : gSettings) ok = ok && std::fprintf(f, "%s=%s\n", k.c_str(), v.c_str()) > 0;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PlatSettingsPath() {
+    const char* cfg = std::getenv("KSV_CONFIG");
+    if (cfg && *cfg) return cfg;
+    std::string base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.config";
+    }
+    return base + "/kessavar/settings.conf";
+}
+
+void PlatReloadSettings() {
+    std::lock_guard<std::mutex> lock(gSettingsMutex);
+    gSettingsLoaded = false;
+}
+
+bool PlatGetSettingText(const char* name, std::string* value) {
+    std::lock_guard<std::mutex> lock(gSettingsMutex);
+    LoadSettingsLocked();
+    auto it = gSettings.find(name);
+    if (it == gSettings.end()) return false;
+    *value = it->second;
+    return true;
+}
+
+bool PlatSetSettingText(const char* name, const std::string& value) {
+    if (!name || !*name || std::strchr(name, '=') || value.find('\n') != std::string::npos) return false;
+    std::lock_guard<std::mutex> lock(gSettingsMutex);
+    LoadSettingsLocked();
+    gSettings[name] = value;
+    return SaveSettingsLocked();
+}
+
+bool PlatGetSettingInt(const char* name, int32_t* value) {
+    std::string s;
+    if (!PlatGetSettingText(name, &s) || s.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 0);
+    if (!end || *end) return false;
+    // Registry double words: keep the low 32 bits, so 0xFFFFFFFF reads as -1.
+    *value = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+}
+
+bool PlatSetSettingInt(const char* name, int32_t value) { return PlatSetSettingText(name, std::to_string(value)); }

@@ -1,0 +1,290 @@
+// The SDL2 back end: one window scaled from the 1024 x 768 logical screen,
+// keyboard and mouse as Windows-style events, audio through SDL's callback.
+#include "platform/backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gTexture = nullptr;
+int32_t gLogicalW = 0, gLogicalH = 0;
+bool gVideoUp = false;
+SDL_AudioDeviceID gAudioDev = 0;
+PlatMixFn gMix = nullptr;
+void* gMixUser = nullptr;
+std::deque<PlatEvent> gPending;  // one SDL event can make several of ours
+SDL_Cursor* gArrow = nullptr;
+SDL_Cursor* gWait = nullptr;
+
+bool EnsureVideo() {
+    if (gVideoUp) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    gVideoUp = true;
+    return true;
+}
+
+int32_t MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_KP_0: return 0x60;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_PERIOD: return 0xBE;
+    default: return 0;
+    }
+}
+
+void Queue(int32_t type, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
+    PlatEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.value = value;
+    gPending.push_back(e);
+}
+
+// UTF-8 text to single-byte characters (Latin-1); others are dropped.
+void QueueText(const char* s) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        uint32_t cp;
+        int n;
+        if (*p < 0x80) { cp = *p; n = 1; }
+        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; n = 2; }
+        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; n = 3; }
+        else { cp = *p & 0x07; n = 4; }
+        for (int i = 1; i < n; i++) {
+            if ((p[i] & 0xC0) != 0x80) { n = i; cp = 0xFFFF; break; }
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        p += n;
+        if (cp >= 32 && cp < 256 && cp != 127) Queue(PLAT_EV_CHAR, 0, 0, int32_t(cp));
+    }
+}
+
+void Translate(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: Queue(PLAT_EV_CLOSE); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Queue(PLAT_EV_ACTIVATE, 0, 0, 1);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Queue(PLAT_EV_ACTIVATE, 0, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) Queue(PLAT_EV_CLOSE);
+        break;
+    case SDL_MOUSEMOTION: Queue(PLAT_EV_MOUSE_MOVE, e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        Queue(PLAT_EV_MOUSE_MOVE, e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT)
+            Queue(down ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_LBUTTON_UP, e.button.x, e.button.y);
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            Queue(down ? PLAT_EV_RBUTTON_DOWN : PLAT_EV_RBUTTON_UP, e.button.x, e.button.y);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int32_t d = e.wheel.y * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        if (d) Queue(PLAT_EV_WHEEL, 0, 0, d * 120);
+        break;
+    }
+    case SDL_KEYDOWN: {
+        int32_t vk = MapKey(e.key.keysym.sym);
+        if (vk) Queue(PLAT_EV_KEY_DOWN, 0, 0, vk);
+        // Control characters come with the key; printable text comes as SDL_TEXTINPUT.
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Queue(PLAT_EV_CHAR, 0, 0, 13);
+        else if (k == SDLK_ESCAPE) Queue(PLAT_EV_CHAR, 0, 0, 27);
+        else if (k == SDLK_BACKSPACE) Queue(PLAT_EV_CHAR, 0, 0, 8);
+        else if (k == SDLK_TAB) Queue(PLAT_EV_CHAR, 0, 0, 9);
+        else if ((e.key.keysym.mod & KMOD_CTRL) && k >= SDLK_a && k <= SDLK_z) Queue(PLAT_EV_CHAR, 0, 0, 1 + (k - SDLK_a));
+        break;
+    }
+    case SDL_KEYUP: {
+        int32_t vk = MapKey(e.key.keysym.sym);
+        if (vk) Queue(PLAT_EV_KEY_UP, 0, 0, vk);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (!(SDL_GetModState() & KMOD_CTRL)) QueueText(e.text.text);
+        break;
+    default: break;
+    }
+}
+
+void AudioCallback(void*, Uint8* stream, int len) {
+    std::memset(stream, 0, size_t(len));
+    if (gMix) gMix(reinterpret_cast<int16_t*>(stream), len / 4, gMixUser);
+}
+
+}  // namespace
+
+bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullScreen) {
+    if (!EnsureVideo()) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!gWindow) return false;
+    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!gRenderer) {
+        SDL_DestroyWindow(gWindow);
+        gWindow = nullptr;
+        return false;
+    }
+    SDL_RenderSetLogicalSize(gRenderer, width, height);
+    SDL_DisplayMode mode;
+    // Whole-pixel scaling where the display has room for it; else plain fit.
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= width && mode.h >= height)
+        SDL_RenderSetIntegerScale(gRenderer, SDL_TRUE);
+    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    gLogicalW = width;
+    gLogicalH = height;
+    SDL_StartTextInput();
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    SDL_RenderPresent(gRenderer);
+    return gTexture != nullptr;
+}
+
+void SdlCloseWindow() {
+    if (gTexture) SDL_DestroyTexture(gTexture);
+    if (gRenderer) SDL_DestroyRenderer(gRenderer);
+    if (gWindow) SDL_DestroyWindow(gWindow);
+    gTexture = nullptr;
+    gRenderer = nullptr;
+    gWindow = nullptr;
+}
+
+bool SdlWindowOpen() { return gWindow != nullptr; }
+
+void SdlDesktopSize(int32_t* w, int32_t* h) {
+    SDL_DisplayMode mode;
+    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        *w = mode.w;
+        *h = mode.h;
+    } else {
+        *w = 1024;
+        *h = 768;
+    }
+}
+
+void SdlPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) {
+    if (!gTexture || !px || w != gLogicalW || h != gLogicalH) return;
+    SDL_UpdateTexture(gTexture, nullptr, px, pitch * 2);
+    SDL_RenderClear(gRenderer);
+    SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+    SDL_RenderPresent(gRenderer);
+}
+
+void SdlSetCursor(int32_t cursor) {
+    if (!EnsureVideo()) return;
+    if (!gArrow) gArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (!gWait) gWait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
+    if (cursor == PLAT_CURSOR_HIDDEN) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_Cursor* c = cursor == PLAT_CURSOR_APPSTARTING ? gWait : gArrow;
+    if (c) SDL_SetCursor(c);
+}
+
+bool SdlPollEvent(PlatEvent* ev) {
+    if (!gVideoUp) return false;
+    SDL_Event e;
+    while (gPending.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (gPending.empty()) return false;
+    *ev = gPending.front();
+    gPending.pop_front();
+    return true;
+}
+
+void SdlWaitEvent(int32_t ms) {
+    if (!gVideoUp || !gPending.empty()) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms < 0 ? 0 : ms)) Translate(e);
+}
+
+uint32_t SdlTicks() {
+    static bool timerUp = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    (void)timerUp;
+    return SDL_GetTicks();
+}
+
+void SdlSleep(int32_t ms) { SDL_Delay(ms < 0 ? 0 : uint32_t(ms)); }
+
+void SdlMessageBox(const char* text, const char* caption) {
+    std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", gWindow) != 0 &&
+        gWindow)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
+}
+
+bool SdlOpenAudio(PlatMixFn mix, void* user) {
+    if (gAudioDev) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = PlatAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    gMix = mix;
+    gMixUser = user;
+    gAudioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!gAudioDev) return false;
+    SDL_PauseAudioDevice(gAudioDev, 0);
+    return true;
+}
+
+void SdlCloseAudio() {
+    if (gAudioDev) SDL_CloseAudioDevice(gAudioDev);
+    gAudioDev = 0;
+    gMix = nullptr;
+}
+
+void SdlLockAudio() {
+    if (gAudioDev) SDL_LockAudioDevice(gAudioDev);
+}
+
+void SdlUnlockAudio() {
+    if (gAudioDev) SDL_UnlockAudioDevice(gAudioDev);
+}
+
+void SdlShutdown() {
+    SdlCloseAudio();
+    SdlCloseWindow();
+    if (gArrow) SDL_FreeCursor(gArrow);
+    if (gWait) SDL_FreeCursor(gWait);
+    gArrow = gWait = nullptr;
+    SDL_Quit();
+    gVideoUp = false;
+}
