@@ -6,4 +6,5 @@
 #include "engine/input_state.h"
 #include "engine/surface.h"
 #include "engine/engine_maths.h"
+#include "engine/heap.h"
 #include "engine/random.h"
