@@ -6,5 +6,6 @@
 #include "engine/input_state.h"
 #include "engine/surface.h"
 #include "engine/engine_maths.h"
+#include "engine/format.h"
 #include "engine/heap.h"
 #include "engine/random.h"
