@@ -5,3 +5,8 @@
 #include "engine/display.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
+#include "engine/engine_maths.h"
+#include "engine/files.h"
+#include "engine/format.h"
+#include "engine/heap.h"
+#include "engine/random.h"
