@@ -62,6 +62,17 @@ void ApplyAffinityAfterStartup() {
         PlatSetAffinity(gStartMask);
 }
 
+// The marker under the current folder, else the scan of the fixed drives.
+static void FindGameData() {
+    if (FindDataFolder("ksvfind.txt", "ksv\\dat")) return;
+    AddSearchPath("\\dev\\ksv\\dat");
+    SetMarkerFile("ksvfind.txt");
+    char found[512];
+    ScanDrives(found);
+    if (!found[0]) FatalError("Error : Unable to find KSV data !!!", nullptr);
+    SetDataFolders(found, gAlternateBase);
+}
+
 bool OnHeapExhausted(uint16_t* counter) {
     if (counter) ++*counter;
     return false;
@@ -89,6 +100,7 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
     gWindowTitle = "Kessavar";
     gWindowClass = "KSVClass";
     ShowCursorKind(PLAT_CURSOR_APPSTARTING);
+    if (!InitHeap(120000000)) FatalError("Fatal Error: Can't create heap.", nullptr);
     gDxDrawModeArg = gDxDrawMode;
     if (!InitEngine(instance, showCommand, 1024, 768, fullScreen ? 1 : 0, 16)) {
         DestroyMainWindow();
@@ -97,10 +109,12 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
         return 0;
     }
     if (gMainWindow) {
+        FindGameData();
         ShowCursorKind(PLAT_CURSOR_ARROW);
         GameMain();
         DestroyMainWindow();
     }
+    FreeHeap();
     ShutdownEngine();
     return 0;
 }

@@ -28,7 +28,7 @@ DataFolderTable* FolderTable() {
 
 void CopyText(char* dest, size_t destSize, const char* src) {
     size_t n = src ? strnlen(src, destSize - 1) : 0;
-    if (n) std::memcpy(dest, src, n);
+    if (n) std::memmove(dest, src, n);
     dest[n] = 0;
 }
 
