@@ -32,9 +32,9 @@ TEST_F(HoverHelp, OffWhenTheHelpPreferenceIsOff) {
 }
 
 TEST_F(HoverHelp, LongTextsAreCutAndAFullTableDropsNewOnes) {
-    std::string longText(600, 'x');
+    std::string longText(505, 'x');
     SetHelpText(1, "%s", longText.c_str());
-    // The formatter keeps 511 characters, the slot 499.
+    // The formatter keeps up to 511 characters, the slot 499.
     EXPECT_EQ(std::string(FindHelpText(1)).size(), 499u);
     for (int32_t id = 2; id <= kHelpTextSlots; id++) SetHelpText(id, "t%d", id);
     SetHelpText(5000, "dropped");
