@@ -5,3 +5,4 @@
 #include "engine/display.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
+#include "engine/settings.h"
