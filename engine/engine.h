@@ -6,3 +6,6 @@
 #include "engine/input_state.h"
 #include "engine/surface.h"
 #include "engine/settings.h"
+#include "engine/engine_maths.h"
+#include "engine/heap.h"
+#include "engine/random.h"
