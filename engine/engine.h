@@ -7,6 +7,7 @@
 #include "engine/surface.h"
 #include "engine/settings.h"
 #include "engine/engine_maths.h"
+#include "engine/files.h"
 #include "engine/format.h"
 #include "engine/heap.h"
 #include "engine/random.h"
