@@ -14,6 +14,12 @@ struct SaveBlock {
 
 constexpr int32_t kSaveBlockRows = 100;
 
+// Reserved blocks the table keeps for the file format; always zero.
+extern uint32_t gSaveReservedWord;     // id 11
+extern uint32_t gSaveReservedCount;    // id 16: records in gSaveReservedRecords
+extern uint8_t gSaveReservedRecords[800000];  // id 24, 16-byte records
+extern uint8_t gSaveReservedBlocks[2][1000];  // ids 25 and 26
+
 // Rows 22 (gPilot) and 23 (gPlane) get their addresses at start-up, once the
 // arrays are allocated.
 extern SaveBlock SaveBlockTable[kSaveBlockRows];

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+// zlib's usual balance; libzip would pick its slowest level.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 struct ZipWriter {
     zip_t* archive = nullptr;
     std::string password;
@@ -35,7 +38,7 @@ bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
         zip->failed = true;
         return false;
     }
-    if (zip_set_file_compression(zip->archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
+    if (zip_set_file_compression(zip->archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
         zip_file_set_encryption(zip->archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, zip->password.c_str()) !=
             0) {
         zip->failed = true;

@@ -1,0 +1,3 @@
+#include "game/data/player_preferences.h"
+
+PreferenceBlock gSidePrefs[2];
