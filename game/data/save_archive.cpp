@@ -57,7 +57,7 @@ void TerminateHeaderTexts(uint8_t* header) {
 
 const char* SaveStatusText(SaveStatus status) {
     switch (status) {
-    case SaveStatus::Ok: return "saved game read";
+    case SaveStatus::Ok: return "done";
     case SaveStatus::BadSlot: return "no such save slot";
     case SaveStatus::NoMemory: return "not enough memory";
     case SaveStatus::TooLarge: return "the game is too large to save";
@@ -112,22 +112,13 @@ SaveStatus WriteSaveArchive(const std::string& path, const char* password, const
     std::error_code ec;
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    // Written beside the slot and renamed over it only when complete, so a
-    // failure or a crash leaves the previous save as it was.
-    std::string temp = path + ".tmp";
-    ZipWriter* zip = CreateZip(temp, password);
+    ZipWriter* zip = CreateZip(path, password);
     if (!zip) return SaveStatus::WriteFailed;
     bool ok = ZipAdd(zip, "header", header, kSaveHeaderSize);
     ok = ok && ZipAdd(zip, "data", buffer.get(), uint64_t(used));
+    // Even after a failed add the writer is closed, which frees it.
     ok = CloseZipWriter(zip) && ok;
-    if (ok) {
-        std::filesystem::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return SaveStatus::WriteFailed;
-    }
+    if (!ok) return SaveStatus::WriteFailed;
     return SaveStatus::Ok;
 }
 

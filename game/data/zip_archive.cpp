@@ -4,12 +4,17 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "engine/files.h"
 
 // zlib's usual balance; libzip would pick its slowest level.
 constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct ZipWriter {
+    zip_source_t* image = nullptr;  // the archive is made in memory
     zip_t* archive = nullptr;
+    std::string path;
     std::string password;
     bool failed = false;
 };
@@ -19,12 +24,23 @@ struct ZipReader {
 };
 
 ZipWriter* CreateZip(const std::string& path, const char* password) {
-    int err = 0;
-    // Truncate: the old archive is replaced only when the new one is complete.
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!archive) return nullptr;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* image = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = nullptr;
+    if (image) {
+        zip_source_keep(image);
+        archive = zip_open_from_source(image, ZIP_TRUNCATE, &error);
+    }
+    zip_error_fini(&error);
+    if (!archive) {
+        if (image) zip_source_free(image);
+        return nullptr;
+    }
     auto* zip = new ZipWriter;
+    zip->image = image;
     zip->archive = archive;
+    zip->path = path;
     zip->password = password ? password : "";
     return zip;
 }
@@ -47,10 +63,31 @@ bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
     return true;
 }
 
+namespace {
+
+bool TakeImage(zip_source_t* image, std::vector<uint8_t>* bytes) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(image, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > INT32_MAX) return false;
+    bytes->resize(size_t(st.size));
+    if (zip_source_open(image) != 0) return false;
+    bool ok = zip_source_read(image, bytes->data(), st.size) == zip_int64_t(st.size);
+    zip_source_close(image);
+    return ok;
+}
+
+}  // namespace
+
 bool CloseZipWriter(ZipWriter* zip) {
     if (!zip) return false;
     bool ok = !zip->failed && zip_close(zip->archive) == 0;
-    if (!ok) zip_discard(zip->archive);  // leaves whatever file was there untouched
+    if (!ok) zip_discard(zip->archive);
+    std::vector<uint8_t> bytes;
+    ok = ok && TakeImage(zip->image, &bytes);
+    // Written to a temporary file beside the target and renamed over it, so
+    // a failed write leaves the old file whole.
+    ok = ok && WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
+    zip_source_free(zip->image);
     // The password does not outlive the writer in our memory.
     std::fill(zip->password.begin(), zip->password.end(), '\0');
     delete zip;

@@ -14,12 +14,13 @@ struct ZipItem {
     uint64_t size = 0;  // uncompressed
 };
 
-// Starts an archive that CloseZipWriter writes to path; null on failure.
+// Starts an archive, made in memory, that CloseZipWriter writes to path
+// (an engine or host path); null on failure.
 ZipWriter* CreateZip(const std::string& path, const char* password);
 // Adds an entry; data must stay valid until CloseZipWriter.
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
-// Writes the archive (libzip writes a temporary file beside path and renames
-// it) and frees the writer; false when nothing was written.
+// Writes the archive to a temporary file beside path and renames it over
+// path, then frees the writer; false when the file was not replaced.
 bool CloseZipWriter(ZipWriter* zip);
 
 // Opens an archive for reading under password; null when it is missing or

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "game/data/save_archive.h"
 #include "game/data/zip_archive.h"
@@ -128,7 +131,7 @@ TEST(SaveArchive, ZipToolOpensItAndEntriesAreAsLaidDown) {
     std::string path = dir + "/save007.ksv";
     Fill(3);
     ASSERT_EQ(WriteSaveArchive(path, kPassword, gTable, kRows, gB.header), SaveStatus::Ok);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     std::string cmd = "unzip -qq -o -P '" + std::string(kPassword) + "' '" + path + "' -d '" + dir + "/out'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -187,11 +190,21 @@ TEST(SaveArchive, FailedSaveKeepsThePreviousOne) {
     Fill(1);
     ASSERT_EQ(WriteSaveArchive(path, kPassword, gTable, kRows, gB.header), SaveStatus::Ok);
     std::vector<uint8_t> before = ReadFile(path);
-    // The temporary name is taken by a folder, so the new archive cannot be made.
-    fs::create_directories(path + ".tmp/x");
+    ASSERT_GT(before.size(), 600u);
+    // A disk that fills up half-way through the new archive.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 500;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Fill(2);
-    EXPECT_EQ(WriteSaveArchive(path, kPassword, gTable, kRows, gB.header), SaveStatus::WriteFailed);
+    SaveStatus st = WriteSaveArchive(path, kPassword, gTable, kRows, gB.header);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(st, SaveStatus::WriteFailed);
     EXPECT_EQ(ReadFile(path), before);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST(SaveArchive, TooLargeForTheWorkBufferIsRefused) {
