@@ -1,3 +1,0 @@
-#include "game/data/player_preferences.h"
-
-PreferenceBlock gSidePrefs[2];
