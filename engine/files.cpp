@@ -246,8 +246,8 @@ int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {
     std::string dir = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
     std::string leaf = slash == std::string::npos ? host : host.substr(slash + 1);
     if (leaf.empty()) return -1;
-    std::string temp =
-        dir + "." + leaf + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
+    // A short name of our own, so a long leaf never pushes it past the name limit.
+    std::string temp = dir + ".ksvtmp" + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     const auto* bytes = static_cast<const uint8_t*>(data);
