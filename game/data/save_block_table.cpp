@@ -14,6 +14,7 @@
 #include "game/data/save_game.h"
 #include "game/data/scenario_file.h"
 #include "game/sim/action_minute.h"
+#include "game/sim/movement_pass.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"

@@ -18,6 +18,7 @@
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
 #include "game/sim/action_minute.h"
+#include "game/sim/movement_pass.h"
 #include "platform/platform.h"
 #include "ui/command/map_picking.h"
 #include "ui/command/save_time_stamp.h"
