@@ -74,9 +74,25 @@ bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int3
     // The tick cadence divides by 10 - gTimeStep.
     uint16_t timeStep = 0;
     if (!Staged(table, records, count, 39, 0, &timeStep) || timeStep < 1 || timeStep > 8) return false;
-    // The phase picks where the game resumes.
-    uint16_t phase = 0;
-    if (!Staged(table, records, count, 1, offsetof(CampaignBlock, phase), &phase) || phase > 4) return false;
+    // Codes that pick a branch or index a small table.
+    struct Range {
+        int32_t id;
+        uint32_t offset;
+        int32_t min, max;
+    } ranges[] = {
+        {1, offsetof(CampaignBlock, phase), 0, 4},                // where the game resumes
+        {1, offsetof(CampaignBlock, month), 1, 12},               // monthly tables
+        {1, offsetof(CampaignBlock, attackerTargetType), 0, 30},  // per-target-type tables
+        {33, 0, 0, 1},                                            // which map and art
+        {41, 0, 0, 6},                                            // a weather zone, or 6 for none
+        {42, 0, 0, 3},                                            // ControlMode
+    };
+    for (const Range& range : ranges) {
+        uint16_t v = 0;
+        if (!Staged(table, records, count, range.id, range.offset, &v) || int32_t(v) < range.min ||
+            int32_t(v) > range.max)
+            return false;
+    }
     // The replay index's counts and per-frame starts index its two stores.
     ReplayIndex index;
     int32_t row = RowOf(46);

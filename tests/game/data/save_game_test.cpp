@@ -18,6 +18,9 @@
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
 #include "game/sim/action_minute.h"
+#include "game/sim/control_mode.h"
+#include "game/data/data_set.h"
+#include "ui/command/map_view_state.h"
 #include "game/sim/movement_pass.h"
 #include "platform/platform.h"
 #include "ui/command/map_picking.h"
@@ -83,6 +86,11 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
     gSaveReservedCount = 0;
     gTimeStep = 4;
     gPhase = 2;
+    gMonth = 8;
+    gAttackerTargetType = 25;
+    gDataSet43 = uint16_t(seed & 1);
+    gShownWeatherZone = 6;
+    gControlMode = 3;
     gReplayMinutes.positionCount = 40000;
     gReplayMinutes.messageCount = 17;
     gReplayMinutes.frameCount = 600;
@@ -218,6 +226,12 @@ TEST_F(SaveGameTest, OutOfRangeValuesRefuseTheLoad) {
         {"time step 0", [] { gTimeStep = 0; }},
         {"time step 10", [] { gTimeStep = 10; }},
         {"phase", [] { gPhase = 5; }},
+        {"month 0", [] { gMonth = 0; }},
+        {"month 13", [] { gMonth = 13; }},
+        {"target type", [] { gAttackerTargetType = 31; }},
+        {"data set", [] { gDataSet43 = 2; }},
+        {"weather zone", [] { gShownWeatherZone = 7; }},
+        {"control mode", [] { gControlMode = 4; }},
         {"replay samples", [] { gReplayMinutes.positionCount = 40001; }},
         {"replay messages", [] { gReplayMinutes.messageCount = 2401; }},
         {"replay frames", [] { gReplayMinutes.frameCount = 1440; }},
@@ -244,6 +258,8 @@ TEST_F(SaveGameTest, OutOfRangeValuesRefuseTheLoad) {
     FillTables(6, 64);
     gFlightCount = kFlightSlots;
     gTimeStep = 8;
+    gMonth = 12;
+    gPhase = 4;
     gReplayMinutes.frameCount = 1439;
     ASSERT_TRUE(SaveGame(4));
     uint32_t size = 0;
