@@ -3,4 +3,4 @@
 
 #include <cstdint>
 
-extern int32_t gStartAttackerPoints;  // the attacker's points when a scenario started
+extern int32_t gStartAttackerPoints; // the attacker's points when a scenario started

@@ -1,5 +1,6 @@
 #include "game/data/save_archive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,9 @@ int32_t FindRow(const SaveBlock* table, int32_t rows, int32_t id) {
     return -1;
 }
 
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 void WriteU32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -25,7 +28,9 @@ void WriteU32(uint8_t* p, uint32_t v) {
     p[3] = uint8_t(v >> 24);
 }
 
-std::unique_ptr<uint8_t[]> Allocate(uint64_t n) { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[n]); }
+std::unique_ptr<uint8_t[]> Allocate(uint64_t n) {
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[n]);
+}
 
 // Opens the archive and checks its two entries; the data entry's size out.
 SaveStatus OpenSave(const std::string& path, const char* password, ZipReader** out, uint64_t* dataSize) {
@@ -53,27 +58,38 @@ void TerminateHeaderTexts(uint8_t* header) {
     header[2999] = 0;
 }
 
-}  // namespace
+} // namespace
 
 const char* SaveStatusText(SaveStatus status) {
     switch (status) {
-    case SaveStatus::Ok: return "done";
-    case SaveStatus::BadSlot: return "no such save slot";
-    case SaveStatus::NoMemory: return "not enough memory";
-    case SaveStatus::TooLarge: return "the game is too large to save";
-    case SaveStatus::WriteFailed: return "the saved game could not be written";
-    case SaveStatus::Missing: return "no saved game in this slot";
-    case SaveStatus::Unreadable: return "the saved game is damaged or was made with another password";
-    case SaveStatus::BadLayout: return "the file is not a saved game";
-    case SaveStatus::SizeMismatch: return "the saved game changed while it was read";
-    case SaveStatus::Truncated: return "the saved game is cut short";
-    case SaveStatus::BadValue: return "the saved game holds values out of range";
+    case SaveStatus::Ok:
+        return "done";
+    case SaveStatus::BadSlot:
+        return "no such save slot";
+    case SaveStatus::NoMemory:
+        return "not enough memory";
+    case SaveStatus::TooLarge:
+        return "the game is too large to save";
+    case SaveStatus::WriteFailed:
+        return "the saved game could not be written";
+    case SaveStatus::Missing:
+        return "no saved game in this slot";
+    case SaveStatus::Unreadable:
+        return "the saved game is damaged or was made with another password";
+    case SaveStatus::BadLayout:
+        return "the file is not a saved game";
+    case SaveStatus::SizeMismatch:
+        return "the saved game changed while it was read";
+    case SaveStatus::Truncated:
+        return "the saved game is cut short";
+    case SaveStatus::BadValue:
+        return "the saved game holds values out of range";
     }
     return "unknown";
 }
 
-bool StagedValue(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t row, uint32_t offset,
-                 void* out, uint32_t n) {
+bool StagedValue(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t row,
+                 uint32_t offset, void* out, uint32_t n) {
     const SaveBlock& block = table[row];
     if (!block.data || int64_t(offset) + n > block.maxSize) return false;
     auto* dst = static_cast<uint8_t*>(out);
@@ -93,6 +109,8 @@ int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer,
         if (row.id == 0 || !row.data) continue;
         int64_t n = SaveBlockBytes(row);
         if (n <= 0) continue;
+        // A count beyond its block would read past the block's memory.
+        if (n > row.maxSize) return -1;
         if (used + 8 + uint64_t(n) > capacity) return -1;
         WriteU32(buffer + used, uint32_t(row.id));
         WriteU32(buffer + used + 4, uint32_t(n));
@@ -102,8 +120,8 @@ int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer,
     return int64_t(used);
 }
 
-SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table, int32_t rows,
-                            const uint8_t* header) {
+SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table,
+                            int32_t rows, const uint8_t* header) {
     auto buffer = Allocate(kSaveBufferSize);
     if (!buffer) return SaveStatus::NoMemory;
     int64_t used = GatherSaveRecords(table, rows, buffer.get(), kSaveBufferSize);
@@ -122,7 +140,8 @@ SaveStatus WriteSaveArchive(const std::string& path, const char* password, const
     return SaveStatus::Ok;
 }
 
-SaveStatus ReadSaveHeader(const std::string& path, const char* password, uint8_t* header, uint32_t* dataSize) {
+SaveStatus ReadSaveHeader(const std::string& path, const char* password, uint8_t* header,
+                          uint32_t* dataSize) {
     ZipReader* zip = nullptr;
     uint64_t size = 0;
     SaveStatus status = OpenSave(path, password, &zip, &size);
@@ -138,8 +157,8 @@ SaveStatus ReadSaveHeader(const std::string& path, const char* password, uint8_t
     return SaveStatus::Ok;
 }
 
-SaveStatus ReadSaveData(const std::string& path, const char* password, uint32_t dataSize, const SaveBlock* table,
-                        int32_t rows, SaveDataCheck check) {
+SaveStatus ReadSaveData(const std::string& path, const char* password, uint32_t dataSize,
+                        const SaveBlock* table, int32_t rows, SaveDataCheck check) {
     if (dataSize > kSaveBufferSize) return SaveStatus::SizeMismatch;
     ZipReader* zip = nullptr;
     uint64_t size = 0;
@@ -170,13 +189,15 @@ SaveStatus ReadSaveData(const std::string& path, const char* password, uint32_t 
         if (n > dataSize - pos) return SaveStatus::Truncated;
         // Unknown ids, oversized records and repeats of an id are stepped over.
         int32_t row = id <= uint32_t(INT32_MAX) ? FindRow(table, rows, int32_t(id)) : -1;
-        if (row >= 0 && !loaded[size_t(row)] && table[row].data && n <= uint32_t(std::max(table[row].maxSize, 0))) {
+        if (row >= 0 && !loaded[size_t(row)] && table[row].data &&
+            n <= uint32_t(std::max(table[row].maxSize, 0))) {
             loaded[size_t(row)] = 1;
             plan.push_back({row, buffer.get() + pos, n});
         }
         pos += n;
     }
     if (check && !check(table, plan.data(), int32_t(plan.size()))) return SaveStatus::BadValue;
-    for (const SaveRecordView& rec : plan) std::memcpy(table[rec.row].data, rec.bytes, rec.n);
+    for (const SaveRecordView& rec : plan)
+        std::memcpy(table[rec.row].data, rec.bytes, rec.n);
     return SaveStatus::Ok;
 }

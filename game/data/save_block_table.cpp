@@ -42,13 +42,16 @@ static_assert(sizeof(gRaid) == 644000 && sizeof(gFlight) == 324000 && sizeof(gHQ
 static_assert(sizeof(gMarker) == 560000 && sizeof(gDevice) == 123000 && sizeof(gPlaneType) == 80000);
 static_assert(sizeof(gDataSet43) == 2 && sizeof(gScenarioSetupWords) == 8);
 static_assert(sizeof(gCloudFieldWidth) == 4 && sizeof(gCloudFieldHeight) == 4 && sizeof(gTimeStep) == 2);
-static_assert(sizeof(gStartAttackerPoints) == 4 && sizeof(gShownWeatherZone) == 2 && sizeof(gControlMode) == 2);
+static_assert(sizeof(gStartAttackerPoints) == 4 && sizeof(gShownWeatherZone) == 2 &&
+              sizeof(gControlMode) == 2);
 static_assert(sizeof(gZoneCloudCount) == 24 && sizeof(gCloudCell) == 50400 && sizeof(gSidePrefs) == 808);
 static_assert(sizeof(gPlayerHandles) == 264 && sizeof(gReplayMinutes) == 10092);
 static_assert(sizeof(gReplayBuffer) == 800000 && sizeof(gMessageLog) == 316800);
-static_assert(sizeof(gEndGameReview) == 1 && sizeof(gProductionLine) == 5000 && sizeof(gScenarioFile) == 268248);
+static_assert(sizeof(gEndGameReview) == 1 && sizeof(gProductionLine) == 5000 &&
+              sizeof(gScenarioFile) == 268248);
 
-#define KSV_ROW(id, block) {id, int32_t(sizeof(block)), 0, int32_t(sizeof(block)), nullptr, &(block)}
+#define KSV_ROW(id, block)                                                                                   \
+    { id, int32_t(sizeof(block)), 0, int32_t(sizeof(block)), nullptr, &(block) }
 
 SaveBlock SaveBlockTable[kSaveBlockRows] = {
     KSV_ROW(38, gSaveHeader),

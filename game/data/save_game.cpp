@@ -26,7 +26,8 @@ constexpr const char* kDefaultSavePassword = "Lpq7Xv;Ne2Tk@Wz9Jm4Rc8Yb6Hu0K";
 
 std::string SavePassword() {
     std::string password;
-    if (!GetMachineSetting(kSavePasswordSetting, &password) || password.empty()) password = kDefaultSavePassword;
+    if (!GetMachineSetting(kSavePasswordSetting, &password) || password.empty())
+        password = kDefaultSavePassword;
     return password;
 }
 
@@ -35,18 +36,23 @@ bool Finish(SaveStatus status) {
     return status == SaveStatus::Ok;
 }
 
-int32_t RowOf(int32_t id) { return FindSaveBlock(id); }
+int32_t RowOf(int32_t id) {
+    return FindSaveBlock(id);
+}
 
 // The value a block will hold once the staged records are copied.
-template <typename T> bool Staged(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t id,
-                                  uint32_t offset, T* out) {
+template <typename T>
+bool Staged(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t id, uint32_t offset,
+            T* out) {
     int32_t row = RowOf(id);
     return row >= 0 && StagedValue(table, records, count, row, offset, out, sizeof(T));
 }
 
-}  // namespace
+} // namespace
 
-SaveStatus LastSaveStatus() { return gLastStatus; }
+SaveStatus LastSaveStatus() {
+    return gLastStatus;
+}
 
 std::string SaveSlotPath(int16_t slot) {
     char path[kPathLimit] = {};
@@ -63,8 +69,12 @@ bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int3
         int32_t id;
         uint32_t max;
     } limits[] = {
-        {5, uint32_t(kFlightSlots)},     {6, uint32_t(kLocationSlots)}, {7, uint32_t(kPlaneSlots)},
-        {9, uint32_t(kPickFlightSlots)}, {10, uint32_t(kLocationSlots)}, {12, uint32_t(kPilotSlots)},
+        {5, uint32_t(kFlightSlots)},
+        {6, uint32_t(kLocationSlots)},
+        {7, uint32_t(kPlaneSlots)},
+        {9, uint32_t(kPickFlightSlots)},
+        {10, uint32_t(kLocationSlots)},
+        {12, uint32_t(kPilotSlots)},
         {16, 800000 / 16},
     };
     for (const Limit& limit : limits) {
@@ -80,12 +90,12 @@ bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int3
         uint32_t offset;
         int32_t min, max;
     } ranges[] = {
-        {1, offsetof(CampaignBlock, phase), 0, 4},                // where the game resumes
-        {1, offsetof(CampaignBlock, month), 1, 12},               // monthly tables
-        {1, offsetof(CampaignBlock, attackerTargetType), 0, 30},  // per-target-type tables
-        {33, 0, 0, 1},                                            // which map and art
-        {41, 0, 0, 6},                                            // a weather zone, or 6 for none
-        {42, 0, 0, 3},                                            // ControlMode
+        {1, offsetof(CampaignBlock, phase), 0, 4},               // where the game resumes
+        {1, offsetof(CampaignBlock, month), 1, 12},              // monthly tables
+        {1, offsetof(CampaignBlock, attackerTargetType), 0, 30}, // per-target-type tables
+        {33, 0, 0, 1},                                           // which map and art
+        {41, 0, 0, 6},                                           // a weather zone, or 6 for none
+        {42, 0, 0, 3},                                           // ControlMode
     };
     for (const Range& range : ranges) {
         uint16_t v = 0;
@@ -101,7 +111,8 @@ bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int3
         index.frameCount < 0 || index.frameCount >= kReplayFrames)
         return false;
     for (int32_t f = 0; f < index.frameCount; f++)
-        if (index.frameSampleStart[f] > kReplaySamples || index.frameMessageStart[f] > kReplayMessages) return false;
+        if (index.frameSampleStart[f] > kReplaySamples || index.frameMessageStart[f] > kReplayMessages)
+            return false;
     return true;
 }
 
@@ -139,8 +150,9 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         std::fill(password.begin(), password.end(), '\0');
         return false;
     }
-    status = size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
-                  : SaveStatus::SizeMismatch;
+    status =
+        size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
+             : SaveStatus::SizeMismatch;
     std::fill(password.begin(), password.end(), '\0');
     if (status == SaveStatus::Ok) {
         // The texts of the description end inside their fields.

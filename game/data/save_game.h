@@ -8,13 +8,13 @@
 #include "game/data/save_archive.h"
 
 constexpr int32_t kSaveSlots = 50;
-constexpr uint32_t kSaveSizeUnreadable = 0xFFFFFFFFu;  // header mode: the slot cannot be read
+constexpr uint32_t kSaveSizeUnreadable = 0xFFFFFFFFu; // header mode: the slot cannot be read
 
 // The machine setting that holds the archive password, and its default.
 constexpr const char* kSavePasswordSetting = "SaveArchivePassword";
 
-extern char gSaveHeader[kSaveHeaderSize];               // the description being saved or loaded
-extern char gSaveHeaders[kSaveSlots][kSaveHeaderSize];  // one per slot, for the saved-games screen
+extern char gSaveHeader[kSaveHeaderSize];              // the description being saved or loaded
+extern char gSaveHeaders[kSaveSlots][kSaveHeaderSize]; // one per slot, for the saved-games screen
 
 // Writes the slot; false for a slot outside 0-49 or when the archive could
 // not be written (the previous save of the slot is then kept).

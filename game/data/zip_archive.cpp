@@ -12,7 +12,7 @@
 constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct ZipWriter {
-    zip_source_t* image = nullptr;  // the archive is made in memory
+    zip_source_t* image = nullptr; // the archive is made in memory
     zip_t* archive = nullptr;
     std::string path;
     std::string password;
@@ -55,8 +55,8 @@ bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
         return false;
     }
     if (zip_set_file_compression(zip->archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
-        zip_file_set_encryption(zip->archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, zip->password.c_str()) !=
-            0) {
+        zip_file_set_encryption(zip->archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                zip->password.c_str()) != 0) {
         zip->failed = true;
         return false;
     }
@@ -76,7 +76,7 @@ bool TakeImage(zip_source_t* image, std::vector<uint8_t>* bytes) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 bool CloseZipWriter(ZipWriter* zip) {
     if (!zip) return false;
@@ -86,7 +86,8 @@ bool CloseZipWriter(ZipWriter* zip) {
     ok = ok && TakeImage(zip->image, &bytes);
     // Written to a temporary file beside the target and renamed over it, so
     // a failed write leaves the old file whole.
-    ok = ok && WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
+    ok =
+        ok && WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
     zip_source_free(zip->image);
     // The password does not outlive the writer in our memory.
     std::fill(zip->password.begin(), zip->password.end(), '\0');

@@ -11,7 +11,7 @@ struct ZipReader;
 struct ZipItem {
     int32_t index = -1;
     char name[64] = {};
-    uint64_t size = 0;  // uncompressed
+    uint64_t size = 0; // uncompressed
 };
 
 // Starts an archive, made in memory, that CloseZipWriter writes to path

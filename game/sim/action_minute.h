@@ -3,4 +3,4 @@
 
 #include <cstdint>
 
-extern uint32_t gTickCount;  // ticks run so far
+extern uint32_t gTickCount; // ticks run so far

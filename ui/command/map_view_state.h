@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-extern int32_t gViewX, gViewY;  // map coordinates of the map window's top-left
+extern int32_t gViewX, gViewY; // map coordinates of the map window's top-left
 extern uint16_t gShownWeatherZone;

@@ -10,7 +10,8 @@ void FormatSaveTimeStamp(char* description) {
         Sprintf(description + 2000, 1000, "Email %2.2d:%2.2d, %2.2d/%2.2d/%d %4262@", gHour, gMinute, gMonth,
                 gDayOfMonth, gYear);
     else
-        Sprintf(description + 2000, 1000, "%2.2d:%2.2d, %2.2d/%2.2d/%d", gHour, gMinute, gMonth, gDayOfMonth, gYear);
+        Sprintf(description + 2000, 1000, "%2.2d:%2.2d, %2.2d/%2.2d/%d", gHour, gMinute, gMonth, gDayOfMonth,
+                gYear);
 
     std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -34,14 +34,10 @@ struct Blocks {
 Blocks gB;
 
 SaveBlock gTable[] = {
-    {38, 3000, 0, 3000, nullptr, gB.header},
-    {5, 4, 0, 4, nullptr, &gB.count},
-    {0, 0, 0, 0, nullptr, nullptr},
-    {24, 0, 12, 120, &gB.count, gB.counted},
-    {19, 1000, 0, 1000, nullptr, gB.fixed},
-    {22, 8, 0, 8, nullptr, nullptr},
-    {49, 16, 0, 16, nullptr, gB.repeated},
-    {49, 4, 0, 4, nullptr, gB.second},
+    {38, 3000, 0, 3000, nullptr, gB.header}, {5, 4, 0, 4, nullptr, &gB.count},
+    {0, 0, 0, 0, nullptr, nullptr},          {24, 0, 12, 120, &gB.count, gB.counted},
+    {19, 1000, 0, 1000, nullptr, gB.fixed},  {22, 8, 0, 8, nullptr, nullptr},
+    {49, 16, 0, 16, nullptr, gB.repeated},   {49, 4, 0, 4, nullptr, gB.second},
 };
 constexpr int32_t kRows = int32_t(sizeof gTable / sizeof gTable[0]);
 
@@ -52,7 +48,8 @@ bool CheckCount(const SaveBlock* table, const SaveRecordView* records, int32_t n
 
 void Fill(uint8_t seed) {
     auto* p = reinterpret_cast<uint8_t*>(&gB);
-    for (size_t i = 0; i < sizeof gB; i++) p[i] = uint8_t(seed + i * 7 + (i >> 8));
+    for (size_t i = 0; i < sizeof gB; i++)
+        p[i] = uint8_t(seed + i * 7 + (i >> 8));
     gB.count = 6;
     std::snprintf(reinterpret_cast<char*>(gB.header), 1000, "comment %u", seed);
     gB.header[999] = gB.header[1999] = gB.header[2999] = 0;
@@ -75,12 +72,17 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return uint32_t(U16(b, at)) | uint32_t(U16(b, at + 2)) << 16; }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(U16(b, at)) | uint32_t(U16(b, at + 2)) << 16;
+}
 
 void PutRecord(std::vector<uint8_t>& data, uint32_t id, const std::vector<uint8_t>& bytes, uint32_t n) {
     for (uint32_t v : {id, n})
-        for (int k = 0; k < 4; k++) data.push_back(uint8_t(v >> (8 * k)));
+        for (int k = 0; k < 4; k++)
+            data.push_back(uint8_t(v >> (8 * k)));
     data.insert(data.end(), bytes.begin(), bytes.end());
 }
 
@@ -144,7 +146,7 @@ TEST(SaveArchive, ZipToolOpensItAndEntriesAreAsLaidDown) {
     struct Expect {
         uint32_t id, n;
         const void* bytes;
-    } expect[] = {{38, 3000, gB.header}, {5, 4, &gB.count},      {24, 72, gB.counted},
+    } expect[] = {{38, 3000, gB.header}, {5, 4, &gB.count},     {24, 72, gB.counted},
                   {19, 1000, gB.fixed},  {49, 16, gB.repeated}, {49, 4, gB.second}};
     size_t pos = 0;
     for (const Expect& e : expect) {
@@ -207,16 +209,23 @@ TEST(SaveArchive, FailedSaveKeepsThePreviousOne) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST(SaveArchive, TooLargeForTheWorkBufferIsRefused) {
-    static uint32_t hugeCount = 2000000;
-    static uint8_t dummy[1];
-    SaveBlock table[] = {{24, 0, 16, 16, &hugeCount, dummy}};
+TEST(SaveArchive, CountsBeyondTheirBlockOrTheBufferAreNotSaved) {
+    static uint32_t count;
+    static uint8_t block[64];
+    SaveBlock table[] = {{24, 0, 16, 64, &count, block}};
     std::string path = TempDir("toolarge") + "/save.ksv";
-    EXPECT_EQ(WriteSaveArchive(path, kPassword, table, 1, gB.header), SaveStatus::TooLarge);
-    EXPECT_FALSE(fs::exists(path));
+    for (uint32_t n : {5u, 2000000u}) {
+        count = n;
+        EXPECT_EQ(WriteSaveArchive(path, kPassword, table, 1, gB.header), SaveStatus::TooLarge) << n;
+        EXPECT_FALSE(fs::exists(path));
+    }
+    count = 4;
+    EXPECT_EQ(WriteSaveArchive(path, kPassword, table, 1, gB.header), SaveStatus::Ok);
 }
 
-std::vector<uint8_t> Bytes(uint32_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
+std::vector<uint8_t> Bytes(uint32_t n, uint8_t v) {
+    return std::vector<uint8_t>(n, v);
+}
 
 // Bad archives: each must refuse (or skip a record) and never touch a block
 // it does not load.
@@ -248,13 +257,15 @@ TEST(SaveArchive, BadArchives) {
         {"corrupt data",
          [&](const std::string& p) {
              std::vector<uint8_t> b = goodBytes;
-             for (size_t i = b.size() / 2 - 30; i < b.size() / 2 + 30; i++) b[i] ^= 0x55;
+             for (size_t i = b.size() / 2 - 30; i < b.size() / 2 + 30; i++)
+                 b[i] ^= 0x55;
              WriteFile(p, b);
          },
          SaveStatus::Unreadable},
         {"short header entry", [](const std::string& p) { WriteRawSave(p, Bytes(8, 0), kPassword, 100); },
          SaveStatus::BadLayout},
-        {"foreign entry names", [](const std::string& p) { WriteRawSave(p, Bytes(8, 0), kPassword, 3000, "x"); },
+        {"foreign entry names",
+         [](const std::string& p) { WriteRawSave(p, Bytes(8, 0), kPassword, 3000, "x"); },
          SaveStatus::BadLayout},
         {"record past the end",
          [](const std::string& p) {
@@ -309,12 +320,12 @@ TEST(SaveArchive, BadArchives) {
 TEST(SaveArchive, SkippedRecordsLeaveTheNextOnesReadable) {
     std::string path = TempDir("skip") + "/save.ksv";
     std::vector<uint8_t> d;
-    PutRecord(d, 5, Bytes(5, 1), 5);              // above its maxSize of 4
-    PutRecord(d, 777, Bytes(30, 2), 30);          // no row has this id
-    PutRecord(d, 22, Bytes(8, 3), 8);             // its row has no address
-    PutRecord(d, 19, Bytes(10, 4), 10);           // shorter than the block: its first bytes only
-    PutRecord(d, 5, {7, 0, 0, 0}, 4);             // first fitting record of id 5
-    PutRecord(d, 5, {9, 0, 0, 0}, 4);             // repeat: stepped over
+    PutRecord(d, 5, Bytes(5, 1), 5);     // above its maxSize of 4
+    PutRecord(d, 777, Bytes(30, 2), 30); // no row has this id
+    PutRecord(d, 22, Bytes(8, 3), 8);    // its row has no address
+    PutRecord(d, 19, Bytes(10, 4), 10);  // shorter than the block: its first bytes only
+    PutRecord(d, 5, {7, 0, 0, 0}, 4);    // first fitting record of id 5
+    PutRecord(d, 5, {9, 0, 0, 0}, 4);    // repeat: stepped over
     PutRecord(d, 0xFFFFFFFFu, Bytes(3, 5), 3);
     PutRecord(d, 49, Bytes(16, 6), 16);
     WriteRawSave(path, d);
@@ -338,9 +349,10 @@ TEST(SaveArchive, DataSizeMustMatchTheArchive) {
     ASSERT_EQ(ReadSaveHeader(path, kPassword, header, &size), SaveStatus::Ok);
     Blocks before = gB;
     for (uint32_t wrong : {size - 1, size + 1, kSaveBufferSize + 1, 0u}) {
-        EXPECT_EQ(ReadSaveData(path, kPassword, wrong, gTable, kRows, CheckCount), SaveStatus::SizeMismatch) << wrong;
+        EXPECT_EQ(ReadSaveData(path, kPassword, wrong, gTable, kRows, CheckCount), SaveStatus::SizeMismatch)
+            << wrong;
     }
     EXPECT_EQ(std::memcmp(&gB, &before, sizeof gB), 0);
 }
 
-}  // namespace
+} // namespace

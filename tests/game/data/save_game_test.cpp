@@ -311,4 +311,4 @@ TEST(SaveTimeStamp, GameTimeAndRealTime) {
     EXPECT_EQ(d[0], 'x') << "the comment is left alone";
 }
 
-}  // namespace
+} // namespace
