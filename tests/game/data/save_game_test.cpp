@@ -222,7 +222,13 @@ TEST_F(SaveGameTest, OutOfRangeValuesRefuseTheLoad) {
         {"plane count", [] { gPlaneCount = 50001; }},
         {"pilot count", [] { gPilotCount = 0x80000000u; }},
         {"pick count", [] { gPickFlightCount = 1001; }},
-        {"reserved count", [] { gSaveReservedCount = 50001; }},
+        {"reserved count",
+         [] {
+             // Saved without its records, as a hand-made file could be.
+             static const uint32_t none = 0;
+             gSaveReservedCount = 50001;
+             SaveBlockTable[24].count = &none;
+         }},
         {"time step 0", [] { gTimeStep = 0; }},
         {"time step 10", [] { gTimeStep = 10; }},
         {"phase", [] { gPhase = 5; }},
@@ -244,6 +250,7 @@ TEST_F(SaveGameTest, OutOfRangeValuesRefuseTheLoad) {
         FillTables(6, 64);
         c.spoil();
         ASSERT_TRUE(SaveGame(4));
+        SaveBlockTable[24].count = &gSaveReservedCount;
         ClearTables();
         gDay = 1234;
         auto before = Snapshot();
