@@ -42,6 +42,11 @@ int32_t AncestorOf(int32_t location, int32_t n) {
     return at;
 }
 
+// The index runs by x, so a tie is settled by the smaller location index explicitly.
+bool NearerOrTie(int32_t d, int32_t location, int32_t best, int32_t found) {
+    return d < best || (d == best && found >= 0 && location < found);
+}
+
 } // namespace
 
 bool InMapBounds(int32_t x, int32_t y) {
@@ -73,7 +78,7 @@ int16_t FindNearbyLocation(int32_t x, int32_t y) {
         if (l->x >= x + 50) break;
         if (l->side != 1) continue;
         const int32_t d = MapDistance(l->x, l->y, x, y);
-        if (d < best) {
+        if (NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
             best = d;
             found = static_cast<int16_t>(gLocationByX[k]);
         }
@@ -93,7 +98,7 @@ int16_t FindLocationAtPoint(int32_t x, int32_t y) {
         if (l->side != 1 || l->type == LOC_AA_SITE) continue;
         const int32_t radius = LocationRadius(*l) > 1 ? LocationRadius(*l) : 1;
         const int32_t d = MapDistance(l->x, l->y, x, y);
-        if (d < radius && d < best) {
+        if (d < radius && NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
             best = d;
             found = static_cast<int16_t>(gLocationByX[k]);
         }
