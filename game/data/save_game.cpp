@@ -55,6 +55,8 @@ SaveStatus LastSaveStatus() {
 }
 
 std::string SaveSlotPath(int16_t slot) {
+    // Without a data folder the path would fall to the root of the disk.
+    if (!gPrimaryBase[0]) return std::string();
     char path[kPathLimit] = {};
     if (gGameSelect == 1)
         FindDataFile(path, sizeof path, FOLDER_SAVE, true, "KSV\\save%3.3d.ksv", slot);
@@ -119,6 +121,7 @@ bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int3
 bool SaveGame(int16_t slot) {
     if (slot < 0 || slot >= kSaveSlots) return Finish(SaveStatus::BadSlot);
     std::string path = SaveSlotPath(slot);
+    if (path.empty()) return Finish(SaveStatus::WriteFailed);
     std::memcpy(gSaveHeader, gSaveHeaders[slot], kSaveHeaderSize);
     ShowCursorKind(1);
     std::string password = SavePassword();
@@ -135,6 +138,10 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         return Finish(SaveStatus::BadSlot);
     }
     std::string path = SaveSlotPath(slot);
+    if (path.empty()) {
+        if (headerOnly && size) *size = kSaveSizeUnreadable;
+        return Finish(SaveStatus::Missing);
+    }
     std::string password = SavePassword();
     SaveStatus status;
     if (headerOnly) {

@@ -29,7 +29,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size);
 // The outcome of the last SaveGame or LoadGame.
 SaveStatus LastSaveStatus();
 
-// The host path of a slot's file in the current game.
+// The host path of a slot's file in the current game; empty without a data folder.
 std::string SaveSlotPath(int16_t slot);
 // Range checks on the staged counts and indexes of a load of the game's table.
 bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int32_t count);

@@ -155,7 +155,7 @@ TEST_F(SaveGameTest, RoundTripOfEachGameRestoresEveryBlock) {
     }
 }
 
-TEST_F(SaveGameTest, SlotsOutsideTheRangeWriteNothing) {
+TEST_F(SaveGameTest, BadSlotsAndNoDataFolderWriteNothing) {
     FillTables(3);
     for (int16_t slot : {-1, 50}) {
         EXPECT_FALSE(SaveGame(slot));
@@ -165,6 +165,12 @@ TEST_F(SaveGameTest, SlotsOutsideTheRangeWriteNothing) {
         EXPECT_FALSE(LoadGame(slot, false, &size));
     }
     EXPECT_FALSE(fs::exists(base / "dat" / "save" / "KSV"));
+    // No data folder: nothing is written anywhere.
+    SetDataFolders(nullptr, nullptr);
+    EXPECT_FALSE(SaveGame(0));
+    uint32_t size = 0;
+    EXPECT_FALSE(LoadGame(0, true, &size));
+    EXPECT_EQ(size, kSaveSizeUnreadable);
 }
 
 TEST_F(SaveGameTest, SavesGoToThePrimaryBaseOnly) {
