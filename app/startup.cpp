@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include "engine/engine.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/preferences.h"
+#include "game/data/save_block_table.h"
 #include "platform/platform.h"
 
 int32_t gDxDrawMode = 0;
@@ -82,7 +85,21 @@ void ShutdownEngine() {}
 
 void InitFonts(int32_t) {}
 
-void InitGame() {}
+// The arrays live until exit; the save table reaches them through its rows.
+static void AllocatePlanesAndPilots() {
+    gPlane = static_cast<Plane*>(HeapCalloc(kPlaneSlots * uint32_t(sizeof(Plane)), 1));
+    if (!gPlane) FatalError("Unable to allocate gPlane\n", nullptr);
+    if (int32_t row = FindSaveBlock(23); row >= 0) SaveBlockTable[row].data = gPlane;
+    gPilot = static_cast<Pilot*>(HeapCalloc(kPilotSlots * uint32_t(sizeof(Pilot)), 1));
+    if (!gPilot) FatalError("Unable to allocate gPilot\n", nullptr);
+    if (int32_t row = FindSaveBlock(22); row >= 0) SaveBlockTable[row].data = gPilot;
+}
+
+void InitGame() {
+    gLowMemoryHandler = OnHeapExhausted;
+    AllocatePlanesAndPilots();
+    SetDefaultPrefs();
+}
 
 int32_t GameMain() {
     InitGame();
