@@ -6,6 +6,8 @@
 #include "engine/input_state.h"
 #include "engine/surface.h"
 #include "engine/engine_maths.h"
+#include "engine/files.h"
+#include "engine/format.h"
 #include "engine/heap.h"
 #include "engine/random.h"
 #include "engine/image_table.h"
