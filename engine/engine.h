@@ -17,3 +17,4 @@
 #include "engine/overlay_layers.h"
 #include "engine/tile_list.h"
 #include "engine/timer_thread.h"
+#include "engine/image_load.h"
