@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/image_draw.h"
+#include "engine/image_effects.h"
 #include "engine/image_table.h"
 #include "engine/input_state.h"
 #include "engine/overlay_layers.h"
@@ -268,6 +269,7 @@ void CloseEngine() {
     FreeAllImageSlots();
     ReleaseLayerSurfaces();
     ReleaseDrawScratch();
+    ReleaseEffectScratch();
     ReleaseSurface(gColourProbe.surface);
     gColourProbe.surface = nullptr;
     ReleasePrimary();

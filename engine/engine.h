@@ -18,3 +18,4 @@
 #include "engine/tile_list.h"
 #include "engine/timer_thread.h"
 #include "engine/image_load.h"
+#include "engine/image_effects.h"
