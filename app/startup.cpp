@@ -81,7 +81,10 @@ bool OnHeapExhausted(uint16_t* counter) {
     return false;
 }
 
-void ShutdownEngine() {}
+void ShutdownEngine() {
+    // Quit handshake and join; a thread already stopped returns at once.
+    StopTimerThread();
+}
 
 void InitFonts(int32_t) {}
 
@@ -127,8 +130,12 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
     }
     if (gMainWindow) {
         FindGameData();
+        if (!StartTimerThread()) FatalError("Unable to start timer thread", nullptr);
         ShowCursorKind(PLAT_CURSOR_ARROW);
         GameMain();
+        // The timer thread stops before the window and the heap go.
+        gTimerQuit = 1;
+        while (gTimerRunning) SleepMs(0);
         DestroyMainWindow();
     }
     FreeHeap();
