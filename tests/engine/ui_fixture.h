@@ -45,6 +45,10 @@ class UiTest : public ::testing::Test {
         if (gScreenWidth != 1024 || gScreenHeight != 768) EngineWindowProc(gMainWindow, ENG_MSG_SIZE, 1024, 768);
         FreePanelTable();
         ResetLayers();
+        if (gImage) {
+            FreeAllImageSlots();
+            HeapRelease(gImage);
+        }
         gImage = nullptr;
         gImageCapacity = gImageCount = 0;
         ASSERT_TRUE(CreateImageTable());
@@ -85,6 +89,11 @@ class UiTest : public ::testing::Test {
     void TearDown() override {
         EndListPaneRedirect();
         InterlockedSet(&gGraphicsActive, 1);
+        // The tables live in this fixture: release them before it goes.
+        FreePanelTable();
+        ShutdownListPanes();
+        if (gControlTable) FreeControlTable(gControlTable);
+        CloseWinSystem();
     }
 
     // Image ids id .. id + states - 1, each a solid w x h block of its colour.
