@@ -44,7 +44,7 @@ bool SetPanelStyle(int32_t id, const uint32_t colours[4], Font* font, uint32_t b
 // The text as it stands (data-file and player texts).
 bool ShowPopupLiteral(int32_t id, int32_t x, int32_t y, bool centreX, bool centreY, bool centreLines,
                       int32_t background, const char* text);
-template <typename... A>
+template <FmtValue... A>
 bool ShowPopupText(int32_t id, int32_t x, int32_t y, bool centreX, bool centreY, bool centreLines,
                    int32_t background, const char* format, const A&... args) {
     // Formatted whole, then cut to the panel's limit by ShowPopupLiteral.
