@@ -31,5 +31,7 @@ int32_t Scale(int32_t v, int32_t n) {
 int32_t Unscale(int32_t v, int32_t n) {
     if (n == 4000) return v;
     if (n == 0) return 0; // a caller error; never a division trap
-    return static_cast<int32_t>(static_cast<uint32_t>(v) * 4000u) / n;
+    auto p = static_cast<int32_t>(static_cast<uint32_t>(v) * 4000u);
+    if (n == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(p)); // INT32_MIN / -1 would trap
+    return p / n;
 }

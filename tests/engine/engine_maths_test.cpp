@@ -42,6 +42,7 @@ TEST(EngineMaths, ScaleRoundsHalvesAwayFromZeroAndUnscaleTruncates) {
     EXPECT_EQ(Unscale(7, 3000), 9);
     EXPECT_EQ(Unscale(-7, 3000), -9);
     EXPECT_EQ(Unscale(5, 0), 0);
+    EXPECT_EQ(Unscale(1 << 26, -1), INT32_MIN); // 2^26 x 4000 wraps to INT32_MIN: no trap
 }
 
 } // namespace

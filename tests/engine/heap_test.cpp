@@ -25,9 +25,12 @@ uint32_t BlockFor(uint32_t n) {
 int gHandlerCalls = 0;
 void* gHandlerVictim = nullptr;
 
+uint16_t gCounterSeen = 0;
+
 bool CountingHandler(uint16_t* counter) {
     ++gHandlerCalls;
     ++*counter;
+    gCounterSeen = *counter;
     return false;
 }
 
@@ -162,6 +165,7 @@ TEST_F(HeapTest, ExhaustionCallsHandlerOnceThenFails) {
     gLowMemoryHandler = CountingHandler;
     EXPECT_EQ(HeapMalloc(300), nullptr);
     EXPECT_EQ(gHandlerCalls, 1);
+    EXPECT_EQ(gCounterSeen, 1);
     EXPECT_EQ(HeapMalloc(0xFFFFFFFFu), nullptr);
     EXPECT_EQ(gHandlerCalls, 2);
 
