@@ -263,7 +263,7 @@ void DestroyMainWindow() {
 
 void CloseEngine() {
     // The timer thread must be gone before any surface is released.
-    if (gTimerRunning.load()) StopTimerThread();
+    StopTimerThread();
     gEngineUp = 0;
     if (OnTimerThread()) return;
     FreeAllImageSlots();
