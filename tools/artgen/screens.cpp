@@ -164,7 +164,7 @@ Canvas SideTab(bool game43, bool allied, int size, bool wide) {
             Inset(c, t, 0, 515, 892, 40);   // title row (y 529)
             Inset(c, t, 0, 558, 892, 200);  // list pane (0,560-862,750)
         }
-        Inset(c, t, 894, 638, 130, 130);    // overview map at 898, 642
+        Inset(c, t, 894, bottom + 1, 130, kH - bottom - 1);  // overview map at 898, 642
     }
     return c;
 }
