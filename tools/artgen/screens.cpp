@@ -133,6 +133,8 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
     Theme t = ThemeFor(game43, allied);
     const char* word = result == 0 ? "VICTORY" : result == 1 ? "DEFEAT" : "STALEMATE";
     TitlePlate(c, t, 512, 40, word, 6);
+    // The story is printed at (50, 280)-(430, 500) and the scores below.
+    Inset(c, t, 40, 270, 400, 240);
     FillRect(c, 0, 600, kW, 168, Mix(t.base, 0x000000, 80));
     return c;
 }
