@@ -56,6 +56,7 @@ TopParts BuildTop(const AircraftLayout& a) {
     double le = tailless ? L * 0.12 : (bomber ? L * 0.16 : L * 0.13);  // leading edge at the root
     double half = S / 2;
     Shape wing;
+    double markV = le - root * 0.45;  // the roundels sit mid-chord at 70 per cent of the half span
     if (a.wing == "ellipse") {
         for (int i = 0; i <= 12; ++i) {
             double f = i / 12.0, u = half * f, c = root * std::sqrt(std::max(0.0, 1 - f * f));
@@ -67,8 +68,9 @@ TopParts BuildTop(const AircraftLayout& a) {
         }
     } else {
         double tip = root * (a.wing == "straight" ? 0.72 : a.wing == "biplane" ? 1.0 : 0.45);
-        double sweep = a.wing == "swept" ? half * 0.33 : tailless ? half * 0.8 : (tip < root ? (root - tip) * 0.3 : 0);
+        double sweep = a.wing == "swept" ? half * 0.33 : tailless ? half * 0.45 : (tip < root ? (root - tip) * 0.3 : 0);
         wing = {{0, le}, {half, le - sweep}, {half, le - sweep - tip}, {0, le - root}};
+        markV = le - sweep * 0.7 - (root + (tip - root) * 0.7) * 0.5;
     }
     t.wingR = wing;
     for (const PointF& p : wing) t.wingL.push_back({-p.x, p.y});
@@ -90,13 +92,14 @@ TopParts BuildTop(const AircraftLayout& a) {
     if (a.power == "jet" && a.engines == 2 && S < 15) eu = {S * 0.22, -S * 0.22};
     double nl = L * (a.power == "jet" ? 0.30 : 0.24), nw = std::max(0.8, S * (a.engines == 4 ? 0.045 : 0.06));
     for (double u : eu) {
-        double front = le + nl * 0.45;
+        // Nacelles stand out ahead of the leading edge and end near the trailing edge.
+        double front = le + nl * 0.35, back = std::max(front - nl, le - root * 0.95);
         t.nacelles.push_back({{u - nw / 2, front - 0.1}, {u, front + 0.2}, {u + nw / 2, front - 0.1},
-                              {u + nw / 2, front - nl}, {u - nw / 2, front - nl}});
+                              {u + nw / 2, back}, {u - nw / 2, back}});
         if (a.power == "prop") t.props.push_back({{u - nw * 1.4, front + 0.25}, {u + nw * 1.4, front + 0.25}});
         if (boom) {
             double bw = nw * 0.7;
-            t.booms.push_back({{u - bw / 2, front - nl}, {u + bw / 2, front - nl}, {u + bw / 2, tailEnd + 0.05 * L},
+            t.booms.push_back({{u - bw / 2, back}, {u + bw / 2, back}, {u + bw / 2, tailEnd + 0.05 * L},
                                {u - bw / 2, tailEnd + 0.05 * L}});
         }
     }
@@ -112,7 +115,7 @@ TopParts BuildTop(const AircraftLayout& a) {
     double cw = fw * 0.3, cl = bomber ? 0.12 * L : 0.14 * L;
     t.canopy = Mirror({{0, cv + cl * 0.5}, {cw, cv + cl * 0.2}, {cw, cv - cl * 0.5}, {0, cv - cl * 0.6}});
     t.markR = std::clamp(S * 0.045, 0.45, 1.4);
-    t.markAt = {{half * 0.72, le - root * 0.45}, {-half * 0.72, le - root * 0.45}};
+    t.markAt = {{half * 0.7, markV}, {-half * 0.7, markV}};
     return t;
 }
 

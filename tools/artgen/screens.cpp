@@ -126,7 +126,7 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
         for (int x = 0; x < kW; x += 3) FillRect(c, x, 552 + (x * 7) % 9, 3, 10, 0xD06020);
     }
     std::string sheet = std::string(game43 ? "ksv_" : "vel_") + (allied ? "ai" : "ax");
-    if (result != 1) Formation(ctx, c, sheet, result == 0 ? 5 : 3, 512, 150, 140, result == 0 ? 0 : 90, 1);
+    if (result != 1) Formation(ctx, c, sheet, result == 0 ? 5 : 3, 720, 150, 130, result == 0 ? 0 : 90, 1);
     int nat = game43 ? (allied ? 6 : 0) : (allied ? 5 : 0);
     DrawRoundel(c, nat, 90, 90, 50);
     DrawRoundel(c, nat, 934, 90, 50);
