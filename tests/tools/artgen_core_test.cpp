@@ -62,10 +62,10 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
 
 TEST(ArtgenSources, AircraftTableRejectsImpossibleLayouts) {
     const char* bad[] = {
-        "vel_ai 0 11 9 1 ellipse single prop raf f Zero\n",     // picture 0
-        "vel_ai 200 11 9 1 ellipse single prop raf f Big\n",    // beyond the 199 cells
-        "vel_ai 1 11 9 7 ellipse single prop raf f Seven\n",    // seven engines
-        "vel_ai 1 11 9 1 ellipse single prop raf\n",            // fields missing
+        "vel_ai 0 11 9 1 ellipse single prop raf f inline low Zero\n",  // picture 0
+        "vel_ai 200 11 9 1 ellipse single prop raf f inline low Big\n",  // beyond the 199 cells
+        "vel_ai 1 11 9 7 ellipse single prop raf f inline low Seven\n",  // seven engines
+        "vel_ai 1 11 9 1 ellipse single prop raf f inline\n",  // fields missing
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

@@ -215,7 +215,7 @@ bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out
         std::istringstream ls(line);
         AircraftLayout a;
         if (!(ls >> a.sheet >> a.picture >> a.span >> a.length >> a.engines >> a.wing >> a.tail >> a.power >> a.paint >>
-              a.role >> a.name) ||
+              a.role >> a.cowl >> a.wingpos >> a.name) ||
             a.picture < 1 || a.picture > 199 || a.span < 3 || a.span > 60 || a.length < 3 || a.length > 40 ||
             a.engines < 0 || a.engines > 4) {
             *err = path + ":" + std::to_string(n) + ": bad aircraft line";
@@ -244,98 +244,150 @@ Canvas DrawTopView(const AircraftLayout& a, int w, int h, double headingDeg, boo
 }
 
 Canvas DrawSideView(const AircraftLayout& a, int w, int h) {
+    Paint p = PaintOf(a.paint);
+    const double L = a.length;
+    const bool bomber = a.role == "b", tailless = a.wing == "tailless", boom = a.tail == "boom";
+    // Types shorter than 14 m share one scale, so fighters look smaller than bombers.
+    const double sc = std::min((w - 14) / std::max(L, 14.0), (h - 8) / (L * 0.42));
+    const double x0 = w / 2.0 + L * sc / 2;  // nose at the right
+    auto X = [&](double f) { return x0 - f * L * sc; };  // f = 0 nose .. 1 tail
+    const double fd = std::max(1.0, L * (bomber ? 0.14 : 0.12)) * sc;
+    const double yc = h * 0.56;
+    const double tailF = boom ? 0.55 : (tailless ? 0.85 : 1.0);
+    auto centre = [&](double f) { return yc - fd * 0.22 * std::max(0.0, (f / tailF - 0.5) * 2); };
+    auto depth = [&](double f) {
+        double g = f / tailF;
+        double nose = a.cowl == "radial" ? 0.85 : bomber ? 0.55 : a.cowl == "inline" ? 0.3 : 0.45;
+        if (g < 0.22) return fd * (nose + (1 - nose) * std::sqrt(g / 0.22));
+        return fd * (1.0 - 0.78 * std::pow((g - 0.22) / 0.78, 1.2));
+    };
+    Canvas art(w, h, kKey);
+    uint32_t upper = p.upper, lower = p.lower, dark = Shade(p.upper, -35);
+
+    // Fin and rudder, behind the fuselage; twin fins show as a pair.
+    double finH = L * (bomber ? 0.2 : 0.17) * sc, fx = X(tailF), fy = centre(tailF) - depth(tailF) * 0.3;
+    double fl = L * (a.tail == "twin" ? 0.10 : 0.16) * sc;
+    std::vector<PointF> fin;
+    if (a.wing == "ellipse" || a.tail == "twin") {
+        for (int i = 0; i <= 12; ++i) {
+            double t = kPi * i / 12;
+            fin.push_back({fx + fl * 0.5 - std::cos(t) * fl * 0.5, fy - std::sin(t) * finH});
+        }
+    } else {
+        fin = {{fx, fy}, {fx + fl * 0.1, fy - finH}, {fx + fl * 0.55, fy - finH}, {fx + fl, fy}};
+    }
+    if (a.tail == "twin" || boom) {
+        std::vector<PointF> back = fin;
+        for (PointF& q : back) q.x += std::max(2.0, fl * 0.3);
+        FillPolygon(art, back, dark);
+    }
+    FillPolygon(art, fin, upper);
+    if (boom) FillRect(art, int(X(1.0)), int(yc - fd * 0.3), int(X(0.35) - X(1.0)), std::max(2, int(fd * 0.3)), upper);
+
+    // Fuselage, upper colour above the centre line and under colour below.
+    std::vector<PointF> top, bottom;
+    for (int i = 0; i <= 24; ++i) {
+        double f = tailF * i / 24.0;
+        top.push_back({X(f), centre(f) - depth(f) * 0.5});
+        bottom.push_back({X(f), centre(f) + depth(f) * 0.5});
+    }
+    std::vector<PointF> hull = top;
+    hull.insert(hull.end(), bottom.rbegin(), bottom.rend());
+    FillPolygon(art, hull, upper);
+    std::vector<PointF> belly;
+    for (int i = 0; i <= 24; ++i) belly.push_back({X(tailF * i / 24.0), centre(tailF * i / 24.0) + depth(tailF * i / 24.0) * 0.1});
+    belly.insert(belly.end(), bottom.rbegin(), bottom.rend());
+    FillPolygon(art, belly, lower);
+    if (!tailless) {
+        FillRect(art, int(X(1.0) - 1), int(centre(1.0) - 1), int(L * 0.13 * sc), std::max(2, int(fd * 0.14)), dark);
+    }
+
+    // Wing section at its height on the fuselage, and the engines on it.
+    double root = tailless ? 0.5 : std::clamp(a.span * 0.19, L * 0.16, L * 0.33) / L;
+    double wle = tailless ? 0.3 : bomber ? 0.3 : (a.engines >= 2 ? 0.28 : 0.33);
+    double wy = a.wingpos == "high" ? centre(wle) - depth(wle) * 0.38 : a.wingpos == "mid" ? centre(wle) + depth(wle) * 0.05
+                                                                                       : centre(wle) + depth(wle) * 0.38;
+    if (a.wing == "gull") wy = centre(wle) + depth(wle) * 0.5;
+    double wt = std::max(2.0, root * L * sc * 0.12);
+    std::vector<PointF> aerofoil = {{X(wle), wy}, {X(wle + 0.03), wy - wt * 0.6}, {X(wle + root * 0.4), wy - wt * 0.6},
+                                    {X(wle + root), wy}, {X(wle + root * 0.4), wy + wt * 0.4}, {X(wle + 0.03), wy + wt * 0.4}};
+    FillPolygon(art, aerofoil, Shade(lower, -30));
+    if (a.wing == "biplane") {
+        double uy = centre(wle) - depth(wle) * 1.05;
+        FillRect(art, int(X(wle + root - 0.02)), int(uy - 1), int(root * L * sc), 3, Shade(upper, -10));
+        Line(art, X(wle + 0.06), uy, X(wle + 0.08), wy, 0x303030, 1.0);
+        Line(art, X(wle + root - 0.06), uy, X(wle + root - 0.04), wy, 0x303030, 1.0);
+    }
+    double propR = std::min(L * 0.17, 1.8) * sc;
+    if (a.engines >= 2 && a.power != "jet") {
+        double nf = wle - 0.12, nb = wle + root * 0.75, nd = fd * (a.engines == 4 ? 0.45 : 0.55);
+        double ny = wy;
+        std::vector<PointF> nac = {{X(nf), ny - nd * (a.cowl == "radial" ? 0.45 : 0.3)}, {X(nf + 0.05), ny - nd * 0.5},
+                                   {X(nb), ny - nd * 0.2}, {X(nb), ny + nd * 0.2}, {X(nf + 0.05), ny + nd * 0.5},
+                                   {X(nf), ny + nd * (a.cowl == "radial" ? 0.45 : 0.3)}};
+        FillPolygon(art, nac, Shade(upper, -15));
+        Line(art, X(nf) + 1, ny - propR, X(nf) + 1, ny + propR, 0x404040, 1.0);
+    }
+    if (a.power == "jet" && a.engines >= 2) {
+        double nf = wle - 0.08, nb = wle + root * 0.9, ny = wy + fd * 0.35;
+        FillPolygon(art, {{X(nf), ny - fd * 0.22}, {X(nb), ny - fd * 0.15}, {X(nb), ny + fd * 0.15}, {X(nf), ny + fd * 0.22}},
+                    0x505050);
+        FillRect(art, int(X(nf)) - 1, int(ny - fd * 0.15), 2, std::max(2, int(fd * 0.3)), 0x202020);
+    }
+    if (a.power == "jet" && a.engines == 1) {
+        double ty = centre(0.5) - depth(0.5) * 0.5;
+        FillPolygon(art, {{X(0.45), ty}, {X(0.47), ty - fd * 0.4}, {X(0.8), ty - fd * 0.35}, {X(0.82), ty}}, 0x505050);
+    }
+    if (a.power == "prop" && (a.engines == 1 || boom)) {
+        FillCircle(art, X(0) + 1, centre(0), std::max(1.5, fd * 0.12), 0x303030);
+        Line(art, X(0) + 1, centre(0) - propR, X(0) + 1, centre(0) + propR, 0x404040, 1.0);
+    }
+    if (a.cowl == "radial" && a.engines == 1) FillRect(art, int(X(0.06)), int(centre(0.06) - depth(0.06) * 0.5), 2,
+                                                       int(depth(0.06)), Shade(upper, -45));
+
+    // Glazing: glazed noses and turrets for bombers, canopies for fighters.
+    if (bomber) {
+        std::vector<PointF> nose;
+        for (int i = 0; i <= 8; ++i) {
+            double f = 0.1 * i / 8;
+            nose.push_back({X(f), centre(f) - depth(f) * 0.5});
+        }
+        nose.push_back({X(0.1), centre(0.1)});
+        nose.push_back({X(0.0), centre(0.0)});
+        FillPolygon(art, nose, p.glass);
+        double cf = 0.16;
+        FillPolygon(art, {{X(cf), centre(cf) - depth(cf) * 0.5}, {X(cf + 0.03), centre(cf) - depth(cf) * 0.78},
+                          {X(cf + 0.1), centre(cf) - depth(cf) * 0.75}, {X(cf + 0.12), centre(cf) - depth(cf) * 0.5}},
+                    p.glass);
+        FillCircle(art, X(0.45), centre(0.45) - depth(0.45) * 0.5, std::max(1.5, fd * 0.18), p.glass);
+    } else {
+        double cf = boom ? 0.12 : a.engines >= 2 ? 0.22 : (a.power == "jet" ? 0.3 : 0.38);
+        if (tailless) cf = 0.25;
+        double cl = (a.engines >= 2 && !boom) ? 0.18 : 0.13;
+        double ty = centre(cf) - depth(cf) * 0.5;
+        std::vector<PointF> can;
+        for (int i = 0; i <= 10; ++i) {
+            double t = kPi * i / 10;
+            can.push_back({X(cf) - (1 - std::cos(t)) * 0.5 * cl * L * sc, ty + 1 - std::sin(t) * fd * 0.42});
+        }
+        FillPolygon(art, can, p.glass);
+        if (a.role == "t") FillCircle(art, X(cf + 0.2), ty, std::max(2.0, fd * 0.3), p.glass);
+    }
+    DrawMark(art, a, p, X(0.63 * tailF), centre(0.63 * tailF), std::max(1.5, fd * 0.3));
+
+    // Dark edge round the silhouette, then the picture over a sky gradient.
     Canvas c(w, h, 0);
     VGradient(c, 0, 0, w, h, 0xAFC6D6, 0xDCE4E4);
     FrameRect(c, 0, 0, w, h, 0x7B8C96);
-    Paint p = PaintOf(a.paint);
-    const double L = a.length;
-    const bool bomber = a.role == "b";
-    const double sc = std::min((w - 12) / L, (h - 10) / (L * 0.42));
-    const double x0 = w / 2.0 + L * sc / 2;  // nose at the right
-    const double yAxis = h * 0.55;
-    auto X = [&](double f) { return x0 - f * L * sc; };  // f = 0 nose .. 1 tail
-    double fd = L * (bomber ? 0.15 : 0.13) * sc;
-    bool tailless = a.wing == "tailless", boom = a.tail == "boom";
-    uint32_t lower = p.lower, upper = p.upper;
-
-    // Fin and rudder.
-    double finH = L * (tailless ? 0.22 : 0.19) * sc;
-    double finX = tailless ? X(0.95) : X(1.0);
-    Shape fin = {{finX, yAxis - fd * 0.2}, {finX + L * 0.02 * sc, yAxis - fd * 0.2 - finH},
-                 {finX + L * 0.10 * sc, yAxis - fd * 0.2 - finH * 0.85}, {finX + L * 0.17 * sc, yAxis - fd * 0.3}};
-    if (a.tail == "twin" || boom) {
-        Shape fin2 = fin;
-        for (PointF& q : fin2) q.x += 3;
-        FillPolygon(c, fin2, Shade(upper, -30));
-    }
-    // Fuselage (a pod for twin-boom types, with the boom behind it).
-    double tailF = boom ? 0.55 : 1.0;
-    Shape fus;
-    for (int i = 0; i <= 20; ++i) {
-        double f = i / 20.0 * tailF;
-        double g = f / tailF;
-        double d = fd * (g < 0.25 ? std::sqrt(g / 0.25) : 1.0 - 0.75 * std::pow((g - 0.25) / 0.75, 1.3));
-        fus.push_back({X(f), yAxis - d * 0.5});
-    }
-    for (int i = 20; i >= 0; --i) {
-        double f = i / 20.0 * tailF;
-        double g = f / tailF;
-        double d = fd * (g < 0.25 ? std::sqrt(g / 0.25) : 1.0 - 0.75 * std::pow((g - 0.25) / 0.75, 1.3));
-        fus.push_back({X(f), yAxis + d * 0.5});
-    }
-    if (boom) FillRect(c, int(X(1.0)), int(yAxis - fd * 0.15), int(X(0.3) - X(1.0)), std::max(2, int(fd * 0.3)), upper);
-    if (!tailless) {
-        // Tailplane seen edge-on.
-        FillRect(c, int(X(1.0)), int(yAxis - fd * 0.25), int(L * 0.14 * sc), std::max(2, int(fd * 0.12)),
-                 Shade(upper, -20));
-    }
-    FillPolygon(c, fin, upper);
-    FillPolygon(c, fus, upper);
-    // Lower half in the under colour.
-    for (int y = int(yAxis + fd * 0.1); y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t q = c.Get(x, y);
-            if (q == upper) c.Set(x, y, lower);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            uint32_t q = art.Get(x, y);
+            if (q != kKey) {
+                c.Set(x, y, q);
+            } else if (art.Get(x - 1, y) != kKey || art.Get(x + 1, y) != kKey || art.Get(x, y - 1) != kKey ||
+                       art.Get(x, y + 1) != kKey) {
+                c.Set(x, y, 0x303030);
+            }
         }
-    // Wing section.
-    double wingY = yAxis + (a.wing == "gull" ? fd * 0.35 : bomber ? 0.0 : fd * 0.25);
-    double root = std::clamp(a.span * 0.19, L * 0.16, L * 0.33) / L;
-    if (tailless) root = 0.55;
-    double wle = bomber ? 0.34 : 0.37;
-    FillRect(c, int(X(wle + root)), int(wingY - 1), int(root * L * sc), std::max(2, int(fd * 0.16)), Shade(upper, -25));
-    if (a.wing == "biplane") {
-        FillRect(c, int(X(wle + root - 0.04)), int(yAxis - fd * 1.1), int(root * L * sc), 2, Shade(upper, -25));
-        Line(c, X(wle + 0.05), yAxis - fd * 1.1, X(wle + 0.07), wingY, 0x303030, 1.0);
-        Line(c, X(wle + root - 0.05), yAxis - fd * 1.1, X(wle + root - 0.03), wingY, 0x303030, 1.0);
-    }
-    // Engines: nacelles under the wing, jet pods, and propellers.
-    if (a.engines >= 2) {
-        double nf = wle - 0.10, nl = (a.power == "jet") ? 0.30 : 0.24;
-        Shape nac = {{X(nf), wingY - fd * 0.2}, {X(nf + nl), wingY - fd * 0.15}, {X(nf + nl), wingY + fd * 0.35},
-                     {X(nf), wingY + fd * 0.4}};
-        if (a.power == "jet") {
-            for (PointF& q : nac) q.y += fd * 0.25;
-        }
-        FillPolygon(c, nac, Shade(lower, -25));
-        if (a.power == "prop") Line(c, X(nf) + 1, wingY - fd * 0.8, X(nf) + 1, wingY + fd * 0.9, 0x404040, 1.0);
-    }
-    if (a.power == "jet" && a.engines == 1)
-        FillRect(c, int(X(0.75)), int(yAxis - fd * 0.9), int(L * 0.3 * sc), std::max(2, int(fd * 0.4)), 0x505050);
-    if (a.power == "prop" && (a.engines == 1 || boom))
-        Line(c, X(0) + 1, yAxis - fd * 1.0, X(0) + 1, yAxis + fd * 1.0, 0x404040, 1.0);
-    // Canopy or glazed nose.
-    if (bomber) {
-        Shape nose = {{X(0.0), yAxis}, {X(0.07), yAxis - fd * 0.45}, {X(0.07), yAxis + fd * 0.2}};
-        FillPolygon(c, nose, p.glass);
-        FillPolygon(c, {{X(0.14), yAxis - fd * 0.5}, {X(0.2), yAxis - fd * 0.72}, {X(0.27), yAxis - fd * 0.5}}, p.glass);
-    } else {
-        double cf = boom ? 0.18 : (a.engines == 2 ? 0.25 : 0.33);
-        FillPolygon(c, {{X(cf - 0.05), yAxis - fd * 0.5}, {X(cf + 0.02), yAxis - fd * 0.85},
-                        {X(cf + 0.12), yAxis - fd * 0.8}, {X(cf + 0.16), yAxis - fd * 0.5}},
-                    p.glass);
-    }
-    // National marking on the fuselage side.
-    double mr = std::max(1.5, fd * 0.32);
-    DrawMark(c, a, p, X(0.62 * tailF), yAxis, mr);
     return c;
 }

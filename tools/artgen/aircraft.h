@@ -11,7 +11,7 @@ struct AircraftLayout {
     int picture = 0;
     double span = 10, length = 9;
     int engines = 1;
-    std::string wing, tail, power, paint, role, name;
+    std::string wing, tail, power, paint, role, cowl, wingpos, name;
 };
 
 bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out, std::string* err);
