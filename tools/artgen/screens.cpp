@@ -157,8 +157,13 @@ Canvas SideTab(bool game43, bool allied, int size, bool wide) {
         FrameRect(c, 0, 65, right + 1, bottom - 64, t.light);
         FillRect(c, 1, 66, right - 1, bottom - 66, kKey);
         if (right < 1023) {
+            // Beside the narrow 1940/41 map: the side's emblem.
             Inset(c, t, right + 6, 72, 1024 - right - 12, bottom - 78);
             Rivets(c, t, right + 6, 72, 1024 - right - 12, bottom - 78, 40);
+            int cx = (right + 1024) / 2;
+            DrawRoundel(c, allied ? 5 : 0, cx, 170, 56);
+            const char* name = allied ? "FIGHTER COMMAND" : "LUFTWAFFE";
+            DrawTextShadow(c, cx - TextWidth(name, 2) / 2, 245, name, t.accent, 0, 2);
         }
         if (size == 0) {
             Inset(c, t, 0, 642, 892, 126);  // status lines
