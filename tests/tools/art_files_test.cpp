@@ -227,7 +227,9 @@ std::map<std::string, int> PicturesUsed() {
     if (!std::filesystem::exists(root, ec)) return highest;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
         if (e.path().filename() != "types.tsv") continue;
-        bool early = e.path().parent_path().filename().string().rfind("vel", 0) == 0;
+        // Sets of the 1940/41 game are named for their year or the "vel" prefix.
+        std::string set = e.path().parent_path().filename().string();
+        bool early = set.rfind("vel", 0) == 0 || set == "1940" || set == "1941";
         std::ifstream in(e.path());
         std::string line;
         int colIndex = -1, colPicture = -1;
