@@ -244,7 +244,10 @@ std::map<std::string, int> PicturesUsed() {
                     if (f[i] == "index") colIndex = int(i);
                     if (f[i] == "picture") colPicture = int(i);
                 }
-                if (colIndex < 0 || colPicture < 0) break;
+                if (colIndex < 0 || colPicture < 0) {
+                    ADD_FAILURE() << e.path() << " has no index and picture columns";
+                    break;
+                }
                 continue;
             }
             if (int(f.size()) <= std::max(colIndex, colPicture)) continue;
