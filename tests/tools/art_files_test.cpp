@@ -16,9 +16,10 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 
 uint16_t To565(uint32_t c) { return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F)); }
 
-// kKeyed: sprite art on the magenta key; kNone: art that must hold no key
-// pixel at all; kAny: either.
-enum Key { kKeyed, kAny, kNone };
+// kKeyed: sprite art on the magenta key; kCornerKey: loaded with the engine's
+// default key, so the top-left pixel is the key too; kNone: art that must hold
+// no key pixel at all; kAny: either.
+enum Key { kKeyed, kCornerKey, kAny, kNone };
 
 struct ArtFile {
     const char* name;
@@ -83,22 +84,22 @@ const ArtFile kFiles[] = {
     {"arrowbut.bmp", 0, 0, 20, 15, 30, 2500, kAny},
     {"arrowbutbl.bmp", 0, 0, 20, 15, 20, 2500, kAny},
     {"winbut.bmp", 0, 0, 20, 15, 15, 2500, kAny},
-    {"pref_but.bmp", 0, 0, 25, 25, 115, 115, kAny},
-    {"toolbut.bmp", 0, 0, 25, 25, 5, 2500, kAny},
-    {"radioact.bmp", 0, 9, 9, 9, 2, 2500, kAny},
-    {"radio_ac.bmp", 0, 9, 9, 9, 2, 2500, kAny},
+    {"pref_but.bmp", 0, 0, 25, 25, 115, 115, kCornerKey},
+    {"toolbut.bmp", 0, 0, 25, 25, 5, 2500, kCornerKey},
+    {"radioact.bmp", 0, 9, 9, 9, 2, 2500, kCornerKey},
+    {"radio_ac.bmp", 0, 9, 9, 9, 2, 2500, kCornerKey},
     {"PAXON_IntroPan.bmp", 133, 0, 133, 16, 11, 2500, kAny},
     {"ksv_doctrine.bmp", 230, 0, 230, 98, 4, 4, kAny},
     {"vel_doctrine.bmp", 230, 0, 230, 98, 4, 4, kAny},
     {"plaintargets.bmp", 0, 165, 165, 165, 31, 31, kNone},
     {"vel_strat.bmp", 119, 128, 0, 0, 0, 0, kAny},
     {"ksv_strat.bmp", 124, 124, 0, 0, 0, 0, kAny},
-    {"build0.bmp", 0, 0, 16, 16, 96, 2500, kKeyed},
-    {"build1.bmp", 0, 0, 16, 16, 96, 2500, kKeyed},
-    {"build2.bmp", 0, 0, 28, 28, 96, 2500, kKeyed},
-    {"build4.bmp", 0, 0, 55, 55, 96, 2500, kKeyed},
-    {"build8.bmp", 0, 0, 110, 110, 96, 2500, kKeyed},
-    {"clouds8.bmp", 0, 0, 160, 160, 39, 2500, kKeyed},
+    {"build0.bmp", 0, 0, 16, 16, 96, 2500, kCornerKey},
+    {"build1.bmp", 0, 0, 16, 16, 96, 2500, kCornerKey},
+    {"build2.bmp", 0, 0, 28, 28, 96, 2500, kCornerKey},
+    {"build4.bmp", 0, 0, 55, 55, 96, 2500, kCornerKey},
+    {"build8.bmp", 0, 0, 110, 110, 96, 2500, kCornerKey},
+    {"clouds8.bmp", 0, 0, 160, 160, 39, 2500, kCornerKey},
     {"vel_roundels.bmp", 0, 0, 180, 180, 11, 2500, kKeyed},
     {"ksv_roundels.bmp", 0, 0, 180, 180, 11, 2500, kKeyed},
     {"paxon_unkraid.bmp", 0, 32, 32, 32, 4, 4, kKeyed},
@@ -112,14 +113,14 @@ const ArtFile kFiles[] = {
     {"KsV_Axtop.bmp", 0, 0, 75, 60, 1, 199, kNone},
     {"vel_Aitop.bmp", 0, 0, 75, 60, 1, 199, kNone},
     {"vel_Axtop.bmp", 0, 0, 75, 60, 1, 199, kNone},
-    {"vel_aitopm00.bmp", 0, 0, 75, 60, 1, 199, kKeyed},
-    {"vel_aitopm45.bmp", 0, 0, 75, 66, 1, 199, kKeyed},
-    {"vel_axtopm00.bmp", 0, 0, 75, 60, 1, 199, kKeyed},
-    {"vel_axtopm45.bmp", 0, 0, 75, 66, 1, 199, kKeyed},
-    {"ksv_aitopm00.bmp", 0, 0, 75, 60, 1, 199, kKeyed},
-    {"ksv_aitopm45.bmp", 0, 0, 75, 66, 1, 199, kKeyed},
-    {"ksv_axtopm00.bmp", 0, 0, 75, 60, 1, 199, kKeyed},
-    {"ksv_axtopm45.bmp", 0, 0, 75, 66, 1, 199, kKeyed},
+    {"vel_aitopm00.bmp", 0, 0, 75, 60, 1, 199, kCornerKey},
+    {"vel_aitopm45.bmp", 0, 0, 75, 66, 1, 199, kCornerKey},
+    {"vel_axtopm00.bmp", 0, 0, 75, 60, 1, 199, kCornerKey},
+    {"vel_axtopm45.bmp", 0, 0, 75, 66, 1, 199, kCornerKey},
+    {"ksv_aitopm00.bmp", 0, 0, 75, 60, 1, 199, kCornerKey},
+    {"ksv_aitopm45.bmp", 0, 0, 75, 66, 1, 199, kCornerKey},
+    {"ksv_axtopm00.bmp", 0, 0, 75, 60, 1, 199, kCornerKey},
+    {"ksv_axtopm45.bmp", 0, 0, 75, 66, 1, 199, kCornerKey},
     // Map art: every zoom-0 and zoom 1-4 cell is required.
     {"mapart/vmapa01.bmp", 375, 404, 75, 101, 20, 20, kNone},
     {"mapart/vmapa02.bmp", 375, 404, 75, 101, 20, 20, kNone},
@@ -161,7 +162,10 @@ TEST(ArtFiles, EveryNamedFileHasItsSizeCellsAndKey) {
         if (f.key == kNone) {
             EXPECT_FALSE(anyKey) << "opaque art with transparent pixels";
         }
-        if (f.key == kKeyed) {
+        if (f.key == kCornerKey) {
+            EXPECT_EQ(b.At(0, 0), kMagenta);
+        }
+        if (f.key == kKeyed || f.key == kCornerKey) {
             EXPECT_TRUE(anyKey) << "sprite art needs a transparent background";
         }
     }

@@ -178,16 +178,25 @@ void WriteControlArt(ArtContext& ctx) {
                 };
             }));
     // Map toggles: 23 groups of five states; group 0 zoom out, 1 zoom in.
-    SaveArt(ctx, "pref_but.bmp", ButtonSheet(25, 25, 23, 5, face, [](int g) -> GlyphFn {
-                return [g](Canvas& c, int x, int y, int w, int h, uint32_t ink) { Pictogram(c, g, x, y, w, h, ink); };
-            }));
-    SaveArt(ctx, "toolbut.bmp", ButtonSheet(25, 25, 6, 5, face, [](int g) -> GlyphFn {
-                return [g](Canvas& c, int x, int y, int w, int h, uint32_t ink) { Pictogram(c, 10 + g, x, y, w, h, ink); };
-            }));
+    // Sheets loaded with the engine's default key get a key pixel in the top-left
+    // corner, so a key taken from that pixel is magenta as well.
+    {
+        Canvas s = ButtonSheet(25, 25, 23, 5, face, [](int g) -> GlyphFn {
+            return [g](Canvas& c, int x, int y, int w, int h, uint32_t ink) { Pictogram(c, g, x, y, w, h, ink); };
+        });
+        s.Set(0, 0, kKey);
+        SaveArt(ctx, "pref_but.bmp", s);
+        Canvas t = ButtonSheet(25, 25, 6, 5, face, [](int g) -> GlyphFn {
+            return [g](Canvas& c, int x, int y, int w, int h, uint32_t ink) { Pictogram(c, 10 + g, x, y, w, h, ink); };
+        });
+        t.Set(0, 0, kKey);
+        SaveArt(ctx, "toolbut.bmp", t);
+    }
     {
         Canvas s(18, 9, kKey);
         Bevel(s, 0, 0, 9, 9, 0x2A2E30, true, 1);
         Bevel(s, 9, 0, 9, 9, 0x60D070, false, 1);
+        s.Set(0, 0, kKey);
         SaveArt(ctx, "radioact.bmp", s);
     }
     {
@@ -195,6 +204,7 @@ void WriteControlArt(ArtContext& ctx) {
         const uint32_t cols[8] = {0x2A2E30, 0x3A6A3A, 0x5AA04A, 0xA0C040, 0xE0C030, 0xE09030, 0xE05030, 0xF02020};
         Canvas s(72, 9, kKey);
         for (int i = 0; i < 8; ++i) Bevel(s, i * 9, 0, 9, 9, cols[i], false, 1);
+        s.Set(0, 0, kKey);
         SaveArt(ctx, "radio_ac.bmp", s);
     }
     {
