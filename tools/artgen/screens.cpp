@@ -80,8 +80,8 @@ Canvas CampaignScreen(ArtContext& ctx, bool game43) {
     Inset(c, t, 40, 225, 440, 175);   // titles at y 235, list 50,264-467,392
     Inset(c, t, 40, 425, 440, 255);   // description 50,450-467,670
     Inset(c, t, 540, 225, 300, 160);  // side buttons at y 253/268 and 340/355
-    DrawText(c, 558, 236, game43 ? "AXIS FORCES" : "GERMAN FORCES", t.accent, 1);
-    DrawText(c, 558, 323, game43 ? "ALLIED FORCES" : "BRITISH FORCES", t.accent, 1);
+    DrawText(c, 558, 232, game43 ? "AXIS FORCES" : "GERMAN FORCES", t.accent, 2);
+    DrawText(c, 558, 320, game43 ? "ALLIED FORCES" : "BRITISH FORCES", t.accent, 2);
     Inset(c, t, 540, 690, 260, 32);   // start button row
     FillRect(c, 0, 0, kW, 2, t.accent);
     return c;
