@@ -87,28 +87,33 @@ Canvas ButtonSheet(int w, int h, int groups, int cols, uint32_t face, const std:
     return s;
 }
 
-// Round lamp on a key background; the centre stays key so an icon drawn
-// under the button shows through.
+// A round frame on a key background. The centre stays key so that the icon
+// drawn under a strip button shows through; the ring's colour and weight
+// tell the states apart.
 Canvas LampSheet(uint32_t lit) {
     Canvas s(15 * 5, 16, kKey);
     for (int st = 0; st < 5; ++st) {
         double cx = st * 15 + 7.5, cy = 8;
         bool pressed = st == 2 || st == 3, hover = st == 1 || st == 3, disabled = st == 4;
-        uint32_t rim = disabled ? 0x606060 : hover ? 0xE8D070 : 0x1C1C1C;
-        Ring(s, cx, cy, 7, 2, rim);
-        Ring(s, cx, cy, 5, 1, disabled ? 0x808080 : 0x9A9A9A);
-        uint32_t lamp = disabled ? 0x505050 : pressed ? (hover ? Shade(lit, 40) : lit) : (hover ? 0x5A5A5A : 0x383838);
-        FillCircle(s, cx, cy, 4, lamp);
-        if (pressed && !disabled) s.Set(int(cx) - 1, int(cy) - 2, 0xFFFFFF);
+        if (disabled) {
+            Ring(s, cx, cy, 6.5, 1.5, 0x707070);
+            continue;
+        }
+        Ring(s, cx, cy, 7.0, 1.2, hover ? 0xF0DC80 : 0x141414);
+        Ring(s, cx, cy, 5.9, pressed ? 2.2 : 1.2, pressed ? (hover ? Shade(lit, 40) : lit) : (hover ? 0xB0B0B0 : 0x8A8A8A));
     }
     return s;
 }
 
+// A label plate; with an icon, the icon sits in the 15 x 16 slot at the left
+// that the round button frame surrounds.
 Canvas Plate(int w, int h, uint32_t face, uint32_t stripe, int pict) {
     Canvas c(w, h, kKey);
     Bevel(c, 0, 0, w, h, face, false, 1);
-    FillRect(c, 1, 1, 16, h - 2, stripe);
-    if (pict >= 0) Pictogram(c, pict, w - 17, 1, 15, h - 2, Shade(face, 70));
+    if (pict >= 0) {
+        FillCircle(c, 7.5, 8, 5.8, stripe);
+        Pictogram(c, pict, 2, 3, 11, 11, 0xF0F0F0);
+    }
     return c;
 }
 
@@ -211,8 +216,11 @@ void WriteControlArt(ArtContext& ctx) {
         // Start-up menu plates, eleven cells.
         Canvas s(133, 16 * 11, kKey);
         for (int i = 0; i < 11; ++i) {
-            uint32_t stripe = (i % 2) ? 0x7A2A2A : 0x2A4A7A;
-            Blit(s, Plate(133, 16, 0x3A3E44, stripe, i + 3), 0, 0, 133, 16, 0, i * 16);
+            // The menu texts start three pixels into the plate: no icon here.
+            Canvas plate(133, 16, kKey);
+            VGradient(plate, 0, 0, 133, 16, (i % 2) ? 0x4A3A3A : 0x3A4250, 0x22262C);
+            FrameRect(plate, 0, 0, 133, 16, 0x707880);
+            Blit(s, plate, 0, 0, 133, 16, 0, i * 16);
         }
         SaveArt(ctx, "PAXON_IntroPan.bmp", s);
     }
