@@ -9,6 +9,7 @@
 #include "tools/artgen/bmp_writer.h"
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/geo_map.h"
+#include "tools/artgen/scenario_types.h"
 
 namespace {
 
@@ -118,6 +119,66 @@ TEST(ArtgenCanvas, BmpIsBottomUpWithPaddedRows) {
     EXPECT_EQ(b[54 + 8], 0x44);
     EXPECT_EQ(b[54 + 12 + 0], 0x33);
     EXPECT_EQ(b[54 + 12 + 2], 0x11);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArtgenScenarioTypes, TypesFindTheirDrawnLayoutByName) {
+    std::vector<AircraftLayout> layouts;
+    std::string err;
+    ASSERT_TRUE(LoadAircraftTable(std::string(KSV_SOURCE_DIR) + "/data/art/aircraft.txt", &layouts, &err)) << err;
+    struct Case {
+        const char* sheet;
+        const char* typeName;
+        const char* layout;  // "" when nothing fits
+    };
+    const Case cases[] = {
+        {"vel_ax", "Bf 109E-4", "Bf109E"},
+        {"vel_ax", "Fiat CR.42", "CR42"},
+        {"vel_ai", "Hurricane IIA", "Hurricane_IIA"},  // the longest name wins over Hurricane_I
+        {"vel_ax", "He 111H-3", "He111"},              // this game's drawing before the other game's
+        {"vel_ai", "Spitfire IX", "Spitfire_IX"},      // found in the other game on the same side
+        {"ksv_ax", "Me 262A-1a", "Me262"},
+        {"ksv_ai", "Zeppelin Staaken", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeName);
+        auto m = MatchScenarioPictures({{c.sheet, 7, c.typeName}}, layouts);
+        if (!*c.layout) {
+            EXPECT_TRUE(m.empty());
+            continue;
+        }
+        ASSERT_EQ(m.size(), 1u);
+        const AircraftLayout& a = m.begin()->second;
+        EXPECT_EQ(a.name, c.layout);
+        EXPECT_EQ(a.sheet, c.sheet);
+        EXPECT_EQ(a.picture, 7);
+    }
+}
+
+TEST(ArtgenScenarioTypes, ReadsPicturesPerSideAndRefusesTablesWithoutColumns) {
+    std::string root = TempDir("scenario");
+    std::filesystem::create_directories(root + "/1940");
+    std::filesystem::create_directories(root + "/1943");
+    WriteFile(root + "/1940/types.tsv",
+              "# comment\nindex\tname\tclass\tpicture\n1\tHurricane I\t0\t1\n201\tBf 109E-4\t0\t1\n202\tBf 109E-4/B\t0\t1\n");
+    WriteFile(root + "/1943/types.tsv", "index\tname\tpicture\n5\tFw 190A-6\t2\n250\tB-17F\t1\n");
+    std::vector<ScenarioPicture> pics;
+    std::string err;
+    ASSERT_TRUE(ReadScenarioPictures(root, &pics, &err)) << err;
+    ASSERT_EQ(pics.size(), 4u);  // the second type on picture 1 of vel_ax names nothing
+    EXPECT_EQ(pics[0].sheet, "vel_ai");
+    EXPECT_EQ(pics[1].sheet, "vel_ax");
+    EXPECT_EQ(pics[1].typeName, "Bf 109E-4");
+    EXPECT_EQ(pics[2].sheet, "ksv_ax");  // the 1943/44 defender is the Axis
+    EXPECT_EQ(pics[3].sheet, "ksv_ai");
+
+    WriteFile(root + "/1943/types.tsv", "index\tname\n5\tFw 190A-6\n");
+    pics.clear();
+    EXPECT_FALSE(ReadScenarioPictures(root, &pics, &err));
+    EXPECT_NE(err.find("picture"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ int SheetCells(const ArtContext& ctx, const std::string& sheet) {
     int n = 100;  // room for every picture number a scenario may give
     for (const AircraftLayout& a : ctx.aircraft)
         if (a.sheet == sheet) n = std::max(n, a.picture);
+    for (const auto& [key, a] : ctx.scenarioPictures)
+        if (key.first == sheet) n = std::max(n, key.second);
     return n;
 }
 

@@ -2,7 +2,9 @@
 // art folder and returns false when a file cannot be written.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/artgen/aircraft.h"
@@ -13,6 +15,8 @@ struct ArtContext {
     std::string artDir;  // ".../dat/art"
     GeoData geo;
     std::vector<AircraftLayout> aircraft;
+    // Layouts chosen for the picture numbers of the scenario tables.
+    std::map<std::pair<std::string, int>, AircraftLayout> scenarioPictures;
     Canvas map40;     // 750 x 808, one pixel a mile
     Canvas map43;     // 4096 x 3584 view units (two a mile)
     bool ok = true;

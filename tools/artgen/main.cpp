@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/artgen/art_set.h"
+#include "tools/artgen/scenario_types.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: %s\n", err.c_str());
         return 1;
     }
+    std::vector<ScenarioPicture> pics;
+    if (!ReadScenarioPictures(data + "/scenario", &pics, &err)) {
+        std::fprintf(stderr, "artgen: %s\n", err.c_str());
+        return 1;
+    }
+    ctx.scenarioPictures = MatchScenarioPictures(pics, ctx.aircraft);
     WriteMapArt(ctx);
     WriteScreenArt(ctx);
     WriteControlArt(ctx);

@@ -43,6 +43,8 @@ void Rivets(Canvas& c, const Theme& t, int x, int y, int w, int h, int step) {
 
 const AircraftLayout& LayoutFor(const ArtContext& ctx, const std::string& sheet, int picture) {
     static const AircraftLayout kFallback{};
+    auto it = ctx.scenarioPictures.find({sheet, picture});
+    if (it != ctx.scenarioPictures.end()) return it->second;
     const AircraftLayout* first = nullptr;
     int count = 0;
     for (const AircraftLayout& a : ctx.aircraft)
