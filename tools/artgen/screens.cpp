@@ -93,8 +93,7 @@ Canvas LoadingScreen(ArtContext& ctx, bool game43, bool allied) {
     VGradient(c, 0, 0, kW, 680, allied ? 0x5C7896 : 0x6A6C70, allied ? 0xC8D0D0 : 0xB0A890);
     std::string sheet = std::string(game43 ? "ksv_" : "vel_") + (allied ? "ai" : "ax");
     bool bombers = game43 == allied;  // the attacking side of each game
-    Formation(ctx, c, sheet, bombers ? 7 : 4, 512, 140, bombers ? 150 : 130, bombers ? (game43 ? 100 : 290) : 45,
-              bombers ? 1 : 1);
+    Formation(ctx, c, sheet, bombers ? 7 : 4, 512, 140, bombers ? 150 : 130, bombers ? (game43 ? 100 : 290) : 45, 1);
     FillRect(c, 0, 680, kW, 88, t.base);
     std::string title = game43 ? (allied ? "ALLIED AIR FORCES" : "AXIS AIR DEFENCE")
                                : (allied ? "FIGHTER COMMAND" : "THE LUFTWAFFE OVER ENGLAND");

@@ -206,9 +206,7 @@ void WriteSymbolArt(ArtContext& ctx) {
     const int zooms[5] = {0, 1, 2, 4, 8};
     for (int k = 0; k < 5; ++k) SaveArt(ctx, "build" + std::to_string(zooms[k]) + ".bmp", BuildSheet(sizes[k]));
     {
-        Canvas s(165 * 8, 165 * 4, 0);
-        for (int t = 0; t < 31; ++t) Blit(s, TargetPicture(t), 0, 0, 165, 165, (t % 8) * 165, (t / 8) * 165);
-        // The one cell after the last type stays empty; the sheet holds 31 pictures.
+        // One row of 31 pictures, so the sheet holds exactly one cell per target type.
         Canvas out(165 * 31, 165, 0);
         for (int t = 0; t < 31; ++t) Blit(out, TargetPicture(t), 0, 0, 165, 165, t * 165, 0);
         SaveArt(ctx, "plaintargets.bmp", out);
