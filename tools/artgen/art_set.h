@@ -42,6 +42,8 @@ void Inset(Canvas& c, const Theme& t, int x, int y, int w, int h);
 void Rivets(Canvas& c, const Theme& t, int x, int y, int w, int h, int step);
 // One aircraft picture of a sheet, reusing table lines for unlisted numbers.
 const AircraftLayout& LayoutFor(const ArtContext& ctx, const std::string& sheet, int picture);
+// A line of the layout table by name (the first line when none has it).
+const AircraftLayout& LayoutNamed(const ArtContext& ctx, const std::string& name);
 // Non-key pixels of src over dst at (dx, dy).
 void Overlay(Canvas& dst, const Canvas& src, int dx, int dy);
 void DrawRoundel(Canvas& c, int nationality, double cx, double cy, double r);

@@ -227,13 +227,13 @@ void WriteControlArt(ArtContext& ctx) {
     // Doctrine pictures 1-4: more aircraft committed with each step.
     for (int g = 0; g < 2; ++g) {
         Canvas s(230, 98 * 4, 0);
-        std::string sheet = g ? "ksv_ax" : "vel_ai";
+        const char* type = g ? "Fw190A" : "Hurricane_I";
         for (int d = 0; d < 4; ++d) {
             VGradient(s, 0, d * 98, 230, 98, 0x5C7896, 0xC8D0D0);
             FrameRect(s, 0, d * 98, 230, 98, 0x202020);
             int n = 1 << d;
             for (int i = 0; i < n; ++i) {
-                Canvas v = DrawTopView(LayoutFor(ctx, sheet, 1), 40, 40, 45, true, 0.9);
+                Canvas v = DrawTopView(LayoutNamed(ctx, type), 40, 40, 45, true, 0.9);
                 Overlay(s, v, 10 + (i % 4) * 52, d * 98 + 6 + (i / 4) * 44);
             }
         }

@@ -24,10 +24,10 @@ void TitlePlate(Canvas& c, const Theme& t, int cx, int y, const std::string& s, 
 }
 
 // A formation of aircraft seen from above, crossing the picture.
-void Formation(ArtContext& ctx, Canvas& c, const std::string& sheet, int count, int x, int y, int size,
-               double heading, int picture) {
+void Formation(ArtContext& ctx, Canvas& c, const std::string& type, int count, int x, int y, int size,
+               double heading) {
+    const AircraftLayout& a = LayoutNamed(ctx, type);
     for (int i = 0; i < count; ++i) {
-        const AircraftLayout& a = LayoutFor(ctx, sheet, picture);
         Canvas v = DrawTopView(a, size, size, heading, true, 0.9);
         int ox = x + (i % 2 ? 1 : -1) * ((i + 1) / 2) * size * 7 / 10;
         int oy = y + ((i + 1) / 2) * size * 6 / 10;
@@ -52,8 +52,8 @@ Canvas StartupScreen(ArtContext& ctx) {
         int hgt = int(18 + 10 * std::sin(x * 0.013) + 6 * std::sin(x * 0.041));
         FillRect(c, x, 520 - hgt, 1, hgt, 0x1E1D18);
     }
-    Formation(ctx, c, "vel_ax", 5, 250, 150, 120, 290, 5);
-    Formation(ctx, c, "vel_ai", 3, 760, 260, 90, 110, 1);
+    Formation(ctx, c, "He111", 5, 250, 150, 120, 290);
+    Formation(ctx, c, "Spitfire_I", 3, 760, 260, 90, 110);
     Theme t = ThemeFor(false, true);
     DrawTextShadow(c, 512 - TextWidth("AIR WAR OVER EUROPE", 6) / 2, 560, "AIR WAR OVER EUROPE", 0xE8DCC0, 0, 6);
     DrawTextShadow(c, 512 - TextWidth("1940 - 1944", 4) / 2, 620, "1940 - 1944", 0xC8B890, 0, 4);
@@ -91,9 +91,9 @@ Canvas LoadingScreen(ArtContext& ctx, bool game43, bool allied) {
     Theme t = ThemeFor(game43, allied);
     Canvas c(kW, kH, 0);
     VGradient(c, 0, 0, kW, 680, allied ? 0x5C7896 : 0x6A6C70, allied ? 0xC8D0D0 : 0xB0A890);
-    std::string sheet = std::string(game43 ? "ksv_" : "vel_") + (allied ? "ai" : "ax");
     bool bombers = game43 == allied;  // the attacking side of each game
-    Formation(ctx, c, sheet, bombers ? 7 : 4, 512, 140, bombers ? 150 : 130, bombers ? (game43 ? 100 : 290) : 45, 1);
+    const char* type = game43 ? (allied ? "B-17" : "Fw190A") : (allied ? "Hurricane_I" : "He111");
+    Formation(ctx, c, type, bombers ? 7 : 4, 512, 140, bombers ? 150 : 130, bombers ? (game43 ? 100 : 290) : 45);
     FillRect(c, 0, 680, kW, 88, t.base);
     std::string title = game43 ? (allied ? "ALLIED AIR FORCES" : "AXIS AIR DEFENCE")
                                : (allied ? "FIGHTER COMMAND" : "THE LUFTWAFFE OVER ENGLAND");
@@ -126,8 +126,8 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
         }
         for (int x = 0; x < kW; x += 3) FillRect(c, x, 552 + (x * 7) % 9, 3, 10, 0xD06020);
     }
-    std::string sheet = std::string(game43 ? "ksv_" : "vel_") + (allied ? "ai" : "ax");
-    if (result != 1) Formation(ctx, c, sheet, result == 0 ? 5 : 3, 720, 150, 130, result == 0 ? 0 : 90, 1);
+    const char* type = game43 ? (allied ? "P-51D" : "Bf109G") : (allied ? "Spitfire_I" : "Bf109E");
+    if (result != 1) Formation(ctx, c, type, result == 0 ? 5 : 3, 720, 150, 130, result == 0 ? 0 : 90);
     int nat = game43 ? (allied ? 6 : 0) : (allied ? 5 : 0);
     DrawRoundel(c, nat, 90, 90, 50);
     DrawRoundel(c, nat, 934, 90, 50);

@@ -60,6 +60,13 @@ const AircraftLayout& LayoutFor(const ArtContext& ctx, const std::string& sheet,
     return *first;
 }
 
+const AircraftLayout& LayoutNamed(const ArtContext& ctx, const std::string& name) {
+    static const AircraftLayout kFallback{};
+    for (const AircraftLayout& a : ctx.aircraft)
+        if (a.name == name) return a;
+    return ctx.aircraft.empty() ? kFallback : ctx.aircraft.front();
+}
+
 void Overlay(Canvas& dst, const Canvas& src, int dx, int dy) {
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x) {
