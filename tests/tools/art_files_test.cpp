@@ -14,7 +14,9 @@ namespace {
 
 constexpr uint32_t kMagenta = 0xFF00FF;
 
-uint16_t To565(uint32_t c) { return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F)); }
+uint16_t To565(uint32_t c) {
+    return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
 
 // kKeyed: sprite art on the magenta key; kCornerKey: loaded with the engine's
 // default key, so the top-left pixel is the key too; kNone: art that must hold
@@ -23,8 +25,8 @@ enum Key { kKeyed, kCornerKey, kAny, kNone };
 
 struct ArtFile {
     const char* name;
-    int w, h;            // 0: any size
-    int cellW, cellH;    // 0: single image
+    int w, h;         // 0: any size
+    int cellW, cellH; // 0: single image
     int minCells, maxCells;
     Key key;
 };
@@ -132,7 +134,9 @@ const ArtFile kFiles[] = {
     {"mapart/Velmap003.bmp", 1500, 1616, 100, 202, 120, 120, kNone},
 };
 
-int CellCount(const TestBmp& b, int cw, int ch) { return ((b.w + cw - 1) / cw) * ((b.h + ch - 1) / ch); }
+int CellCount(const TestBmp& b, int cw, int ch) {
+    return ((b.w + cw - 1) / cw) * ((b.h + ch - 1) / ch);
+}
 
 TEST(ArtFiles, EveryNamedFileHasItsSizeCellsAndKey) {
     for (const ArtFile& f : kFiles) {
@@ -155,8 +159,10 @@ TEST(ArtFiles, EveryNamedFileHasItsSizeCellsAndKey) {
         }
         bool anyKey = false, nearKey = false;
         for (uint32_t p : b.px) {
-            if (p == kMagenta) anyKey = true;
-            else if (To565(p) == To565(kMagenta)) nearKey = true;
+            if (p == kMagenta)
+                anyKey = true;
+            else if (To565(p) == To565(kMagenta))
+                nearKey = true;
         }
         EXPECT_FALSE(nearKey) << "an opaque pixel reads as the key in 16-bit colour";
         if (f.key == kNone) {
@@ -185,23 +191,26 @@ TEST(ArtFiles, MapTilesOfTheLaterGameFormOneGrid) {
         ASSERT_TRUE(ReadTestBmp(ArtPath(name), &b));
         EXPECT_EQ(b.w, first.w);
         EXPECT_EQ(b.h, first.h);
-        for (uint32_t p : b.px) ASSERT_NE(p, kMagenta) << "map art has no holes";
+        for (uint32_t p : b.px)
+            ASSERT_NE(p, kMagenta) << "map art has no holes";
     }
 }
 
 struct TabCase {
     const char* name;
-    int right, bottom;  // map window; 0 for the full tab without a map
+    int right, bottom; // map window; 0 for the full tab without a map
 };
 
 TEST(ArtFiles, SideTabsHaveTheirMapHoles) {
     const TabCase cases[] = {
-        {"vel_alliedmin.bmp", 750, 639},   {"vel_axismin.bmp", 750, 639},    {"vel_alliedminw.bmp", 1023, 639},
-        {"vel_axisminw.bmp", 1023, 639},   {"vel_alliedmid.bmp", 750, 511},  {"vel_axismid.bmp", 750, 511},
-        {"vel_alliedmidw.bmp", 1023, 511}, {"vel_axismidw.bmp", 1023, 511},  {"vel_alliedmax.bmp", 0, 0},
-        {"vel_axismax.bmp", 0, 0},         {"ksv_alliedmin.bmp", 1023, 639}, {"ksv_axismin.bmp", 1023, 639},
-        {"ksv_alliedmid.bmp", 1023, 511},  {"ksv_axismid.bmp", 1023, 511},   {"ksv_alliedmax.bmp", 0, 0},
-        {"ksv_axismax.bmp", 0, 0},
+        {"vel_alliedmin.bmp", 750, 639},   {"vel_axismin.bmp", 750, 639},
+        {"vel_alliedminw.bmp", 1023, 639}, {"vel_axisminw.bmp", 1023, 639},
+        {"vel_alliedmid.bmp", 750, 511},   {"vel_axismid.bmp", 750, 511},
+        {"vel_alliedmidw.bmp", 1023, 511}, {"vel_axismidw.bmp", 1023, 511},
+        {"vel_alliedmax.bmp", 0, 0},       {"vel_axismax.bmp", 0, 0},
+        {"ksv_alliedmin.bmp", 1023, 639},  {"ksv_axismin.bmp", 1023, 639},
+        {"ksv_alliedmid.bmp", 1023, 511},  {"ksv_axismid.bmp", 1023, 511},
+        {"ksv_alliedmax.bmp", 0, 0},       {"ksv_axismax.bmp", 0, 0},
     };
     for (const TabCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +251,8 @@ std::map<std::string, int> PicturesUsed() {
             std::vector<std::string> f;
             std::stringstream ss(line);
             std::string cell;
-            while (std::getline(ss, cell, '\t')) f.push_back(cell);
+            while (std::getline(ss, cell, '\t'))
+                f.push_back(cell);
             if (colIndex < 0) {
                 for (size_t i = 0; i < f.size(); ++i) {
                     if (f[i] == "index") colIndex = int(i);
@@ -269,14 +279,17 @@ std::map<std::string, int> PicturesUsed() {
 TEST(ArtFiles, AircraftViewsCoverEveryPictureNumber) {
     std::map<std::string, int> used = PicturesUsed();
     // Without scenario tables every sheet still offers the first hundred pictures.
-    for (const char* s : {"vel_Ai", "vel_Ax", "KsV_Ai", "KsV_Ax"}) used[s] = std::max(used[s], 100);
+    for (const char* s : {"vel_Ai", "vel_Ax", "KsV_Ai", "KsV_Ax"})
+        used[s] = std::max(used[s], 100);
     for (const auto& [side, pic] : used) {
         SCOPED_TRACE(side);
         std::string lower = side;
-        for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        const std::pair<std::string, std::pair<int, int>> sheets[] = {
-            {side + "side.bmp", {150, 60}},       {side + "top.bmp", {75, 60}},
-            {lower + "topm00.bmp", {75, 60}},     {lower + "topm45.bmp", {75, 66}}};
+        for (char& ch : lower)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        const std::pair<std::string, std::pair<int, int>> sheets[] = {{side + "side.bmp", {150, 60}},
+                                                                      {side + "top.bmp", {75, 60}},
+                                                                      {lower + "topm00.bmp", {75, 60}},
+                                                                      {lower + "topm45.bmp", {75, 66}}};
         for (const auto& [name, cell] : sheets) {
             TestBmp b;
             ASSERT_TRUE(ReadTestBmp(ArtPath(name), &b)) << name;
@@ -285,4 +298,4 @@ TEST(ArtFiles, AircraftViewsCoverEveryPictureNumber) {
     }
 }
 
-}  // namespace
+} // namespace

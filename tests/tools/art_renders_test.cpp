@@ -18,7 +18,8 @@ bool RenderPng(const std::string& art, int x, int y, int w, int h, const std::st
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) {
             uint32_t c = b.At(x + xx, y + yy);
-            px[size_t(yy) * w + xx] = uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+            px[size_t(yy) * w + xx] =
+                uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
         }
     return PlatWritePng(png.c_str(), px.data(), w, h, w);
 }
@@ -35,4 +36,4 @@ TEST(ArtRenders, StartupScreenSideTabAndMapSection) {
     EXPECT_TRUE(RenderPng("vel_Axtop.bmp", 0, 0, 750, 120, dir + "/top_views.png"));
 }
 
-}  // namespace
+} // namespace

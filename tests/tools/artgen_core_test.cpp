@@ -20,12 +20,14 @@ std::string TempDir(const char* name) {
     return d;
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 struct GeoCase {
     const char* what;
     const char* coast;
-    const char* expect;  // part of the message
+    const char* expect; // part of the message
 };
 
 TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
@@ -64,9 +66,9 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
 TEST(ArtgenSources, AircraftTableRejectsImpossibleLayouts) {
     const char* bad[] = {
         "vel_ai 0 11 9 1 ellipse single prop raf f inline low Zero\n",  // picture 0
-        "vel_ai 200 11 9 1 ellipse single prop raf f inline low Big\n",  // beyond the 199 cells
-        "vel_ai 1 11 9 7 ellipse single prop raf f inline low Seven\n",  // seven engines
-        "vel_ai 1 11 9 1 ellipse single prop raf f inline\n",  // fields missing
+        "vel_ai 200 11 9 1 ellipse single prop raf f inline low Big\n", // beyond the 199 cells
+        "vel_ai 1 11 9 7 ellipse single prop raf f inline low Seven\n", // seven engines
+        "vel_ai 1 11 9 1 ellipse single prop raf f inline\n",           // fields missing
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -81,8 +83,8 @@ TEST(ArtgenSources, AircraftTableRejectsImpossibleLayouts) {
 
 TEST(ArtgenCanvas, NearKeyColoursAreMovedOffTheKeyButTheKeyStays) {
     Canvas c(3, 1, kKey);
-    c.Set(1, 0, 0xFA02FC);  // the same 16-bit value as the key
-    c.Set(2, 0, 0xF000F0);  // a visibly different purple, left alone
+    c.Set(1, 0, 0xFA02FC); // the same 16-bit value as the key
+    c.Set(2, 0, 0xF000F0); // a visibly different purple, left alone
     KeepKeyExact(c);
     EXPECT_EQ(c.Get(0, 0), kKey);
     EXPECT_NE(c.Get(1, 0), 0xFA02FCu);
@@ -93,7 +95,8 @@ TEST(ArtgenCanvas, NearKeyColoursAreMovedOffTheKeyButTheKeyStays) {
 
 TEST(ArtgenCanvas, EvenOddFillLeavesHolesOpen) {
     // A square with a square hole, as land with a lake.
-    std::vector<std::vector<PointF>> rings = {{{1, 1}, {9, 1}, {9, 9}, {1, 9}}, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}};
+    std::vector<std::vector<PointF>> rings = {{{1, 1}, {9, 1}, {9, 9}, {1, 9}},
+                                              {{4, 4}, {6, 4}, {6, 6}, {4, 6}}};
     std::vector<uint8_t> m = PolygonMask(10, 10, rings);
     EXPECT_EQ(m[2 * 10 + 2], 1);
     EXPECT_EQ(m[5 * 10 + 5], 0);
@@ -101,19 +104,20 @@ TEST(ArtgenCanvas, EvenOddFillLeavesHolesOpen) {
     EXPECT_EQ(m[9 * 10 + 9], 0);
     // Edges on pixel boundaries cover exactly the pixels inside.
     int count = 0;
-    for (uint8_t v : m) count += v;
+    for (uint8_t v : m)
+        count += v;
     EXPECT_EQ(count, 64 - 4);
 }
 
 TEST(ArtgenCanvas, BmpIsBottomUpWithPaddedRows) {
     Canvas c(3, 2, 0);
-    c.Set(0, 0, 0x112233);  // top-left
-    c.Set(2, 1, 0x445566);  // bottom-right
+    c.Set(0, 0, 0x112233); // top-left
+    c.Set(2, 1, 0x445566); // bottom-right
     std::string path = TempDir("bmp") + "/t.bmp";
     ASSERT_TRUE(WriteBmp(path, c));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(b.size(), 54u + 2 * 12);  // rows of 9 bytes padded to 12
+    ASSERT_EQ(b.size(), 54u + 2 * 12); // rows of 9 bytes padded to 12
     // The first stored row is the bottom one; pixels are blue, green, red.
     EXPECT_EQ(b[54 + 6], 0x66);
     EXPECT_EQ(b[54 + 8], 0x44);
@@ -121,25 +125,26 @@ TEST(ArtgenCanvas, BmpIsBottomUpWithPaddedRows) {
     EXPECT_EQ(b[54 + 12 + 2], 0x11);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(ArtgenScenarioTypes, TypesFindTheirDrawnLayoutByName) {
     std::vector<AircraftLayout> layouts;
     std::string err;
-    ASSERT_TRUE(LoadAircraftTable(std::string(KSV_SOURCE_DIR) + "/data/art/aircraft.txt", &layouts, &err)) << err;
+    ASSERT_TRUE(LoadAircraftTable(std::string(KSV_SOURCE_DIR) + "/data/art/aircraft.txt", &layouts, &err))
+        << err;
     struct Case {
         const char* sheet;
         const char* typeName;
-        const char* layout;  // "" when nothing fits
+        const char* layout; // "" when nothing fits
     };
     const Case cases[] = {
         {"vel_ax", "Bf 109E-4", "Bf109E"},
         {"vel_ax", "Fiat CR.42", "CR42"},
-        {"vel_ai", "Hurricane IIA", "Hurricane_IIA"},  // the longest name wins over Hurricane_I
-        {"vel_ax", "He 111H-3", "He111"},              // this game's drawing before the other game's
-        {"vel_ai", "Spitfire IX", "Spitfire_IX"},      // found in the other game on the same side
+        {"vel_ai", "Hurricane IIA", "Hurricane_IIA"}, // the longest name wins over Hurricane_I
+        {"vel_ax", "He 111H-3", "He111"},             // this game's drawing before the other game's
+        {"vel_ai", "Spitfire IX", "Spitfire_IX"},     // found in the other game on the same side
         {"ksv_ax", "Me 262A-1a", "Me262"},
         {"ksv_ai", "Zeppelin Staaken", ""},
     };
@@ -162,17 +167,17 @@ TEST(ArtgenScenarioTypes, ReadsPicturesPerSideAndRefusesTablesWithoutColumns) {
     std::string root = TempDir("scenario");
     std::filesystem::create_directories(root + "/1940");
     std::filesystem::create_directories(root + "/1943");
-    WriteFile(root + "/1940/types.tsv",
-              "# comment\nindex\tname\tclass\tpicture\n1\tHurricane I\t0\t1\n201\tBf 109E-4\t0\t1\n202\tBf 109E-4/B\t0\t1\n");
+    WriteFile(root + "/1940/types.tsv", "# comment\nindex\tname\tclass\tpicture\n1\tHurricane "
+                                        "I\t0\t1\n201\tBf 109E-4\t0\t1\n202\tBf 109E-4/B\t0\t1\n");
     WriteFile(root + "/1943/types.tsv", "index\tname\tpicture\n5\tFw 190A-6\t2\n250\tB-17F\t1\n");
     std::vector<ScenarioPicture> pics;
     std::string err;
     ASSERT_TRUE(ReadScenarioPictures(root, &pics, &err)) << err;
-    ASSERT_EQ(pics.size(), 4u);  // the second type on picture 1 of vel_ax names nothing
+    ASSERT_EQ(pics.size(), 4u); // the second type on picture 1 of vel_ax names nothing
     EXPECT_EQ(pics[0].sheet, "vel_ai");
     EXPECT_EQ(pics[1].sheet, "vel_ax");
     EXPECT_EQ(pics[1].typeName, "Bf 109E-4");
-    EXPECT_EQ(pics[2].sheet, "ksv_ax");  // the 1943/44 defender is the Axis
+    EXPECT_EQ(pics[2].sheet, "ksv_ax"); // the 1943/44 defender is the Axis
     EXPECT_EQ(pics[3].sheet, "ksv_ai");
 
     WriteFile(root + "/1943/types.tsv", "index\tname\n5\tFw 190A-6\n");
@@ -181,4 +186,4 @@ TEST(ArtgenScenarioTypes, ReadsPicturesPerSideAndRefusesTablesWithoutColumns) {
     EXPECT_NE(err.find("picture"), std::string::npos) << err;
 }
 
-}  // namespace
+} // namespace

@@ -8,11 +8,13 @@
 
 struct TestBmp {
     int w = 0, h = 0;
-    std::vector<uint32_t> px;  // 0xRRGGBB, top row first
+    std::vector<uint32_t> px; // 0xRRGGBB, top row first
     uint32_t At(int x, int y) const { return px[size_t(y) * w + x]; }
 };
 
-inline uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+inline uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 // False unless the file is an uncompressed 24-bit BMP of a sane size.
 inline bool ReadTestBmp(const std::string& path, TestBmp* out) {
@@ -31,9 +33,12 @@ inline bool ReadTestBmp(const std::string& path, TestBmp* out) {
     out->px.assign(size_t(w) * h, 0);
     for (int y = 0; y < h; ++y) {
         const uint8_t* r = &b[off + row * size_t(h - 1 - y)];
-        for (int x = 0; x < w; ++x) out->px[size_t(y) * w + x] = uint32_t(r[x * 3 + 2]) << 16 | r[x * 3 + 1] << 8 | r[x * 3];
+        for (int x = 0; x < w; ++x)
+            out->px[size_t(y) * w + x] = uint32_t(r[x * 3 + 2]) << 16 | r[x * 3 + 1] << 8 | r[x * 3];
     }
     return true;
 }
 
-inline std::string ArtPath(const std::string& name) { return std::string(KSV_RUNTIME_DIR) + "/dat/art/" + name; }
+inline std::string ArtPath(const std::string& name) {
+    return std::string(KSV_RUNTIME_DIR) + "/dat/art/" + name;
+}

@@ -29,13 +29,16 @@ bool Assemble(const std::vector<std::string>& names, int across, MapArt* out) {
         if (parts[i].w != pw || parts[i].h != ph) return false;
         int ox = int(i % across) * pw, oy = int(i / across) * ph;
         for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) out->img.px[size_t(oy + y) * out->img.w + ox + x] = parts[i].At(x, y);
+            for (int x = 0; x < pw; ++x)
+                out->img.px[size_t(oy + y) * out->img.w + ox + x] = parts[i].At(x, y);
     }
     return true;
 }
 
 // Sea and rivers are drawn in blues, land in buff and the coast line in brown.
-bool IsWater(uint32_t p) { return (p & 255) > ((p >> 16) & 255) + 8; }
+bool IsWater(uint32_t p) {
+    return (p & 255) > ((p >> 16) & 255) + 8;
+}
 
 // Share of land pixels within one mile of the place.
 double LandShare(const MapArt& m, double lat, double lon) {
@@ -66,12 +69,15 @@ struct Place {
 
 MapArt Map40Small() {
     MapArt m{{}, 1.0, MapKind::Map40};
-    EXPECT_TRUE(Assemble({"mapart/vmapa01.bmp", "mapart/vmapa02.bmp", "mapart/vmapa03.bmp", "mapart/vmapa04.bmp"}, 2, &m));
+    EXPECT_TRUE(Assemble(
+        {"mapart/vmapa01.bmp", "mapart/vmapa02.bmp", "mapart/vmapa03.bmp", "mapart/vmapa04.bmp"}, 2, &m));
     return m;
 }
 MapArt Map40Large() {
     MapArt m{{}, 4.0, MapKind::Map40};
-    EXPECT_TRUE(Assemble({"mapart/Velmap000.bmp", "mapart/Velmap001.bmp", "mapart/Velmap002.bmp", "mapart/Velmap003.bmp"}, 2, &m));
+    EXPECT_TRUE(Assemble(
+        {"mapart/Velmap000.bmp", "mapart/Velmap001.bmp", "mapart/Velmap002.bmp", "mapart/Velmap003.bmp"}, 2,
+        &m));
     return m;
 }
 MapArt Map43() {
@@ -87,12 +93,14 @@ MapArt Map43() {
 }
 
 TEST(MapPlaces, WellKnownPlacesLieOnLand) {
-    const Place early[] = {{"London", 51.507, -0.128}, {"Dover", 51.129, 1.317},   {"Calais", 50.951, 1.858},
-                           {"Paris", 48.857, 2.352},   {"Birmingham", 52.486, -1.890}, {"Amsterdam", 52.370, 4.895},
+    const Place early[] = {{"London", 51.507, -0.128},     {"Dover", 51.129, 1.317},
+                           {"Calais", 50.951, 1.858},      {"Paris", 48.857, 2.352},
+                           {"Birmingham", 52.486, -1.890}, {"Amsterdam", 52.370, 4.895},
                            {"Cherbourg", 49.640, -1.616}};
-    const Place later[] = {{"London", 51.507, -0.128}, {"Berlin", 52.520, 13.405}, {"Rome", 41.893, 12.483},
-                           {"Vienna", 48.208, 16.373}, {"Ploesti", 44.940, 26.020}, {"Schweinfurt", 50.049, 10.221},
-                           {"Foggia", 41.462, 15.544}, {"Palermo", 38.116, 13.361}};
+    const Place later[] = {{"London", 51.507, -0.128},  {"Berlin", 52.520, 13.405},
+                           {"Rome", 41.893, 12.483},    {"Vienna", 48.208, 16.373},
+                           {"Ploesti", 44.940, 26.020}, {"Schweinfurt", 50.049, 10.221},
+                           {"Foggia", 41.462, 15.544},  {"Palermo", 38.116, 13.361}};
     MapArt small = Map40Small(), large = Map40Large(), late = Map43();
     for (const Place& p : early) {
         SCOPED_TRACE(p.name);
@@ -127,4 +135,4 @@ TEST(MapPlaces, TheCoastAtDoverIsWhereTheProjectionPutsIt) {
     EXPECT_EQ(large.img.h, small.img.h * 4);
 }
 
-}  // namespace
+} // namespace

@@ -17,11 +17,11 @@ std::string ReadDat(const std::string& name) {
 }
 
 std::vector<std::string> NamedTexts() {
-    std::vector<std::string> n = {"40day.txt",  "40week.txt",  "40month.txt", "40full.txt", "41day.txt",
-                                  "41week.txt", "41month.txt", "41full.txt",  "intro.txt",  "camp_43.txt",
-                                  "camp_44.txt", "jet_age.txt", "avalanch.txt", "nachti.txt", "nachtii.txt",
-                                  "nachtiii.txt", "big_wk.txt", "oiloffi.txt", "oiloffii.txt", "ovrlrdi.txt",
-                                  "ovrlrdii.txt", "mandatory.txt"};
+    std::vector<std::string> n = {
+        "40day.txt",    "40week.txt",  "40month.txt",  "40full.txt",   "41day.txt",   "41week.txt",
+        "41month.txt",  "41full.txt",  "intro.txt",    "camp_43.txt",  "camp_44.txt", "jet_age.txt",
+        "avalanch.txt", "nachti.txt",  "nachtii.txt",  "nachtiii.txt", "big_wk.txt",  "oiloffi.txt",
+        "oiloffii.txt", "ovrlrdi.txt", "ovrlrdii.txt", "mandatory.txt"};
     for (const char* side : {"br", "gr", "al", "ax"})
         for (const char* result : {"win", "loss", "draw"})
             for (int i = 1; i <= 5; ++i) {
@@ -78,4 +78,4 @@ TEST(TextFiles, MandatoryFileHoldsEveryThresholdOnce) {
     }
 }
 
-}  // namespace
+} // namespace

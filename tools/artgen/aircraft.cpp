@@ -20,7 +20,7 @@ Paint PaintOf(const std::string& p) {
     if (p == "lwn") return {0x8E969A, 0x60686A, 0xA8B4BC, 0x9FBCCB, 0x151515, 0xF0F0F0, 0x151515};
     if (p == "it") return {0xB39A62, 0x5E6840, 0xA8AFA8, 0x9FBCCB, 0xF0F0F0, 0x151515, 0xF0F0F0};
     if (p == "usod") return {0x5B5B3A, 0x53532F, 0x8C9290, 0x9FBCCB, 0x243C8C, 0xF0F0F0, 0x243C8C};
-    return {0xB8BEC3, 0xA6ACB1, 0xB8BEC3, 0x7F9FB3, 0x243C8C, 0xF0F0F0, 0x243C8C};  // usnm
+    return {0xB8BEC3, 0xA6ACB1, 0xB8BEC3, 0x7F9FB3, 0x243C8C, 0xF0F0F0, 0x243C8C}; // usnm
 }
 
 // Shapes in metres: u across (right wing positive), v forward.
@@ -28,7 +28,8 @@ using Shape = std::vector<PointF>;
 
 Shape Mirror(const std::vector<PointF>& half) {
     Shape s(half.begin(), half.end());
-    for (auto it = half.rbegin(); it != half.rend(); ++it) s.push_back({-it->x, it->y});
+    for (auto it = half.rbegin(); it != half.rend(); ++it)
+        s.push_back({-it->x, it->y});
     return s;
 }
 
@@ -48,15 +49,19 @@ TopParts BuildTop(const AircraftLayout& a) {
     const double fw = std::max(0.9, L * (bomber ? 0.12 : 0.10));
     const double nose = L / 2, tailEnd = -L / 2;
     double fusTail = boom ? -L * 0.10 : tailEnd;
-    t.fuselage = Mirror({{0, nose}, {fw * 0.35, nose - 0.04 * L}, {fw * 0.5, nose - 0.18 * L}, {fw * 0.5, 0.0},
-                         {fw * 0.28, fusTail + 0.12 * L}, {0.12, fusTail}});
+    t.fuselage = Mirror({{0, nose},
+                         {fw * 0.35, nose - 0.04 * L},
+                         {fw * 0.5, nose - 0.18 * L},
+                         {fw * 0.5, 0.0},
+                         {fw * 0.28, fusTail + 0.12 * L},
+                         {0.12, fusTail}});
 
     const bool tailless = a.wing == "tailless";
     double root = tailless ? L * 0.55 : std::clamp(S * 0.19, L * 0.16, L * 0.33);
-    double le = tailless ? L * 0.12 : (bomber ? L * 0.16 : L * 0.13);  // leading edge at the root
+    double le = tailless ? L * 0.12 : (bomber ? L * 0.16 : L * 0.13); // leading edge at the root
     double half = S / 2;
     Shape wing;
-    double markV = le - root * 0.45;  // the roundels sit mid-chord at 70 per cent of the half span
+    double markV = le - root * 0.45; // the roundels sit mid-chord at 70 per cent of the half span
     if (a.wing == "ellipse") {
         for (int i = 0; i <= 12; ++i) {
             double f = i / 12.0, u = half * f, c = root * std::sqrt(std::max(0.0, 1 - f * f));
@@ -68,12 +73,15 @@ TopParts BuildTop(const AircraftLayout& a) {
         }
     } else {
         double tip = root * (a.wing == "straight" ? 0.72 : a.wing == "biplane" ? 1.0 : 0.45);
-        double sweep = a.wing == "swept" ? half * 0.33 : tailless ? half * 0.45 : (tip < root ? (root - tip) * 0.3 : 0);
+        double sweep = a.wing == "swept" ? half * 0.33
+                       : tailless        ? half * 0.45
+                                         : (tip < root ? (root - tip) * 0.3 : 0);
         wing = {{0, le}, {half, le - sweep}, {half, le - sweep - tip}, {0, le - root}};
         markV = le - sweep * 0.7 - (root + (tip - root) * 0.7) * 0.5;
     }
     t.wingR = wing;
-    for (const PointF& p : wing) t.wingL.push_back({-p.x, p.y});
+    for (const PointF& p : wing)
+        t.wingL.push_back({-p.x, p.y});
 
     if (!tailless) {
         double ts = std::min(S * 0.36, L * 0.45), tc = L * 0.11, tv = tailEnd + 0.02 * L;
@@ -81,8 +89,10 @@ TopParts BuildTop(const AircraftLayout& a) {
         t.tail = Mirror({{0, tv + tc}, {ts / 2, tv + tc * 0.6}, {ts / 2, tv}, {0, tv - 0.01}});
         if (a.tail == "twin" || boom) {
             for (int s = -1; s <= 1; s += 2)
-                t.fins.push_back({{s * ts / 2 - 0.15, tv + tc * 0.9}, {s * ts / 2 + 0.15, tv + tc * 0.9},
-                                  {s * ts / 2 + 0.15, tv - 0.2}, {s * ts / 2 - 0.15, tv - 0.2}});
+                t.fins.push_back({{s * ts / 2 - 0.15, tv + tc * 0.9},
+                                  {s * ts / 2 + 0.15, tv + tc * 0.9},
+                                  {s * ts / 2 + 0.15, tv - 0.2},
+                                  {s * ts / 2 - 0.15, tv - 0.2}});
         }
     }
 
@@ -94,12 +104,18 @@ TopParts BuildTop(const AircraftLayout& a) {
     for (double u : eu) {
         // Nacelles stand out ahead of the leading edge and end near the trailing edge.
         double front = le + nl * 0.35, back = std::max(front - nl, le - root * 0.95);
-        t.nacelles.push_back({{u - nw / 2, front - 0.1}, {u, front + 0.2}, {u + nw / 2, front - 0.1},
-                              {u + nw / 2, back}, {u - nw / 2, back}});
-        if (a.power == "prop") t.props.push_back({{u - nw * 1.4, front + 0.25}, {u + nw * 1.4, front + 0.25}});
+        t.nacelles.push_back({{u - nw / 2, front - 0.1},
+                              {u, front + 0.2},
+                              {u + nw / 2, front - 0.1},
+                              {u + nw / 2, back},
+                              {u - nw / 2, back}});
+        if (a.power == "prop")
+            t.props.push_back({{u - nw * 1.4, front + 0.25}, {u + nw * 1.4, front + 0.25}});
         if (boom) {
             double bw = nw * 0.7;
-            t.booms.push_back({{u - bw / 2, back}, {u + bw / 2, back}, {u + bw / 2, tailEnd + 0.05 * L},
+            t.booms.push_back({{u - bw / 2, back},
+                               {u + bw / 2, back},
+                               {u + bw / 2, tailEnd + 0.05 * L},
                                {u - bw / 2, tailEnd + 0.05 * L}});
         }
     }
@@ -127,7 +143,8 @@ struct Xform {
     }
     Shape operator()(const Shape& s) const {
         Shape o;
-        for (const PointF& p : s) o.push_back((*this)(p));
+        for (const PointF& p : s)
+            o.push_back((*this)(p));
         return o;
     }
 };
@@ -171,7 +188,8 @@ void DrawTopParts(Canvas& c, const AircraftLayout& a, const TopParts& t, const X
             for (int dx = -1; dx <= 1; ++dx) {
                 if (!dx && !dy) continue;
                 Shape m = o;
-                for (PointF& q : m) q = {q.x + dx, q.y + dy};
+                for (PointF& q : m)
+                    q = {q.x + dx, q.y + dy};
                 FillPolygon(c, m, kEdge);
             }
     };
@@ -179,15 +197,20 @@ void DrawTopParts(Canvas& c, const AircraftLayout& a, const TopParts& t, const X
     outline(t.wingR);
     outline(t.tail);
     outline(t.fuselage);
-    for (const auto& s : t.nacelles) outline(s);
-    for (const auto& s : t.booms) outline(s);
+    for (const auto& s : t.nacelles)
+        outline(s);
+    for (const auto& s : t.booms)
+        outline(s);
     FillShape(c, x, t.wingL, wing);
     FillShape(c, x, t.wingR, wing);
     FillShape(c, x, t.tail, wing);
-    for (const auto& s : t.booms) FillShape(c, x, s, body);
+    for (const auto& s : t.booms)
+        FillShape(c, x, s, body);
     FillShape(c, x, t.fuselage, body);
-    for (const auto& s : t.nacelles) FillShape(c, x, s, Shade(body, -18));
-    for (const auto& s : t.fins) FillShape(c, x, s, Shade(body, -40));
+    for (const auto& s : t.nacelles)
+        FillShape(c, x, s, Shade(body, -18));
+    for (const auto& s : t.fins)
+        FillShape(c, x, s, Shade(body, -40));
     FillShape(c, x, t.canopy, p.glass);
     for (const auto& s : t.props) {
         PointF a0 = x(s[0]), a1 = x(s[1]);
@@ -199,7 +222,7 @@ void DrawTopParts(Canvas& c, const AircraftLayout& a, const TopParts& t, const X
     }
 }
 
-}  // namespace
+} // namespace
 
 bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out, std::string* err) {
     std::ifstream in(path);
@@ -214,8 +237,8 @@ bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);
         AircraftLayout a;
-        if (!(ls >> a.sheet >> a.picture >> a.span >> a.length >> a.engines >> a.wing >> a.tail >> a.power >> a.paint >>
-              a.role >> a.cowl >> a.wingpos >> a.name) ||
+        if (!(ls >> a.sheet >> a.picture >> a.span >> a.length >> a.engines >> a.wing >> a.tail >> a.power >>
+              a.paint >> a.role >> a.cowl >> a.wingpos >> a.name) ||
             a.picture < 1 || a.picture > 199 || a.span < 3 || a.span > 60 || a.length < 3 || a.length > 40 ||
             a.engines < 0 || a.engines > 4) {
             *err = path + ":" + std::to_string(n) + ": bad aircraft line";
@@ -249,8 +272,8 @@ Canvas DrawSideView(const AircraftLayout& a, int w, int h) {
     const bool bomber = a.role == "b", tailless = a.wing == "tailless", boom = a.tail == "boom";
     // Types shorter than 14 m share one scale, so fighters look smaller than bombers.
     const double sc = std::min((w - 14) / std::max(L, 14.0), (h - 8) / (L * 0.42));
-    const double x0 = w / 2.0 + L * sc / 2;  // nose at the right
-    auto X = [&](double f) { return x0 - f * L * sc; };  // f = 0 nose .. 1 tail
+    const double x0 = w / 2.0 + L * sc / 2;             // nose at the right
+    auto X = [&](double f) { return x0 - f * L * sc; }; // f = 0 nose .. 1 tail
     const double fd = std::max(1.0, L * (bomber ? 0.14 : 0.12)) * sc;
     const double yc = h * 0.56;
     const double tailF = boom ? 0.55 : (tailless ? 0.85 : 1.0);
@@ -278,11 +301,14 @@ Canvas DrawSideView(const AircraftLayout& a, int w, int h) {
     }
     if (a.tail == "twin" || boom) {
         std::vector<PointF> back = fin;
-        for (PointF& q : back) q.x += std::max(2.0, fl * 0.3);
+        for (PointF& q : back)
+            q.x += std::max(2.0, fl * 0.3);
         FillPolygon(art, back, dark);
     }
     FillPolygon(art, fin, upper);
-    if (boom) FillRect(art, int(X(1.0)), int(yc - fd * 0.3), int(X(0.35) - X(1.0)), std::max(2, int(fd * 0.3)), upper);
+    if (boom)
+        FillRect(art, int(X(1.0)), int(yc - fd * 0.3), int(X(0.35) - X(1.0)), std::max(2, int(fd * 0.3)),
+                 upper);
 
     // Fuselage, upper colour above the centre line and under colour below.
     std::vector<PointF> top, bottom;
@@ -295,22 +321,26 @@ Canvas DrawSideView(const AircraftLayout& a, int w, int h) {
     hull.insert(hull.end(), bottom.rbegin(), bottom.rend());
     FillPolygon(art, hull, upper);
     std::vector<PointF> belly;
-    for (int i = 0; i <= 24; ++i) belly.push_back({X(tailF * i / 24.0), centre(tailF * i / 24.0) + depth(tailF * i / 24.0) * 0.1});
+    for (int i = 0; i <= 24; ++i)
+        belly.push_back({X(tailF * i / 24.0), centre(tailF * i / 24.0) + depth(tailF * i / 24.0) * 0.1});
     belly.insert(belly.end(), bottom.rbegin(), bottom.rend());
     FillPolygon(art, belly, lower);
     if (!tailless) {
-        FillRect(art, int(X(1.0) - 1), int(centre(1.0) - 1), int(L * 0.13 * sc), std::max(2, int(fd * 0.14)), dark);
+        FillRect(art, int(X(1.0) - 1), int(centre(1.0) - 1), int(L * 0.13 * sc), std::max(2, int(fd * 0.14)),
+                 dark);
     }
 
     // Wing section at its height on the fuselage, and the engines on it.
     double root = tailless ? 0.5 : std::clamp(a.span * 0.19, L * 0.16, L * 0.33) / L;
     double wle = tailless ? 0.3 : bomber ? 0.3 : (a.engines >= 2 ? 0.28 : 0.33);
-    double wy = a.wingpos == "high" ? centre(wle) - depth(wle) * 0.38 : a.wingpos == "mid" ? centre(wle) + depth(wle) * 0.05
-                                                                                       : centre(wle) + depth(wle) * 0.38;
+    double wy = a.wingpos == "high"  ? centre(wle) - depth(wle) * 0.38
+                : a.wingpos == "mid" ? centre(wle) + depth(wle) * 0.05
+                                     : centre(wle) + depth(wle) * 0.38;
     if (a.wing == "gull") wy = centre(wle) + depth(wle) * 0.5;
     double wt = std::max(2.0, root * L * sc * 0.12);
-    std::vector<PointF> aerofoil = {{X(wle), wy}, {X(wle + 0.03), wy - wt * 0.6}, {X(wle + root * 0.4), wy - wt * 0.6},
-                                    {X(wle + root), wy}, {X(wle + root * 0.4), wy + wt * 0.4}, {X(wle + 0.03), wy + wt * 0.4}};
+    std::vector<PointF> aerofoil = {
+        {X(wle), wy},        {X(wle + 0.03), wy - wt * 0.6},       {X(wle + root * 0.4), wy - wt * 0.6},
+        {X(wle + root), wy}, {X(wle + root * 0.4), wy + wt * 0.4}, {X(wle + 0.03), wy + wt * 0.4}};
     FillPolygon(art, aerofoil, Shade(lower, -30));
     if (a.wing == "biplane") {
         double uy = centre(wle) - depth(wle) * 1.05;
@@ -322,28 +352,37 @@ Canvas DrawSideView(const AircraftLayout& a, int w, int h) {
     if (a.engines >= 2 && a.power != "jet") {
         double nf = wle - 0.12, nb = wle + root * 0.75, nd = fd * (a.engines == 4 ? 0.45 : 0.55);
         double ny = wy;
-        std::vector<PointF> nac = {{X(nf), ny - nd * (a.cowl == "radial" ? 0.45 : 0.3)}, {X(nf + 0.05), ny - nd * 0.5},
-                                   {X(nb), ny - nd * 0.2}, {X(nb), ny + nd * 0.2}, {X(nf + 0.05), ny + nd * 0.5},
+        std::vector<PointF> nac = {{X(nf), ny - nd * (a.cowl == "radial" ? 0.45 : 0.3)},
+                                   {X(nf + 0.05), ny - nd * 0.5},
+                                   {X(nb), ny - nd * 0.2},
+                                   {X(nb), ny + nd * 0.2},
+                                   {X(nf + 0.05), ny + nd * 0.5},
                                    {X(nf), ny + nd * (a.cowl == "radial" ? 0.45 : 0.3)}};
         FillPolygon(art, nac, Shade(upper, -15));
         Line(art, X(nf) + 1, ny - propR, X(nf) + 1, ny + propR, 0x404040, 1.0);
     }
     if (a.power == "jet" && a.engines >= 2) {
         double nf = wle - 0.08, nb = wle + root * 0.9, ny = wy + fd * 0.35;
-        FillPolygon(art, {{X(nf), ny - fd * 0.22}, {X(nb), ny - fd * 0.15}, {X(nb), ny + fd * 0.15}, {X(nf), ny + fd * 0.22}},
+        FillPolygon(art,
+                    {{X(nf), ny - fd * 0.22},
+                     {X(nb), ny - fd * 0.15},
+                     {X(nb), ny + fd * 0.15},
+                     {X(nf), ny + fd * 0.22}},
                     0x505050);
         FillRect(art, int(X(nf)) - 1, int(ny - fd * 0.15), 2, std::max(2, int(fd * 0.3)), 0x202020);
     }
     if (a.power == "jet" && a.engines == 1) {
         double ty = centre(0.5) - depth(0.5) * 0.5;
-        FillPolygon(art, {{X(0.45), ty}, {X(0.47), ty - fd * 0.4}, {X(0.8), ty - fd * 0.35}, {X(0.82), ty}}, 0x505050);
+        FillPolygon(art, {{X(0.45), ty}, {X(0.47), ty - fd * 0.4}, {X(0.8), ty - fd * 0.35}, {X(0.82), ty}},
+                    0x505050);
     }
     if (a.power == "prop" && (a.engines == 1 || boom)) {
         FillCircle(art, X(0) + 1, centre(0), std::max(1.5, fd * 0.12), 0x303030);
         Line(art, X(0) + 1, centre(0) - propR, X(0) + 1, centre(0) + propR, 0x404040, 1.0);
     }
-    if (a.cowl == "radial" && a.engines == 1) FillRect(art, int(X(0.06)), int(centre(0.06) - depth(0.06) * 0.5), 2,
-                                                       int(depth(0.06)), Shade(upper, -45));
+    if (a.cowl == "radial" && a.engines == 1)
+        FillRect(art, int(X(0.06)), int(centre(0.06) - depth(0.06) * 0.5), 2, int(depth(0.06)),
+                 Shade(upper, -45));
 
     // Glazing: glazed noses and turrets for bombers, canopies for fighters.
     if (bomber) {
@@ -356,8 +395,11 @@ Canvas DrawSideView(const AircraftLayout& a, int w, int h) {
         nose.push_back({X(0.0), centre(0.0)});
         FillPolygon(art, nose, p.glass);
         double cf = 0.16;
-        FillPolygon(art, {{X(cf), centre(cf) - depth(cf) * 0.5}, {X(cf + 0.03), centre(cf) - depth(cf) * 0.78},
-                          {X(cf + 0.1), centre(cf) - depth(cf) * 0.75}, {X(cf + 0.12), centre(cf) - depth(cf) * 0.5}},
+        FillPolygon(art,
+                    {{X(cf), centre(cf) - depth(cf) * 0.5},
+                     {X(cf + 0.03), centre(cf) - depth(cf) * 0.78},
+                     {X(cf + 0.1), centre(cf) - depth(cf) * 0.75},
+                     {X(cf + 0.12), centre(cf) - depth(cf) * 0.5}},
                     p.glass);
         FillCircle(art, X(0.45), centre(0.45) - depth(0.45) * 0.5, std::max(1.5, fd * 0.18), p.glass);
     } else {

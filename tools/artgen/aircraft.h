@@ -7,7 +7,7 @@
 #include "tools/artgen/canvas.h"
 
 struct AircraftLayout {
-    std::string sheet;  // vel_ai, vel_ax, ksv_ai, ksv_ax
+    std::string sheet; // vel_ai, vel_ax, ksv_ai, ksv_ax
     int picture = 0;
     double span = 10, length = 9;
     int engines = 1;

@@ -6,7 +6,7 @@
 namespace {
 
 int SheetCells(const ArtContext& ctx, const std::string& sheet) {
-    int n = 100;  // room for every picture number a scenario may give
+    int n = 100; // room for every picture number a scenario may give
     for (const AircraftLayout& a : ctx.aircraft)
         if (a.sheet == sheet) n = std::max(n, a.picture);
     for (const auto& [key, a] : ctx.scenarioPictures)
@@ -28,16 +28,17 @@ Canvas ViewSheet(const ArtContext& ctx, const std::string& sheet, int w, int h, 
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void WriteAircraftArt(ArtContext& ctx) {
     struct Names {
         const char *sheet, *side, *top, *m00, *m45;
     };
-    const Names names[4] = {{"ksv_ai", "KsV_Aiside.bmp", "KsV_Aitop.bmp", "ksv_aitopm00.bmp", "ksv_aitopm45.bmp"},
-                            {"ksv_ax", "KsV_Axside.bmp", "KsV_Axtop.bmp", "ksv_axtopm00.bmp", "ksv_axtopm45.bmp"},
-                            {"vel_ai", "vel_Aiside.bmp", "vel_Aitop.bmp", "vel_aitopm00.bmp", "vel_aitopm45.bmp"},
-                            {"vel_ax", "vel_Axside.bmp", "vel_Axtop.bmp", "vel_axtopm00.bmp", "vel_axtopm45.bmp"}};
+    const Names names[4] = {
+        {"ksv_ai", "KsV_Aiside.bmp", "KsV_Aitop.bmp", "ksv_aitopm00.bmp", "ksv_aitopm45.bmp"},
+        {"ksv_ax", "KsV_Axside.bmp", "KsV_Axtop.bmp", "ksv_axtopm00.bmp", "ksv_axtopm45.bmp"},
+        {"vel_ai", "vel_Aiside.bmp", "vel_Aitop.bmp", "vel_aitopm00.bmp", "vel_aitopm45.bmp"},
+        {"vel_ax", "vel_Axside.bmp", "vel_Axtop.bmp", "vel_axtopm00.bmp", "vel_axtopm45.bmp"}};
     for (const Names& n : names) {
         SaveArt(ctx, n.side, ViewSheet(ctx, n.sheet, 150, 60, 0));
         SaveArt(ctx, n.top, ViewSheet(ctx, n.sheet, 75, 60, 1));

@@ -12,13 +12,13 @@
 #include "tools/artgen/geo_map.h"
 
 struct ArtContext {
-    std::string artDir;  // ".../dat/art"
+    std::string artDir; // ".../dat/art"
     GeoData geo;
     std::vector<AircraftLayout> aircraft;
     // Layouts chosen for the picture numbers of the scenario tables.
     std::map<std::pair<std::string, int>, AircraftLayout> scenarioPictures;
-    Canvas map40;     // 750 x 808, one pixel a mile
-    Canvas map43;     // 4096 x 3584 view units (two a mile)
+    Canvas map40; // 750 x 808, one pixel a mile
+    Canvas map43; // 4096 x 3584 view units (two a mile)
     bool ok = true;
     std::string error;
 };

@@ -16,7 +16,7 @@ bool NearKey(uint32_t p) {
     uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
     return r >= 0xF8 && g < 4 && b >= 0xF8;
 }
-}  // namespace
+} // namespace
 
 void KeepKeyExact(Canvas& c) {
     for (uint32_t& p : c.px)
@@ -37,10 +37,10 @@ bool WriteBmp(const std::string& path, const Canvas& canvas) {
     Put32(b, 54);
     Put32(b, 40);
     Put32(b, uint32_t(c.w));
-    Put32(b, uint32_t(c.h));  // positive height: bottom-up rows
+    Put32(b, uint32_t(c.h)); // positive height: bottom-up rows
     Put16(b, 1);
     Put16(b, 24);
-    Put32(b, 0);  // BI_RGB
+    Put32(b, 0); // BI_RGB
     Put32(b, dataSize);
     Put32(b, 2835);
     Put32(b, 2835);
@@ -53,7 +53,8 @@ bool WriteBmp(const std::string& path, const Canvas& canvas) {
             b.push_back(uint8_t(p >> 8));
             b.push_back(uint8_t(p >> 16));
         }
-        for (uint32_t k = uint32_t(c.w) * 3; k < rowBytes; ++k) b.push_back(0);
+        for (uint32_t k = uint32_t(c.w) * 3; k < rowBytes; ++k)
+            b.push_back(0);
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -6,8 +6,10 @@
 #include "tools/artgen/font5x7.h"
 
 namespace {
-int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-}  // namespace
+int Clamp255(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+} // namespace
 
 uint32_t Mix(uint32_t a, uint32_t b, int t) {
     auto ch = [&](int s) {
@@ -18,8 +20,8 @@ uint32_t Mix(uint32_t a, uint32_t b, int t) {
 }
 
 uint32_t Shade(uint32_t c, int d) {
-    return (uint32_t(Clamp255(int((c >> 16) & 255) + d)) << 16) | (uint32_t(Clamp255(int((c >> 8) & 255) + d)) << 8) |
-           uint32_t(Clamp255(int(c & 255) + d));
+    return (uint32_t(Clamp255(int((c >> 16) & 255) + d)) << 16) |
+           (uint32_t(Clamp255(int((c >> 8) & 255) + d)) << 8) | uint32_t(Clamp255(int(c & 255) + d));
 }
 
 void Canvas::Blend(int x, int y, uint32_t c, int a) {
@@ -31,7 +33,8 @@ void Canvas::Blend(int x, int y, uint32_t c, int a) {
 void FillRect(Canvas& c, int x, int y, int w, int h, uint32_t col) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, c.w), y1 = std::min(y + h, c.h);
     for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) c.px[size_t(yy) * c.w + xx] = col;
+        for (int xx = x0; xx < x1; ++xx)
+            c.px[size_t(yy) * c.w + xx] = col;
 }
 
 void FrameRect(Canvas& c, int x, int y, int w, int h, uint32_t col) {
@@ -54,7 +57,8 @@ void Bevel(Canvas& c, int x, int y, int w, int h, uint32_t face, bool sunken, in
 }
 
 void VGradient(Canvas& c, int x, int y, int w, int h, uint32_t top, uint32_t bottom) {
-    for (int i = 0; i < h; ++i) FillRect(c, x, y + i, w, 1, Mix(top, bottom, h > 1 ? i * 256 / (h - 1) : 0));
+    for (int i = 0; i < h; ++i)
+        FillRect(c, x, y + i, w, 1, Mix(top, bottom, h > 1 ? i * 256 / (h - 1) : 0));
 }
 
 void Line(Canvas& c, double x0, double y0, double x1, double y1, uint32_t col, double width) {
@@ -68,7 +72,8 @@ void Line(Canvas& c, double x0, double y0, double x1, double y1, uint32_t col, d
         } else {
             for (int yy = int(std::floor(y - r)); yy <= int(std::ceil(y + r)); ++yy)
                 for (int xx = int(std::floor(x - r)); xx <= int(std::ceil(x + r)); ++xx)
-                    if ((xx + 0.5 - x) * (xx + 0.5 - x) + (yy + 0.5 - y) * (yy + 0.5 - y) <= r * r) c.Set(xx, yy, col);
+                    if ((xx + 0.5 - x) * (xx + 0.5 - x) + (yy + 0.5 - y) * (yy + 0.5 - y) <= r * r)
+                        c.Set(xx, yy, col);
         }
     }
 }
@@ -110,17 +115,21 @@ std::vector<uint8_t> PolygonMask(int w, int h, const std::vector<std::vector<Poi
     size_t next = 0;
     for (int y = 0; y < h; ++y) {
         double sy = y + 0.5;
-        while (next < edges.size() && edges[next].yTop <= sy) active.push_back(&edges[next++]);
-        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->yBot <= sy; }),
-                     active.end());
+        while (next < edges.size() && edges[next].yTop <= sy)
+            active.push_back(&edges[next++]);
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->yBot <= sy; }),
+            active.end());
         xs.clear();
         for (const Edge* e : active)
             if (e->yTop <= sy) xs.push_back(e->x0 + (sy - e->yTop) * e->slope);
         std::sort(xs.begin(), xs.end());
         uint8_t* row = &mask[size_t(y) * w];
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-            int x0 = std::max(0, int(std::ceil(xs[i] - 0.5))), x1 = std::min(w - 1, int(std::ceil(xs[i + 1] - 0.5)) - 1);
-            for (int x = x0; x <= x1; ++x) row[x] = 1;
+            int x0 = std::max(0, int(std::ceil(xs[i] - 0.5))),
+                x1 = std::min(w - 1, int(std::ceil(xs[i + 1] - 0.5)) - 1);
+            for (int x = x0; x <= x1; ++x)
+                row[x] = 1;
         }
     }
     return mask;
@@ -132,7 +141,9 @@ void FillPolygons(Canvas& c, const std::vector<std::vector<PointF>>& rings, uint
         if (m[i]) c.px[i] = col;
 }
 
-void FillPolygon(Canvas& c, const std::vector<PointF>& ring, uint32_t col) { FillPolygons(c, {ring}, col); }
+void FillPolygon(Canvas& c, const std::vector<PointF>& ring, uint32_t col) {
+    FillPolygons(c, {ring}, col);
+}
 
 void Blit(Canvas& dst, const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
     for (int y = 0; y < h; ++y)
@@ -177,9 +188,11 @@ const Glyph5x7* FindGlyph(char ch) {
         if (kFont5x7[i].ch == ch) return &kFont5x7[i];
     return nullptr;
 }
-}  // namespace
+} // namespace
 
-int TextWidth(const std::string& s, int scale) { return s.empty() ? 0 : int(s.size()) * 6 * scale - scale; }
+int TextWidth(const std::string& s, int scale) {
+    return s.empty() ? 0 : int(s.size()) * 6 * scale - scale;
+}
 
 void DrawText(Canvas& c, int x, int y, const std::string& s, uint32_t col, int scale) {
     for (size_t i = 0; i < s.size(); ++i) {
@@ -188,7 +201,8 @@ void DrawText(Canvas& c, int x, int y, const std::string& s, uint32_t col, int s
         int gx = x + int(i) * 6 * scale;
         for (int r = 0; r < 7; ++r)
             for (int b = 0; b < 5; ++b)
-                if (g->rows[r] & (1 << (4 - b))) FillRect(c, gx + b * scale, y + r * scale, scale, scale, col);
+                if (g->rows[r] & (1 << (4 - b)))
+                    FillRect(c, gx + b * scale, y + r * scale, scale, scale, col);
     }
 }
 

@@ -13,7 +13,8 @@ struct Canvas {
     std::vector<uint32_t> px;
 
     Canvas() = default;
-    Canvas(int width, int height, uint32_t fill = kKey) : w(width), h(height), px(size_t(width) * height, fill) {}
+    Canvas(int width, int height, uint32_t fill = kKey)
+        : w(width), h(height), px(size_t(width) * height, fill) {}
     uint32_t Get(int x, int y) const { return px[size_t(y) * w + x]; }
     void Set(int x, int y, uint32_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
@@ -25,8 +26,8 @@ struct PointF {
     double x, y;
 };
 
-uint32_t Mix(uint32_t a, uint32_t b, int t256);  // t256 = 0 gives a, 256 gives b
-uint32_t Shade(uint32_t c, int delta);           // add delta to each channel, clamped
+uint32_t Mix(uint32_t a, uint32_t b, int t256); // t256 = 0 gives a, 256 gives b
+uint32_t Shade(uint32_t c, int delta);          // add delta to each channel, clamped
 
 void FillRect(Canvas& c, int x, int y, int w, int h, uint32_t col);
 void FrameRect(Canvas& c, int x, int y, int w, int h, uint32_t col);
@@ -52,4 +53,5 @@ int TextWidth(const std::string& s, int scale);
 void DrawText(Canvas& c, int x, int y, const std::string& s, uint32_t col, int scale = 1);
 void DrawTextCentred(Canvas& c, int cx, int y, const std::string& s, uint32_t col, int scale = 1);
 // Text with a dark drop shadow one scale unit down and right.
-void DrawTextShadow(Canvas& c, int x, int y, const std::string& s, uint32_t col, uint32_t shadow, int scale = 1);
+void DrawTextShadow(Canvas& c, int x, int y, const std::string& s, uint32_t col, uint32_t shadow,
+                    int scale = 1);

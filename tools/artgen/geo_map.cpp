@@ -127,7 +127,7 @@ std::vector<float> EdgeDistance(const std::vector<uint8_t>& m, int w, int h) {
     return dist;
 }
 
-}  // namespace
+} // namespace
 
 bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err) {
     *geo = GeoData{};

@@ -13,16 +13,18 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> f;
     std::stringstream ss(line);
     std::string cell;
-    while (std::getline(ss, cell, '\t')) f.push_back(cell);
+    while (std::getline(ss, cell, '\t'))
+        f.push_back(cell);
     return f;
 }
 
-}  // namespace
+} // namespace
 
 std::string NormaliseTypeName(const std::string& s) {
     std::string o;
     for (char ch : s)
-        if (std::isalnum(static_cast<unsigned char>(ch))) o += char(std::tolower(static_cast<unsigned char>(ch)));
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            o += char(std::tolower(static_cast<unsigned char>(ch)));
     return o;
 }
 
@@ -33,7 +35,7 @@ bool ReadScenarioPictures(const std::string& root, std::vector<ScenarioPicture>*
     std::vector<fs::path> tables;
     for (const auto& e : fs::directory_iterator(root, ec))
         if (fs::is_regular_file(e.path() / "types.tsv", ec)) tables.push_back(e.path() / "types.tsv");
-    std::sort(tables.begin(), tables.end());  // the same order on every run
+    std::sort(tables.begin(), tables.end()); // the same order on every run
     std::set<std::pair<std::string, int>> seen;
     for (const fs::path& t : tables) {
         std::string set = t.parent_path().filename().string();
@@ -64,19 +66,19 @@ bool ReadScenarioPictures(const std::string& root, std::vector<ScenarioPicture>*
             bool defender = type <= 200;
             // The 1940/41 defender is the British side; the 1943/44 defender the Axis.
             std::string sheet = early ? (defender ? "vel_ai" : "vel_ax") : (defender ? "ksv_ax" : "ksv_ai");
-            if (!seen.insert({sheet, pic}).second) continue;  // the first type of a picture names it
+            if (!seen.insert({sheet, pic}).second) continue; // the first type of a picture names it
             out->push_back({sheet, pic, f[size_t(cn)]});
         }
     }
     return true;
 }
 
-std::map<std::pair<std::string, int>, AircraftLayout> MatchScenarioPictures(
-    const std::vector<ScenarioPicture>& pics, const std::vector<AircraftLayout>& layouts) {
+std::map<std::pair<std::string, int>, AircraftLayout>
+MatchScenarioPictures(const std::vector<ScenarioPicture>& pics, const std::vector<AircraftLayout>& layouts) {
     std::map<std::pair<std::string, int>, AircraftLayout> out;
     for (const ScenarioPicture& p : pics) {
         std::string want = NormaliseTypeName(p.typeName);
-        std::string side = p.sheet.substr(3);  // "_ai" or "_ax"
+        std::string side = p.sheet.substr(3); // "_ai" or "_ax"
         // An exact name first (this sheet, then the same side of the other game),
         // then the longest drawn name the type's name contains, on this sheet
         // before the other game's.

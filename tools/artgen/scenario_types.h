@@ -10,7 +10,7 @@
 #include "tools/artgen/aircraft.h"
 
 struct ScenarioPicture {
-    std::string sheet;  // vel_ai, vel_ax, ksv_ai, ksv_ax
+    std::string sheet; // vel_ai, vel_ax, ksv_ai, ksv_ax
     int picture = 0;
     std::string typeName;
 };
@@ -24,5 +24,5 @@ std::string NormaliseTypeName(const std::string& s);
 
 // For each picture the layout whose name the type's name contains (longest
 // match, this sheet first, then the same side of the other game).
-std::map<std::pair<std::string, int>, AircraftLayout> MatchScenarioPictures(
-    const std::vector<ScenarioPicture>& pics, const std::vector<AircraftLayout>& layouts);
+std::map<std::pair<std::string, int>, AircraftLayout>
+MatchScenarioPictures(const std::vector<ScenarioPicture>& pics, const std::vector<AircraftLayout>& layouts);

@@ -13,7 +13,8 @@ constexpr int kW = 1024, kH = 768;
 Canvas MapBackdrop(const Canvas& map, int sx, int sy, int sw, int sh, int dim) {
     Canvas part = Crop(map, sx, sy, sw, sh);
     Canvas c = ScaleDown(part, kW, kH);
-    for (uint32_t& p : c.px) p = Mix(p, 0x101418, dim);
+    for (uint32_t& p : c.px)
+        p = Mix(p, 0x101418, dim);
     return c;
 }
 
@@ -55,7 +56,8 @@ Canvas StartupScreen(ArtContext& ctx) {
     Formation(ctx, c, "He111", 5, 250, 150, 120, 290);
     Formation(ctx, c, "Spitfire_I", 3, 760, 260, 90, 110);
     Theme t = ThemeFor(false, true);
-    DrawTextShadow(c, 512 - TextWidth("AIR WAR OVER EUROPE", 6) / 2, 560, "AIR WAR OVER EUROPE", 0xE8DCC0, 0, 6);
+    DrawTextShadow(c, 512 - TextWidth("AIR WAR OVER EUROPE", 6) / 2, 560, "AIR WAR OVER EUROPE", 0xE8DCC0, 0,
+                   6);
     DrawTextShadow(c, 512 - TextWidth("1940 - 1944", 4) / 2, 620, "1940 - 1944", 0xC8B890, 0, 4);
     LoadingStrip(c, t);
     return c;
@@ -75,14 +77,15 @@ Canvas IntroPicture(ArtContext& ctx) {
 
 Canvas CampaignScreen(ArtContext& ctx, bool game43) {
     Theme t = ThemeFor(game43, true);
-    Canvas c = game43 ? MapBackdrop(ctx.map43, 0, 0, 3968, 2976, 150) : MapBackdrop(ctx.map40, 0, 100, 750, 562, 150);
+    Canvas c = game43 ? MapBackdrop(ctx.map43, 0, 0, 3968, 2976, 150)
+                      : MapBackdrop(ctx.map40, 0, 100, 750, 562, 150);
     TitlePlate(c, t, 512, 20, game43 ? "THE BOMBING OFFENSIVE 1943 - 1944" : "THE AIR BATTLE 1940 - 1941", 4);
-    Inset(c, t, 40, 225, 440, 175);   // titles at y 235, list 50,264-467,392
-    Inset(c, t, 40, 425, 440, 255);   // description 50,450-467,670
-    Inset(c, t, 540, 225, 300, 160);  // side buttons at y 253/268 and 340/355
+    Inset(c, t, 40, 225, 440, 175);  // titles at y 235, list 50,264-467,392
+    Inset(c, t, 40, 425, 440, 255);  // description 50,450-467,670
+    Inset(c, t, 540, 225, 300, 160); // side buttons at y 253/268 and 340/355
     DrawText(c, 558, 232, game43 ? "AXIS FORCES" : "GERMAN FORCES", t.accent, 2);
     DrawText(c, 558, 320, game43 ? "ALLIED FORCES" : "BRITISH FORCES", t.accent, 2);
-    Inset(c, t, 540, 690, 260, 32);   // start button row
+    Inset(c, t, 540, 690, 260, 32); // start button row
     FillRect(c, 0, 0, kW, 2, t.accent);
     return c;
 }
@@ -91,9 +94,10 @@ Canvas LoadingScreen(ArtContext& ctx, bool game43, bool allied) {
     Theme t = ThemeFor(game43, allied);
     Canvas c(kW, kH, 0);
     VGradient(c, 0, 0, kW, 680, allied ? 0x5C7896 : 0x6A6C70, allied ? 0xC8D0D0 : 0xB0A890);
-    bool bombers = game43 == allied;  // the attacking side of each game
+    bool bombers = game43 == allied; // the attacking side of each game
     const char* type = game43 ? (allied ? "B-17" : "Fw190A") : (allied ? "Hurricane_I" : "He111");
-    Formation(ctx, c, type, bombers ? 7 : 4, 512, 140, bombers ? 150 : 130, bombers ? (game43 ? 100 : 290) : 45);
+    Formation(ctx, c, type, bombers ? 7 : 4, 512, 140, bombers ? 150 : 130,
+              bombers ? (game43 ? 100 : 290) : 45);
     FillRect(c, 0, 680, kW, 88, t.base);
     std::string title = game43 ? (allied ? "ALLIED AIR FORCES" : "AXIS AIR DEFENCE")
                                : (allied ? "FIGHTER COMMAND" : "THE LUFTWAFFE OVER ENGLAND");
@@ -102,12 +106,14 @@ Canvas LoadingScreen(ArtContext& ctx, bool game43, bool allied) {
     return c;
 }
 
-Canvas PlainScreen(bool game43, bool allied, const std::string& title, const std::vector<std::array<int, 4>>& insets) {
+Canvas PlainScreen(bool game43, bool allied, const std::string& title,
+                   const std::vector<std::array<int, 4>>& insets) {
     Theme t = ThemeFor(game43, allied);
     Canvas c(kW, kH, 0);
     PanelBackground(c, t, 0, 0, kW, kH);
     TitlePlate(c, t, 512, 14, title, 3);
-    for (const auto& r : insets) Inset(c, t, r[0], r[1], r[2], r[3]);
+    for (const auto& r : insets)
+        Inset(c, t, r[0], r[1], r[2], r[3]);
     return c;
 }
 
@@ -124,7 +130,8 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
             double x = 120 + (i * 97) % 800, y = 540 - (i * 37) % 300;
             FillCircle(c, x, y, 30 + (i * 13) % 40, Mix(0x202020, 0x4A4038, (i * 29) % 256));
         }
-        for (int x = 0; x < kW; x += 3) FillRect(c, x, 552 + (x * 7) % 9, 3, 10, 0xD06020);
+        for (int x = 0; x < kW; x += 3)
+            FillRect(c, x, 552 + (x * 7) % 9, 3, 10, 0xD06020);
     }
     const char* type = game43 ? (allied ? "P-51D" : "Bf109G") : (allied ? "Spitfire_I" : "Bf109E");
     if (result != 1) Formation(ctx, c, type, result == 0 ? 5 : 3, 720, 150, 130, result == 0 ? 0 : 90);
@@ -149,8 +156,8 @@ Canvas SideTab(bool game43, bool allied, int size, bool wide) {
     Inset(c, t, 0, 0, 892, 66);
     Inset(c, t, 900, 0, 124, 66);
     if (size == 2) {
-        Inset(c, t, 0, 70, 1024, 30);    // title row (y 75)
-        Inset(c, t, 0, 102, 626, 642);   // full-size list panes (to y 740)
+        Inset(c, t, 0, 70, 1024, 30);  // title row (y 75)
+        Inset(c, t, 0, 102, 626, 642); // full-size list panes (to y 740)
         Inset(c, t, 632, 102, 392, 642);
     } else {
         int right = (wide || game43) ? 1023 : 750;
@@ -167,12 +174,12 @@ Canvas SideTab(bool game43, bool allied, int size, bool wide) {
             DrawTextShadow(c, cx - TextWidth(name, 2) / 2, 245, name, t.accent, 0, 2);
         }
         if (size == 0) {
-            Inset(c, t, 0, 642, 892, 126);  // status lines
+            Inset(c, t, 0, 642, 892, 126); // status lines
         } else {
-            Inset(c, t, 0, 515, 892, 40);   // title row (y 529)
-            Inset(c, t, 0, 558, 892, 200);  // list pane (0,560-862,750)
+            Inset(c, t, 0, 515, 892, 40);  // title row (y 529)
+            Inset(c, t, 0, 558, 892, 200); // list pane (0,560-862,750)
         }
-        Inset(c, t, 894, bottom + 1, 130, kH - bottom - 1);  // overview map at 898, 642
+        Inset(c, t, 894, bottom + 1, 130, kH - bottom - 1); // overview map at 898, 642
     }
     return c;
 }
@@ -184,7 +191,7 @@ Canvas Frame(int w, int h, const Theme& t) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void WriteScreenArt(ArtContext& ctx) {
     SaveArt(ctx, "PAXON_INTRO_01.bmp", StartupScreen(ctx));
@@ -195,8 +202,10 @@ void WriteScreenArt(ArtContext& ctx) {
         for (int s = 0; s < 2; ++s)
             SaveArt(ctx, std::string(g ? "ksv_" : "vel_") + (s ? "allied" : "axis") + "_load.bmp",
                     LoadingScreen(ctx, g != 0, s != 0));
-    SaveArt(ctx, "vel_save.bmp", PlainScreen(false, true, "SAVED GAMES", {{{20, 265, 352, 385}}, {{400, 265, 600, 385}}}));
-    SaveArt(ctx, "ksv_save.bmp", PlainScreen(true, true, "SAVED GAMES", {{{20, 265, 352, 385}}, {{400, 265, 600, 385}}}));
+    SaveArt(ctx, "vel_save.bmp",
+            PlainScreen(false, true, "SAVED GAMES", {{{20, 265, 352, 385}}, {{400, 265, 600, 385}}}));
+    SaveArt(ctx, "ksv_save.bmp",
+            PlainScreen(true, true, "SAVED GAMES", {{{20, 265, 352, 385}}, {{400, 265, 600, 385}}}));
     SaveArt(ctx, "vel_prefs.bmp", PlainScreen(false, true, "PREFERENCES", {{{20, 80, 984, 660}}}));
     SaveArt(ctx, "ksv_prefs.bmp", PlainScreen(true, true, "PREFERENCES", {{{20, 80, 984, 660}}}));
     SaveArt(ctx, "vel_axisstat.bmp", PlainScreen(false, false, "STATISTICS", {{{20, 80, 984, 660}}}));
@@ -204,16 +213,19 @@ void WriteScreenArt(ArtContext& ctx) {
     SaveArt(ctx, "ksv_alliedstat.bmp", PlainScreen(true, true, "STATISTICS", {{{20, 80, 984, 660}}}));
     SaveArt(ctx, "ksv_axisstat.bmp", PlainScreen(true, false, "STATISTICS", {{{20, 80, 984, 660}}}));
     SaveArt(ctx, "vel_DoctrineBG.bmp",
-            PlainScreen(false, true, "HEADQUARTERS DOCTRINE", {{{140, 140, 500, 140}}, {{20, 320, 620, 420}}, {{640, 320, 364, 420}}}));
+            PlainScreen(false, true, "HEADQUARTERS DOCTRINE",
+                        {{{140, 140, 500, 140}}, {{20, 320, 620, 420}}, {{640, 320, 364, 420}}}));
     SaveArt(ctx, "ksv_DoctrineBG.bmp",
-            PlainScreen(true, true, "HEADQUARTERS DOCTRINE", {{{140, 140, 500, 140}}, {{20, 320, 620, 420}}, {{640, 320, 364, 420}}}));
+            PlainScreen(true, true, "HEADQUARTERS DOCTRINE",
+                        {{{140, 140, 500, 140}}, {{20, 320, 620, 420}}, {{640, 320, 364, 420}}}));
 
     const char* outcomes[] = {"Allied_Victory", "Allied_Defeat", "Draw", "Axis_Victory", "Axis_Defeat"};
     for (int g = 0; g < 2; ++g)
         for (int o = 0; o < 5; ++o) {
             bool allied = o < 2 || (o == 2 && g == 0);
             int result = o == 2 ? 2 : (o == 0 || o == 3) ? 0 : 1;
-            SaveArt(ctx, std::string(g ? "KSV_" : "VeL_") + outcomes[o] + ".bmp", EndPicture(ctx, g != 0, allied, result));
+            SaveArt(ctx, std::string(g ? "KSV_" : "VeL_") + outcomes[o] + ".bmp",
+                    EndPicture(ctx, g != 0, allied, result));
         }
 
     const char* sizes[] = {"min", "mid", "max"};
@@ -229,7 +241,8 @@ void WriteScreenArt(ArtContext& ctx) {
     Theme t = ThemeFor(false, true);
     const int fw[8] = {203, 203, 1024, 1024, 1024, 1024, 1024, 1024};
     const int fh[8] = {66, 66, 66, 572, 128, 256, 768, 768};
-    for (int i = 0; i < 8; ++i) SaveArt(ctx, "if0" + std::to_string(i + 1) + ".bmp", Frame(fw[i], fh[i], t));
+    for (int i = 0; i < 8; ++i)
+        SaveArt(ctx, "if0" + std::to_string(i + 1) + ".bmp", Frame(fw[i], fh[i], t));
 
     {
         Canvas p(630, 360, 0);

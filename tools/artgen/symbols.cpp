@@ -11,10 +11,11 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Each place type's symbol colour, so types can be told apart at a glance.
 uint32_t TypeColour(int t) {
-    static const uint32_t k[32] = {0x8A6A4A, 0x6A5A5A, 0x2A6AAA, 0x6A6A2A, 0xAA2A2A, 0x2A7A2A, 0x4A8A4A, 0x9AA0AA,
-                                   0x8A8A8A, 0x6A4A2A, 0x3A3A3A, 0x8A3A8A, 0x5A3A1A, 0x4A6A8A, 0xD0A020, 0x5A5A6A,
-                                   0x3A5A3A, 0x2A4A6A, 0x4A4A6A, 0x2A8A8A, 0x7A5A2A, 0x2A3A5A, 0x8A2A5A, 0x4A5A6A,
-                                   0x9A3A3A, 0x5A4A3A, 0x2A5A7A, 0x7A7A3A, 0x3A6A3A, 0x5A6A2A, 0x6A3A6A, 0x6A6A6A};
+    static const uint32_t k[32] = {0x8A6A4A, 0x6A5A5A, 0x2A6AAA, 0x6A6A2A, 0xAA2A2A, 0x2A7A2A, 0x4A8A4A,
+                                   0x9AA0AA, 0x8A8A8A, 0x6A4A2A, 0x3A3A3A, 0x8A3A8A, 0x5A3A1A, 0x4A6A8A,
+                                   0xD0A020, 0x5A5A6A, 0x3A5A3A, 0x2A4A6A, 0x4A4A6A, 0x2A8A8A, 0x7A5A2A,
+                                   0x2A3A5A, 0x8A2A5A, 0x4A5A6A, 0x9A3A3A, 0x5A4A3A, 0x2A5A7A, 0x7A7A3A,
+                                   0x3A6A3A, 0x5A6A2A, 0x6A3A6A, 0x6A6A6A};
     return k[t & 31];
 }
 
@@ -23,39 +24,42 @@ void PlaceSymbol(Canvas& c, int type, int x, int y, int s) {
     double cx = x + s / 2.0, cy = y + s / 2.0, r = s * 0.42;
     uint32_t col = TypeColour(type), edge = 0x141414;
     switch (type) {
-    case 0:  // area: hatched ring
+    case 0: // area: hatched ring
         Ring(c, cx, cy, r, std::max(1.0, s * 0.1), col);
         break;
-    case 2:  // radar site: mast and dish
+    case 2: // radar site: mast and dish
         FillRect(c, int(cx - s * 0.05), int(cy - r * 0.2), std::max(1, int(s * 0.1)), int(r * 1.2), edge);
         Ring(c, cx, cy - r * 0.35, r * 0.6, std::max(1.0, s * 0.08), col);
         break;
-    case 3:  // flak: dot with a barrel
+    case 3: // flak: dot with a barrel
         FillCircle(c, cx, cy + r * 0.2, r * 0.55, edge);
         FillCircle(c, cx, cy + r * 0.2, r * 0.42, col);
         Line(c, cx, cy, cx + r * 0.8, cy - r * 0.8, edge, std::max(1.0, s * 0.1));
         break;
-    case 4:  // headquarters: flag square
+    case 4: // headquarters: flag square
         FillRect(c, int(cx - r), int(cy - r), int(2 * r), int(2 * r), edge);
         FillRect(c, int(cx - r + 1), int(cy - r + 1), int(2 * r) - 2, int(2 * r) - 2, col);
         Line(c, cx - r * 0.6, cy + r * 0.7, cx - r * 0.6, cy - r * 0.7, 0xF0F0F0, std::max(1.0, s * 0.06));
         FillRect(c, int(cx - r * 0.6), int(cy - r * 0.7), int(r), int(r * 0.6), 0xF0F0F0);
         break;
-    case 5:  // airfields: runway cross in a circle
+    case 5: // airfields: runway cross in a circle
     case 6:
         FillCircle(c, cx, cy, r, edge);
         FillCircle(c, cx, cy, r - std::max(1.0, s * 0.08), col);
         Line(c, cx - r * 0.7, cy + r * 0.4, cx + r * 0.7, cy - r * 0.4, 0xE0E0D0, std::max(1.0, s * 0.1));
-        if (type == 5) Line(c, cx - r * 0.7, cy - r * 0.4, cx + r * 0.7, cy + r * 0.4, 0xE0E0D0, std::max(1.0, s * 0.1));
+        if (type == 5)
+            Line(c, cx - r * 0.7, cy - r * 0.4, cx + r * 0.7, cy + r * 0.4, 0xE0E0D0, std::max(1.0, s * 0.1));
         break;
-    case 8:  // decoy: dashed square
+    case 8: // decoy: dashed square
         for (int i = 0; i < 8; i += 2) {
             double a = i / 8.0;
-            FillRect(c, int(cx - r + a * 2 * r), int(cy - r), std::max(1, int(r * 0.25)), std::max(1, int(s * 0.08)), col);
-            FillRect(c, int(cx - r + a * 2 * r), int(cy + r - 1), std::max(1, int(r * 0.25)), std::max(1, int(s * 0.08)), col);
+            FillRect(c, int(cx - r + a * 2 * r), int(cy - r), std::max(1, int(r * 0.25)),
+                     std::max(1, int(s * 0.08)), col);
+            FillRect(c, int(cx - r + a * 2 * r), int(cy + r - 1), std::max(1, int(r * 0.25)),
+                     std::max(1, int(s * 0.08)), col);
         }
         break;
-    case 9:  // oil storage: tanks
+    case 9: // oil storage: tanks
     case 10:
     case 12:
         FillCircle(c, cx - r * 0.45, cy + r * 0.2, r * 0.45, edge);
@@ -65,33 +69,34 @@ void PlaceSymbol(Canvas& c, int type, int x, int y, int s) {
         if (type != 9) FillRect(c, int(cx - s * 0.06), int(cy - r), std::max(1, int(s * 0.12)), int(r), edge);
         if (type == 12) FillCircle(c, cx, cy - r, r * 0.25, 0xD0D0D0);
         break;
-    case 23:  // U-boat pen: long low bunker on water
+    case 23: // U-boat pen: long low bunker on water
         FillRect(c, int(cx - r), int(cy - r * 0.3), int(2 * r), int(r * 0.9), edge);
         FillRect(c, int(cx - r + 1), int(cy - r * 0.3 + 1), int(2 * r) - 2, int(r * 0.9) - 2, col);
         FillRect(c, int(cx - r), int(cy + r * 0.7), int(2 * r), std::max(1, int(s * 0.1)), 0x2A5A8A);
         break;
-    case 24:  // V-weapon site: ramp
+    case 24: // V-weapon site: ramp
         Line(c, cx - r, cy + r * 0.7, cx + r, cy - r * 0.7, edge, std::max(1.5, s * 0.16));
         Line(c, cx - r, cy + r * 0.7, cx + r, cy - r * 0.7, col, std::max(1.0, s * 0.08));
         break;
-    case 25:  // railyard: tracks
+    case 25: // railyard: tracks
         for (int i = -1; i <= 1; ++i)
             FillRect(c, int(cx - r), int(cy + i * r * 0.5), int(2 * r), std::max(1, int(s * 0.08)), col);
-        for (int i = -2; i <= 2; ++i) FillRect(c, int(cx + i * r * 0.4), int(cy - r * 0.7), 1, int(r * 1.4), edge);
+        for (int i = -2; i <= 2; ++i)
+            FillRect(c, int(cx + i * r * 0.4), int(cy - r * 0.7), 1, int(r * 1.4), edge);
         break;
-    case 26:  // port: anchor
+    case 26: // port: anchor
         Ring(c, cx, cy - r * 0.65, r * 0.25, std::max(1.0, s * 0.07), edge);
         Line(c, cx, cy - r * 0.4, cx, cy + r * 0.8, edge, std::max(1.0, s * 0.1));
         Line(c, cx - r * 0.7, cy + r * 0.3, cx, cy + r * 0.8, edge, std::max(1.0, s * 0.1));
         Line(c, cx + r * 0.7, cy + r * 0.3, cx, cy + r * 0.8, edge, std::max(1.0, s * 0.1));
         break;
-    case 29:  // troops: the map symbol of a unit
+    case 29: // troops: the map symbol of a unit
         FillRect(c, int(cx - r), int(cy - r * 0.6), int(2 * r), int(r * 1.2), edge);
         FillRect(c, int(cx - r + 1), int(cy - r * 0.6 + 1), int(2 * r) - 2, int(r * 1.2) - 2, col);
         Line(c, cx - r, cy - r * 0.6, cx + r, cy + r * 0.6, edge, 1);
         Line(c, cx - r, cy + r * 0.6, cx + r, cy - r * 0.6, edge, 1);
         break;
-    default: {  // factories and industry: saw-tooth roof with a chimney
+    default: { // factories and industry: saw-tooth roof with a chimney
         FillRect(c, int(cx - r), int(cy - r * 0.1), int(2 * r), int(r * 1.0), edge);
         std::vector<PointF> roof;
         roof.push_back({cx - r, cy - r * 0.1});
@@ -129,7 +134,7 @@ void DamageMarks(Canvas& c, int state, int x, int y, int s) {
 }
 
 Canvas BuildSheet(int s) {
-    const int cols = 12;  // four place types a row, three states each
+    const int cols = 12; // four place types a row, three states each
     Canvas c(cols * s, 8 * s, kKey);
     for (int t = 0; t < 32; ++t)
         for (int st = 0; st < 3; ++st) {
@@ -141,10 +146,10 @@ Canvas BuildSheet(int s) {
 }
 
 Canvas TargetPicture(int type) {
-    static const char* names[31] = {"AREA",  "FAC",   "RADAR", "FLAK",  "HQ",    "PRI AF", "SEC AF", "ALUM",
-                                    "DECOY", "OILS",  "OILR",  "CHEM",  "FUEL",  "BBFAC",  "POWER",  "STEEL",
-                                    "RUBBER", "AFAC", "EFAC",  "CFAC",  "ARM",   "UFAC",   "VFAC",   "UPEN",
-                                    "VSITE", "RAIL",  "PORT",  "AVAL",  "OVER",  "TRP",    "BALK"};
+    static const char* names[31] = {"AREA",   "FAC",  "RADAR", "FLAK", "HQ",   "PRI AF", "SEC AF", "ALUM",
+                                    "DECOY",  "OILS", "OILR",  "CHEM", "FUEL", "BBFAC",  "POWER",  "STEEL",
+                                    "RUBBER", "AFAC", "EFAC",  "CFAC", "ARM",  "UFAC",   "VFAC",   "UPEN",
+                                    "VSITE",  "RAIL", "PORT",  "AVAL", "OVER", "TRP",    "BALK"};
     Canvas c(165, 165, 0);
     VGradient(c, 0, 0, 165, 120, 0x9AB0C0, 0xD8D8C8);
     FillRect(c, 0, 120, 165, 45, 0x6A6A4A);
@@ -175,7 +180,8 @@ void Cloud(Canvas& c, int ox, int oy, int idx) {
                 double d = std::hypot(x + 0.5 - px, y + 0.5 - py) / r;
                 if (d > 1) continue;
                 if (d > 0.75 && ((x + y) & 1)) continue;
-                uint32_t shade = Mix(0xFAFAFA, 0xB8BCC4, int(std::min(1.0, (y + 0.5 - py + r) / (2 * r)) * 150));
+                uint32_t shade =
+                    Mix(0xFAFAFA, 0xB8BCC4, int(std::min(1.0, (y + 0.5 - py + r) / (2 * r)) * 150));
                 uint32_t cur = c.Get(x, y);
                 if (cur == kKey || d < 0.75) c.Set(x, y, cur == kKey ? shade : Mix(cur, shade, 128));
             }
@@ -193,32 +199,37 @@ void Explosion(Canvas& c, int ox, int oy, int s, int frame, bool ground) {
         uint32_t smoke = Mix(0x505050, 0x9A9A9A, int((t - 0.55) / 0.45 * 256));
         for (int i = 0; i < 5; ++i) {
             double a = i * 1.26 + frame * 0.2;
-            FillCircle(c, cx + std::cos(a) * r * 0.4, cy + std::sin(a) * r * 0.4 - (ground ? (t - 0.55) * s * 0.3 : 0),
+            FillCircle(c, cx + std::cos(a) * r * 0.4,
+                       cy + std::sin(a) * r * 0.4 - (ground ? (t - 0.55) * s * 0.3 : 0),
                        r * 0.45 * (1.2 - t * 0.5), smoke);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 void WriteSymbolArt(ArtContext& ctx) {
     const int sizes[5] = {16, 16, 28, 55, 110};
     const int zooms[5] = {0, 1, 2, 4, 8};
-    for (int k = 0; k < 5; ++k) SaveArt(ctx, "build" + std::to_string(zooms[k]) + ".bmp", BuildSheet(sizes[k]));
+    for (int k = 0; k < 5; ++k)
+        SaveArt(ctx, "build" + std::to_string(zooms[k]) + ".bmp", BuildSheet(sizes[k]));
     {
         // One row of 31 pictures, so the sheet holds exactly one cell per target type.
         Canvas out(165 * 31, 165, 0);
-        for (int t = 0; t < 31; ++t) Blit(out, TargetPicture(t), 0, 0, 165, 165, t * 165, 0);
+        for (int t = 0; t < 31; ++t)
+            Blit(out, TargetPicture(t), 0, 0, 165, 165, t * 165, 0);
         SaveArt(ctx, "plaintargets.bmp", out);
     }
     {
         Canvas s(160 * 13, 160 * 3, kKey);
-        for (int i = 0; i < 39; ++i) Cloud(s, (i % 13) * 160, (i / 13) * 160, i);
+        for (int i = 0; i < 39; ++i)
+            Cloud(s, (i % 13) * 160, (i / 13) * 160, i);
         SaveArt(ctx, "clouds8.bmp", s);
     }
     {
         Canvas s(180 * 8, 180 * 3, kKey);
-        for (int n = 0; n < 24; ++n) DrawRoundel(s, n, (n % 8) * 180 + 90, (n / 8) * 180 + 90, 80);
+        for (int n = 0; n < 24; ++n)
+            DrawRoundel(s, n, (n % 8) * 180 + 90, (n / 8) * 180 + 90, 80);
         SaveArt(ctx, "vel_roundels.bmp", s);
         SaveArt(ctx, "ksv_roundels.bmp", s);
     }
@@ -226,10 +237,12 @@ void WriteSymbolArt(ArtContext& ctx) {
         // Two explosions of 16 frames: an air burst, then a ground hit.
         Canvas s(40 * 16, 40 * 2, kKey);
         for (int k = 0; k < 2; ++k)
-            for (int f = 0; f < 16; ++f) Explosion(s, f * 40, k * 40, 40, f, k == 1);
+            for (int f = 0; f < 16; ++f)
+                Explosion(s, f * 40, k * 40, 40, f, k == 1);
         SaveArt(ctx, "explo_8.bmp", s);
         Canvas m(20 * 16, 20, kKey);
-        for (int f = 0; f < 16; ++f) Explosion(m, f * 20, 0, 20, f, false);
+        for (int f = 0; f < 16; ++f)
+            Explosion(m, f * 20, 0, 20, f, false);
         SaveArt(ctx, "explo_4.bmp", m);
     }
     {
