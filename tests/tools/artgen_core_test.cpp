@@ -146,6 +146,8 @@ TEST(ArtgenScenarioTypes, TypesFindTheirDrawnLayoutByName) {
         {"vel_ax", "He 111H-3", "He111"},             // this game's drawing before the other game's
         {"vel_ai", "Spitfire IX", "Spitfire_IX"},     // found in the other game on the same side
         {"ksv_ax", "Me 262A-1a", "Me262"},
+        {"ksv_ai", "F-5B Lightning", "P-38"},     // by a second name of the layout
+        {"ksv_ai", "Spitfire VB", "Spitfire_VB"}, // the exact name beats the generic "Spitfire"
         {"ksv_ai", "Zeppelin Staaken", ""},
     };
     for (const Case& c : cases) {
@@ -157,7 +159,7 @@ TEST(ArtgenScenarioTypes, TypesFindTheirDrawnLayoutByName) {
         }
         ASSERT_EQ(m.size(), 1u);
         const AircraftLayout& a = m.begin()->second;
-        EXPECT_EQ(a.name, c.layout);
+        EXPECT_EQ(a.name.substr(0, a.name.find('|')), c.layout);
         EXPECT_EQ(a.sheet, c.sheet);
         EXPECT_EQ(a.picture, 7);
     }

@@ -87,13 +87,18 @@ MatchScenarioPictures(const std::vector<ScenarioPicture>& pics, const std::vecto
         for (const AircraftLayout& a : layouts) {
             bool same = a.sheet == p.sheet;
             if (!same && a.sheet.substr(3) != side) continue;
-            std::string have = NormaliseTypeName(a.name);
-            if (have.size() < 3 || want.find(have) == std::string::npos) continue;
-            int score = (have == want ? 4000 : 0) + (same ? 2000 : 0) + int(have.size());
-            if (have == want && same) score += 2000;
-            if (score > bestScore) {
-                best = &a;
-                bestScore = score;
+            // A layout may answer to several names: "P-51|Mustang".
+            std::stringstream names(a.name);
+            std::string alias;
+            while (std::getline(names, alias, '|')) {
+                std::string have = NormaliseTypeName(alias);
+                if (have.size() < 3 || want.find(have) == std::string::npos) continue;
+                int score = (have == want ? 4000 : 0) + (same ? 2000 : 0) + int(have.size());
+                if (have == want && same) score += 2000;
+                if (score > bestScore) {
+                    best = &a;
+                    bestScore = score;
+                }
             }
         }
         if (!best) continue;

@@ -22,7 +22,8 @@ bool ReadScenarioPictures(const std::string& root, std::vector<ScenarioPicture>*
 // Lower-case letters and digits only: "Bf 109E-4" becomes "bf109e4".
 std::string NormaliseTypeName(const std::string& s);
 
-// For each picture the layout whose name the type's name contains (longest
-// match, this sheet first, then the same side of the other game).
+// For each picture the layout one of whose names ("P-51|Mustang") the type's
+// name contains: an exact name first, then the longest, this sheet before the
+// same side of the other game.
 std::map<std::pair<std::string, int>, AircraftLayout>
 MatchScenarioPictures(const std::vector<ScenarioPicture>& pics, const std::vector<AircraftLayout>& layouts);

@@ -64,7 +64,7 @@ const AircraftLayout& LayoutFor(const ArtContext& ctx, const std::string& sheet,
 const AircraftLayout& LayoutNamed(const ArtContext& ctx, const std::string& name) {
     static const AircraftLayout kFallback{};
     for (const AircraftLayout& a : ctx.aircraft)
-        if (a.name == name) return a;
+        if (a.name == name || a.name.rfind(name + "|", 0) == 0) return a;
     return ctx.aircraft.empty() ? kFallback : ctx.aircraft.front();
 }
 
