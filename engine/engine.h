@@ -3,5 +3,10 @@
 #pragma once
 
 #include "engine/display.h"
+#include "engine/data_folders.h"
+#include "engine/path_resolver.h"
+#include "engine/sound.h"
+#include "engine/timer_thread.h"
+#include "engine/wave_file.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
