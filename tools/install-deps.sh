@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libzip-dev libsdl2-dev libfreetype-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
-  libgtest-dev xvfb xdotool unzip
+  libgtest-dev xvfb xdotool unzip fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
