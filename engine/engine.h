@@ -7,6 +7,7 @@
 #include "engine/path_resolver.h"
 #include "engine/sound.h"
 #include "engine/timer_thread.h"
+#include "engine/video.h"
 #include "engine/wave_file.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
