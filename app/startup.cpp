@@ -36,17 +36,41 @@ bool ParseWindowedArgs(int argc, const char* const* argv) {
     return windowed;
 }
 
-static bool IsSingleCoreMask(int32_t m) { return m == 1 || m == 2 || m == 4 || m == 8; }
+bool WantFullScreen(int argc, const char* const* argv, int32_t windowedSetting) {
+    bool fullScreen = !ParseWindowedArgs(argc, argv);
+    if (windowedSetting != 0) fullScreen = false;
+    return fullScreen;
+}
+
+uint32_t StartAffinityMask(int32_t processorAM, int32_t processorAff) {
+    bool singleCore = processorAff == 1 || processorAff == 2 || processorAff == 4 || processorAff == 8;
+    return (processorAM == 1 || processorAM == 2) && singleCore ? uint32_t(processorAff) : 0;
+}
+
+bool RestoreMaskAfterStartup(int32_t processorAM, int32_t processorAff, uint32_t currentMask, uint32_t startMask) {
+    return !(processorAM == 1 && (processorAff != -1 || currentMask == startMask));
+}
 
 void ApplyStartAffinity() {
-    if ((gProcessorAM == 1 || gProcessorAM == 2) && IsSingleCoreMask(gProcessorAff))
-        PlatSetAffinity(uint32_t(gProcessorAff));
+    if (uint32_t mask = StartAffinityMask(gProcessorAM, gProcessorAff)) PlatSetAffinity(mask);
 }
 
 void ApplyAffinityAfterStartup() {
     gCurrentMask = PlatGetAffinity();
-    if (gProcessorAM == 1 && (gProcessorAff != -1 || gCurrentMask == gStartMask)) return;
-    if (gCurrentMask != gStartMask) PlatSetAffinity(gStartMask);
+    // A mask already equal to the start mask needs no call.
+    if (RestoreMaskAfterStartup(gProcessorAM, gProcessorAff, gCurrentMask, gStartMask) && gCurrentMask != gStartMask)
+        PlatSetAffinity(gStartMask);
+}
+
+// The marker under the current folder, else the scan of the fixed drives.
+static void FindGameData() {
+    if (FindDataFolder("ksvfind.txt", "ksv\\dat")) return;
+    AddSearchPath("\\dev\\ksv\\dat");
+    SetMarkerFile("ksvfind.txt");
+    char found[512];
+    ScanDrives(found);
+    if (!found[0]) FatalError("Error : Unable to find KSV data !!!", nullptr);
+    SetDataFolders(found, gAlternateBase);
 }
 
 bool OnHeapExhausted(uint16_t* counter) {
@@ -71,13 +95,12 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
     gStartMask = PlatGetAffinity();
     ReadStartupSettings();
     ApplyStartAffinity();
-    bool windowed = ParseWindowedArgs(argc, argv);
+    bool fullScreen = WantFullScreen(argc, argv, gWindowedSetting);
     gInstance = instance;
     gWindowTitle = "Kessavar";
     gWindowClass = "KSVClass";
     ShowCursorKind(PLAT_CURSOR_APPSTARTING);
-    bool fullScreen = !windowed;
-    if (gWindowedSetting != 0) fullScreen = false;
+    if (!InitHeap(120000000)) FatalError("Fatal Error: Can't create heap.", nullptr);
     gDxDrawModeArg = gDxDrawMode;
     if (!InitEngine(instance, showCommand, 1024, 768, fullScreen ? 1 : 0, 16)) {
         DestroyMainWindow();
@@ -86,10 +109,12 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
         return 0;
     }
     if (gMainWindow) {
+        FindGameData();
         ShowCursorKind(PLAT_CURSOR_ARROW);
         GameMain();
         DestroyMainWindow();
     }
+    FreeHeap();
     ShutdownEngine();
     return 0;
 }

@@ -19,7 +19,12 @@ extern uint8_t gScreenRebuild;
 void ReadStartupSettings();
 // True when the arguments (after the program name) ask for windowed mode.
 bool ParseWindowedArgs(int argc, const char* const* argv);
-// The affinity decisions at start and after start-up.
+// Full screen unless an argument or the "Windowed" setting asks for a window.
+bool WantFullScreen(int argc, const char* const* argv, int32_t windowedSetting);
+// The single-core mask to set at start, or 0 to leave the mask alone.
+uint32_t StartAffinityMask(int32_t processorAM, int32_t processorAff);
+// Whether the start mask is to be restored once start-up is over.
+bool RestoreMaskAfterStartup(int32_t processorAM, int32_t processorAff, uint32_t currentMask, uint32_t startMask);
 void ApplyStartAffinity();
 void ApplyAffinityAfterStartup();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/heap.h"
 #include "engine/input_state.h"
 #include "platform/platform.h"
 
@@ -254,6 +255,7 @@ void FatalError(const char* text, void (*cleanup)()) {
     DestroyMainWindow();
     if (cleanup) cleanup();
     CloseEngine();
+    FreeHeap();
     PlatShutdown();
     std::fflush(nullptr);
     // No static destructors: other threads may still hold engine state.

@@ -11,3 +11,8 @@
 #include "engine/wave_file.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
+#include "engine/engine_maths.h"
+#include "engine/files.h"
+#include "engine/format.h"
+#include "engine/heap.h"
+#include "engine/random.h"

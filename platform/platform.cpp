@@ -89,6 +89,10 @@ void PlatHeadlessQueue(const PlatEvent& ev, uint32_t delayMs) {
     if (PlatIsHeadless()) HeadlessQueue(ev, delayMs);
 }
 
+void PlatHeadlessLoadScript(const char* path) {
+    if (PlatIsHeadless()) HeadlessLoadScript(path);
+}
+
 uint32_t PlatGetAffinity() {
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -107,5 +107,8 @@ bool PlatHeadlessFrame(const uint16_t** pixels, int32_t* width, int32_t* height)
 const std::string& PlatHeadlessLog();
 // Headless: queues events as if scripted, at the current virtual time.
 void PlatHeadlessQueue(const PlatEvent& ev, uint32_t delayMs);
+// Headless: drops queued events and plays the script at path (times count
+// from now); a bad script ends the process with exit code 3.
+void PlatHeadlessLoadScript(const char* path);
 // Writes an RGB565 frame as a PNG file; false on failure.
 bool PlatWritePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch);

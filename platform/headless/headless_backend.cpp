@@ -99,15 +99,21 @@ void Fail(const std::string& msg) {
     std::exit(3);
 }
 
+void ParseScriptLocked(const char* path);
+
 void LoadScriptLocked() {
     if (gScriptLoaded) return;
     gScriptLoaded = true;
     const char* path = std::getenv("KSV_INPUT");
-    if (!path || !*path) return;
+    if (path && *path) ParseScriptLocked(path);
+}
+
+// Script times count from the virtual time at which the script is read.
+void ParseScriptLocked(const char* path) {
     FILE* f = std::fopen(path, "r");
     if (!f) Fail(std::string("cannot read input script ") + path);
     char buf[1024];
-    uint32_t t = 0;
+    uint32_t t = uint32_t(gClock.load());
     int lineNo = 0;
     while (std::fgets(buf, sizeof buf, f)) {
         lineNo++;
@@ -317,6 +323,14 @@ bool HeadlessFrame(const uint16_t** px, int32_t* w, int32_t* h) {
 }
 
 const std::string& HeadlessLog() { return gLog; }
+
+void HeadlessLoadScript(const char* path) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gScriptLoaded = true;
+    gQueue.clear();
+    gLastActivity = gClock;
+    if (path) ParseScriptLocked(path);
+}
 
 void HeadlessQueue(const PlatEvent& ev, uint32_t delayMs) {
     std::lock_guard<std::mutex> lock(gMutex);

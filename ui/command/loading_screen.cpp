@@ -6,12 +6,12 @@ int32_t gLoadingPercent = 0;
 
 void DrawStartupScreen(int32_t) {}
 
-void AdvanceLoadingBar(int32_t n) {
-    if (n <= 0) {
+void AdvanceLoadingBar(int32_t percent, int32_t, int32_t) {
+    if (percent == 0) {
         gLoadingPercent = 0;
         return;
     }
-    gLoadingPercent += n;
+    gLoadingPercent += percent;
     if (gLoadingPercent > 100) gLoadingPercent = 100;
 }
 

@@ -1,0 +1,272 @@
+#include "engine/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/heap.h"
+
+namespace {
+
+DataFolder gStaticFolders[6] = {
+    {"dat", FOLDER_DAT},          {"dat\\art", FOLDER_ART}, {"dat\\video", FOLDER_VIDEO},
+    {"dat\\sound", FOLDER_SOUND}, {"dat\\3d", FOLDER_3D},   {"dat\\save", FOLDER_SAVE},
+};
+DataFolderTable gStaticFolderTable = {6, gStaticFolders};
+
+DataFolderTable* FolderTable() {
+    if (!gDataFolderTable) gDataFolderTable = &gStaticFolderTable;
+    return gDataFolderTable;
+}
+
+void CopyText(char* dest, size_t destSize, const char* src) {
+    size_t n = src ? strnlen(src, destSize - 1) : 0;
+    if (n) std::memmove(dest, src, n);
+    dest[n] = 0;
+}
+
+std::string Join(const std::string& dir, const std::string& leaf) {
+    if (dir.empty()) return leaf;
+    if (dir.back() == '/') return dir + leaf;
+    return dir + "/" + leaf;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir that equals name without regard to case; the smallest by
+// byte order when several do, so the choice never depends on the directory order.
+bool FindCaseless(const std::string& dir, const std::string& name, std::string* found) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool any = false;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        if (!any || std::strcmp(e->d_name, found->c_str()) < 0) *found = e->d_name;
+        any = true;
+    }
+    closedir(d);
+    return any;
+}
+
+// The base\folder\name join, or false when it does not fit the formatter's limit.
+bool JoinPath(const char* base, const char* folder, const char* name, std::string* path) {
+    *path = std::string(base) + "\\" + folder + "\\" + name;
+    return path->size() < static_cast<size_t>(kPathLimit);
+}
+
+int32_t gTempCounter = 0;
+
+} // namespace
+
+DataFolderTable* gDataFolderTable = nullptr;
+char gPrimaryBase[512] = "";
+char gAlternateBase[512] = "";
+char gSearchPaths[kMaxSearchPaths][kSearchTextLimit] = {};
+int32_t gSearchPathCount = 0;
+char gMarkerFile[kSearchTextLimit] = "";
+
+std::string ResolvePath(const char* path) {
+    if (!path || !*path) return {};
+    bool absolute = path[0] == '\\' || path[0] == '/';
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = path;; ++p) {
+        if (*p == '\\' || *p == '/' || *p == 0) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+            if (*p == 0) break;
+        } else {
+            part += *p;
+        }
+    }
+    std::string current = absolute ? "/" : "";
+    bool matching = true;
+    for (const std::string& name : parts) {
+        std::string candidate = Join(current, name);
+        if (matching && name != "." && name != ".." && !Exists(candidate)) {
+            std::string found;
+            if (FindCaseless(current, name, &found)) {
+                candidate = Join(current, found);
+            } else {
+                matching = false; // nothing below a missing folder can exist
+            }
+        }
+        current = candidate;
+    }
+    if (current.empty()) current = ".";
+    return current;
+}
+
+bool FindDataFolder(const char* marker, const char* cdFolder) {
+    (void)cdFolder; // no CD-ROM drives on this host
+    char cwd[512];
+    if (!marker || !getcwd(cwd, sizeof cwd)) return false;
+    std::string path;
+    if (!JoinPath(cwd, FolderTable()->records[0].name, marker, &path)) return false;
+    if (FileSize(path.c_str()) < 1) return false;
+    CopyText(gPrimaryBase, sizeof gPrimaryBase, cwd);
+    return true;
+}
+
+bool AddSearchPath(const char* text) {
+    if (!text || gSearchPathCount >= kMaxSearchPaths || strnlen(text, kSearchTextLimit) >= kSearchTextLimit)
+        return false;
+    CopyText(gSearchPaths[gSearchPathCount++], kSearchTextLimit, text);
+    return true;
+}
+
+bool SetMarkerFile(const char* name) {
+    if (!name || strnlen(name, kSearchTextLimit) >= kSearchTextLimit) return false;
+    CopyText(gMarkerFile, sizeof gMarkerFile, name);
+    return true;
+}
+
+char* ScanDrives(char* out, size_t outSize) {
+    if (!out || outSize == 0) return out;
+    out[0] = 0;
+    const char* drives = std::getenv("KSV_DRIVES");
+    if (!drives) return out;
+    std::vector<std::string> roots;
+    std::string root;
+    for (const char* p = drives;; ++p) {
+        if (*p == ':' || *p == 0) {
+            if (!root.empty()) roots.push_back(root);
+            root.clear();
+            if (*p == 0) break;
+        } else {
+            root += *p;
+        }
+    }
+    if (roots.size() > 20) roots.resize(20);
+    for (const std::string& r : roots) {
+        struct stat st;
+        if (stat(r.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || gSearchPathCount < 1) continue;
+        for (int32_t i = 0; i < gSearchPathCount; ++i) {
+            std::string tested;
+            if (!JoinPath(r.c_str(), gSearchPaths[i], gMarkerFile, &tested)) continue;
+            if (FileSize(tested.c_str()) < 1) continue;
+            std::string base = r + "\\" + gSearchPaths[i];
+            if (base.size() < outSize) CopyText(out, outSize, base.c_str());
+            break;
+        }
+    }
+    return out;
+}
+
+void SetDataFolders(const char* primary, const char* alternate) {
+    CopyText(gPrimaryBase, sizeof gPrimaryBase, primary);
+    CopyText(gAlternateBase, sizeof gAlternateBase, alternate);
+}
+
+void FindDataFileArgs(char* out, size_t outSize, int32_t folderId, bool primaryOnly, const char* format,
+                      const FmtArgs& args) {
+    if (!out) return;
+    char name[kFormatLimit] = "";
+    if (format) Vsprintf(name, format, args);
+    DataFolderTable* table = FolderTable();
+    const DataFolder* folder = &table->records[0];
+    for (int32_t i = 0; i < table->count; ++i) {
+        if (table->records[i].id == folderId) {
+            folder = &table->records[i];
+            break;
+        }
+    }
+    std::string path;
+    bool fits = JoinPath(gPrimaryBase, folder->name, name, &path);
+    if (gAlternateBase[0] && !primaryOnly && (!fits || FileSize(path.c_str()) < 1))
+        fits = JoinPath(gAlternateBase, folder->name, name, &path);
+    if (fits && path.size() < outSize) std::memcpy(out, path.c_str(), path.size() + 1);
+}
+
+int32_t FileSize(const char* path) {
+    if (!path) return -1;
+    std::string host = ResolvePath(path);
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    int32_t size = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        size = static_cast<int32_t>(static_cast<uint32_t>(st.st_size));
+    close(fd);
+    return size;
+}
+
+void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
+                    int32_t expectedSize) {
+    int32_t size = FileSize(path);
+    if (expectedSize != 0 && size != expectedSize) return nullptr;
+    if (size == 0 || size == -1) return nullptr;
+    if (size < 0) return nullptr; // 2 GB or more: beyond any area
+    if (buffer && static_cast<size_t>(size) > bufferSize) return nullptr;
+
+    void* target = buffer;
+    if (!target) {
+        target = useGeneralAllocator ? std::malloc(static_cast<size_t>(size))
+                                     : HeapMalloc(static_cast<uint32_t>(size));
+        if (!target) return nullptr;
+    }
+    std::string host = ResolvePath(path);
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t got = 0;
+    if (fd >= 0) {
+        auto* bytes = static_cast<uint8_t*>(target);
+        while (got < static_cast<size_t>(size)) {
+            ssize_t r = read(fd, bytes + got, static_cast<size_t>(size) - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        close(fd);
+    }
+    if (got == static_cast<size_t>(size)) return target;
+    if (!buffer) {
+        if (useGeneralAllocator) {
+            std::free(target);
+        } else {
+            HeapRelease(target);
+        }
+    }
+    return nullptr;
+}
+
+int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {
+    if (!path || n < 0 || (n > 0 && !data)) return -1;
+    std::string host = ResolvePath(path);
+    size_t slash = host.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+    std::string leaf = slash == std::string::npos ? host : host.substr(slash + 1);
+    if (leaf.empty()) return -1;
+    // A short name of our own, so a long leaf never pushes it past the name limit.
+    std::string temp = dir + ".ksvtmp" + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t written = 0;
+    while (written < static_cast<size_t>(n)) {
+        ssize_t w = write(fd, bytes + written, static_cast<size_t>(n) - written);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        written += static_cast<size_t>(w);
+    }
+    bool complete = written == static_cast<size_t>(n) && fsync(fd) == 0;
+    if (close(fd) != 0) complete = false;
+    if (!complete) {
+        unlink(temp.c_str());
+        return static_cast<int32_t>(written == static_cast<size_t>(n) ? 0 : written);
+    }
+    if (rename(temp.c_str(), host.c_str()) != 0) {
+        unlink(temp.c_str());
+        return -1;
+    }
+    return n;
+}

@@ -1,0 +1,91 @@
+// Data folders below a base folder, path building and whole-file transfers.
+//
+// Engine paths keep the system's backslashes; ResolvePath turns them into
+// host paths ('\' and '/' both separate) and matches every existing component
+// without regard to case, since the data names mix case. Every loader and
+// saver opens files through it.
+//
+// This host has no drive letters: the CD-ROM search of FindDataFolder finds
+// nothing, and ScanDrives treats each folder of the colon-separated variable
+// KSV_DRIVES as one fixed drive root, in order (at most 20; unset: no drives).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/format.h"
+
+constexpr int32_t kPathLimit = 512;
+constexpr int32_t kMaxSearchPaths = 10;
+constexpr int32_t kSearchTextLimit = 300;
+
+enum DataFolderId : int32_t {
+    FOLDER_DAT = 0,
+    FOLDER_ART = 1,
+    FOLDER_VIDEO = 2,
+    FOLDER_SOUND = 3,
+    FOLDER_3D = 4,
+    FOLDER_SAVE = 5,
+};
+
+struct DataFolder {
+    char name[512]; // relative to a base, no leading or trailing backslash
+    int32_t id;
+};
+
+struct DataFolderTable {
+    int32_t count;
+    DataFolder* records;
+};
+
+// Set to the six-record table on first use when null.
+extern DataFolderTable* gDataFolderTable;
+extern char gPrimaryBase[512];
+extern char gAlternateBase[512];
+extern char gSearchPaths[kMaxSearchPaths][kSearchTextLimit];
+extern int32_t gSearchPathCount;
+extern char gMarkerFile[kSearchTextLimit];
+
+// The host path for an engine path. A component that does not exist keeps its
+// given case (and so do all after it), so new files are created as named.
+std::string ResolvePath(const char* path);
+
+// Primary base := the current folder when its "dat" holds a non-empty marker.
+bool FindDataFolder(const char* marker, const char* cdFolder);
+bool AddSearchPath(const char* text);
+bool SetMarkerFile(const char* name);
+// The last drive root whose "search string\marker" exists (non-empty), joined
+// with that search string; empty when none.
+char* ScanDrives(char* out, size_t outSize);
+template <size_t N> char* ScanDrives(char (&out)[N]) {
+    return ScanDrives(out, N);
+}
+void SetDataFolders(const char* primary, const char* alternate);
+
+// out := base\folder\name; the alternate base serves a file missing or empty
+// in the primary one unless primaryOnly. out is left unchanged when the path
+// does not fit outSize.
+void FindDataFileArgs(char* out, size_t outSize, int32_t folderId, bool primaryOnly, const char* format,
+                      const FmtArgs& args);
+template <FmtValue... A>
+void FindDataFile(char* out, size_t outSize, int32_t folderId, bool primaryOnly, const char* format,
+                  const A&... args) {
+    FindDataFileArgs(out, outSize, folderId, primaryOnly, format, MakeFmtArgs(args...));
+}
+
+// Size in bytes of a regular file, -1 when it cannot be opened.
+int32_t FileSize(const char* path);
+
+// Reads the whole file. With a buffer, the file must fit bufferSize; without
+// one, the area is size bytes from the engine heap (or the general allocator
+// when useGeneralAllocator) and the caller releases it there. Null when the
+// size differs from a non-zero expectedSize, the file is empty or missing, is
+// larger than the buffer, or the read falls short.
+void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
+                    int32_t expectedSize);
+
+// Writes n bytes to a temporary file in the same folder and renames it over
+// path, so a failed write never destroys the old file. Returns the bytes
+// written (n on success), -1 when the file cannot be created or replaced.
+int32_t WriteWholeFile(const char* path, const void* data, int32_t n);

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::string WriteTemp(const std::string& text) {
+    char tmpl[] = "/tmp/ksv_script_XXXXXX";
+    int fd = mkstemp(tmpl);
+    FILE* f = fdopen(fd, "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return tmpl;
+}
+
+std::vector<PlatEvent> Drain() {
+    std::vector<PlatEvent> out;
+    PlatEvent e;
+    while (PlatPollEvent(&e)) out.push_back(e);
+    return out;
+}
+
+class Headless : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("KSV_PLATFORM", "headless", 1);
+        PlatInit();
+        ASSERT_TRUE(PlatIsHeadless());
+        PlatHeadlessLoadScript(nullptr);
+    }
+};
+
+TEST_F(Headless, ScriptEventsArriveOnTheVirtualClock) {
+    std::string path = WriteTemp(
+        "# start\nmove 10 20\nwait 100\nclick 30 40\nwait 50\nkey F12\nchar ctrl+c\ntype a#b\nwheel -120\n");
+    PlatHeadlessLoadScript(path.c_str());
+    uint32_t t0 = PlatTicks();
+
+    auto first = Drain();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].type, PLAT_EV_MOUSE_MOVE);
+    EXPECT_EQ(first[0].x, 10);
+    EXPECT_EQ(first[0].y, 20);
+
+    // Waiting jumps the clock to the next scripted event, no further.
+    PlatWaitEvent(1000);
+    EXPECT_EQ(PlatTicks() - t0, 100u);
+    auto click = Drain();
+    ASSERT_EQ(click.size(), 2u);  // move and press; the release comes 1 ms later
+    EXPECT_EQ(click[1].type, PLAT_EV_LBUTTON_DOWN);
+    PlatSleep(1);
+    auto up = Drain();
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].type, PLAT_EV_LBUTTON_UP);
+
+    PlatSleep(50);
+    auto rest = Drain();
+    std::vector<std::pair<int32_t, int32_t>> want = {
+        {PLAT_EV_KEY_DOWN, 0x7B}, {PLAT_EV_KEY_UP, 0x7B}, {PLAT_EV_CHAR, 3},
+        {PLAT_EV_CHAR, 'a'},      {PLAT_EV_CHAR, '#'},    {PLAT_EV_CHAR, 'b'}, {PLAT_EV_WHEEL, -120}};
+    ASSERT_EQ(rest.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(rest[i].type, want[i].first) << i;
+        EXPECT_EQ(rest[i].value, want[i].second) << i;
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(Headless, BadScriptEndsTheRunWithItsLine) {
+    std::string path = WriteTemp("move 1 2\nfly 3\n");
+    EXPECT_EXIT(PlatHeadlessLoadScript(path.c_str()), ::testing::ExitedWithCode(3), ":2: unknown command fly");
+    std::remove(path.c_str());
+}
+
+TEST_F(Headless, SleepMovesTheClockOnlyOnTheMainThread) {
+    PlatSetMainThread();
+    uint32_t t0 = PlatTicks();
+    PlatSleep(250);
+    EXPECT_EQ(PlatTicks() - t0, 250u);
+    PlatSleep(0);
+    EXPECT_EQ(PlatTicks() - t0, 250u);
+}
+
+TEST_F(Headless, PresentKeepsTheFrameAndMessageBoxesAreLogged) {
+    ASSERT_TRUE(PlatOpenWindow("t", 4, 2, false));
+    uint16_t px[3 * 2] = {1, 2, 3, 4, 5, 6};  // pitch 3, width 2
+    PlatPresent(px, 2, 2, 3);
+    const uint16_t* f = nullptr;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(PlatHeadlessFrame(&f, &w, &h));
+    ASSERT_EQ(w, 2);
+    ASSERT_EQ(h, 2);
+    EXPECT_EQ(f[0], 1);
+    EXPECT_EQ(f[1], 2);
+    EXPECT_EQ(f[2], 4);
+    EXPECT_EQ(f[3], 5);
+    PlatMessageBox("text here", "ERROR");
+    EXPECT_NE(PlatHeadlessLog().find("[ERROR] text here"), std::string::npos);
+}
+
+uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+TEST(PngWriter, WritesAValidImageWithTheExactPixels) {
+    // Pure red, green, blue and white in RGB565 on a 3 x 2 image with pitch 4.
+    const uint16_t px[8] = {0xF800, 0x07E0, 0x001F, 0, 0xFFFF, 0x0000, 0x8410, 0};
+    std::string path = "/tmp/ksv_png_test.png";
+    ASSERT_TRUE(PlatWritePng(path.c_str(), px, 3, 2, 4));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<unsigned char> d(4096);
+    d.resize(std::fread(d.data(), 1, d.size(), f));
+    std::fclose(f);
+    std::remove(path.c_str());
+    ASSERT_GT(d.size(), 33u);
+    EXPECT_EQ(0, std::memcmp(d.data(), "\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(Be32(&d[16]), 3u);
+    EXPECT_EQ(Be32(&d[20]), 2u);
+    // Walk the chunks, check every CRC and inflate the image data.
+    size_t pos = 8;
+    std::vector<unsigned char> idat;
+    while (pos + 12 <= d.size()) {
+        uint32_t len = Be32(&d[pos]);
+        ASSERT_LE(pos + 12 + len, d.size());
+        uLong crc = crc32(0, &d[pos + 4], len + 4);
+        EXPECT_EQ(Be32(&d[pos + 8 + len]), uint32_t(crc));
+        if (!std::memcmp(&d[pos + 4], "IDAT", 4)) idat.insert(idat.end(), &d[pos + 8], &d[pos + 8 + len]);
+        pos += 12 + len;
+    }
+    std::vector<unsigned char> raw(2 * (1 + 9));
+    uLongf rawLen = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawLen, idat.data(), idat.size()), Z_OK);
+    ASSERT_EQ(rawLen, raw.size());
+    const unsigned char want[20] = {0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0, 0, 132, 130, 132};
+    EXPECT_EQ(0, std::memcmp(raw.data(), want, 20));
+}
+
+}  // namespace
