@@ -3,8 +3,6 @@
 #pragma once
 
 #include "engine/display.h"
-#include "engine/data_folders.h"
-#include "engine/path_resolver.h"
 #include "engine/sound.h"
 #include "engine/timer_thread.h"
 #include "engine/video.h"

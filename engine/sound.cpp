@@ -4,9 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/data_folders.h"
+#include "engine/files.h"
 #include "engine/display.h"
-#include "engine/path_resolver.h"
 
 uint8_t gSoundAvailable = 0;
 SoundDevice gSoundDevices[kSoundDevicesMax];
@@ -47,6 +46,7 @@ bool InitSound() {
 
 void ShutdownSound() {
     StopStream();
+    ReleaseStreamStaging();
     for (int32_t i = 0; i < kSoundSlots; i++) FreeSlot(i);
     CloseSoundDevice();
     gSoundAvailable = 0;
@@ -60,7 +60,7 @@ SoundBuffer* LoadSound(const char* name) {
     gSoundSlotUsed[slot] = 1;
 
     char path[512] = "";
-    FindDataFile(path, sizeof path, DATA_FOLDER_SOUND, false, "%s", name);
+    FindDataFile(path, sizeof path, FOLDER_SOUND, false, "%s", name);
     WaveFile wave;
     if (!wave.Open(ResolvePath(path).c_str(), WAVE_FMT_AT_LEAST_16) || wave.DataSize() >= kSoundEffectMaxBytes) {
         FreeSlot(slot);

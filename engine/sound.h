@@ -52,3 +52,5 @@ void StopStream();
 void RefillStream();
 void CheckStreamEnd();
 void HandleMusicEvent(int32_t value);
+// Gives the stream's staging block back to the engine heap (at shutdown).
+void ReleaseStreamStaging();

@@ -2,11 +2,10 @@
 // The timer thread fills the quarter after the one being played; the tail of
 // the file is played to its end and the rest of its quarter is silence.
 #include <cstring>
-#include <memory>
 
-#include "engine/data_folders.h"
+#include "engine/files.h"
+#include "engine/heap.h"
 #include "engine/display.h"
-#include "engine/path_resolver.h"
 #include "engine/sound.h"
 #include "engine/timer_thread.h"
 
@@ -19,8 +18,6 @@ volatile int32_t gStreamEnd = -1;
 volatile int32_t gStreamActive = 0;
 
 namespace {
-
-std::unique_ptr<uint8_t[]> gStagingBlock;
 
 void CloseStreamFile() {
     delete gStreamFile;
@@ -61,16 +58,13 @@ bool PlayStream(const char* name) {
     CloseStreamFile();
     bool ok = false;
     char path[512] = "";
-    FindDataFile(path, sizeof path, DATA_FOLDER_SOUND, false, "%s", name);
+    FindDataFile(path, sizeof path, FOLDER_SOUND, false, "%s", name);
     auto* file = new WaveFile;
     if (file->Open(ResolvePath(path).c_str(), WAVE_FMT_EXACTLY_16)) {
         gStreamFile = file;
         gWaveFormat = file->Format();
-        if (!gStreamStaging) {
-            gStagingBlock.reset(new uint8_t[kStreamBufferBytes]());
-            gStreamStaging = gStagingBlock.get();
-        }
-        gStreamBuffer = CreateSoundBuffer(gWaveFormat, kStreamBufferBytes);
+        if (!gStreamStaging) gStreamStaging = static_cast<uint8_t*>(HeapCalloc(1, kStreamBufferBytes));
+        if (gStreamStaging) gStreamBuffer = CreateSoundBuffer(gWaveFormat, kStreamBufferBytes);
         if (gStreamBuffer) {
             int32_t n = gStreamFile->Read(gStreamStaging, int32_t(kStreamQuarterBytes));
             if (n > 0 && WriteSoundBuffer(gStreamBuffer, 0, gStreamStaging, uint32_t(n))) {
@@ -139,4 +133,9 @@ void CheckStreamEnd() {
     // Over once the buffer stopped: at the end of the tail, or by a failure.
     if (!gStreamBuffer || !GetSoundBufferStatus(gStreamBuffer, &status) || !(status & SOUND_STATUS_PLAYING))
         EndStream();
+}
+
+void ReleaseStreamStaging() {
+    if (gStreamStaging) HeapRelease(gStreamStaging);
+    gStreamStaging = nullptr;
 }

@@ -11,9 +11,8 @@ extern "C" {
 #include <algorithm>
 #include <vector>
 
-#include "engine/data_folders.h"
+#include "engine/files.h"
 #include "engine/display.h"
-#include "engine/path_resolver.h"
 #include "engine/sound.h"
 #include "engine/timer_thread.h"
 #include "platform/platform.h"
@@ -229,7 +228,7 @@ int32_t RenderVideoStream(Surface* target, VideoStream* s, int32_t x, int32_t y)
 
 bool PlayVideo(const char* file, int32_t x, int32_t y) {
     char path[512] = "";
-    FindDataFile(path, sizeof path, DATA_FOLDER_VIDEO, false, "%s", file ? file : "");
+    FindDataFile(path, sizeof path, FOLDER_VIDEO, false, "%s", file ? file : "");
     VideoStream* s = nullptr;
     if (OpenVideoStream(ResolvePath(path).c_str(), &s) < 0) return false;
     int32_t r = RenderVideoStream(gBackBuffer, s, x, y);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_folders.h"
+#include "engine/files.h"
+#include "engine/heap.h"
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/wave_file.h"
@@ -67,6 +68,9 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatInit();
+        if (!gHeapReady) {
+            ASSERT_TRUE(InitHeap(4000000));
+        }
         base_ = fs::path(KSV_BINARY_DIR) / "test_sound" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(base_);
         fs::create_directories(base_ / "dat" / "sound");

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/data_folders.h"
+#include "engine/files.h"
+#include "engine/heap.h"
 #include "engine/display.h"
 #include "engine/input_state.h"
 #include "engine/sound.h"
@@ -38,6 +39,9 @@ bool AnyFramePresented() {
 class VideoTest : public ::testing::Test {
 protected:
     void Start(int32_t w, int32_t h) {
+        if (!gHeapReady) {
+            ASSERT_TRUE(InitHeap(4000000));
+        }
         ASSERT_TRUE(InitEngine(0, 1, w, h, 0, 16));
         SetDataFolders(KSV_RUNTIME_DIR, nullptr);
         InitSound();
