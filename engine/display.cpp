@@ -5,7 +5,13 @@
 #include <cstdlib>
 
 #include "engine/heap.h"
+#include "engine/image_draw.h"
+#include "engine/image_effects.h"
+#include "engine/image_table.h"
 #include "engine/input_state.h"
+#include "engine/overlay_layers.h"
+#include "engine/present.h"
+#include "engine/timer_thread.h"
 #include "platform/platform.h"
 
 WindowHandle gMainWindow = 0;
@@ -87,9 +93,15 @@ bool InitEngine(uint32_t, int32_t, int32_t width, int32_t height, uint8_t fullSc
     // Our surfaces are always RGB565, whatever the display shows.
     gBitsPerPixel = 16;
     gPixelFormat = PixelFormat{};
+    if (!EnsurePrimary()) FatalError("Unable to create primary surface", nullptr);
+    ResetColourCache();
+    if (!CreateBlankImage(&gColourProbe, 10, 10)) FatalError("Error : Can't create color surface", nullptr);
     UpdateClientRect(gMainWindow);
     gEngineUp = 1;
     ShowCursorKind(PLAT_CURSOR_ARROW);
+    if (!CreateImageTable()) FatalError("Error : Fatal, Engine failure trying to create default gImage !!!", nullptr);
+    SetDrawColour(RGB_MAGENTA);
+    gKeyColourRecord = gCurrentColour;
     return true;
 }
 
@@ -110,8 +122,10 @@ int32_t EngineWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_
         }
         break;
     case ENG_MSG_PAINT:
-        if (gEngineUp && gGraphicsActive && gBackBuffer && !gDialogOpen)
-            PlatPresent(gBackBuffer->pixels, gBackBuffer->width, gBackBuffer->height, gBackBuffer->pitch);
+        if (gEngineUp && gGraphicsActive && gBackBuffer && !gDialogOpen && !gFullScreen) {
+            PaintFromBackBuffer();
+            PresentPrimary();
+        }
         break;
     case ENG_MSG_CLOSE:
         // The close box never ends the game; only its own exit path does.
@@ -126,6 +140,7 @@ int32_t EngineWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_
             if (gEngineUp) {
                 if (gBackBuffer) gBackBuffer->lost = 0;
                 if (gComposeSurface) gComposeSurface->lost = 0;
+                if (gPrimary) gPrimary->lost = 0;
             }
             if (gActivateHook) gActivateHook(1);
         }
@@ -227,9 +242,15 @@ int32_t WaitMessages(int32_t ms) {
 
 void FlipPages() {
     if (!gGraphicsActive) return;
-    // One visible page: presenting is the flip.
-    if (gBackBuffer) PlatPresent(gBackBuffer->pixels, gBackBuffer->width, gBackBuffer->height, gBackBuffer->pitch);
-    if (gFullScreen) gVisiblePage ^= 1;
+    if (!gFullScreen) {
+        // No pages in a window: the layers are recomposed onto the screen.
+        ComposeLayers(false);
+        return;
+    }
+    PauseTimerThread();
+    FlipPrimaryPages();
+    ResumeTimerThread();
+    gVisiblePage ^= 1;
 }
 
 void SetFlipPage(int32_t page) {
@@ -242,7 +263,17 @@ void DestroyMainWindow() {
 }
 
 void CloseEngine() {
+    // The timer thread must be gone before any surface is released.
+    if (gTimerRunning.load()) StopTimerThread();
     gEngineUp = 0;
+    if (OnTimerThread()) return;
+    FreeAllImageSlots();
+    ReleaseLayerSurfaces();
+    ReleaseDrawScratch();
+    ReleaseEffectScratch();
+    ReleaseSurface(gColourProbe.surface);
+    gColourProbe.surface = nullptr;
+    ReleasePrimary();
     ReleaseSurface(gBackBuffer);
     ReleaseSurface(gComposeSurface);
     gBackBuffer = nullptr;
@@ -250,13 +281,16 @@ void CloseEngine() {
 }
 
 void FatalError(const char* text, void (*cleanup)()) {
-    if (gMainWindow) SetFlipPage(0);
+    // Raised on the timer thread, the window and the surfaces stay with the
+    // main thread, which may be using them; the process ends regardless.
+    bool timerThread = OnTimerThread();
+    if (gMainWindow && !timerThread) SetFlipPage(0);
     ShowMessageBox(text ? text : "", "ERROR");
-    DestroyMainWindow();
+    if (!timerThread) DestroyMainWindow();
     if (cleanup) cleanup();
     CloseEngine();
     FreeHeap();
-    PlatShutdown();
+    if (!timerThread) PlatShutdown();
     std::fflush(nullptr);
     // No static destructors: other threads may still hold engine state.
     std::_Exit(1);

@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "engine/sound_buffer.h"
+#include "engine/sound_stream.h"
 #include "engine/wave_file.h"
 
 constexpr int32_t kSoundSlots = 200;
 constexpr int32_t kSoundDevicesMax = 20;
 constexpr uint32_t kSoundEffectMaxBytes = 4194304;  // effect data must stay below this
-constexpr uint32_t kStreamBufferBytes = 1024000;
-constexpr uint32_t kStreamQuarterBytes = 256000;
 
 struct SoundDevice {
     uint8_t guid[16];  // all zero: the default device
@@ -27,13 +26,6 @@ extern SoundBuffer* gSoundBuffers[kSoundSlots];
 extern WaveFormat gSoundFormats[kSoundSlots];
 extern int32_t gSoundVolume;   // hundredths of a dB: 0 full, negative attenuates
 extern int32_t gStreamVolume;
-extern WaveFormat gWaveFormat;
-extern SoundBuffer* gStreamBuffer;
-extern WaveFile* gStreamFile;  // null once its data is used up
-extern uint8_t* gStreamStaging;
-extern int32_t gStreamQuarter;
-extern volatile int32_t gStreamEnd;     // -1 while the file has data, 0 once exhausted
-extern volatile int32_t gStreamActive;  // 1 while a stream plays
 
 bool InitSound();
 // Releases every buffer and the device; the program's last step.
@@ -44,13 +36,4 @@ SoundBuffer* LoadSound(const char* name);
 // volume above 0: the stored effects volume; 0 or below: used as given.
 void PlaySoundBuffer(SoundBuffer* buffer, int32_t offset, int32_t volume);
 void SetSoundVolume(int32_t v);
-void SetStreamVolume(int32_t v);
-
-bool PlayStream(const char* name);
-void StopStream();
-// The timer thread's stream service, in this order every 100 ms.
-void RefillStream();
-void CheckStreamEnd();
 void HandleMusicEvent(int32_t value);
-// Gives the stream's staging block back to the engine heap (at shutdown).
-void ReleaseStreamStaging();

@@ -7,6 +7,7 @@
 #include "engine/heap.h"
 #include "engine/display.h"
 #include "engine/sound.h"
+#include "engine/sound_stream.h"
 #include "engine/timer_thread.h"
 
 WaveFormat gWaveFormat;
@@ -14,8 +15,8 @@ SoundBuffer* gStreamBuffer = nullptr;
 WaveFile* gStreamFile = nullptr;
 uint8_t* gStreamStaging = nullptr;
 int32_t gStreamQuarter = 0;
-volatile int32_t gStreamEnd = -1;
-volatile int32_t gStreamActive = 0;
+std::atomic<int32_t> gStreamEnd{-1};
+std::atomic<int32_t> gStreamActive{0};
 
 namespace {
 
@@ -35,7 +36,7 @@ void ReleaseStreamBuffer() {
 void EndStream() {
     ReleaseStreamBuffer();
     CloseStreamFile();
-    InterlockedSet(&gStreamActive, 0);
+    gStreamActive.store(0);
 }
 
 // The file's data ends n bytes into quarter q: silence after it, the buffer
@@ -46,7 +47,7 @@ void MarkStreamTail(int32_t q, int32_t n) {
     FillSoundBufferSilence(gStreamBuffer, start + used, kStreamQuarterBytes - used);
     SetSoundBufferStopAt(gStreamBuffer, start + used);
     CloseStreamFile();
-    InterlockedSet(&gStreamEnd, 0);
+    gStreamEnd.store(0);
 }
 
 }  // namespace
@@ -69,11 +70,11 @@ bool PlayStream(const char* name) {
             int32_t n = gStreamFile->Read(gStreamStaging, int32_t(kStreamQuarterBytes));
             if (n > 0 && WriteSoundBuffer(gStreamBuffer, 0, gStreamStaging, uint32_t(n))) {
                 gStreamQuarter = 0;
-                InterlockedSet(&gStreamEnd, -1);
+                gStreamEnd.store(-1);
                 SetSoundBufferVolume(gStreamBuffer, gStreamVolume);
                 if (uint32_t(n) < kStreamQuarterBytes) MarkStreamTail(0, n);
                 StartSoundBuffer(gStreamBuffer, true);
-                InterlockedSet(&gStreamActive, 1);
+                gStreamActive.store(1);
                 ok = true;
             }
         }
@@ -109,7 +110,7 @@ void RefillStream() {
         if (gStreamEnd != 0) {
             // No tail was marked: nothing sensible is left to play.
             if (gStreamBuffer) StopSoundBuffer(gStreamBuffer);
-            InterlockedSet(&gStreamEnd, 0);
+            gStreamEnd.store(0);
         }
         return;
     }

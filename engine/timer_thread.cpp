@@ -1,7 +1,120 @@
 #include "engine/timer_thread.h"
 
-volatile int32_t gStreamRefillBusy = 0;
+#include <system_error>
+#include <thread>
 
-// No timer thread runs yet, so the gate has nothing to hold.
-void PauseTimerThread() {}
-void ResumeTimerThread() {}
+#include "engine/display.h"
+#include "engine/sound_stream.h"
+#include "platform/platform.h"
+
+std::atomic<uint8_t> gTimerRunning{0};
+std::atomic<uint32_t> gTimerQuit{0};
+std::atomic<int32_t> gPauseCount{0};
+std::atomic<int32_t> gPauseAck{0};
+std::atomic<int32_t> gStreamRefillBusy{0};
+std::atomic<uint32_t> gNextRefillTime{0};
+std::atomic<int32_t> gAnimationBusy{0};
+std::atomic<uint32_t> gAnimationRuns{0};
+
+namespace {
+
+std::thread gTimerThread;
+thread_local bool tOnTimerThread = false;
+// Number of the current outer pause. The thread acknowledges by storing the
+// number it read before it found the count raised, so an answer to an
+// earlier pause can never end the wait for a later one.
+std::atomic<int32_t> gPauseRequest{0};
+
+bool GraphicsActive() {
+    return std::atomic_ref<int32_t>(*const_cast<int32_t*>(&gGraphicsActive)).load() != 0;
+}
+
+void TimerThreadMain() {
+    tOnTimerThread = true;
+    while (gTimerRunning.load()) {
+        if (!GraphicsActive()) {
+            int32_t request = gPauseRequest.load();
+            gPauseAck.store(gPauseCount.load() > 0 ? request : 0);
+            if (gTimerQuit.load()) break;
+            PlatSleep(1);
+            continue;
+        }
+        int32_t request = gPauseRequest.load();
+        bool idle = gPauseCount.load() > 0;
+        if (idle) {
+            gPauseAck.store(request);
+        } else {
+            gPauseAck.store(0);
+            AnimationUpdate(false);
+        }
+        if (gTimerQuit.load()) break;
+        if (idle) {
+            PlatSleep(0);
+            continue;
+        }
+        if (gStreamActive.load() == 1) {
+            uint32_t now = GetTickMs();
+            if (now > gNextRefillTime.load()) {
+                gStreamRefillBusy.store(1);
+                RefillStream();
+                CheckStreamEnd();
+                gStreamRefillBusy.store(0);
+                gNextRefillTime.store(GetTickMs() + 100);
+                continue;
+            }
+        }
+        PlatSleep(1);
+    }
+    gTimerRunning.store(0);
+}
+
+} // namespace
+
+bool OnTimerThread() {
+    return tOnTimerThread;
+}
+
+bool StartTimerThread() {
+    if (gTimerRunning.load()) return true;
+    if (gTimerThread.joinable()) gTimerThread.join(); // an earlier thread that has ended
+    gTimerQuit.store(0);
+    gTimerRunning.store(1);
+    try {
+        gTimerThread = std::thread(TimerThreadMain);
+    } catch (const std::system_error&) {
+        gTimerRunning.store(0);
+        return false;
+    }
+    return true;
+}
+
+void StopTimerThread() {
+    gTimerQuit.store(1);
+    // The thread cannot wait for itself (a fatal error raised on it).
+    if (tOnTimerThread) return;
+    while (gTimerRunning.load())
+        PlatSleep(0);
+    if (gTimerThread.joinable()) gTimerThread.join();
+}
+
+void PauseTimerThread() {
+    if (!gTimerRunning.load() || tOnTimerThread) return;
+    if (gPauseCount.fetch_add(1) > 0) return; // the outer pause holds the gate already
+    int32_t request = gPauseRequest.fetch_add(1) + 1;
+    if (request == 0) request = gPauseRequest.fetch_add(1) + 1; // 0 means "no answer"
+    while (gPauseAck.load() != request && gTimerRunning.load())
+        PlatSleep(0);
+}
+
+void ResumeTimerThread() {
+    if (!gTimerRunning.load() || tOnTimerThread) return;
+    int32_t n = gPauseCount.load();
+    gPauseCount.store(n > 0 ? n - 1 : 0);
+}
+
+void AnimationUpdate(bool) {
+    if (gAnimationBusy.exchange(1)) return;
+    // The animation list stays empty: nothing in the game adds to it.
+    gAnimationRuns.fetch_add(1);
+    gAnimationBusy.store(0);
+}

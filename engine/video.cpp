@@ -12,6 +12,8 @@ extern "C" {
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/image_table.h"
+#include "engine/present.h"
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/timer_thread.h"
@@ -131,14 +133,6 @@ int32_t UpdateSample(VideoStream* s, int64_t* ms) {
     }
 }
 
-void CopyClipped(const Surface* src, Surface* dst, int32_t left, int32_t top) {
-    int32_t x0 = std::max(0, left), y0 = std::max(0, top);
-    int32_t x1 = std::min(dst->width, left + src->width), y1 = std::min(dst->height, top + src->height);
-    for (int32_t y = y0; y < y1; y++)
-        std::copy_n(src->pixels + size_t(y - top) * size_t(src->pitch) + size_t(x0 - left), size_t(std::max(0, x1 - x0)),
-                    dst->pixels + size_t(y) * size_t(dst->pitch) + size_t(x0));
-}
-
 }  // namespace
 
 int32_t OpenVideoStream(const char* path, VideoStream** out) {
@@ -194,7 +188,7 @@ int32_t RenderVideoStream(Surface* target, VideoStream* s, int32_t x, int32_t y)
     if (!target || !s) return VIDEO_ERR_OPEN;
     if (!s->sample || !s->decoder) return VIDEO_OK;  // frames without size: nothing is shown
     int32_t w = s->sample->width, h = s->sample->height;
-    int32_t left = x - w / 2, top = y - h / 2;
+    EngRect dest{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
     int32_t result = VIDEO_OK;
     uint32_t start = GetTickMs();
     bool soundStarted = false;
@@ -212,8 +206,8 @@ int32_t RenderVideoStream(Surface* target, VideoStream* s, int32_t x, int32_t y)
             PumpMessages();
             SleepMs(int32_t(std::min<int64_t>(due - int64_t(GetTickMs() - start), 5)));
         }
-        CopyClipped(s->sample, target, left, top);
-        if (target == gBackBuffer) FlipPages();
+        CopySurface(s->sample, target, nullptr, &dest);
+        UpdateScreen();
         if (!soundStarted && s->sound && gGraphicsActive) {
             SetSoundBufferPosition(s->sound, 0);
             StartSoundBuffer(s->sound, false);

@@ -300,7 +300,7 @@ TEST_F(StreamTest, QuartersAreRefilledInOrderAndTheTailIsHeardToTheEnd) {
     std::vector<int16_t> data = StreamData(frames);
     Write("music.wav", Wave(data));
     ASSERT_TRUE(PlayStream("music.wav"));
-    EXPECT_EQ(gStreamActive, 1);
+    EXPECT_EQ(gStreamActive.load(), 1);
     EXPECT_FALSE(PlayStream("music.wav"));  // one stream at a time; the playing one goes on
 
     std::vector<int32_t> quarters;
@@ -312,7 +312,7 @@ TEST_F(StreamTest, QuartersAreRefilledInOrderAndTheTailIsHeardToTheEnd) {
         if (quarters.empty() || quarters.back() != gStreamQuarter) quarters.push_back(gStreamQuarter);
         CheckStreamEnd();
     }
-    EXPECT_EQ(gStreamActive, 0);
+    EXPECT_EQ(gStreamActive.load(), 0);
     EXPECT_EQ(quarters, (std::vector<int32_t>{1, 2, 3, 0, 1}));
     ASSERT_GE(heard.size(), size_t(frames));
     for (int32_t i = 0; i < frames; i++) ASSERT_EQ(heard[size_t(i)], data[size_t(i)]) << "frame " << i;
@@ -328,7 +328,7 @@ TEST_F(StreamTest, AShortStreamPlaysWhole) {
     ASSERT_TRUE(PlayStream("short.wav"));
     EXPECT_EQ(gStreamFile, nullptr);  // all its data is in the buffer
     std::vector<int16_t> heard = PlayOut(100000);
-    EXPECT_EQ(gStreamActive, 0);
+    EXPECT_EQ(gStreamActive.load(), 0);
     ASSERT_GE(heard.size(), data.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), heard.begin()));
     EXPECT_TRUE(std::all_of(heard.begin() + 9000, heard.end(), [](int16_t s) { return s == 0; }));
@@ -339,7 +339,7 @@ TEST_F(StreamTest, AStreamEndingOnAQuarterBoundaryStopsThere) {
     Write("even.wav", Wave(data));
     ASSERT_TRUE(PlayStream("even.wav"));
     std::vector<int16_t> heard = PlayOut(128000 * 4);
-    EXPECT_EQ(gStreamActive, 0);
+    EXPECT_EQ(gStreamActive.load(), 0);
     ASSERT_GE(heard.size(), data.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), heard.begin()));
     EXPECT_TRUE(std::all_of(heard.begin() + 128000 * 2, heard.end(), [](int16_t s) { return s == 0; }));
@@ -353,7 +353,7 @@ TEST_F(StreamTest, StopVolumeAndRestart) {
     SetStreamVolume(0);  // applies to the playing stream at once
     EXPECT_EQ(Pull(10)[0], 16000);
     StopStream();
-    EXPECT_EQ(gStreamActive, 0);
+    EXPECT_EQ(gStreamActive.load(), 0);
     EXPECT_EQ(gStreamBuffer, nullptr);
     EXPECT_EQ(Pull(10)[0], 0);
     ASSERT_TRUE(PlayStream("loud.wav"));

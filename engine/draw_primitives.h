@@ -1,0 +1,45 @@
+// Boxes, lines, outlines, circles and tints written straight into a surface
+// (the back buffer unless another is given). Colours are 0x00BBGGRR; a null
+// clip means the whole surface. Nothing is drawn while the program is
+// inactive.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/display.h"
+#include "engine/surface.h"
+
+constexpr int32_t LINE_POINTS_MAX = 1000;
+constexpr int32_t CIRCLE_POINTS_MAX = 3000;
+
+struct LinePointList {
+    int32_t count = 0; // points of the whole line, even beyond the arrays
+    int32_t x[LINE_POINTS_MAX];
+    int32_t y[LINE_POINTS_MAX];
+};
+
+struct CirclePointList {
+    int32_t count = 0;
+    int32_t leftX[CIRCLE_POINTS_MAX];
+    int32_t rightX[CIRCLE_POINTS_MAX];
+    int32_t leftY[CIRCLE_POINTS_MAX];
+    int32_t rightY[CIRCLE_POINTS_MAX];
+};
+
+// With a clip, *rect is cut to it in place.
+bool FillRectColour(EngRect* rect, uint32_t colour, bool redraw, Surface* surface, const EngRect* clip);
+// Scales every colour field by factor / 128; *rect is clamped to the surface in place.
+bool TintRect(EngRect* rect, int32_t factor, bool redraw, Surface* surface);
+bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, const EngRect* clip,
+              Surface* surface);
+// Drawn on the rectangle's own left, top, right and bottom coordinates.
+bool DrawRectangle(const EngRect* rect, uint32_t colour, const EngRect* clip, Surface* surface);
+bool DrawSquare(int32_t cx, int32_t cy, int32_t side, uint32_t colour, const EngRect* clip);
+bool DrawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t colour, const EngRect* clip,
+                Surface* surface, bool filled);
+bool PutPixel(int32_t x, int32_t y, uint32_t colour, const EngRect* clip, Surface* surface);
+// The points of a straight line, both ends included; returns how many were
+// stored (at most 1000), 0 for equal ends.
+int32_t LinePoints(LinePointList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The circle's rows of point pairs; count 0 for a radius of 1061 or more.
+void CirclePoints(CirclePointList* list, int32_t cx, int32_t cy, int32_t radius);

@@ -1,0 +1,219 @@
+#include "engine/image_effects.h"
+
+#include <algorithm>
+
+#include "engine/draw_primitives.h"
+#include "engine/engine_maths.h"
+#include "engine/image_draw.h"
+
+namespace {
+
+Image gScaleScratch;
+Image gBackScratch;
+
+constexpr uint32_t kMasks[3] = {0xF800, 0x07E0, 0x001F};
+
+// A scratch image of w x h keyed magenta, its surface kept while the size stays.
+bool Scratch(Image& img, int32_t w, int32_t h) {
+    if (!img.surface || img.surface->width != w || img.surface->height != h) {
+        if (!CreateBlankImage(&img, w, h)) return false;
+    }
+    img.width = w;
+    img.height = h;
+    img.hotX = img.hotY = 0;
+    img.keyColour = gKeyColourRecord;
+    uint32_t key = 0;
+    ColourKeyValue(&gKeyColourRecord, &key);
+    img.surface->colourKey = uint16_t(key);
+    img.surface->hasColourKey = 1;
+    return true;
+}
+
+struct Placed {
+    const Image* image; // at the drawn size
+    EngRect dest;
+};
+
+// Steps shared by the shaded and blended draws: rotation, destination and the
+// picture at the drawn size.
+bool Place(const Image* image, int32_t x, int32_t y, int32_t angle, int32_t scale, Placed* out) {
+    if (!gGraphicsActive || !image || !image->surface) return false;
+    if (angle > 0) {
+        image = RotateImage(image, angle);
+        if (!image) return false;
+    }
+    int32_t w = Scale(image->width, scale), h = Scale(image->height, scale);
+    if (w <= 0 || h <= 0) return false;
+    out->dest.left = x - Scale(image->hotX, scale);
+    out->dest.top = y - Scale(image->hotY, scale);
+    out->dest.right = out->dest.left + w;
+    out->dest.bottom = out->dest.top + h;
+    out->image = image;
+    if (scale != 4000) {
+        if (!Scratch(gScaleScratch, w, h)) return false;
+        FillRectColour(nullptr, RGB_MAGENTA, false, gScaleScratch.surface, nullptr);
+        if (!DrawImageEx(image, Scale(image->hotX, scale), Scale(image->hotY, scale), nullptr, 0, scale,
+                         false, gScaleScratch.surface))
+            return false;
+        out->image = &gScaleScratch;
+    }
+    return true;
+}
+
+// The background under the destination, from source, in the background scratch.
+bool GrabBackground(Surface* source, const EngRect& dest) {
+    int32_t w = dest.right - dest.left, h = dest.bottom - dest.top;
+    if (!source || !Scratch(gBackScratch, w, h)) return false;
+    EngRect whole{0, 0, w, h};
+    CopySurface(source, gBackScratch.surface, &dest, &whole);
+    return true;
+}
+
+uint16_t KeyOf(const Image* img) {
+    return img->keyColour.pixel16;
+}
+
+// Outline pixels around the opaque shape of source into dst (two larger),
+// which holds fill everywhere before.
+void Outline(const Image* source, Surface* dst, uint16_t outline, uint16_t fill) {
+    const Surface* src = source->surface;
+    int32_t w = std::min(source->width, src->width), h = std::min(source->height, src->height);
+    uint16_t key = KeyOf(source);
+    for (int32_t y = 0; y < h; y++) {
+        for (int32_t x = 0; x < w; x++) {
+            uint16_t p = src->pixels[size_t(y) * src->pitch + x];
+            if (p == key) continue;
+            for (int32_t by = y; by <= y + 2; by++) {
+                if (by >= dst->height) break;
+                for (int32_t bx = x; bx <= x + 2; bx++) {
+                    if (bx >= dst->width) break;
+                    uint16_t& q = dst->pixels[size_t(by) * dst->pitch + bx];
+                    if (q == fill) q = outline;
+                }
+            }
+            if (x + 1 < dst->width && y + 1 < dst->height)
+                dst->pixels[size_t(y + 1) * dst->pitch + x + 1] = p;
+        }
+    }
+}
+
+} // namespace
+
+uint16_t ShadePixel(uint16_t p, int32_t factor) {
+    uint32_t c[3];
+    for (int32_t i = 0; i < 3; i++)
+        c[i] = p & kMasks[i];
+    if (factor < 128) {
+        int32_t f = std::max(factor, 0);
+        for (int32_t i = 0; i < 3; i++)
+            c[i] = (c[i] * uint32_t(f) / 128) & kMasks[i];
+    } else {
+        uint32_t m = 0;
+        for (int32_t i = 0; i < 3; i++)
+            m = std::max(m, c[i] * 128 / kMasks[i]);
+        if (m <= 16)
+            for (int32_t i = 0; i < 3; i++)
+                c[i] = std::max(c[i], kMasks[i] / 8);
+        uint32_t f = uint32_t(std::min<int32_t>(factor, 256 - int32_t(m)));
+        // Cut to the field: a lifted value must not carry into its neighbour.
+        for (int32_t i = 0; i < 3; i++)
+            c[i] = std::min(c[i] * f / 128, kMasks[i]) & kMasks[i];
+    }
+    return uint16_t(c[0] | c[1] | c[2]);
+}
+
+bool DrawImageShade(const Image* image, int32_t x, int32_t y, int32_t factor, const EngRect* clip,
+                    int32_t angle, int32_t scale, bool update, Surface* target) {
+    Placed pl;
+    if (!Place(image, x, y, angle, scale, &pl)) return false;
+    if (!GrabBackground(gBackBuffer, pl.dest)) return false;
+    if (gBitsPerPixel == 16) {
+        const Surface* src = pl.image->surface;
+        Surface* bg = gBackScratch.surface;
+        int32_t w = std::min(bg->width, src->width), h = std::min(bg->height, src->height);
+        uint16_t key = KeyOf(pl.image);
+        for (int32_t yy = 0; yy < h; yy++)
+            for (int32_t xx = 0; xx < w; xx++) {
+                if (src->pixels[size_t(yy) * src->pitch + xx] == key) continue;
+                uint16_t& q = bg->pixels[size_t(yy) * bg->pitch + xx];
+                q = ShadePixel(q, factor);
+            }
+    }
+    return DrawImageEx(&gBackScratch, pl.dest.left, pl.dest.top, clip, 0, 4000, update, target);
+}
+
+int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
+    if (!source || !source->surface) return -1;
+    int32_t slot = AllocImageSlot();
+    if (slot < 0) return -1;
+    Image img;
+    EngRect r{0, 0, source->width + 2, source->height + 2};
+    if (!CreateImageSurface(&img, &r, source->keyColour.rgb, 0, true)) return -1;
+    // The source's own key pixel value, whatever colour it was chosen by.
+    uint16_t fill = KeyOf(source);
+    img.surface->colourKey = fill;
+    img.keyColour = source->keyColour;
+    std::fill_n(img.surface->pixels, size_t(img.surface->pitch) * img.surface->height, fill);
+    if (gBitsPerPixel != 16 && gBitsPerPixel != 32) {
+        ReleaseSurface(img.surface);
+        return slot;
+    }
+    Outline(source, img.surface, uint16_t(ColourToPixel(rgb)), fill);
+    img.id = id;
+    img.width = img.surface->width;
+    img.height = img.surface->height;
+    img.hotX = source->hotX + 1;
+    img.hotY = source->hotY + 1;
+    gImage[slot] = img;
+    return slot;
+}
+
+bool DrawImageOutlined(const Image* image, uint32_t rgb, int32_t x, int32_t y, const EngRect* clip,
+                       int32_t angle, int32_t scale, bool update, Surface* target) {
+    if (!gGraphicsActive || !image || !image->surface) return false;
+    Image tmp;
+    if (!CreateBlankImage(&tmp, image->width + 2, image->height + 2)) return false;
+    uint16_t fill = tmp.keyColour.pixel16;
+    std::fill_n(tmp.surface->pixels, size_t(tmp.surface->pitch) * tmp.surface->height, fill);
+    Outline(image, tmp.surface, uint16_t(ColourToPixel(rgb)), fill);
+    tmp.hotX = image->hotX + 1;
+    tmp.hotY = image->hotY + 1;
+    tmp.id = image->id;
+    bool ok = DrawImageEx(&tmp, x, y, clip, angle, scale, update, target);
+    ReleaseSurface(tmp.surface);
+    return ok;
+}
+
+bool DrawImageBlended(const Image* image, int32_t x, int32_t y, int32_t opacity, const EngRect* clip,
+                      int32_t angle, int32_t scale, bool update, Surface* target, const AlphaTable* alpha) {
+    if (!alpha && image) alpha = image->alphaTable;
+    Placed pl;
+    if (!Place(image, x, y, angle, scale, &pl)) return false;
+    Surface* t = target ? target : gBackBuffer;
+    if (!GrabBackground(t, pl.dest)) return false;
+    const Surface* src = pl.image->surface;
+    Surface* bg = gBackScratch.surface;
+    int32_t w = std::min(bg->width, src->width), h = std::min(bg->height, src->height);
+    bool perPixel = alpha && alpha->weights && angle <= 0 && alpha->width >= w && alpha->height >= h;
+    uint32_t weight = uint32_t(std::clamp(opacity, 0, 128) * 2);
+    uint16_t key = KeyOf(pl.image);
+    for (int32_t yy = 0; yy < h; yy++)
+        for (int32_t xx = 0; xx < w; xx++) {
+            uint16_t p = src->pixels[size_t(yy) * src->pitch + xx];
+            if (p == key) continue;
+            uint32_t a = perPixel ? alpha->weights[size_t(yy) * alpha->width + xx] : weight;
+            uint16_t& q = bg->pixels[size_t(yy) * bg->pitch + xx];
+            uint32_t out = 0;
+            for (uint32_t mask : kMasks)
+                out |= (((q & mask) * (256 - a) + (p & mask) * a) / 256) & mask;
+            q = uint16_t(out);
+        }
+    return DrawImageEx(&gBackScratch, pl.dest.left, pl.dest.top, clip, 0, 4000, update, target);
+}
+
+void ReleaseEffectScratch() {
+    ReleaseSurface(gScaleScratch.surface);
+    gScaleScratch = Image{};
+    ReleaseSurface(gBackScratch.surface);
+    gBackScratch = Image{};
+}

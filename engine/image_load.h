@@ -1,0 +1,17 @@
+// Loading BMP art from the art folder into the image table: a whole file as
+// one image, or a sheet cut into a grid of cells under consecutive ids.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t IMAGE_CELLS_MAX = 2500;
+
+// key >= 0: that 0x00BBGGRR colour is transparent; below 0: the top-left
+// pixel's colour. Returns the slot, or -1.
+int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key);
+// cellWidth <= 0 picks the cell size from the picture; key below -1 also
+// skips the top (-1 - key) rows. Returns the number of images made.
+int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, int32_t cellHeight,
+                       int32_t key);
+// The cell size chosen for a sheet of width x usable height.
+void ChooseCellSize(int32_t width, int32_t height, int32_t* cellWidth, int32_t* cellHeight);

@@ -1,0 +1,475 @@
+#include "engine/image_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "engine/heap.h"
+#include "engine/present.h"
+#include "engine/timer_thread.h"
+
+Image* gImage = nullptr;
+int32_t gImageCapacity = 0;
+int32_t gImageCount = 0;
+ColourRecord gCurrentColour;
+ColourRecord gKeyColourRecord;
+Image gColourProbe;
+SurfaceLock gLockRecord;
+
+namespace {
+
+constexpr int32_t kCacheSize = 5;
+ColourRecord gColourCache[kCacheSize];
+bool gCacheUsed[kCacheSize];
+int32_t gCacheLast = -1;
+bool gCurrentValid = false;
+
+bool Active() {
+    return gGraphicsActive != 0;
+}
+
+void TrimImageCount() {
+    while (gImageCount - 1 >= 1) {
+        Image& top = gImage[gImageCount - 1];
+        if (top.id != 0 && top.id != IMAGE_RETIRED) break;
+        top.id = 0;
+        gImageCount--;
+    }
+}
+
+// The pixel value of a 0x00BBGGRR colour in every format this engine knows.
+void ConvertColour(uint32_t rgb, ColourRecord* out) {
+    uint32_t r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    out->rgb = rgb;
+    out->pixel16 = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    out->pixel32 = (r << 16) | (g << 8) | b;
+    out->pixel24[0] = uint8_t(b);
+    out->pixel24[1] = uint8_t(g);
+    out->pixel24[2] = uint8_t(r);
+    out->pixel8 = uint8_t(((r >> 5) << 5) | ((g >> 5) << 2) | (b >> 6));
+}
+
+bool SurfaceUsable(const Surface* s) {
+    return s && s->pixels && s->width > 0 && s->height > 0;
+}
+
+} // namespace
+
+bool CreateImageTable() {
+    if (gImageCapacity != 0) return true;
+    void* p = HeapCalloc(IMAGE_TABLE_SIZE, sizeof(Image));
+    if (!p) return false;
+    gImage = static_cast<Image*>(p);
+    for (int32_t i = 0; i < IMAGE_TABLE_SIZE; i++)
+        new (&gImage[i]) Image();
+    gImageCapacity = IMAGE_TABLE_SIZE;
+    gImageCount = 0;
+    return true;
+}
+
+void FreeAllImageSlots() {
+    if (!gImage) return;
+    for (int32_t i = 1; i < gImageCapacity; i++)
+        if (gImage[i].surface) FreeImageSlot(i, true);
+}
+
+int32_t FindImage(int32_t id) {
+    if (id == 0 || !gImage) return -1;
+    for (int32_t i = 0; i < gImageCount; i++)
+        if (gImage[i].id == id) return i;
+    return -1;
+}
+
+int32_t AllocImageSlot() {
+    if (!gImage) return -1;
+    TrimImageCount();
+    if (gImageCount < gImageCapacity) {
+        int32_t slot = gImageCount == 0 ? 1 : gImageCount;
+        gImageCount = slot + 1;
+        return slot;
+    }
+    if (gImageCapacity < 2) return -1;
+    int32_t retired = -1;
+    for (int32_t i = 1; i < gImageCapacity; i++) {
+        if (gImage[i].id == 0) {
+            if (i >= gImageCount) gImageCount = i + 1;
+            return i;
+        }
+        if (gImage[i].id == IMAGE_RETIRED) retired = i;
+    }
+    if (retired >= gImageCount) gImageCount = retired + 1;
+    return retired;
+}
+
+void FreeImageSlot(int32_t slot, bool forget) {
+    if (slot < 1 || !gImage || slot >= gImageCapacity) return;
+    Image& img = gImage[slot];
+    img.id = forget ? 0 : IMAGE_RETIRED;
+    ReleaseSurface(img.surface);
+    img.surface = nullptr;
+    TrimImageCount();
+}
+
+void FreeImage(int32_t id, bool forget) {
+    FreeImageSlot(FindImage(id), forget);
+}
+
+bool ValidateImageSlot(int32_t* slot, int32_t id) {
+    if (!slot || id < 1 || !gImage) return false;
+    if (*slot < 0 || *slot >= gImageCapacity) *slot = FindImage(id);
+    if (*slot < 0) return false;
+    Image& img = gImage[*slot];
+    if (!img.surface) {
+        FreeImageSlot(*slot, true); // slot 0 is never freed
+        *slot = -1;
+        return false;
+    }
+    return true;
+}
+
+bool CreateImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, uint32_t, bool clipToScreen) {
+    if (!image || !rect) return false;
+    PauseTimerThread();
+    ReleaseSurface(image->surface);
+    image->surface = nullptr;
+    EngRect r = *rect;
+    if (clipToScreen && gBackBuffer) {
+        EngRect bounds{0, 0, gBackBuffer->width, gBackBuffer->height};
+        ClipRect(nullptr, &bounds, &r);
+    }
+    image->width = r.right - r.left;
+    image->height = r.bottom - r.top;
+    image->hotX = image->hotY = 0;
+    Surface* s = CreateSurface(image->width, image->height);
+    bool ok = s != nullptr;
+    if (ok) {
+        SetDrawColour(keyRgb);
+        uint32_t key = 0;
+        ColourKeyValue(&gCurrentColour, &key);
+        s->colourKey = uint16_t(key);
+        s->hasColourKey = 1;
+        image->keyColour = gCurrentColour;
+        image->surface = s;
+    }
+    ResumeTimerThread();
+    return ok;
+}
+
+bool CreateBlankImage(Image* image, int32_t width, int32_t height) {
+    EngRect r{0, 0, width, height};
+    return CreateImageSurface(image, &r, RGB_MAGENTA, 0, false);
+}
+
+uint32_t ColourToPixel(uint32_t rgb) {
+    ColourRecord c;
+    ConvertColour(rgb, &c);
+    switch (gBitsPerPixel) {
+    case 8:
+        return c.pixel8;
+    case 24:
+    case 32:
+        return c.pixel32;
+    default:
+        return c.pixel16;
+    }
+}
+
+void ResetColourCache() {
+    gCurrentColour = ColourRecord{};
+    gCurrentValid = false;
+    for (int32_t i = 0; i < kCacheSize; i++)
+        gCacheUsed[i] = false;
+    gCacheLast = -1;
+}
+
+void MatchColour(uint32_t rgb, ColourRecord* out) {
+    if (gCurrentValid && gCurrentColour.rgb == rgb) {
+        if (out) *out = gCurrentColour;
+        return;
+    }
+    for (int32_t i = 0; i < kCacheSize; i++) {
+        if (gCacheUsed[i] && gColourCache[i].rgb == rgb) {
+            gCurrentColour = gColourCache[i];
+            gCurrentValid = true;
+            gCacheLast = i;
+            if (out) *out = gCurrentColour;
+            return;
+        }
+    }
+    ColourRecord c;
+    ConvertColour(rgb, &c);
+    gCurrentColour = c;
+    gCurrentValid = true;
+    int32_t slot = -1;
+    for (int32_t i = 0; i < kCacheSize && slot < 0; i++)
+        if (!gCacheUsed[i]) slot = i;
+    if (slot < 0) slot = (gCacheLast + 1) % kCacheSize;
+    gColourCache[slot] = c;
+    gCacheUsed[slot] = true;
+    gCacheLast = slot;
+    if (out) *out = c;
+}
+
+void SetDrawColour(uint32_t rgb) {
+    MatchColour(rgb, nullptr);
+}
+
+void ColourKeyValue(const ColourRecord* colour, uint32_t* key) {
+    if (!colour || !key) return;
+    switch (gBitsPerPixel) {
+    case 8:
+        *key = colour->pixel8;
+        break;
+    case 16:
+        *key = colour->pixel16;
+        break;
+    case 24:
+        *key = uint32_t(colour->pixel24[0]) | uint32_t(colour->pixel24[1]) << 8 |
+               uint32_t(colour->pixel24[2]) << 16;
+        break;
+    case 32:
+        *key = colour->pixel32;
+        break;
+    default:
+        *key = 0;
+        break;
+    }
+}
+
+void SplitColour(ColourRecord* colour) {
+    if (!colour) return;
+    if (gBitsPerPixel == 24) {
+        colour->red = colour->pixel24[2];
+        colour->green = colour->pixel24[1];
+        colour->blue = colour->pixel24[0];
+        return;
+    }
+    if (gBitsPerPixel != 16 && gBitsPerPixel != 32) return;
+    uint32_t rm = gPixelFormat.redMask, gm = gPixelFormat.greenMask, bm = gPixelFormat.blueMask;
+    // The shifts count the zero bits below each mask, then the adjustments
+    // that leave 5-6-5 components at a common 5-bit scale (shifts 13, 6, 0).
+    int32_t rs = 0, gs = 0, bs = 0, steps = 0;
+    while (rm && !((rm >> rs) & 1) && steps++ < 1000)
+        rs++;
+    while (gm && !((gm >> gs) & 1) && steps++ < 1000)
+        gs++;
+    while (bm && !((bm >> bs) & 1) && steps++ < 1000)
+        bs++;
+    if (gm > rm) gs++;
+    if (gm > bm) gs++;
+    if (rm > bm) rs++;
+    if (rm > gm) rs++;
+    if (bm > rm) bs += 2;
+    uint32_t p = gBitsPerPixel == 16 ? colour->pixel16 : colour->pixel32;
+    colour->red = (p & rm) >> rs;
+    colour->green = (p & gm) >> gs;
+    colour->blue = (p & bm) >> bs;
+}
+
+bool SameColour(const ColourRecord* a, const ColourRecord* b) {
+    if (!a || !b) return false;
+    switch (gBitsPerPixel) {
+    case 8:
+        return a->pixel8 == b->pixel8;
+    case 16:
+        return a->pixel16 == b->pixel16;
+    case 24:
+        return a->pixel24[0] == b->pixel24[0] && a->pixel24[1] == b->pixel24[1] &&
+               a->pixel24[2] == b->pixel24[2];
+    case 32:
+        return a->pixel32 == b->pixel32;
+    default:
+        return false;
+    }
+}
+
+bool LockSurface(Surface* surface) {
+    if (!surface) surface = gBackBuffer;
+    if (!Active() || !SurfaceUsable(surface)) return false;
+    gLockRecord = SurfaceLock{surface, surface->pixels, surface->width, surface->height, surface->pitch};
+    return true;
+}
+
+void UnlockSurface() {
+    gLockRecord = SurfaceLock{};
+}
+
+namespace {
+
+bool DescribeForCall(Surface* surface, SurfaceLock* desc) {
+    if (!Active() || !SurfaceUsable(surface)) return false;
+    *desc = SurfaceLock{surface, surface->pixels, surface->width, surface->height, surface->pitch};
+    return true;
+}
+
+bool Inside(const SurfaceLock& d, int32_t x, int32_t y) {
+    return uint32_t(x) < uint32_t(d.width) && uint32_t(y) < uint32_t(d.height);
+}
+
+} // namespace
+
+bool GetPixelColour(Surface* surface, int32_t x, int32_t y, ColourRecord* out, bool lockNow) {
+    SurfaceLock d;
+    if (lockNow || !gLockRecord.surface) {
+        if (!DescribeForCall(surface, &d)) return false;
+    } else {
+        d = gLockRecord;
+    }
+    ColourRecord c;
+    bool ok = Inside(d, x, y);
+    if (ok) c.pixel16 = d.pixels[size_t(y) * d.pitch + x];
+    if (out) *out = c;
+    return ok;
+}
+
+bool SetPixelColour(Surface* surface, int32_t x, int32_t y, const ColourRecord* colour, bool lockNow,
+                    const SurfaceLock* desc) {
+    if (!colour) return false;
+    SurfaceLock d;
+    if (lockNow) {
+        if (!DescribeForCall(surface, &d)) return false;
+    } else if (desc && desc->pixels) {
+        d = *desc;
+    } else if (gLockRecord.surface) {
+        d = gLockRecord;
+    } else {
+        return false;
+    }
+    if (!Inside(d, x, y)) return false;
+    d.pixels[size_t(y) * d.pitch + x] = colour->pixel16;
+    return true;
+}
+
+bool GetSurfacePixel(Surface* surface, int32_t x, int32_t y, ColourRecord* out) {
+    return GetPixelColour(surface, x, y, out, true);
+}
+
+bool GetSurfaceRect(const Surface* surface, EngRect* out) {
+    if (!surface || !out) return false;
+    *out = EngRect{0, 0, surface->width, surface->height};
+    return true;
+}
+
+bool PointInRect(int32_t x, int32_t y, const EngRect* r) {
+    return r && x >= r->left && x < r->right && y >= r->top && y < r->bottom;
+}
+
+void ClipRect(EngRect* companion, const EngRect* bounds, EngRect* r) {
+    if (!bounds || !r) return;
+    if (bounds->left > r->left) {
+        int32_t d = bounds->left - r->left;
+        r->left += d;
+        if (companion) companion->left += d;
+    }
+    if (bounds->top > r->top) {
+        int32_t d = bounds->top - r->top;
+        r->top += d;
+        if (companion) companion->top += d;
+    }
+    if (r->right > bounds->right) {
+        int32_t d = r->right - bounds->right;
+        r->right -= d;
+        if (companion) companion->right -= d;
+    }
+    if (r->bottom > bounds->bottom) {
+        int32_t d = r->bottom - bounds->bottom;
+        r->bottom -= d;
+        if (companion) companion->bottom -= d;
+    }
+}
+
+void UnionRect(EngRect* acc, const EngRect* r) {
+    if (!acc || !r) return;
+    if (acc->left < 0) {
+        *acc = *r;
+        return;
+    }
+    acc->left = std::min(acc->left, r->left);
+    acc->top = std::min(acc->top, r->top);
+    acc->right = std::max(acc->right, r->right);
+    acc->bottom = std::max(acc->bottom, r->bottom);
+}
+
+bool BlitRects(Surface* src, Surface* dst, const EngRect& sr, const EngRect& dr, uint32_t flags,
+               bool restoreSource) {
+    if (!SurfaceUsable(src) || !SurfaceUsable(dst)) return false;
+    if (dst->lost || src->lost) {
+        // The memory comes back at once; this draw is given up.
+        dst->lost = 0;
+        if (restoreSource) src->lost = 0;
+        return false;
+    }
+    int32_t sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    int32_t dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
+    // Both rectangles must lie inside their surfaces: never touch memory beyond.
+    if (sr.left < 0 || sr.top < 0 || sr.right > src->width || sr.bottom > src->height) return false;
+    if (dr.left < 0 || dr.top < 0 || dr.right > dst->width || dr.bottom > dst->height) return false;
+    bool keyed = (flags & BLT_KEYSRC) && src->hasColourKey;
+    uint16_t key = src->colourKey;
+    bool same = src == dst;
+    if (same && !(sw == dw && sh == dh && sr.left == dr.left && sr.top == dr.top)) {
+        // Overlapping copy within one surface: go through a copy of the source part.
+        Surface* tmp = CreateSurface(sw, sh);
+        if (!tmp) return false;
+        for (int32_t y = 0; y < sh; y++)
+            std::copy_n(src->pixels + size_t(sr.top + y) * src->pitch + sr.left, sw,
+                        tmp->pixels + size_t(y) * sw);
+        tmp->colourKey = src->colourKey;
+        tmp->hasColourKey = src->hasColourKey;
+        EngRect tr{0, 0, sw, sh};
+        bool ok = BlitRects(tmp, dst, tr, dr, flags, false);
+        ReleaseSurface(tmp);
+        return ok;
+    }
+    for (int32_t y = 0; y < dh; y++) {
+        int32_t sy = sr.top + (sh == dh ? y : int32_t(int64_t(y) * sh / dh));
+        const uint16_t* srow = src->pixels + size_t(sy) * src->pitch;
+        uint16_t* drow = dst->pixels + size_t(dr.top + y) * dst->pitch + dr.left;
+        for (int32_t x = 0; x < dw; x++) {
+            int32_t sx = sr.left + (sw == dw ? x : int32_t(int64_t(x) * sw / dw));
+            uint16_t p = srow[sx];
+            if (keyed && p == key) continue;
+            drow[x] = p;
+        }
+    }
+    return true;
+}
+
+bool BltSurface(Surface* source, Surface* dest, const EngRect* sourceRect, const EngRect* destRect,
+                uint32_t flags) {
+    if (!Active() && (source == gPrimary || dest == gPrimary)) return false;
+    if (!SurfaceUsable(source) || !SurfaceUsable(dest)) return false;
+    EngRect sr = sourceRect ? *sourceRect : EngRect{0, 0, source->width, source->height};
+    EngRect dr = destRect ? *destRect : EngRect{0, 0, dest->width, dest->height};
+    EngRect db{0, 0, dest->width, dest->height}, sb{0, 0, source->width, source->height};
+    ClipRect(&sr, &db, &dr);
+    ClipRect(&dr, &sb, &sr);
+    return BlitRects(source, dest, sr, dr, flags, false);
+}
+
+bool CopySurface(Surface* source, Surface* dest, const EngRect* sourceRect, const EngRect* destRect) {
+    return BltSurface(source, dest, sourceRect, destRect, 0);
+}
+
+int32_t CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int32_t x, int32_t y, int32_t w,
+                            int32_t h) {
+    if (!SurfaceUsable(surface) || !bitmap || !bitmap->pixels || bitmap->width <= 0 || bitmap->height <= 0)
+        return -1;
+    surface->lost = 0;
+    if (w == 0) w = bitmap->width;
+    if (h == 0) h = bitmap->height;
+    if (w <= 0 || h <= 0) return 0;
+    Surface view; // the bitmap seen as a surface, for the stretching copy
+    view.width = bitmap->width;
+    view.height = bitmap->height;
+    view.pitch = bitmap->width;
+    view.pixels = bitmap->pixels;
+    EngRect sr{x, y, x + w, y + h};
+    EngRect sb{0, 0, view.width, view.height};
+    EngRect dr{0, 0, surface->width, surface->height};
+    // Parts of the requested area outside the bitmap are left as they were.
+    ClipRect(&dr, &sb, &sr);
+    BlitRects(&view, surface, sr, dr, 0, false);
+    return 0;
+}

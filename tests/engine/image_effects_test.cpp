@@ -1,0 +1,100 @@
+#include "draw_fixture.h"
+#include "engine/image_effects.h"
+
+using namespace drawtest;
+
+namespace {
+
+class ImageEffectsTest : public DrawTest {};
+
+TEST_F(ImageEffectsTest, ShadeOfOnePixel) {
+    struct Case {
+        uint16_t in;
+        int32_t factor;
+        uint16_t out;
+    } cases[] = {
+        {0xFFFF, 128, 0xFFFF},
+        {0x1234, 128, 0x1234},
+        {0xFFFF, 96, 0xBDF7}, // 0xB800 | 0x05E0 | 0x0017
+        {0xFFFF, 0, 0x0000},
+        // Black is lifted to an eighth of each field, (0x1F00, 0x00FC, 0x0003),
+        // then scaled by 160/128; each field keeps to its own bits.
+        {0x0000, 160, 0x2123},
+        {0xFFFF, 200, 0xFFFF}, // already at the top: never above
+        {0x8410, 192, 0xBDF7}, // level 66: the factor is cut to 256 - 66
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShadePixel(c.in, c.factor), c.out) << std::hex << c.in << " x" << std::dec << c.factor;
+}
+
+TEST_F(ImageEffectsTest, ShadeDarkensOnlyUnderTheShape) {
+    Surface* px = Make({"mam", "mmm"}, {{'a', kRed}, {'m', kMagenta}});
+    Image* img = MakeImage(1, px, kMagenta, 0, 0);
+    FillRectColour(nullptr, 0xFFFFFF, false, gBackBuffer, nullptr);
+    EXPECT_TRUE(DrawImageShade(img, 10, 5, 96, nullptr, 0, 4000, false, nullptr));
+    auto at = [](int32_t x, int32_t y) { return gBackBuffer->pixels[y * gBackBuffer->pitch + x]; };
+    EXPECT_EQ(at(11, 5), 0xBDF7);
+    EXPECT_EQ(at(10, 5), 0xFFFF);
+    EXPECT_EQ(at(12, 5), 0xFFFF);
+    EXPECT_EQ(at(11, 6), 0xFFFF);
+    EXPECT_TRUE(DrawImageShade(img, 20, 5, 128, nullptr, 0, 4000, false, nullptr));
+    EXPECT_EQ(at(21, 5), 0xFFFF); // 128 puts the background back unchanged
+    // At double size the shape covers two by two pixels.
+    EXPECT_TRUE(DrawImageShade(img, 30, 10, 0, nullptr, 0, 8000, false, nullptr));
+    EXPECT_EQ(at(32, 10), 0);
+    EXPECT_EQ(at(33, 11), 0);
+    EXPECT_EQ(at(31, 10), 0xFFFF);
+    EXPECT_EQ(at(34, 10), 0xFFFF);
+    InterlockedSet(&gGraphicsActive, 0);
+    EXPECT_FALSE(DrawImageShade(img, 10, 5, 96, nullptr, 0, 4000, false, nullptr));
+}
+
+TEST_F(ImageEffectsTest, OutlinedCopyRingsTheShape) {
+    Surface* px = Make({"mmmm", "mamm", "mmmm", "mmmm"}, {{'a', kRed}, {'m', kMagenta}});
+    Image* img = MakeImage(1, px, kMagenta, 2, 3);
+    int32_t slot = MakeOutlinedImage(img, 77, 0x00FF00);
+    ASSERT_GT(slot, 0);
+    const Image& out = gImage[slot];
+    EXPECT_EQ(out.id, 77);
+    EXPECT_EQ(out.width, 6);
+    EXPECT_EQ(out.height, 6);
+    EXPECT_EQ(out.hotX, 3);
+    EXPECT_EQ(out.hotY, 4);
+    EXPECT_EQ(out.surface->colourKey, kMagenta);
+    EXPECT_EQ(Read(out.surface, kMagenta, {{'a', kRed}, {'o', kGreen}}),
+              (std::vector<std::string>{"......", ".ooo..", ".oao..", ".ooo..", "......", "......"}));
+
+    Surface* ten = Blank(10, 10, kRed);
+    Image* big = MakeImage(2, ten, kMagenta, 5, 5);
+    int32_t s2 = MakeOutlinedImage(big, 78, 0x00FF00);
+    ASSERT_GT(s2, 0);
+    EXPECT_EQ(gImage[s2].width, 12);
+    EXPECT_EQ(gImage[s2].hotX, 6);
+}
+
+TEST_F(ImageEffectsTest, OutlinedDrawPlacesTheRingAroundTheHotSpot) {
+    Surface* px = Make({"a"}, {{'a', kRed}});
+    Image* img = MakeImage(1, px, kMagenta, 0, 0);
+    Surface* t = Blank(5, 5);
+    EXPECT_TRUE(DrawImageOutlined(img, 0x00FF00, 2, 2, nullptr, 0, 4000, false, t));
+    EXPECT_EQ(Read(t, 0, {{'a', kRed}, {'o', kGreen}}),
+              (std::vector<std::string>{".....", ".ooo.", ".oao.", ".ooo.", "....."}));
+}
+
+TEST_F(ImageEffectsTest, BlendMixesByOpacityOrPerPixelWeights) {
+    Surface* px = Make({"aam"}, {{'a', kRed}, {'m', kMagenta}});
+    Image* img = MakeImage(1, px, kMagenta, 0, 0);
+    Surface* t = Blank(3, 1, kBlue);
+    EXPECT_TRUE(DrawImageBlended(img, 0, 0, 64, nullptr, 0, 4000, false, t, nullptr));
+    EXPECT_EQ(t->pixels[0], 0x7800 | 0x000F);
+    EXPECT_EQ(t->pixels[2], kBlue); // key: untouched
+
+    uint8_t w[3] = {255, 0, 0};
+    AlphaTable table{3, 1, w};
+    Surface* t2 = Blank(3, 1, kBlue);
+    EXPECT_TRUE(DrawImageBlended(img, 0, 0, 64, nullptr, 0, 4000, false, t2, &table));
+    EXPECT_EQ(t2->pixels[0], 0xF000); // 255/256 of red, 1/256 of blue rounds to none
+    EXPECT_EQ(t2->pixels[1], kBlue);
+}
+
+} // namespace

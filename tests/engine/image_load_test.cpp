@@ -1,0 +1,227 @@
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "draw_fixture.h"
+#include "engine/bmp_decode.h"
+#include "engine/files.h"
+#include "engine/image_load.h"
+
+using namespace drawtest;
+
+namespace {
+
+void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    v[at] = uint8_t(x);
+    v[at + 1] = uint8_t(x >> 8);
+}
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    Put16(v, at, x & 0xFFFF);
+    Put16(v, at + 2, x >> 16);
+}
+
+// A BMP file. pixel(x, y) gives 0x00RRGGBB (24 bits) or a palette index (8 bits).
+std::vector<uint8_t> MakeBmp(int32_t w, int32_t h, int32_t bits, bool topDown,
+                             uint32_t (*pixel)(int32_t, int32_t), const std::vector<uint32_t>& palette = {}) {
+    size_t rowBytes = ((size_t(w) * bits + 31) / 32) * 4;
+    size_t off = 14 + 40 + palette.size() * 4;
+    std::vector<uint8_t> v(off + rowBytes * h, 0);
+    v[0] = 'B';
+    v[1] = 'M';
+    Put32(v, 2, uint32_t(v.size()));
+    Put32(v, 10, uint32_t(off));
+    Put32(v, 14, 40);
+    Put32(v, 18, uint32_t(w));
+    Put32(v, 22, uint32_t(topDown ? -h : h));
+    Put16(v, 26, 1);
+    Put16(v, 28, uint32_t(bits));
+    Put32(v, 46, uint32_t(palette.size()));
+    for (size_t i = 0; i < palette.size(); i++)
+        Put32(v, 54 + i * 4, palette[i]);
+    for (int32_t y = 0; y < h; y++) {
+        size_t row = off + rowBytes * size_t(topDown ? y : h - 1 - y);
+        for (int32_t x = 0; x < w; x++) {
+            uint32_t p = pixel(x, y);
+            if (bits == 24) {
+                v[row + x * 3] = uint8_t(p);
+                v[row + x * 3 + 1] = uint8_t(p >> 8);
+                v[row + x * 3 + 2] = uint8_t(p >> 16);
+            } else if (bits == 8) {
+                v[row + x] = uint8_t(p);
+            } else if (bits == 4) {
+                v[row + x / 2] |= uint8_t((p & 15) << (x % 2 ? 0 : 4));
+            }
+        }
+    }
+    return v;
+}
+
+uint32_t Quadrants(int32_t x, int32_t y) { // red, green / blue, magenta
+    static const uint32_t c[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFF00FF};
+    return c[(y >= 2) * 2 + (x >= 2)];
+}
+uint32_t Index(int32_t x, int32_t y) {
+    return uint32_t((x + y) % 3);
+}
+
+class ImageLoadTest : public DrawTest {
+  protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        base_ = std::string(KSV_BINARY_DIR) + "/image_load_test_" + std::to_string(getpid());
+        std::filesystem::create_directories(base_ + "/dat/art");
+        SetDataFolders(base_.c_str(), nullptr);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(base_);
+        DrawTest::TearDown();
+    }
+    void Write(const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream f(base_ + "/dat/art/" + name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // A plain 24-bit sheet of w x h.
+    void WriteSheet(const char* name, int32_t w, int32_t h) {
+        Write(name, MakeBmp(w, h, 24, false, [](int32_t, int32_t) { return 0x808080u; }));
+    }
+    std::string base_;
+};
+
+TEST_F(ImageLoadTest, DecodesUncompressedForms) {
+    auto pal = {std::pair<char, uint16_t>{'r', kRed}, {'g', kGreen}, {'b', kBlue}, {'m', kMagenta}};
+    for (bool topDown : {false, true}) {
+        Bitmap bmp;
+        auto bytes = MakeBmp(4, 4, 24, topDown, Quadrants);
+        ASSERT_TRUE(DecodeBmp(bytes.data(), bytes.size(), &bmp)) << topDown;
+        Surface s;
+        s.width = s.height = s.pitch = 4;
+        s.pixels = bmp.pixels;
+        EXPECT_EQ(Read(&s, 0, pal), (std::vector<std::string>{"rrgg", "rrgg", "bbmm", "bbmm"})) << topDown;
+        FreeBitmap(&bmp);
+    }
+    Bitmap bmp;
+    auto eight = MakeBmp(3, 2, 8, false, Index, {0xFF0000, 0x00FF00, 0x0000FF});
+    ASSERT_TRUE(DecodeBmp(eight.data(), eight.size(), &bmp));
+    EXPECT_EQ((std::vector<uint16_t>(bmp.pixels, bmp.pixels + 6)),
+              (std::vector<uint16_t>{kRed, kGreen, kBlue, kGreen, kBlue, kRed}));
+    FreeBitmap(&bmp);
+    auto four = MakeBmp(3, 1, 4, true, Index, {0xFF0000, 0x00FF00, 0x0000FF});
+    ASSERT_TRUE(DecodeBmp(four.data(), four.size(), &bmp));
+    EXPECT_EQ((std::vector<uint16_t>(bmp.pixels, bmp.pixels + 3)),
+              (std::vector<uint16_t>{kRed, kGreen, kBlue}));
+    FreeBitmap(&bmp);
+}
+
+TEST_F(ImageLoadTest, RefusesMalformedFiles) {
+    auto good = MakeBmp(4, 4, 24, false, Quadrants);
+    auto eight = MakeBmp(3, 2, 8, false, Index, {0xFF0000, 0x00FF00});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    auto with = [&](const char* what, std::vector<uint8_t> v, void (*edit)(std::vector<uint8_t>&)) {
+        edit(v);
+        cases.push_back({what, v});
+    };
+    cases.push_back({"empty", {}});
+    cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)});
+    cases.push_back({"pixels cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    with("bad magic", good, [](std::vector<uint8_t>& v) { v[0] = 'X'; });
+    with("zero width", good, [](std::vector<uint8_t>& v) { Put32(v, 18, 0); });
+    with("huge width", good, [](std::vector<uint8_t>& v) { Put32(v, 18, 1u << 30); });
+    with("huge height", good, [](std::vector<uint8_t>& v) { Put32(v, 22, 0x80000000u); });
+    with("pixel offset past the end", good, [](std::vector<uint8_t>& v) { Put32(v, 10, 0xFFFFFFF0u); });
+    with("run-length compressed", eight, [](std::vector<uint8_t>& v) { Put32(v, 30, 1); });
+    with("two bits per pixel", good, [](std::vector<uint8_t>& v) { Put16(v, 28, 2); });
+    with("two planes", good, [](std::vector<uint8_t>& v) { Put16(v, 26, 2); });
+    with("header size past the end", good, [](std::vector<uint8_t>& v) { Put32(v, 14, 100000); });
+    for (const Case& c : cases) {
+        Bitmap bmp;
+        EXPECT_FALSE(DecodeBmp(c.bytes.data(), c.bytes.size(), &bmp)) << c.what;
+        EXPECT_EQ(bmp.pixels, nullptr) << c.what;
+    }
+    // An index beyond a short palette reads as black rather than past it.
+    Bitmap bmp;
+    ASSERT_TRUE(DecodeBmp(eight.data(), eight.size(), &bmp));
+    EXPECT_EQ(bmp.pixels[2], 0);
+    FreeBitmap(&bmp);
+}
+
+TEST_F(ImageLoadTest, WholeImageLoadsOnceWithCentreHotSpotAndKey) {
+    Write("quad.bmp", MakeBmp(4, 4, 24, false, Quadrants));
+    int32_t slot = LoadImageFile("QUAD.BMP", 7000, -1); // names match without regard to case
+    ASSERT_GT(slot, 0);
+    const Image& img = gImage[slot];
+    EXPECT_EQ(img.id, 7000);
+    EXPECT_EQ(img.width, 4);
+    EXPECT_EQ(img.hotX, 2);
+    EXPECT_EQ(img.hotY, 2);
+    EXPECT_EQ(img.keyColour.pixel16, kRed); // top-left pixel
+    EXPECT_EQ(img.surface->colourKey, kRed);
+    EXPECT_EQ(img.surface->pixels[3 * 4 + 3], kMagenta);
+    // The same id again: the first slot, whatever the name.
+    EXPECT_EQ(LoadImageFile("missing.bmp", 7000, -1), slot);
+
+    int32_t keyed = LoadImageFile("quad.bmp", 7001, 0xFF00FF);
+    ASSERT_GT(keyed, 0);
+    EXPECT_EQ(gImage[keyed].surface->colourKey, kMagenta);
+    EXPECT_EQ(LoadImageFile("missing.bmp", 7002, -1), -1);
+    EXPECT_EQ(FindImage(7002), -1);
+}
+
+TEST_F(ImageLoadTest, SheetsAreCutWithTheAutomaticCellSizes) {
+    struct Case {
+        int32_t w, h, key;
+        int32_t cellW, cellH, made;
+        int32_t lastW, lastH;
+    } cases[] = {
+        {200, 80, -1, 100, 80, 2, 100, 80},
+        {250, 300, -1, 50, 50, 30, 50, 50}, // the height search starts at 50
+        {33, 33, -1, 10, 10, 16, 3, 3},
+        {40, 53, -4, 40, 25, 2, 40, 25},  // three rows skipped; 50 lies before 40, so not tried
+        {160, 55, -1, 80, 10, 12, 80, 5}, // no candidate divides 55: 10, with a last row of 5
+    };
+    int32_t base = 200000;
+    for (const Case& c : cases) {
+        WriteSheet("sheet.bmp", c.w, c.h);
+        int32_t cw = 0, ch = 0;
+        ChooseCellSize(c.w, c.h - (c.key < -1 ? -1 - c.key : 0), &cw, &ch);
+        EXPECT_EQ(cw, c.cellW) << c.w << "x" << c.h;
+        EXPECT_EQ(ch, c.cellH) << c.w << "x" << c.h;
+        EXPECT_EQ(LoadImageCells("sheet.bmp", base, 0, 0, c.key), c.made) << c.w << "x" << c.h;
+        int32_t first = FindImage(base), last = FindImage(base + c.made - 1);
+        ASSERT_GT(first, 0);
+        ASSERT_GT(last, 0);
+        EXPECT_EQ(gImage[first].hotX, 0);
+        EXPECT_EQ(gImage[last].width, c.lastW);
+        EXPECT_EQ(gImage[last].height, c.lastH);
+        EXPECT_EQ(FindImage(base + c.made), -1);
+        base += 10000;
+    }
+}
+
+TEST_F(ImageLoadTest, SheetCellsKeepTheirPixelsAndExistingCellsStay) {
+    Write("quad.bmp", MakeBmp(4, 4, 24, true, Quadrants));
+    int32_t keep = LoadImageFile("quad.bmp", 301, 0xFF00FF); // cell 1 exists already
+    EXPECT_EQ(LoadImageCells("quad.bmp", 300, 2, 2, 0xFF00FF), 3);
+    EXPECT_EQ(FindImage(301), keep);
+    EXPECT_EQ(gImage[keep].width, 4);
+    struct Cell {
+        int32_t id;
+        uint16_t colour;
+    } cells[] = {{300, kRed}, {302, kBlue}, {303, kMagenta}};
+    for (const Cell& c : cells) {
+        int32_t s = FindImage(c.id);
+        ASSERT_GT(s, 0);
+        EXPECT_EQ(gImage[s].width, 2);
+        EXPECT_EQ(gImage[s].surface->pixels[3], c.colour) << c.id;
+        EXPECT_EQ(gImage[s].surface->colourKey, kMagenta);
+    }
+    EXPECT_EQ(LoadImageCells("missing.bmp", 400, 0, 0, -1), 0);
+    EXPECT_EQ(LoadImageCells("quad.bmp", 500, 2, 0, -1), 0); // no cell height: no grid
+}
+
+} // namespace
