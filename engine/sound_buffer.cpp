@@ -82,7 +82,9 @@ int32_t VolumeToGain(int32_t v) {
 
 void MixSoundBuffers(int16_t* out, int32_t frames, void*) {
     if (!out || frames <= 0) return;
-    std::vector<int32_t> acc(size_t(frames) * 2, 0);
+    // Runs on the audio thread: the scratch block is reused, not reallocated.
+    static std::vector<int32_t> acc;
+    acc.assign(size_t(frames) * 2, 0);
     for (SoundBuffer* b : gBuffers)
         if (b->playing && b->frames) MixOne(b, acc.data(), frames);
     for (size_t i = 0; i < acc.size(); i++) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
