@@ -1,0 +1,203 @@
+#include "engine/input_loop.h"
+
+#include "engine/controls.h"
+#include "engine/display.h"
+#include "engine/list_pane.h"
+#include "engine/overlay_layers.h"
+#include "engine/present.h"
+#include "engine/scroll_view.h"
+#include "engine/window_manager.h"
+
+int32_t gPickX = -1, gPickY = -1;
+int32_t gPickedId = -1;
+int32_t gHoverId = -1;
+
+namespace {
+
+void (*gClickHook)() = nullptr;
+void (*gRightClickHook)() = nullptr;
+uint32_t gNextSleepTime = 0;
+int32_t gNoWindowHoverId = -1;  // hover memory while no engine window exists
+
+bool Hits(const Control& c, int32_t px, int32_t py, int32_t window) {
+    if (c.id <= 0 || c.hidden) return false;
+    if (c.window != 0 && c.window != window) return false;
+    if (px < c.x || px >= c.right || py < c.y || py >= c.bottom) return false;
+    if (c.clip) {
+        const EngRect& r = *c.clip;
+        if (px < r.left || px >= r.right || py < r.top || py >= r.bottom) return false;
+        // A control partly scrolled out of its clip is out of reach whole.
+        if (c.y < r.top || c.bottom > r.bottom) return false;
+    }
+    return true;
+}
+
+int32_t& RememberedHover(int32_t window) {
+    EngWindow* w = WinSlot(window);
+    return w ? w->hoverId : gNoWindowHoverId;
+}
+
+// Keeps the highlight on the control under the mouse; true when a control
+// was redrawn.
+bool TrackHover(ControlTable* t) {
+    int32_t remembered = -1;
+    int32_t window = WinAtHover(gMouseX, gMouseY, 3, 0, &remembered);
+    if (window == 0) remembered = gNoWindowHoverId;
+    gHoverId = remembered;
+    int32_t old = gHoverId, now = -1, passed = -1;
+    bool changed = false;
+    for (int32_t i = 0; i < t->count; i++) {
+        Control& c = t->records[i];
+        if (!Hits(c, gMouseX, gMouseY, window)) continue;
+        if (c.state & CTRL_STATE_INACTIVE) {
+            passed = c.id;
+            continue;
+        }
+        // The first live control under the mouse decides; one already
+        // highlighted keeps it, so overlapping controls do not take turns.
+        if (c.id != old) {
+            c.state |= CTRL_STATE_HOVER;
+            DrawControl(&c, false, nullptr);
+            changed = true;
+        }
+        now = c.id;
+        break;
+    }
+    if (now == -1) now = passed;
+    if (now != old && old != -1) {
+        for (int32_t i = 0; i < t->count; i++) {
+            Control& c = t->records[i];
+            if (c.id != old || (window != 0 && c.window != 0 && c.window != window)) continue;
+            if (c.state & CTRL_STATE_INACTIVE) continue;
+            c.state &= ~CTRL_STATE_HOVER;
+            DrawControl(&c, false, nullptr);
+            changed = true;
+            break;
+        }
+    }
+    gHoverId = now;
+    RememberedHover(window) = now;
+    return changed;
+}
+
+}  // namespace
+
+void SetClickHook(void (*hook)()) { gClickHook = hook; }
+void SetRightClickHook(void (*hook)()) { gRightClickHook = hook; }
+
+void FlushMessages() {
+    PumpMessages();
+    gClickX = gClickY = -1;
+    gPickX = -1;
+    gLeftClick = gRightClick = 0;
+    gKeyCode = 0;
+    gLeftClickTime = 0;
+    gWheelDelta = 0;
+    gDragRect.left = -1;
+    FlushScrollViews();
+}
+
+int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
+    int32_t pumped = pump ? PumpMessages() : 0;
+    if (!gGraphicsActive) {
+        SleepMs(1);
+        return -1;
+    }
+    ControlTable* t = gControlTable;
+    int32_t result = -1;
+    int32_t chosenWindow = 0;
+    bool fromControl = false, chosen = false;
+
+    if (gClickX != -1 && !gScrollDragging) {
+        gPickX = gClickX;
+        gPickY = gClickY;
+    }
+    if (t && gPickX != -1 && (gLeftClick || gRightClick)) {
+        int32_t window = WinAt(gPickX, gPickY, 3, 0);
+        for (int32_t i = 0; i < t->count; i++) {
+            const Control& c = t->records[i];
+            if (!Hits(c, gPickX, gPickY, window)) continue;
+            gPickedId = c.id;
+            chosenWindow = window;
+            gClickX = -1;
+            break;
+        }
+    }
+
+    bool hoverChanged = t ? TrackHover(t) : false;
+
+    if (gHoverId == -1) {
+        ListPaneMouse();
+        int32_t view = ScrollViewInput();
+        result = view != -1 ? view : TrackDragRect();
+    }
+
+    if (gPickedId != -1) {
+        if (accept) {
+            result = gPickedId;
+            fromControl = true;
+        } else {
+            FlushMessages();
+        }
+        gPickedId = -1;
+    }
+
+    if (t && result == -1 && accept && gKeyCode != 0) {
+        Control* hit = nullptr;
+        int32_t window = 0;
+        for (int32_t w = WinAt(-1, -1, 3, 0); w != 0 && !hit; w = WinAt(-1, -1, 3, w)) {
+            if (HotKeyControl(gKeyCode, w, &hit) != -1) window = w;
+        }
+        if (!hit) HotKeyControl(gKeyCode, 0, &hit);
+        if (hit) {
+            result = hit->id;
+            chosenWindow = window;
+            fromControl = true;
+            gKeyCode = 0;
+        }
+    }
+
+    if (t && fromControl) {
+        int32_t i = FindControl(result, chosenWindow);
+        if (i >= 0) {
+            chosen = true;
+            Control* c = &t->records[i];
+            if (c->state != CTRL_STATE_INACTIVE) {
+                c->state |= CTRL_STATE_SELECTED;
+                if (gClickHook) gClickHook();
+                DrawControl(c, true, nullptr);
+                SleepMs(83);
+                c = &t->records[i];
+                c->state &= ~CTRL_STATE_SELECTED;
+                DrawControl(c, true, nullptr);
+                if (void (*onClick)(int32_t) = c->onClick) {
+                    int32_t id = c->id;
+                    FlushMessages();
+                    onClick(id);
+                    result = ID_HANDLED;
+                }
+            }
+            gPickX = -1;
+        }
+    }
+
+    if (!chosen) {
+        if (hoverChanged) UpdateScreen();
+        if (result == -1 && gRightClick && gRightClickHook) gRightClickHook();
+    }
+
+    if (sleepMs > 0) {
+        uint32_t now = GetTickMs();
+        if (pumped == 0 && result == -1) {
+            // Nothing to do: wait for the next event instead of spinning.
+            WaitMessages(sleepMs);
+            gNextSleepTime = GetTickMs() + 50;
+        } else if (int32_t(now - gNextSleepTime) >= 0) {
+            SleepMs(sleepMs);
+            gNextSleepTime = GetTickMs() + 50;
+        }
+    }
+
+    if (result != -1 && result < kReservedIdBase && !chosen) result = -1;
+    return result;
+}

@@ -1,0 +1,26 @@
+// The one input poll of every screen loop: pumps events, keeps the hover
+// highlight, turns clicks and hot keys into control ids and runs callbacks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/input_state.h"
+
+enum : int32_t {
+    ID_ESCAPE = 100000000,
+    ID_HANDLED = 100000001,
+    ID_DRAG_DONE = 100000002,
+    ID_VIEW_VBAR = 100000003,
+    ID_VIEW_HBAR = 100000004,
+    ID_VIEW_EXPANDER = 100000005,
+};
+constexpr int32_t kReservedIdBase = 10000000;
+
+extern int32_t gPickX, gPickY;
+extern int32_t gPickedId;
+extern int32_t gHoverId;
+
+int32_t GetInput(bool accept, bool pump, int32_t sleepMs);
+void FlushMessages();
+void SetClickHook(void (*hook)());
+void SetRightClickHook(void (*hook)());

@@ -1,0 +1,135 @@
+#include "engine/text_draw.h"
+
+#include <cstring>
+
+#include "engine/image_draw.h"
+#include "engine/list_pane.h"
+
+char gPrintBuffer[kPrintBufferSize];
+int32_t gTextX = 0, gTextY = 0;
+int32_t gTextLeftMargin = 0;
+
+namespace {
+
+int32_t GlyphWidth(const Font* font, unsigned char c) {
+    if (!font || c >= font->glyphCount || c >= 128) return 0;
+    return font->glyph[c].width;
+}
+
+}  // namespace
+
+void DrawString(int32_t x, int32_t y, const char* text, Surface* surface, const EngRect* clip) {
+    Font* font = gCurrentFont;
+    if (!gGraphicsActive || !font || !text) return;
+    gTextX = x;
+    gTextY = y;
+    for (int32_t i = 0; i < 599 && text[i]; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 32) {
+            if (c == '\n') {
+                gTextX = gTextLeftMargin;
+                gTextY += font->height;
+            }
+            continue;
+        }
+        if (c >= font->glyphCount || c >= 128) continue;
+        RecolourGlyph(font, c);
+        DrawImageEx(&font->glyph[c], gTextX, gTextY, clip, 0, 4000, false, surface);
+        gTextX += font->glyph[c].width;
+    }
+}
+
+void PrintAtLiteral(int32_t x, int32_t y, const char* text) {
+    if (ListPaneRedirected()) {
+        ListPrintLiteral(gRedirectPane, x - gRedirectX, y - gRedirectY, text);
+        return;
+    }
+    DrawString(x, y, text, nullptr, nullptr);
+}
+
+void PrintMoreLiteral(const char* text) { DrawString(gTextX, gTextY, text, nullptr, nullptr); }
+
+void PrintAtClippedLiteral(int32_t x, int32_t y, const EngRect* clip, const char* text) {
+    DrawString(x, y, text, nullptr, clip);
+}
+
+void PrintOnSurfaceLiteral(int32_t x, int32_t y, Surface* surface, const char* text) {
+    DrawString(x, y, text, surface, nullptr);
+}
+
+void PrintCentredClippedLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
+                             const char* text) {
+    int32_t w = TextWidth(text);
+    int32_t h = gCurrentFont ? gCurrentFont->height : 0;
+    // A negative edge places the text at that distance without centring.
+    int32_t x = left < 0 ? -left : (left + right - w) >> 1;
+    int32_t y = top < 0 ? -top : (top + bottom - h) >> 1;
+    DrawString(x, y, text, nullptr, clip);
+}
+
+void PrintCentredLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text) {
+    PrintCentredClippedLiteral(left, top, right, bottom, nullptr, text);
+}
+
+int32_t FontTextWidth(const char* text, const Font* font) {
+    if (!font) font = gCurrentFont;
+    if (!font || !text) return 0;
+    int32_t w = 0;
+    for (const char* p = text; *p; p++) w += GlyphWidth(font, static_cast<unsigned char>(*p));
+    return w;
+}
+
+int32_t TextWidth(const char* text) { return FontTextWidth(text, gCurrentFont); }
+
+void StripControlChars(const char* src, int32_t n, char* dst) {
+    int32_t k = 0;
+    for (int32_t i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(src[i]);
+        if (c == '\r') dst[k++] = ' ';
+        else if (c >= 32) dst[k++] = char(c);
+    }
+    dst[k] = 0;
+}
+
+int32_t WrapText(const char* text, int32_t* lineStart, int32_t* lineLength, int32_t maxLines, int32_t length,
+                 int32_t width) {
+    if (!text || width <= 0) return 0;
+    const Font* font = gCurrentFont;
+    int32_t lines = 0, pos = 0;
+    while (lines < maxLines && pos < length) {
+        int32_t start = pos, w = 0, wordEnd = start, breakAt = start, next = -1;
+        bool newlineSeen = false, hasWord = false;
+        int32_t i = start;
+        for (; i < length; i++) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                newlineSeen = true;
+                continue;
+            }
+            if (c == '~' || (c == '\r' && newlineSeen)) {
+                next = i + 1;  // the separator itself belongs to no line
+                break;
+            }
+            if (c == '\r') c = ' ';
+            else if (c < 32) continue;
+            w += GlyphWidth(font, c);
+            if (c == ' ') {
+                breakAt = wordEnd;
+            } else {
+                wordEnd = i;
+                hasWord = true;
+            }
+            if (w > width) {
+                if (breakAt > start) wordEnd = breakAt;
+                break;
+            }
+        }
+        lineStart[lines] = start;
+        // A line ended by a separator before any word is empty, not the separator.
+        lineLength[lines] = hasWord ? wordEnd - start + 1 : 0;
+        lines++;
+        if (next < 0) next = (i >= length && !hasWord) ? length : wordEnd + 1;
+        pos = next;
+    }
+    return lines;
+}

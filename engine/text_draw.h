@@ -1,0 +1,65 @@
+// Text drawing from the bitmap fonts: the print family (formatted once into
+// the shared print buffer), a text cursor, measuring and word wrapping.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/display.h"
+#include "engine/font.h"
+#include "engine/format.h"
+
+constexpr int32_t kPrintBufferSize = 1024;
+extern char gPrintBuffer[kPrintBufferSize];
+extern int32_t gTextX, gTextY;
+extern int32_t gTextLeftMargin;
+
+// Draws at most the first 599 characters of text with its top left at (x, y).
+void DrawString(int32_t x, int32_t y, const char* text, Surface* surface, const EngRect* clip);
+
+// Literal forms: the text is printed as it stands (data-file and player texts).
+void PrintAtLiteral(int32_t x, int32_t y, const char* text);
+void PrintMoreLiteral(const char* text);
+void PrintAtClippedLiteral(int32_t x, int32_t y, const EngRect* clip, const char* text);
+void PrintOnSurfaceLiteral(int32_t x, int32_t y, Surface* surface, const char* text);
+void PrintCentredLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text);
+void PrintCentredClippedLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
+                             const char* text);
+
+// Formatted forms: the engine formatter builds gPrintBuffer from the format.
+template <typename... A>
+void PrintAt(int32_t x, int32_t y, const char* format, const A&... args) {
+    Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
+    PrintAtLiteral(x, y, gPrintBuffer);
+}
+template <typename... A>
+void PrintMore(const char* format, const A&... args) {
+    Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
+    PrintMoreLiteral(gPrintBuffer);
+}
+template <typename... A>
+void PrintAtClipped(int32_t x, int32_t y, const EngRect* clip, const char* format, const A&... args) {
+    Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
+    PrintAtClippedLiteral(x, y, clip, gPrintBuffer);
+}
+template <typename... A>
+void PrintOnSurface(int32_t x, int32_t y, Surface* surface, const char* format, const A&... args) {
+    Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
+    PrintOnSurfaceLiteral(x, y, surface, gPrintBuffer);
+}
+template <typename... A>
+void PrintCentred(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* format, const A&... args) {
+    Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
+    PrintCentredLiteral(left, top, right, bottom, gPrintBuffer);
+}
+template <typename... A>
+void PrintCentredClipped(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
+                         const char* format, const A&... args) {
+    Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
+    PrintCentredClippedLiteral(left, top, right, bottom, clip, gPrintBuffer);
+}
+
+int32_t TextWidth(const char* text);
+int32_t FontTextWidth(const char* text, const Font* font);
+void StripControlChars(const char* src, int32_t n, char* dst);
+int32_t WrapText(const char* text, int32_t* lineStart, int32_t* lineLength, int32_t maxLines, int32_t length,
+                 int32_t width);

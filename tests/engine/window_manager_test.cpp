@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/ui_fixture.h"
+
+namespace {
+
+using uitest::UiTest;
+
+class WindowManagerTest : public UiTest {};
+
+TEST_F(WindowManagerTest, AddWinRefusesAnExistingId) {
+    EXPECT_EQ(AddWin(1, nullptr, 0, 0), -1);
+    EXPECT_EQ(FindWin(1), 1);
+    EXPECT_EQ(AddWin(7, nullptr, 0, 0), 2);
+    EXPECT_EQ(FindWin(7), 2);
+}
+
+TEST_F(WindowManagerTest, GetWinRectCutsToTheScreen) {
+    AddWin(2, nullptr, 0, 0);
+    SetWinPos(2, -10, 700);
+    SetWinSize(2, 100, 100);
+    EngRect r;
+    GetWinRect(FindWin(2), &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 700);
+    EXPECT_EQ(r.right, 90);
+    EXPECT_EQ(r.bottom, 768);
+    GetWinRect(99, &r);  // outside the table: the whole screen
+    EXPECT_EQ(r.right, 1024);
+    EXPECT_EQ(r.bottom, 768);
+}
+
+TEST_F(WindowManagerTest, HitTestOrderAndHiddenWindows) {
+    int32_t b = AddWin(2, nullptr, 0, 0);
+    SetWinPos(2, 0, 0);
+    SetWinSize(2, 200, 200);
+    SetWinLevel(2, 50);
+    // Equal levels: the lower slot lies on top.
+    EXPECT_EQ(WinAt(10, 10, 3, 0), 1);
+    EXPECT_EQ(WinAt(10, 10, 3, 1), b);
+    SetWinLevel(2, 60);
+    EXPECT_EQ(WinAt(10, 10, 3, 0), b);
+    EXPECT_EQ(WinAt(500, 10, 3, 0), 1);  // outside window 2
+    wins_.windows[b].flags = WIN_FLAG_IGNORE_HITS;
+    EXPECT_EQ(WinAt(10, 10, 3, 0), 1);
+    wins_.windows[b].flags = WIN_FLAG_NO_FALLTHROUGH;
+    EXPECT_EQ(WinAt(10, 10, 3, b), 0);
+    EXPECT_EQ(WinAt(-1, -1, 3, b), 1);  // the walk without a point passes on
+    SetWinLevel(2, 0);
+    EXPECT_EQ(WinAt(10, 10, 3, 0), 1);
+    EXPECT_EQ(wins_.windows[b].hoverId, 0);
+}
+
+int gOpened = 0, gClosed = 0, gLastMessage = 0;
+void OnOpen(int32_t) { gOpened++; }
+void OnClose(int32_t) { gClosed++; }
+void OnMessage(int32_t, int32_t m, int32_t) { gLastMessage = m; }
+
+TEST_F(WindowManagerTest, ShowAndHideHandlers) {
+    gOpened = gClosed = gLastMessage = 0;
+    int32_t a = AddWinEx(2, nullptr, 0, 0, OnMessage);
+    SetWinLevel(2, 10);
+    EXPECT_EQ(gLastMessage, WIN_MSG_SHOWN);
+    SetWinLevel(2, 0);
+    EXPECT_EQ(gLastMessage, WIN_MSG_HIDDEN);
+    wins_.windows[a].onOpen = OnOpen;
+    wins_.windows[a].onClose = OnClose;
+    gLastMessage = 0;
+    SetWinLevel(2, 10);
+    SetWinLevel(2, 20);  // already shown: no second open
+    SetWinLevel(2, 0);
+    EXPECT_EQ(gOpened, 1);
+    EXPECT_EQ(gClosed, 1);
+    EXPECT_EQ(gLastMessage, 0);
+}
+
+TEST_F(WindowManagerTest, ControlsOfAHiddenWindowAreNotDrawn) {
+    MakeButtonArt(5000, 10, 10, {0x0000FF});
+    AddWin(2, nullptr, 0, 0);
+    SetWinSize(2, 1024, 768);
+    SetWinLevel(2, 0);
+    SelectWin(2);
+    AddButton(10, 20, 20, 5000);
+    EXPECT_EQ(Px(25, 25), 0);
+    SetWinLevel(2, 40);
+    RedrawButtons(nullptr);
+    EXPECT_EQ(Px(25, 25), Pixel(0x0000FF));
+}
+
+TEST_F(WindowManagerTest, SubRectanglesByValue) {
+    EXPECT_TRUE(AddSubRect(1, 5, EngRect{0, 0, 1, 1}));
+    EXPECT_TRUE(AddSubRect(1, 6, EngRect{0, 0, 2, 2}));
+    EXPECT_TRUE(AddSubRect(1, 5, EngRect{0, 0, 3, 3}));
+    RemoveSubRects(1, 5);
+    ASSERT_NE(wins_.windows[1].subRects, nullptr);
+    EXPECT_EQ(wins_.windows[1].subRects->value, 6);
+    EXPECT_EQ(wins_.windows[1].subRects->next, nullptr);
+    RemoveSubRects(1, -1);
+    EXPECT_EQ(wins_.windows[1].subRects, nullptr);
+    EXPECT_FALSE(AddSubRect(42, 1, EngRect{}));
+}
+
+}  // namespace
