@@ -97,9 +97,9 @@ void StopStream() {
 
 void SetStreamVolume(int32_t v) {
     gStreamVolume = v;
-    if (!gStreamBuffer) return;
+    // Inside the gate: the timer thread may otherwise release the buffer meanwhile.
     PauseTimerThread();
-    SetSoundBufferVolume(gStreamBuffer, v);
+    if (gStreamBuffer) SetSoundBufferVolume(gStreamBuffer, v);
     ResumeTimerThread();
 }
 
