@@ -3,6 +3,12 @@
 #pragma once
 
 #include "engine/display.h"
+#include "engine/sound.h"
+#include "engine/sound_buffer.h"
+#include "engine/sound_stream.h"
+#include "engine/video.h"
+#include "engine/ask_text.h"
+#include "engine/wave_file.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
 #include "engine/settings.h"
