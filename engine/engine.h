@@ -5,3 +5,6 @@
 #include "engine/display.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
+#include "engine/engine_maths.h"
+#include "engine/heap.h"
+#include "engine/random.h"

@@ -1,0 +1,35 @@
+#include "engine/engine_maths.h"
+
+#include <algorithm>
+#include <cmath>
+
+int32_t GetBearing(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t dx = x2 - x1;
+    int32_t dy = y2 - y1;
+    float h = static_cast<float>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+    if (h == 0.0f) return 0;
+    // Rounding of h may push the ratio a hair past 1, where acos has no value.
+    float ratio = std::clamp(static_cast<float>(dx) / h, -1.0f, 1.0f);
+    float a = std::acos(ratio);
+    a = a * 180.0f / 3.14159f;
+    if (dy < 0) a = 360.0f - a;
+    return static_cast<int32_t>(a + 0.5f);
+}
+
+int32_t WrapAngle(int32_t a) {
+    if (a > 359) return a - 360;
+    if (a < 0) return a + 360;
+    return a;
+}
+
+int32_t Scale(int32_t v, int32_t n) {
+    if (n == 4000) return v;
+    int32_t p = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(n));
+    return v > 0 ? (p + 2000) / 4000 : (p - 2000) / 4000;
+}
+
+int32_t Unscale(int32_t v, int32_t n) {
+    if (n == 4000) return v;
+    if (n == 0) return 0; // a caller error; never a division trap
+    return static_cast<int32_t>(static_cast<uint32_t>(v) * 4000u) / n;
+}

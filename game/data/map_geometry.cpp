@@ -1,0 +1,3 @@
+#include "game/data/map_geometry.h"
+
+MapBounds gMapBounds;

@@ -1,0 +1,4 @@
+#include "game/data/markers.h"
+
+Marker gMarker[kMarkerSlots];
+uint32_t gMarkerCount;

@@ -1,0 +1,47 @@
+#include "engine/engine_maths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EngineMaths, BearingFromPlusXTowardsPlusY) {
+    struct Case {
+        int32_t x1, y1, x2, y2, want;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 0, 0},     {0, 0, 0, 10, 90},    {0, 0, -10, 0, 180},        {0, 0, 0, -10, 270},
+        {5, 5, 5, 5, 0},      {0, 0, 10, 10, 45},   {0, 0, -10, -10, 225},      {100, 200, 90, 210, 135},
+        {0, 0, 10, -10, 315}, {0, 0, 100000, 1, 0}, {0, 0, 46340, -46340, 315},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetBearing(c.x1, c.y1, c.x2, c.y2), c.want)
+            << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+}
+
+TEST(EngineMaths, BearingJustShortOfEastFromNorthSideGives360) {
+    EXPECT_EQ(GetBearing(0, 0, 1000, -1), 360);
+}
+
+TEST(EngineMaths, WrapAngleCorrectsOnce) {
+    const int32_t cases[][2] = {{360, 0}, {-90, 270}, {720, 360}, {0, 0}, {359, 359}, {-1, 359}, {-400, -40}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WrapAngle(c[0]), c[1]) << c[0];
+}
+
+TEST(EngineMaths, ScaleRoundsHalvesAwayFromZeroAndUnscaleTruncates) {
+    EXPECT_EQ(Scale(3, 2000), 2);
+    EXPECT_EQ(Scale(-3, 2000), -2);
+    EXPECT_EQ(Scale(1, 1999), 0);
+    EXPECT_EQ(Scale(0, 3000), 0);
+    EXPECT_EQ(Scale(1000, 1000), 250);
+    for (int32_t v : {-7, 0, 13, 123456}) {
+        EXPECT_EQ(Scale(v, 4000), v);
+        EXPECT_EQ(Unscale(v, 4000), v);
+    }
+    EXPECT_EQ(Unscale(3, 2000), 6);
+    EXPECT_EQ(Unscale(7, 3000), 9);
+    EXPECT_EQ(Unscale(-7, 3000), -9);
+    EXPECT_EQ(Unscale(5, 0), 0);
+}
+
+} // namespace
