@@ -8,3 +8,5 @@
 #include "engine/engine_maths.h"
 #include "engine/heap.h"
 #include "engine/random.h"
+#include "engine/data_folders.h"
+#include "engine/files.h"
