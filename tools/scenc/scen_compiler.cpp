@@ -394,9 +394,14 @@ struct Compiler {
         int maxX = set.map43 ? 1983 : 749, maxY = set.map43 ? 1791 : 807;
         for (auto& [i, r] : s.loc) {
             if (i < 1 || i > 5999) Fail(r.f["index"], "index", std::to_string(i) + " out of range 1..5999");
+            // Troop units take free slots of 1500..2498 at run time; radar
+            // sites sit in 1500..1709, the only slots that can be jammed.
             bool troopException = set.map43 && std::strcmp(set.name, "1944") == 0 && i == 2004;
-            if (i >= 1500 && i <= 2498 && !troopException)
+            bool radarSlot = i <= 1709 && Num(r, "type", 0, 30) == 2;
+            if (i >= 1500 && i <= 2498 && !troopException && !radarSlot)
                 Fail(r.f["index"], "index", std::to_string(i) + " lies in 1500..2498, kept free for troop units");
+            if (Num(r, "type", 0, 30) == 2 && (i < 1500 || i > 1709))
+                Fail(r.f["index"], "index", "a radar site belongs in 1500..1709");
         }
         for (auto& [i, r] : s.loc) {
             l.Name(0, i, Name(r, "name"));
