@@ -83,7 +83,7 @@ struct CampaignBlock {
     int32_t groundDamagedToday;
     uint8_t playerProduction;
     uint16_t pilotPool[19];
-    uint8_t unused[964];  // never written; stays zero
+    uint8_t unused[964]; // never written; stays zero
 };
 
 #define KSV_AT(field, offset) static_assert(offsetof(CampaignBlock, field) == offset, #field)

@@ -29,7 +29,9 @@ enum Nationality : uint8_t {
     NAT_ITALIAN_ALLIED = 18,
 };
 constexpr int32_t kNationalityCount = 19;
-inline bool IsAxisNationality(int32_t n) { return n >= 0 && n <= 4; }
+inline bool IsAxisNationality(int32_t n) {
+    return n >= 0 && n <= 4;
+}
 
 struct Group {
     char name[20];
@@ -49,7 +51,7 @@ struct Group {
     uint8_t attackDoctrine;
     uint16_t interceptTarget;
     int32_t patrolX, patrolY;
-    uint8_t planesByStatus[10];  // status order 10, 9, 8, 7, 6, 5, 4, 2, 3, 1: use PlanesByStatus()
+    uint8_t planesByStatus[10]; // status order 10, 9, 8, 7, 6, 5, 4, 2, 3, 1: use PlanesByStatus()
     uint8_t planeCount;
     int16_t raid[2];
     uint16_t raidAltitude[2];
@@ -104,7 +106,9 @@ static_assert(sizeof(Ace) == 48);
 extern Group gGroup[kGroupSlots];
 extern Ace gAce[kAceSlots];
 
-inline bool IsGroupIndex(int32_t i) { return i >= 0 && i < kGroupSlots; }
+inline bool IsGroupIndex(int32_t i) {
+    return i >= 0 && i < kGroupSlots;
+}
 
 extern const char* const kUnitKindNames[9];
 extern const char* const kNationalityNames[kNationalityCount];
@@ -112,6 +116,9 @@ extern const char* const kNationalityNames[kNationalityCount];
 // Allocation and counts.
 int16_t AllocGroup();
 void RefreshRosterCounts();
+
+// A unit whose nationality is outside the table takes German, British or American by its index.
+int32_t SettleGroupNationality(int32_t group);
 
 // Building units.
 void BuildGroup(int32_t group);

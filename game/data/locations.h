@@ -130,9 +130,13 @@ extern const char* const kFacilityNames[kLocationTypeCount * 10];
 const char* GetFacilityName(int32_t location);
 
 // True for an index that names a slot of the table.
-inline bool IsLocationIndex(int32_t i) { return i >= 0 && i < kLocationSlots; }
+inline bool IsLocationIndex(int32_t i) {
+    return i >= 0 && i < kLocationSlots;
+}
 // The radius within which a place and its markers lie.
-inline int32_t LocationRadius(const Location& l) { return l.size / 100; }
+inline int32_t LocationRadius(const Location& l) {
+    return l.size / 100;
+}
 
 // Range searches and picking.
 bool InMapBounds(int32_t x, int32_t y);
@@ -149,7 +153,8 @@ bool IsTargetOfType(int32_t location, int32_t targetType);
 
 // Devices and flak.
 void AddLocationDevices(int32_t location, int32_t device, int32_t n);
-void CountLocationFlak(int32_t location, uint16_t* light, uint16_t* medium, uint16_t* heavy, uint16_t* balloons);
+void CountLocationFlak(int32_t location, uint16_t* light, uint16_t* medium, uint16_t* heavy,
+                       uint16_t* balloons);
 
 // Ground-troop units.
 int16_t AllocTempLocation();

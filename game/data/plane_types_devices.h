@@ -91,7 +91,7 @@ static_assert(offsetof(Device, special4) == 38);
 static_assert(sizeof(Device) == 246);
 
 struct ProductionLineEntry {
-    uint16_t line;  // the machine's Device.special3
+    uint16_t line; // the machine's Device.special3
     uint16_t device;
     uint16_t effectiveness;
     uint16_t accuracy;
@@ -104,8 +104,12 @@ extern Device gDevice[kDeviceSlots];
 extern ProductionLineEntry gProductionLine[kProductionLineSlots];
 static_assert(sizeof(gProductionLine) == 5000);
 
-inline bool IsPlaneTypeIndex(int32_t i) { return i >= 0 && i < kPlaneTypeSlots; }
-inline bool IsDeviceIndex(int32_t i) { return i >= 0 && i < kDeviceSlots; }
+inline bool IsPlaneTypeIndex(int32_t i) {
+    return i >= 0 && i < kPlaneTypeSlots;
+}
+inline bool IsDeviceIndex(int32_t i) {
+    return i >= 0 && i < kDeviceSlots;
+}
 
 extern const char* const kPlaneClassNames[8];
 extern const char* const kDeviceKindNames[16];

@@ -90,8 +90,12 @@ extern uint16_t gSurnameUse[1800];
 extern uint32_t gKillReportPilot;
 extern uint32_t gFateReportPilot;
 
-inline bool IsPlaneIndex(int64_t i) { return i >= 0 && i < kPlaneSlots; }
-inline bool IsPilotIndex(int64_t i) { return i >= 0 && i < kPilotSlots; }
+inline bool IsPlaneIndex(int64_t i) {
+    return i >= 0 && i < kPlaneSlots;
+}
+inline bool IsPilotIndex(int64_t i) {
+    return i >= 0 && i < kPilotSlots;
+}
 
 extern const char* const kPilotRankTitles[36];
 extern const char* const kPilotRankShort[36];
@@ -101,7 +105,8 @@ const char* PilotRankTitle(int32_t rank);
 // Surname pools: 18 pools of 100, pool = nationality 0..17.
 constexpr int32_t kSurnamePools = 18;
 constexpr int32_t kSurnamesPerPool = 100;
-extern const char* const kSurnames[kSurnamePools * kSurnamesPerPool];
+// The surname at pool x 100 + entry; nullptr outside the pools.
+const char* GetSurname(int32_t index);
 
 // Allocation and counts.
 int32_t AllocPlane();

@@ -147,8 +147,12 @@ extern FlightPos gFlightPos[kFlightSlots];
 extern FlightPos gFlightPosPrev[kFlightSlots];
 extern uint32_t gFlightCount;
 
-inline bool IsRaidIndex(int32_t i) { return i >= 0 && i < kRaidSlots; }
-inline bool IsFlightIndex(int32_t i) { return i >= 0 && i < kFlightSlots; }
+inline bool IsRaidIndex(int32_t i) {
+    return i >= 0 && i < kRaidSlots;
+}
+inline bool IsFlightIndex(int32_t i) {
+    return i >= 0 && i < kFlightSlots;
+}
 
 extern const char* const kRaidKindNames[6];
 

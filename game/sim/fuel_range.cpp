@@ -6,7 +6,8 @@ int32_t RadiusToFuel(int32_t type, int32_t miles, int32_t altitude) {
     if (!IsPlaneTypeIndex(type)) return 0;
     const PlaneType& t = gPlaneType[type];
     const int32_t cls = t.planeClass;
-    const int32_t s = (cls == CLASS_FIGHTER_BOMBER || cls == CLASS_DIVE_BOMBER || cls == CLASS_LEVEL_BOMBER) ? 30 : 0;
+    const int32_t s =
+        (cls == CLASS_FIGHTER_BOMBER || cls == CLASS_DIVE_BOMBER || cls == CLASS_LEVEL_BOMBER) ? 30 : 0;
     const int32_t v = (t.cruiseSpeed - s) * 100 / 60;
     if (v <= 0 || t.climb <= 0) return 0;
     const int32_t c = altitude / t.climb;
