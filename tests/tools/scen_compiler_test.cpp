@@ -98,6 +98,8 @@ TEST(ScenarioCompiler, WritesColumnsAtTheirOffsets) {
     EXPECT_EQ(Get(g, 68000 + 2 * 7000, 2), 1);  // the type's guns
     EXPECT_EQ(g[108000 + 7000], 8);
     EXPECT_EQ(g[152000 + 1], 27);
+    EXPECT_EQ(Get(g, 56000 + 2 * 700, 2), 502);  // the command above the base
+    EXPECT_EQ(Get(g, 56000 + 2 * 1, 2), 2501);
     EXPECT_EQ(g[156000 + 700], 5);
     const auto& a = im.file[2];
     EXPECT_EQ(Get(a, 13000 + 2 * 201, 2), 258);
@@ -152,6 +154,7 @@ TEST(ScenarioCompiler, RefusesBrokenSources) {
         {"base missing", "groups.tsv", "\t10\t0\t1\t", "\t9\t0\t1\t", "groups.tsv:2: base: location 9 does not exist"},
         {"base not an airfield", "groups.tsv", "\t10\t0\t1\t", "\t100\t0\t1\t", "groups.tsv:2: base: location 100 is type 0, not an airfield"},
         {"hq not a headquarters", "groups.tsv", "\t2600\t2501\t", "\t2600\t2600\t", "groups.tsv:3: hq: location 2600 is not a headquarters"},
+        {"no command above the base", "locations.tsv", "\t-0.418\t501\t", "\t-0.418\t0\t", "locations.tsv:3: parent: a headquarters needs a parent"},
         {"type missing", "groups.tsv", "\t5\t1\t5\t", "\t5\t2\t5\t", "groups.tsv:2: type: aircraft type 2 does not exist"},
         {"type not flyable", "groups.tsv", "\t5\t1\t5\t", "\t5\t499\t5\t", "aircraft type 499 is not flyable"},
         {"group slot for detachments", "groups.tsv", "700\tNo 32", "1500\tNo 32", "groups.tsv:2: index: 1500 out of range 1..1499"},

@@ -544,8 +544,15 @@ struct Compiler {
                 if (!s.loc.count(static_cast<int>(hq))) Fail(r.f["hq"], "hq", "location " + std::to_string(hq) + " does not exist");
                 if (LocType(static_cast<int>(hq)) != 4)
                     Fail(r.f["hq"], "hq", "location " + std::to_string(hq) + " is not a headquarters");
-            } else if (Num(bit->second, "parent", 0, 5999) == 0) {
-                Fail(r.f["hq"], "hq", "no headquarters given and base " + std::to_string(base) + " has no parent");
+            } else {
+                // The import takes the base's parent; a satellite's parent is its
+                // sector station, so the command above it is written instead.
+                long p = Num(bit->second, "parent", 0, 5999);
+                for (int links = 0; p != 0 && links < 3 && LocType(static_cast<int>(p)) != 4; ++links)
+                    p = Num(s.loc.at(static_cast<int>(p)), "parent", 0, 5999);
+                if (p == 0 || LocType(static_cast<int>(p)) != 4)
+                    Fail(r.f["hq"], "hq", "no headquarters given and base " + std::to_string(base) + " has none above it");
+                hq = p;
             }
             g.I16(56000, i, hq);
             g.I16(64000, i, base);
