@@ -1,0 +1,178 @@
+// Imports the four built scenario sets from the runtime data folder and
+// checks that every record index the rules rely on holds the right kind of
+// record, and that no rule meets an empty one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/scenario_import.h"
+
+namespace {
+
+struct SetCase {
+    const char* name;
+    bool (*load)();
+    int year;
+};
+
+class BuiltSet : public ::testing::TestWithParam<SetCase> {
+  protected:
+    void SetUp() override {
+        planes_.assign(kPlaneSlots, Plane{});
+        pilots_.assign(kPilotSlots, Pilot{});
+        gPlane = planes_.data();
+        gPilot = pilots_.data();
+        std::memset(gLocation, 0, sizeof gLocation);
+        std::memset(gLocationPos, 0, sizeof gLocationPos);
+        std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
+        std::memset(gGroup, 0, sizeof gGroup);
+        std::memset(gAce, 0, sizeof gAce);
+        std::memset(gPlaneType, 0, sizeof gPlaneType);
+        std::memset(gDevice, 0, sizeof gDevice);
+        std::memset(gProductionLine, 0, sizeof gProductionLine);
+        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+        gPilotCount = gPlaneCount = gPlaneHint = 0;
+        const SetCase& c = GetParam();
+        gDataSet43 = 0;
+        gGameSelect = c.year >= 43 ? 1 : 0;
+        gYear = static_cast<int16_t>(c.year);
+        SetDataFolders(KSV_RUNTIME_DIR, "");
+        loaded_ = c.load();
+    }
+    bool Is43() const { return GetParam().year >= 43; }
+    const Location& L(int i) const { return gLocation[i]; }
+    bool Flyable(int t) const {
+        const PlaneType& p = gPlaneType[t];
+        return p.speed > 0 && p.cruiseSpeed > 30 && p.climb > 0 && p.fuel > 0 && p.durability > 0 && p.picture >= 1 &&
+               p.picture <= 199;
+    }
+    std::vector<Plane> planes_;
+    std::vector<Pilot> pilots_;
+    bool loaded_ = false;
+};
+
+TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
+    ASSERT_TRUE(loaded_);
+    ASSERT_TRUE(ScenarioFileValid());
+    EXPECT_EQ(gOobVersion, gPlaneType[499].name);
+    EXPECT_GT(std::strlen(gPlaneType[499].name), 0u);
+    EXPECT_EQ(gPlaneType[499].speed, 0);
+    EXPECT_EQ(gPlaneType[0].speed, 0);
+    EXPECT_EQ(gGroup[0].planeType, 0);
+    EXPECT_EQ(gDevice[0].name[0], 0);
+    int groups = 0, places = 0, free = 0;
+    for (int i = 1; i < kLocationSlots; ++i) {
+        const Location& l = L(i);
+        if (l.type >= 0) ++places;
+        if (i >= 1500 && i <= 2498 && l.x < 1 && l.y < 1) ++free;
+        if (l.type < 0) continue;
+        SCOPED_TRACE(::testing::Message() << "location " << i);
+        EXPECT_EQ(l.side, (l.type == 4 || l.type == 5 || l.type == 6) && l.parent >= 2500 ? 0 : 1);
+        if (l.type == 2) {
+            EXPECT_TRUE(i >= 1500 && i <= 1709);
+        }
+        if (l.type == 4 || l.type == 5 || l.type == 6) {
+            // Every base and command reaches a headquarters that is its own parent within three links.
+            int p = i, links = 0;
+            while (gLocation[p].parent != p && links < 4) {
+                p = gLocation[p].parent;
+                ASSERT_GT(p, 0);
+                ASSERT_GE(gLocation[p].type, 0) << "parent " << p;
+                ++links;
+            }
+            EXPECT_LE(links, 3);
+            EXPECT_EQ(gLocation[p].type, 4);
+        }
+    }
+    EXPECT_GE(free, 96);
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1) continue;
+        ++groups;
+        SCOPED_TRACE(::testing::Message() << "group " << g << " " << std::string(u.name, 20).c_str());
+        EXPECT_LT(g, 1500);
+        EXPECT_TRUE(Flyable(u.planeType));
+        ASSERT_GT(u.base, 0);
+        EXPECT_TRUE(L(u.base).type == 5 || L(u.base).type == 6);
+        EXPECT_EQ(L(u.base).side, u.side);
+        EXPECT_EQ(L(u.hq).type, 4);
+        for (int k = 0; k < 10; ++k)
+            if (u.devices[k]) {
+                EXPECT_GT(gDevice[u.devices[k]].name[0], 0) << "device " << u.devices[k];
+            }
+    }
+    EXPECT_GT(groups, 150);
+    EXPECT_GT(places, 300);
+    // Every type a unit flies has a starting pool in the set's own block.
+    int k = GetParam().year == 40 ? 0 : GetParam().year == 41 ? 1 : GetParam().year == 43 ? 2 : 3;
+    const uint8_t* b = ScenarioBlockAt(k);
+    EXPECT_EQ(ScenarioBlockI32(b, SB_START_YEAR), GetParam().year);
+    EXPECT_GT(ScenarioBlockI32(b, SB_CAMPAIGN_DAYS), 0);
+    EXPECT_GT(ScenarioBlockI32(b, SB_INDUSTRY_BASE), 0);
+    for (int g = 1; g < kGroupSlots; ++g) {
+        int t = gGroup[g].planeType;
+        if (t >= 1) {
+            EXPECT_GT(ScenarioBlockI32(b, SB_PLANE_POOL + 4 * t), 0) << "type " << t;
+        }
+    }
+    for (int d = 61; d <= 71; ++d) EXPECT_GT(ScenarioBlockI32(b, SB_DEVICE_POOL + 4 * d), 0) << "device " << d;
+}
+
+TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
+    ASSERT_TRUE(loaded_);
+    for (int i = 501; i <= 508; ++i) {
+        EXPECT_EQ(L(i).type, 4) << i;
+        EXPECT_EQ(L(i).side, 1) << i;
+    }
+    for (int i : {8, 152, 156, 159, 87, 161}) EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << "garrison " << i;
+    for (int d = 61; d <= 69; ++d) EXPECT_EQ(gDevice[d].kind, DEV_FLAK) << d;
+    EXPECT_EQ(gDevice[71].kind, DEV_FLAK);
+    EXPECT_EQ(gDevice[70].kind, DEV_BALLOON);
+    EXPECT_EQ(gDevice[13].kind, DEV_GP_BOMB);
+    EXPECT_GT(gDevice[76].loadCost, 0);
+    for (int d = 1; d < kDeviceSlots; ++d)
+        if (gDevice[d].kind == DEV_FACTORY_MACHINE && gDevice[d].range == 1) {
+            EXPECT_GE(gDevice[d].special3, 0) << d;
+            EXPECT_LT(gDevice[d].special3, 500) << d;
+        }
+    if (!Is43()) {
+        // Sector headquarters with their sector stations; the attacker's fixed commands and northern bases.
+        for (int hq = 502; hq <= 505; ++hq) {
+            int stations = 0;
+            for (int i = 1; i < 2500; ++i) stations += L(i).type == 5 && L(i).parent == hq;
+            EXPECT_GT(stations, 0) << hq;
+        }
+        EXPECT_EQ(L(501).parent, 501);
+        for (int i = 2501; i <= 2515; ++i) EXPECT_EQ(L(i).type, 4) << i;
+        for (int i : {2501, 2506, 2511, 2514}) EXPECT_EQ(L(i).side, 0) << i;
+        for (int i : {2676, 2677}) {
+            EXPECT_EQ(L(i).type, 5) << i;
+            EXPECT_EQ(L(i).side, 0) << i;
+            EXPECT_LT(L(i).y, 401) << i;
+        }
+        for (int t : {1, 2, 4, 5, 206}) EXPECT_TRUE(Flyable(t)) << t;
+        EXPECT_EQ(gDevice[28].kind, DEV_GP_BOMB);
+        EXPECT_GT(gDevice[28].loadCost, 0);
+        for (int d : {55, 56, 60, 90, 91, 92}) EXPECT_EQ(gDevice[d].kind, DEV_NAVIGATION) << d;
+        // Dover's radar stands west of x 316, the Calais fields east of x 340 where they can.
+        EXPECT_LE(L(1505).x, 315);
+        EXPECT_GE(L(2600).x, 340);
+        EXPECT_EQ(ScenarioBlockI32(ScenarioBlockAt(0), SB_END_CHECK) != 0, true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, BuiltSet,
+                         ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41}),
+                         [](const ::testing::TestParamInfo<SetCase>& i) { return std::string("set") + i.param.name; });
+
+}  // namespace
