@@ -42,7 +42,7 @@ void FillTable() {
     for (const RowRange& r : kRows)
         for (int32_t i = 0; i < r.count; i++) {
             SoundEntry& e = gSound[r.first + i];
-            std::snprintf(e.fileName, sizeof e.fileName, r.pattern, i + 1);
+            Sprintf(e.fileName, r.pattern, i + 1);
             e.preload = r.preload;
         }
 }
