@@ -70,6 +70,12 @@ void ApplyAffinityAfterStartup() {
         PlatSetAffinity(gStartMask);
 }
 
+void ApplyNewGameAffinity() {
+    // A mask of 0 names no core: the call could only fail.
+    if ((gProcessorAM == 5 || gProcessorAM == 1) && gProcessorAff != -1 && gProcessorAff != 0)
+        PlatSetAffinity(uint32_t(gProcessorAff));
+}
+
 // The marker under the current folder, else the scan of the fixed drives.
 static void FindGameData() {
     if (FindDataFolder("ksvfind.txt", "ksv\\dat")) return;
@@ -91,9 +97,6 @@ void ShutdownEngine() {
     StopTimerThread();
 }
 
-Font gFontBold;
-Font gFontThin;
-Font gFontNormal;
 ControlTable gMainControlTable;
 static EngWindowTable gGameWindows;
 

@@ -27,6 +27,8 @@ uint32_t StartAffinityMask(int32_t processorAM, int32_t processorAff);
 bool RestoreMaskAfterStartup(int32_t processorAM, int32_t processorAff, uint32_t currentMask, uint32_t startMask);
 void ApplyStartAffinity();
 void ApplyAffinityAfterStartup();
+// A new game pins the process to one core when the setting says so (modes 1 and 5).
+void ApplyNewGameAffinity();
 
 int32_t WinMain(uint32_t instance, uint32_t previousInstance, int argc, const char* const* argv, int32_t showCommand);
 int32_t GameMain();

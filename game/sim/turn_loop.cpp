@@ -6,6 +6,7 @@ uint8_t gQuitGame;
 uint8_t gLoadRequest;
 uint8_t gContinuousPlay;
 int16_t gCurrentSide;
+uint8_t gPaused;
 
 // The phases arrive with the turn loop.
 void GameLoop() {}

@@ -9,6 +9,7 @@ extern uint8_t gQuitGame;        // leave the game at the end of the phase
 extern uint8_t gLoadRequest;     // open the saved-games screen at the end of the phase
 extern uint8_t gContinuousPlay;
 extern int16_t gCurrentSide;
+extern uint8_t gPaused;          // the game clock stands still
 
 // Runs the game from the phase in gPhase until it ends.
 void GameLoop();

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-#include "engine/popup_panel.h"
+#include "engine/engine.h"
+#include "game/data/game_fonts.h"
 #include "game/data/preferences.h"
+#include "ui/command/screen_art.h"
 
 HelpTextSlot gHelpTexts[kHelpTextSlots];
 int32_t gHelpTextCount = 0;
@@ -49,4 +51,47 @@ const char* FindHelpText(int32_t controlId) {
 void OnResetButtons() {
     ClosePanel(1);
     ResetHoverSelections();
+}
+
+namespace {
+constexpr int32_t kPrefPopupDelay = 20;
+constexpr int32_t kHoverPanel = 1;
+constexpr int32_t kHoverBackground = 3;
+}  // namespace
+
+void LiveMouse(int32_t, int32_t, const LiveMouseOptions*) {
+    SetFontColor(&gFontNormal, 4);
+    HoverState& h = gHover;
+    if (gMouseX != h.lastMouseX || gMouseY != h.lastMouseY) {
+        h.lastMouseX = gMouseX;
+        h.lastMouseY = gMouseY;
+        char text[512] = "";
+        if (gHoverId != -1) {
+            const char* help = FindHelpText(gHoverId);
+            if (help && gHoverId != h.shownHelpId) {
+                std::memcpy(text, help, strnlen(help, sizeof text - 1));
+                h.shownHelpId = gHoverId;
+            }
+        } else {
+            h.shownHelpId = -1;
+        }
+        // The map pop-ups of places and flights join here with the map screens.
+        if (text[0]) {
+            std::memcpy(h.pendingText, text, sizeof h.pendingText);
+            h.pendingX = gMouseX <= 300 ? gMouseX + 120 : gMouseX - 120;
+            h.pendingY = gMouseY <= 320 ? gMouseY + 40 : gMouseY - 120;
+            h.pendingTime = GetTickMs();
+        }
+    }
+    if (h.shownHelpId == -1 && h.firstPlace == -1 && h.firstFlight == -1 && !h.panelCleared) {
+        ClosePanel(kHoverPanel);
+        h.panelCleared = 1;
+        h.pendingText[0] = 0;
+        return;
+    }
+    if (h.pendingText[0] && GetTickMs() - h.pendingTime > uint32_t(gPrefs.word[kPrefPopupDelay])) {
+        ShowPopupLiteral(kHoverPanel, h.pendingX, h.pendingY, true, true, true, kHoverBackground, h.pendingText);
+        h.panelCleared = 0;
+        h.pendingText[0] = 0;
+    }
 }

@@ -39,3 +39,11 @@ const char* FindHelpText(int32_t controlId);
 void ResetHoverSelections();
 // The engine's reset hook: hides the hover panel and resets the selections.
 void OnResetButtons();
+
+// Map pop-ups are off when the first word of the options is non-zero.
+struct LiveMouseOptions {
+    uint16_t noMapPopups;
+};
+// Once per frame of every screen loop: shows the help text of the control
+// under the cursor in popup panel 1 once the pop-up delay has passed.
+void LiveMouse(int32_t screenCode = 0, int32_t reserved = 0, const LiveMouseOptions* options = nullptr);

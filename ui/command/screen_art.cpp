@@ -1,6 +1,7 @@
 #include "ui/command/screen_art.h"
 
 #include "engine/engine.h"
+#include "game/data/game_select.h"
 
 // Engine colour words, red in the low byte; entry 4 is the normal text colour.
 const uint32_t gTextPalette[kTextPaletteSize] = {0x000000, 0x0000f0, 0x00f000, 0xf0a0a0, 0xf0f0f0,
@@ -25,6 +26,22 @@ int32_t LoadScreenPicture(const char* file, int32_t id, const char* fatalText) {
 void ShowIntroPicture() {
     int32_t slot = LoadScreenPicture("PAXON_INTRO_02.bmp", 110001, "Error: PAXON_INTRO_02.bmp art load failed");
     DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
+}
+
+void LoadCampaignArt() {
+    const bool game43 = gGameSelect == 1;
+    int32_t slot = game43 ? LoadScreenPicture("ksv_camp.bmp", 112000, "Error: ksv_camp.bmp art load failed")
+                          : LoadScreenPicture("vel_camp.bmp", 112001, "Error: vel_camp.bmp art load failed");
+    DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
+    const int32_t mapId = game43 ? 114000 : 114500;
+    if (FindImage(mapId) < 1) {
+        // The map picture is decoration: a missing one is skipped.
+        if (int32_t m = LoadImageFile(game43 ? "Ksv_campmap.bmp" : "vel_campmap.bmp", mapId, int32_t(RGB_MAGENTA));
+            m > 0) {
+            gImage[m].hotX = 0;
+            gImage[m].hotY = 0;
+        }
+    }
 }
 
 void RefreshScreen() { UpdateScreen(); }

@@ -15,6 +15,9 @@ void SetFontColor(Font* font, int32_t n);
 void SetTextColor(int32_t n);
 // The second start-up picture full screen: the start-up menu's background.
 void ShowIntroPicture();
+// Draws the campaign screen background of the current game and loads its
+// campaign map picture beside it (114500 / 114000), not drawn.
+void LoadCampaignArt();
 // Presents the back buffer.
 void RefreshScreen();
 // Loads a picture under id with its hot spot at the top-left; fatal with

@@ -1,3 +1,4 @@
 #include "ui/info/player_handles.h"
 
 UserHandle gPlayerHandles[2];
+UserHandle gLocalUserHandles[kLocalUserHandles];

@@ -13,3 +13,6 @@ static_assert(offsetof(UserHandle, id) == 128 && sizeof(UserHandle) == 132);
 
 extern UserHandle gPlayerHandles[2]; // index = side (0 attacker, 1 defender)
 static_assert(sizeof(gPlayerHandles) == 264);
+
+constexpr int32_t kLocalUserHandles = 6;
+extern UserHandle gLocalUserHandles[kLocalUserHandles]; // the handles of this computer's players

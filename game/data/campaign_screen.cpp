@@ -1,0 +1,105 @@
+#include "game/data/campaign_screen.h"
+
+#include "engine/engine.h"
+#include "game/data/game_fonts.h"
+#include "ui/command/hover_help.h"
+#include "ui/command/screen_art.h"
+
+namespace {
+constexpr EngRect kListRect{50, 264, 467, 392};
+constexpr EngRect kDescriptionRect{50, 450, 467, 670};
+}  // namespace
+
+bool SideIsHuman(uint16_t mode, int32_t side) {
+    return side == 0 ? (mode == 1 || mode == 2) : (mode == 0 || mode == 2);
+}
+
+uint16_t ControlModeWithSide(uint16_t mode, int32_t side, bool human) {
+    if (mode > 3) return mode;
+    bool attacker = SideIsHuman(mode, 0), defender = SideIsHuman(mode, 1);
+    (side == 0 ? attacker : defender) = human;
+    if (attacker && defender) return 2;
+    if (attacker) return 1;
+    if (defender) return 0;
+    return 3;
+}
+
+void DrawPicture(int32_t id, int32_t x, int32_t y) {
+    int32_t slot = FindImage(id);
+    if (slot < 1) return;
+    const Image& img = gImage[slot];
+    DrawImage(&img, x + img.hotX, y + img.hotY, nullptr, 4000, nullptr);
+}
+
+void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
+                       const char* label, const char* help, int32_t hotKey) {
+    if (plateId > 0) DrawPicture(plateId, x, y);
+    AddButtonKey(id, x, y, kRadioSheet, hotKey);
+    PrintAtLiteral(textX, textY, label);
+    SetHelpText(id, "%s", help);
+}
+
+void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top, const SideButtonTexts& bottom) {
+    const int32_t bottomSide = 1 - topSide;
+    AddLabelledButton(3, 558, 253, 0, 580, 253, "HUMAN", top.humanHelp);
+    AddLabelledButton(4, 558, 268, 0, 580, 268, "COMPUTER", top.computerHelp);
+    AddLabelledButton(1, 558, 340, 0, 580, 340, "HUMAN", bottom.humanHelp);
+    AddLabelledButton(2, 558, 355, 0, 580, 355, "COMPUTER", bottom.computerHelp);
+    SetButtonState(SideIsHuman(mode, topSide) ? 3 : 4, CTRL_STATE_SELECTED, true, 0);
+    SetButtonState(SideIsHuman(mode, bottomSide) ? 1 : 2, CTRL_STATE_SELECTED, true, 0);
+}
+
+uint16_t PressSideButton(uint16_t mode, int32_t topSide, int32_t id) {
+    const int32_t bottomSide = 1 - topSide;
+    switch (id) {
+        case 1: return ControlModeWithSide(mode, bottomSide, true);
+        case 2: return ControlModeWithSide(mode, bottomSide, false);
+        case 3: return ControlModeWithSide(mode, topSide, true);
+        case 4: return ControlModeWithSide(mode, topSide, false);
+        default: return mode;
+    }
+}
+
+void BeginCampaignScreen(int32_t mapPicture) {
+    ResetListPane(0);
+    CloseListPanes();
+    SetFont(&gFontNormal);
+    LoadCampaignArt();
+    ClearHelpTexts();
+    SetFontColor(&gFontNormal, 4);
+    ResetButtons(-500, 330, -1, "");
+    PrintAtLiteral(145, 235, "SELECT CAMPAIGN");
+    PrintAtLiteral(156, 435, "DESCRIPTION");
+    DrawPicture(mapPicture, 500, 427);
+}
+
+void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId) {
+    if (!OpenListPane(0, kListRect, -1)) return;
+    const int32_t h = gCurrentFont ? gCurrentFont->height : 14;
+    SetTextColor(6);
+    for (int32_t i = 0; i < count; i++) {
+        const int32_t k = i + 1;
+        const int32_t y = k * h + (k - 7);
+        ListButtonKey(0, rows[i].id, 0, y, kListRadioSheet, 0);
+        ListPrint(0, 20, y, "%s", rows[i].label);
+        SetHelpText(rows[i].id, "%s", rows[i].help);
+    }
+    if (selectedId > 0) SetButtonState(selectedId, CTRL_STATE_SELECTED, false, 0);
+    DrawListPane(0, false);
+    SetTextColor(4);
+}
+
+void ShowDescription(const char* fileName) {
+    if (!OpenListPane(1, kDescriptionRect, -1)) return;
+    ListTextFile(1, fileName, 0);
+    DrawListPane(1, false);
+}
+
+void AddExitButton() {
+    AddLabelledButton(ID_ESCAPE, 740, 0, 101070, 760, 1, "Exit Screen", "return to the startup menu");
+}
+
+void AddStartButton(int32_t startTextX) {
+    AddLabelledButton(kStartGameId, 560, 700, 101161, startTextX, 701, "START GAME",
+                      "accept these selections and begin game");
+}

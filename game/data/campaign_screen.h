@@ -1,0 +1,47 @@
+// The pieces the two new-game screens share: labelled buttons, the side
+// buttons over gControlMode and the list of campaign rows.
+#pragma once
+
+#include <cstdint>
+
+// The radio-button sheet of the side and menu buttons, and of the list rows.
+constexpr int32_t kRadioSheet = 101000;
+constexpr int32_t kListRadioSheet = 101100;
+constexpr int32_t kStartGameId = 20;
+
+// gControlMode with one side (0 attacker, 1 defender) made human or computer;
+// the other side keeps what it was.
+uint16_t ControlModeWithSide(uint16_t mode, int32_t side, bool human);
+bool SideIsHuman(uint16_t mode, int32_t side);
+
+// Draws image id with its top-left at x, y; nothing when it is not loaded.
+void DrawPicture(int32_t id, int32_t x, int32_t y);
+// A plate image (0: none) under the button's position, the button, its label
+// text and its help text.
+void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
+                       const char* label, const char* help, int32_t hotKey = 0);
+
+struct SideButtonTexts {
+    const char* humanHelp;
+    const char* computerHelp;
+};
+// The two pairs: ids 3 and 4 at the top for topSide, 1 and 2 below for the
+// other side, each shown selected from the mode.
+void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top, const SideButtonTexts& bottom);
+// What a side button does to the mode (ids 1-4); other ids leave it.
+uint16_t PressSideButton(uint16_t mode, int32_t topSide, int32_t id);
+
+struct CampaignRow {
+    int32_t id;
+    const char* label;
+    const char* help;
+};
+// Clears the screen for a new pass: list panes, background, help, controls.
+void BeginCampaignScreen(int32_t mapPicture);
+// Opens list pane 0 with the rows; selectedId (0: none) is shown selected.
+void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId);
+// The description file in list pane 1.
+void ShowDescription(const char* fileName);
+// Exit and, when shown, START GAME (text at startTextX).
+void AddExitButton();
+void AddStartButton(int32_t startTextX);

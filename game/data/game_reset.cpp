@@ -1,0 +1,89 @@
+#include "game/data/game_reset.h"
+
+#include <cstring>
+
+#include "game/data/campaign_block.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/markers.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/data/save_block_table.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/airfield_traffic.h"
+#include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
+#include "ui/command/strat_map.h"
+#include "ui/info/player_handles.h"
+#include "ui/info/replay_buffers.h"
+
+namespace {
+
+template <typename T> void Clear(T& block) { std::memset(static_cast<void*>(&block), 0, sizeof block); }
+
+// The raw column files of the last import: a later import of a set that
+// cannot be read must not find the previous game's files there.
+void ClearImportAreas() {
+    struct Area {
+        char letter;
+        uint32_t size;
+    };
+    static constexpr Area kAreas[] = {{'l', kLocationFileSize}, {'g', kGroupFileSize}, {'a', kPlaneTypeFileSize},
+                                      {'d', kDeviceFileSize},   {'h', kAceFileSize},   {'p', kPilotFileSize},
+                                      {'v', kScenarioFileAreaSize}};
+    for (const Area& a : kAreas)
+        if (uint8_t* p = ScenarioArea(a.letter)) std::memset(p, 0, a.size);
+}
+
+}  // namespace
+
+void ClearRecordTables() {
+    const uint8_t multiplayMode = gMultiplayMode;
+    Clear(gCampaignBlock);
+    gMultiplayMode = multiplayMode;
+
+    if (gPlane) std::memset(static_cast<void*>(gPlane), 0, sizeof(Plane) * kPlaneSlots);
+    if (gPilot) std::memset(static_cast<void*>(gPilot), 0, sizeof(Pilot) * kPilotSlots);
+    gPlaneHint = 0;
+
+    Clear(gFlightPos);
+    Clear(gFlightPosPrev);
+    Clear(gLocationPos);
+    Clear(gHQDoctrine);
+    Clear(gLocation);
+    Clear(gMarker);
+    Clear(gGroup);
+    Clear(gAce);
+    Clear(gDevice);
+    Clear(gSaveReservedBlocks);
+    Clear(gPlaneType);
+    Clear(gRaid);
+    Clear(gFlight);
+
+    gMarkerCount = 0;
+    gFlightCount = 0;
+    gLocationCount = 0;
+    gPlaneCount = 0;
+    gSaveReservedWord = 0;
+    gPilotCount = 0;
+}
+
+void ResetGameData() {
+    ClearRecordTables();
+    Clear(gSurnameUse);
+    Clear(gCloudCell);
+    Clear(gZoneCloudCount);
+    Clear(gReplayBuffer);
+    // The frame index goes with the buffers it indexes.
+    Clear(gReplayMinutes);
+    Clear(gMessageLog);
+    Clear(gLocalUserHandles);
+    Clear(gPlayerHandles);
+    gEndGameReview = 0;
+
+    ResetStratMap();
+    Clear(gProductionLine);
+    Clear(gGroupPlaneIndex);
+    ClearImportAreas();
+}

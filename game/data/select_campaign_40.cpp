@@ -1,0 +1,121 @@
+#include "game/data/select_campaign_40.h"
+
+#include "app/startup.h"
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/campaign_screen.h"
+#include "game/data/campaign_setups.h"
+#include "game/data/data_set.h"
+#include "game/data/game_reset.h"
+#include "game/data/game_select.h"
+#include "game/data/preferences.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/control_mode.h"
+#include "game/sim/movement_pass.h"
+#include "game/sim/recon_reports.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/hover_help.h"
+#include "ui/command/loading_screen.h"
+#include "ui/command/map_view.h"
+#include "ui/command/screen_art.h"
+#include "ui/command/strat_map.h"
+#include "ui/info/player_prefs.h"
+
+namespace {
+
+// The German side is the attacker and stands at the top.
+constexpr int32_t kTopSide = 0;
+constexpr int32_t kScreenCode = 15;
+
+constexpr CampaignRow kRows[8] = {
+    {31, "Velmora, one day campaign", "play a one day 1940 campaign"},
+    {32, "Velmora, one week campaign", "play a one week 1940 campaign"},
+    {33, "Velmora, one month campaign", "play a one month 1940 campaign"},
+    {34, "Velmora, full campaign", "play a full length 1940 campaign"},
+    {41, "VEL 1941, one day campaign", "play a one day 1941 campaign"},
+    {42, "VEL 1941, one week campaign", "play a one week 1941 campaign"},
+    {43, "VEL 1941, one month campaign", "play a one month 1941 campaign"},
+    {44, "VEL 1941, full campaign", "play a full length 1941 campaign"},
+};
+constexpr const char* kLengthFiles[4] = {"day.txt", "week.txt", "month.txt", "full.txt"};
+
+void BuildScreen(int32_t year) {
+    BeginCampaignScreen(114500);
+    const int32_t selected = year == 40 ? gDay + 31 : year == 41 ? gDay + 41 : 0;
+    AddCampaignRows(kRows, 8, selected);
+    AddSideButtons(gControlMode, kTopSide,
+                   {"A human player will command the German forces", "The computer will command the German forces"},
+                   {"A human player will command the British forces", "The computer will command the British forces"});
+    AddExitButton();
+    if (year != 0) {
+        AddStartButton(581);
+        char name[16];
+        Sprintf(name, "%d%s", year, kLengthFiles[gDay >= 0 && gDay <= 3 ? gDay : 3]);
+        ShowDescription(name);
+    }
+    RefreshScreen();
+}
+
+void StartGame(int32_t year) {
+    ApplyNewGameAffinity();
+    StopStream();
+    ShowLoadingScreen(1);
+    InitStratMap();
+    CloseListPanes();
+    if (year == 40) {
+        LoadScenarioData40();
+        SetupCampaign40();
+    } else {
+        LoadScenarioData41();
+        SetupCampaign41();
+    }
+    CloseListPanes();
+}
+
+}  // namespace
+
+void SelectCampaign40(int32_t entry) {
+    gMenuMode = 1;
+    gPaused = 1;
+    gContinuousPlay = 0;
+    gEndGameReview = 0;
+    gDataSet43 = 0;
+    gTimeStep = 1;
+    LoadSidePrefFiles(gGameSelect);
+    if (entry == 50) {
+        gControlMode = 0;
+        ApplyPlayerPrefs(0);
+    } else {
+        gControlMode = entry == 3 ? 2 : 1;
+        ApplyPlayerPrefs(1);
+    }
+    ResetGameData();
+    gLastReportFlight = -1;
+    gDay = 3;
+
+    int32_t year = 0;
+    bool rebuild = true;
+    for (;;) {
+        if (rebuild) BuildScreen(year);
+        rebuild = false;
+        const int32_t id = GetInput(true, true, 1);
+        LiveMouse(kScreenCode);
+        if (id == -1) continue;
+        rebuild = true;
+        if (id >= 1 && id <= 4) {
+            gControlMode = PressSideButton(gControlMode, kTopSide, id);
+        } else if (id >= 31 && id <= 34) {
+            year = 40;
+            gDay = int16_t(id - 31);
+        } else if (id >= 41 && id <= 44) {
+            year = 41;
+            gDay = int16_t(id - 41);
+        } else if (id == kStartGameId && year != 0) {
+            StartGame(year);
+            return;
+        } else if (id == ID_ESCAPE) {
+            CloseListPanes();
+            return;
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#include "ui/command/mandatory_target_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/engine.h"
+
+MandatoryThresholds gMandatory;
+
+namespace {
+
+constexpr MandatoryThresholds kDefaults = {{1000, 800, 600, 600, 25, 25, 200, 600},
+                                           {3000, 2000, 1000, 20, 2000, 2000, 2000, 2000}};
+constexpr size_t kMaxLine = 255;
+// The file is a page of text; anything far larger is not ours.
+constexpr int32_t kMaxFileSize = 1 << 20;
+
+int32_t ParseValue(const char* p) {
+    while (*p == ' ' || *p == '\t') p++;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    int64_t v = 0;
+    while (*p >= '0' && *p <= '9') {
+        v = v * 10 + (*p++ - '0');
+        if (v > INT32_MAX) v = INT32_MAX;  // saturate rather than wrap
+    }
+    return int32_t(negative ? -v : v);
+}
+
+void ParseLine(const char* line, size_t length) {
+    const char* p = line;
+    while (*p == ' ' || *p == '\t') p++;
+    if (*p == 0 || *p == ';') return;
+    int32_t* slot = nullptr;
+    if (std::strncmp(p, "AVALANCHE", 9) == 0 && length >= 12) {
+        char d = p[9];
+        if (d >= '1' && d <= '8') slot = &gMandatory.avalanche[d - '1'];
+        else if (d == '9') slot = &gMandatory.avalanche[7];  // the ninth key names the eighth value
+    } else if (std::strncmp(p, "OVERLORD", 8) == 0 && length >= 11) {
+        char d = p[8];
+        if (d >= '1' && d <= '8') slot = &gMandatory.overlord[d - '1'];
+    }
+    if (!slot) return;
+    const char* colon = std::strchr(p, ':');
+    if (!colon) return;
+    *slot = ParseValue(colon + 1);
+}
+
+}  // namespace
+
+void SetDefaultMandatoryTargets() { gMandatory = kDefaults; }
+
+void ParseMandatoryTargets(const char* text, size_t length) {
+    SetDefaultMandatoryTargets();
+    char line[kMaxLine + 1];
+    size_t i = 0;
+    while (i < length) {
+        size_t n = 0, full = 0;
+        // A line ends at CR (with its LF) or at a lone LF.
+        while (i < length && text[i] != '\r' && text[i] != '\n') {
+            if (n < kMaxLine && text[i] != 0) line[n++] = text[i];
+            full++;
+            i++;
+        }
+        if (i < length && text[i] == '\r') i++;
+        if (i < length && text[i] == '\n') i++;
+        line[n] = 0;
+        ParseLine(line, full < kMaxLine ? full : kMaxLine);
+    }
+}
+
+void LoadMandatoryTargets() {
+    SetDefaultMandatoryTargets();
+    char path[512] = "";
+    FindDataFile(path, sizeof path, FOLDER_DAT, false, "mandatory.txt");
+    int32_t size = FileSize(path);
+    if (size <= 0 || size > kMaxFileSize) return;
+    std::vector<char> text(size_t(size) + 1, 0);
+    if (!ReadWholeFile(path, text.data(), text.size(), false, 0)) return;
+    ParseMandatoryTargets(text.data(), size_t(size));
+}
