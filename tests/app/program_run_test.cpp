@@ -61,9 +61,18 @@ TEST(ProgramRun, FailedEngineStartSaysSoAndExitsWithZero) {
 }
 
 TEST(ProgramRun, WithTheDataFolderStartsAndEndsInOrder) {
-    RunResult r = RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless"}, {"-w"});
+    // The first key may end the intro film; the start-up menu waits for the
+    // player: quit it.
+    std::string dir = MakeTempDir();
+    std::string script = dir + "/quit.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("wait 2000\nchar q\nwait 2000\nchar q\n", f);
+    std::fclose(f);
+    RunResult r = RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless", "KSV_INPUT=" + script}, {"-w"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("[ERROR]"), std::string::npos) << r.output;
+    RemoveDir(dir);
 }
 
 }  // namespace
