@@ -5,6 +5,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
+#include "game/data/map_geometry.h"
 #include "game/data/markers.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
@@ -81,6 +82,9 @@ void ResetGameData() {
     Clear(gLocalUserHandles);
     Clear(gPlayerHandles);
     gEndGameReview = 0;
+    // Only the 1943/44 set-ups narrow the map; a later 1940/41 game must find
+    // it whole again.
+    gMapBounds = {};
 
     ResetStratMap();
     Clear(gProductionLine);
