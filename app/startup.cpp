@@ -186,8 +186,8 @@ void OpenPopupPanels() {
         "Can't initialize pop-up window 2 (imsg)\n", "Can't initialize pop-up window 3 (INPUT)\n"};
     const uint32_t colours[4] = {0xA0A0A0, 0, 0, 0};
     for (int32_t id = 1; id <= 4; id++) {
-        EngRect whole{0, 0, gScreenWidth, gScreenHeight};
-        if (!OpenPanel(id, &whole)) FatalError(kPanelErrors[id - 1], nullptr);
+        // No bounds: the whole screen. The panel keeps the pointer it is given.
+        if (!OpenPanel(id, nullptr)) FatalError(kPanelErrors[id - 1], nullptr);
         SetPanelStyle(id, colours, &gFontNormal, 0xA00000, 300, 512);
         if (id == 1) SetPanelStyle(id, colours, &gFontBold, 0xA00000, 300, 512);
     }

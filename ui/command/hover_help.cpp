@@ -57,14 +57,18 @@ namespace {
 constexpr int32_t kPrefPopupDelay = 20;
 constexpr int32_t kHoverPanel = 1;
 constexpr int32_t kHoverBackground = 3;
+// The input loop may name the control under a new mouse position one frame
+// later: a changed hover id counts as a move.
+int32_t gLastHoverId = -1;
 }  // namespace
 
 void LiveMouse(int32_t, int32_t, const LiveMouseOptions*) {
     SetFontColor(&gFontNormal, 4);
     HoverState& h = gHover;
-    if (gMouseX != h.lastMouseX || gMouseY != h.lastMouseY) {
+    if (gMouseX != h.lastMouseX || gMouseY != h.lastMouseY || gHoverId != gLastHoverId) {
         h.lastMouseX = gMouseX;
         h.lastMouseY = gMouseY;
+        gLastHoverId = gHoverId;
         char text[512] = "";
         if (gHoverId != -1) {
             const char* help = FindHelpText(gHoverId);
