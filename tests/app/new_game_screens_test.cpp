@@ -1,0 +1,110 @@
+// The rules of the new-game screens that hold without a screen: the side
+// buttons over the control mode, the 1943/44 rows, the mandatory-target file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/data/campaign_screen.h"
+#include "game/data/select_campaign_43.h"
+#include "ui/command/mandatory_target_file.h"
+
+namespace {
+
+struct SideCase {
+    int32_t topSide; // 0: the 1940/41 screen (German attacker at the top), 1: the 1943/44 screen
+    uint16_t mode;
+    int32_t button;
+    uint16_t expected;
+};
+
+// Every press the two screens name that changes the mode, and the presses
+// that change nothing because the side already is so.
+constexpr SideCase kSideCases[] = {
+    // 1940/41: 1 British HUMAN, 2 British COMPUTER, 3 German HUMAN, 4 German COMPUTER.
+    {0, 1, 1, 2}, {0, 3, 1, 0}, {0, 0, 1, 0}, {0, 2, 1, 2},
+    {0, 0, 2, 3}, {0, 2, 2, 1}, {0, 1, 2, 1}, {0, 3, 2, 3},
+    {0, 0, 3, 2}, {0, 3, 3, 1}, {0, 1, 3, 1}, {0, 2, 3, 2},
+    {0, 1, 4, 3}, {0, 2, 4, 0}, {0, 0, 4, 0}, {0, 3, 4, 3},
+    // 1943/44: 1 Allied HUMAN, 2 Allied COMPUTER, 3 Axis HUMAN, 4 Axis COMPUTER.
+    {1, 3, 1, 1}, {1, 0, 1, 2}, {1, 1, 1, 1}, {1, 2, 1, 2},
+    {1, 1, 2, 3}, {1, 2, 2, 0}, {1, 0, 2, 0}, {1, 3, 2, 3},
+    {1, 1, 3, 2}, {1, 3, 3, 0}, {1, 0, 3, 0}, {1, 2, 3, 2},
+    {1, 0, 4, 3}, {1, 2, 4, 1}, {1, 1, 4, 1}, {1, 3, 4, 3},
+    // Other ids leave the mode.
+    {0, 2, 20, 2}, {1, 1, 31, 1},
+};
+
+TEST(SideButtons, EachPressChangesOnlyItsOwnSide) {
+    for (const SideCase& c : kSideCases)
+        EXPECT_EQ(PressSideButton(c.mode, c.topSide, c.button), c.expected)
+            << "screen " << c.topSide << " mode " << c.mode << " button " << c.button;
+}
+
+TEST(SideButtons, SelectedButtonsFollowTheMode) {
+    // 1940/41: British (defender) HUMAN for modes 0 and 2, German HUMAN for 1 and 2;
+    // 1943/44: Allied (attacker) HUMAN for 1 and 2, Axis HUMAN for 0 and 2.
+    const bool attackerHuman[4] = {false, true, true, false};
+    const bool defenderHuman[4] = {true, false, true, false};
+    for (uint16_t m = 0; m < 4; m++) {
+        EXPECT_EQ(SideIsHuman(m, 0), attackerHuman[m]) << m;
+        EXPECT_EQ(SideIsHuman(m, 1), defenderHuman[m]) << m;
+    }
+}
+
+TEST(ScenarioRows, RowsSetTheirScenarioAndOnlyFourOfferTheShortVersion) {
+    EXPECT_EQ(ChoiceForRow(91)->scenarioId, 1);
+    EXPECT_STREQ(ChoiceForRow(91)->description, "camp_43.txt");
+    EXPECT_EQ(ChoiceForRow(93)->scenarioId, 3);
+    EXPECT_EQ(ChoiceForRow(110)->scenarioId, 110);
+    EXPECT_EQ(ChoiceForRow(20), nullptr);
+    EXPECT_EQ(ChoiceForScenario(0), nullptr);
+    std::string shortRows;
+    for (const ScenarioChoice& c : kScenarioChoice) {
+        // The row shown selected for a scenario is the row that chose it.
+        EXPECT_EQ(ChoiceForScenario(c.scenarioId), &c);
+        EXPECT_TRUE(c.database == 43 || c.database == 44) << c.label;
+        if (c.hasShort) shortRows += std::to_string(c.rowId) + " ";
+    }
+    EXPECT_EQ(shortRows, "102 103 106 107 ");
+    EXPECT_EQ(ChoiceForRow(92)->database, 44);
+    EXPECT_EQ(ChoiceForRow(101)->database, 43);
+}
+
+struct MandatoryCase {
+    const char* name;
+    const char* text;
+    int32_t avalanche1, avalanche8, overlord1, overlord8;
+};
+
+constexpr MandatoryCase kMandatoryCases[] = {
+    {"empty keeps the defaults", "", 1000, 600, 3000, 2000},
+    {"keys with CR LF", "AVALANCHE1: 1200\r\nOVERLORD8: 77\r\n", 1200, 600, 3000, 77},
+    {"lone LF ends a line too", "AVALANCHE1: 5\nOVERLORD1: 6\n", 5, 600, 6, 2000},
+    {"comments and leading blanks", ";AVALANCHE1: 9\r\n \tOVERLORD1:\t-40\r\n", 1000, 600, -40, 2000},
+    {"the ninth key sets the eighth value", "AVALANCHE9: 321\r\n", 1000, 321, 3000, 2000},
+    {"a later line wins", "OVERLORD1: 1\r\nOVERLORD1: 2\r\n", 1000, 600, 2, 2000},
+    {"no colon, a bad digit, a short line", "AVALANCHE1 500\r\nOVERLORD9: 1\r\nAVALANCHE1:\r\n", 1000, 600, 3000,
+     2000},
+    {"lower case is no key", "avalanche1: 4\r\n", 1000, 600, 3000, 2000},
+    {"no digits give 0", "OVERLORD8: x\r\n", 1000, 600, 3000, 0},
+};
+
+TEST(MandatoryTargetFile, KeyLinesSetTheirValues) {
+    for (const MandatoryCase& c : kMandatoryCases) {
+        ParseMandatoryTargets(c.text, std::strlen(c.text));
+        EXPECT_EQ(gMandatory.avalanche[0], c.avalanche1) << c.name;
+        EXPECT_EQ(gMandatory.avalanche[7], c.avalanche8) << c.name;
+        EXPECT_EQ(gMandatory.overlord[0], c.overlord1) << c.name;
+        EXPECT_EQ(gMandatory.overlord[7], c.overlord8) << c.name;
+    }
+}
+
+TEST(MandatoryTargetFile, OverlongLinesAndHugeNumbersAreSafe) {
+    std::string text = "OVERLORD2: 99999999999999999999" + std::string(400, '7') + "\r\nOVERLORD3: 12\r\n";
+    ParseMandatoryTargets(text.c_str(), text.size());
+    EXPECT_EQ(gMandatory.overlord[1], INT32_MAX);
+    EXPECT_EQ(gMandatory.overlord[2], 12);
+}
+
+}  // namespace
