@@ -87,9 +87,12 @@ void LiveMouse(int32_t, int32_t, const LiveMouseOptions*) {
             h.pendingTime = GetTickMs();
         }
     }
-    if (h.shownHelpId == -1 && h.firstPlace == -1 && h.firstFlight == -1 && !h.panelCleared) {
-        ClosePanel(kHoverPanel);
-        h.panelCleared = 1;
+    if (h.shownHelpId == -1 && h.firstPlace == -1 && h.firstFlight == -1) {
+        if (!h.panelCleared) {
+            ClosePanel(kHoverPanel);
+            h.panelCleared = 1;
+        }
+        // A text still waiting for its delay belongs to what the mouse left.
         h.pendingText[0] = 0;
         return;
     }
