@@ -8,7 +8,7 @@
 namespace {
 constexpr EngRect kListRect{50, 264, 467, 392};
 constexpr EngRect kDescriptionRect{50, 450, 467, 670};
-}  // namespace
+} // namespace
 
 bool SideIsHuman(uint16_t mode, int32_t side) {
     return side == 0 ? (mode == 1 || mode == 2) : (mode == 0 || mode == 2);
@@ -39,7 +39,8 @@ void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_
     SetHelpText(id, "%s", help);
 }
 
-void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top, const SideButtonTexts& bottom) {
+void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top,
+                    const SideButtonTexts& bottom) {
     const int32_t bottomSide = 1 - topSide;
     AddLabelledButton(3, 558, 253, 0, 580, 253, "HUMAN", top.humanHelp);
     AddLabelledButton(4, 558, 268, 0, 580, 268, "COMPUTER", top.computerHelp);
@@ -52,11 +53,16 @@ void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top, 
 uint16_t PressSideButton(uint16_t mode, int32_t topSide, int32_t id) {
     const int32_t bottomSide = 1 - topSide;
     switch (id) {
-        case 1: return ControlModeWithSide(mode, bottomSide, true);
-        case 2: return ControlModeWithSide(mode, bottomSide, false);
-        case 3: return ControlModeWithSide(mode, topSide, true);
-        case 4: return ControlModeWithSide(mode, topSide, false);
-        default: return mode;
+    case 1:
+        return ControlModeWithSide(mode, bottomSide, true);
+    case 2:
+        return ControlModeWithSide(mode, bottomSide, false);
+    case 3:
+        return ControlModeWithSide(mode, topSide, true);
+    case 4:
+        return ControlModeWithSide(mode, topSide, false);
+    default:
+        return mode;
     }
 }
 

@@ -27,7 +27,8 @@ struct SideButtonTexts {
 };
 // The two pairs: ids 3 and 4 at the top for topSide, 1 and 2 below for the
 // other side, each shown selected from the mode.
-void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top, const SideButtonTexts& bottom);
+void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top,
+                    const SideButtonTexts& bottom);
 // What a side button does to the mode (ids 1-4); other ids leave it.
 uint16_t PressSideButton(uint16_t mode, int32_t topSide, int32_t id);
 

@@ -21,7 +21,9 @@
 
 namespace {
 
-template <typename T> void Clear(T& block) { std::memset(static_cast<void*>(&block), 0, sizeof block); }
+template <typename T> void Clear(T& block) {
+    std::memset(static_cast<void*>(&block), 0, sizeof block);
+}
 
 // The raw column files of the last import: a later import of a set that
 // cannot be read must not find the previous game's files there.
@@ -30,14 +32,14 @@ void ClearImportAreas() {
         char letter;
         uint32_t size;
     };
-    static constexpr Area kAreas[] = {{'l', kLocationFileSize}, {'g', kGroupFileSize}, {'a', kPlaneTypeFileSize},
-                                      {'d', kDeviceFileSize},   {'h', kAceFileSize},   {'p', kPilotFileSize},
-                                      {'v', kScenarioFileAreaSize}};
+    static constexpr Area kAreas[] = {
+        {'l', kLocationFileSize}, {'g', kGroupFileSize}, {'a', kPlaneTypeFileSize},   {'d', kDeviceFileSize},
+        {'h', kAceFileSize},      {'p', kPilotFileSize}, {'v', kScenarioFileAreaSize}};
     for (const Area& a : kAreas)
         if (uint8_t* p = ScenarioArea(a.letter)) std::memset(p, 0, a.size);
 }
 
-}  // namespace
+} // namespace
 
 void ClearRecordTables() {
     const uint8_t multiplayMode = gMultiplayMode;

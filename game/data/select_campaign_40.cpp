@@ -43,9 +43,10 @@ void BuildScreen(int32_t year) {
     BeginCampaignScreen(114500);
     const int32_t selected = year == 40 ? gDay + 31 : year == 41 ? gDay + 41 : 0;
     AddCampaignRows(kRows, 8, selected);
-    AddSideButtons(gControlMode, kTopSide,
-                   {"A human player will command the German forces", "The computer will command the German forces"},
-                   {"A human player will command the British forces", "The computer will command the British forces"});
+    AddSideButtons(
+        gControlMode, kTopSide,
+        {"A human player will command the German forces", "The computer will command the German forces"},
+        {"A human player will command the British forces", "The computer will command the British forces"});
     AddExitButton();
     if (year != 0) {
         AddStartButton(581);
@@ -72,7 +73,7 @@ void StartGame(int32_t year) {
     CloseListPanes();
 }
 
-}  // namespace
+} // namespace
 
 void SelectCampaign40(int32_t entry) {
     gMenuMode = 1;

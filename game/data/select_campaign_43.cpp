@@ -24,34 +24,38 @@
 
 const ScenarioChoice kScenarioChoice[kScenarioChoices] = {
     {110, 110, "New Game - Introductory 8/43",
-     "Start a one day introductory scenario ~ ,Bombing Axis Ball Bearing Factories, 17 August 1943", "intro.txt", 43,
-     SetupIntroductory, false},
+     "Start a one day introductory scenario ~ ,Bombing Axis Ball Bearing Factories, 17 August 1943",
+     "intro.txt", 43, SetupIntroductory, false},
     {91, 1, "New Game - Campaign 43", "Start a Long Campaign Game, 17 August 1943", "camp_43.txt", 43,
      SetupCampaign43, false},
-    {92, 2, "New Game - Campaign 44", "Start a Long Campaign Game, 20 February 1944", "camp_44.txt", 44, Campaign44,
-     false},
-    {93, 3, "New Game - Jet Age 44", "Start a Hypothetical Long Campaign Game, 20 February 1944", "jet_age.txt", 44,
-     SetupJetAge44, false},
-    {101, 101, "New Game - Avalanche 8/43", "Start an eight week scenario ~ Italy, 17 August 1943", "avalanch.txt", 43,
-     SetupAvalanche, false},
-    {102, 102, "New Game - Nachtjagd I 8/43", "Start a six week scenario ~ Night Bombing Germany, 17 August 1943",
-     "nachti.txt", 43, SetupNachtjagd1, true},
-    {103, 103, "New Game - Nachtjagd II 2/44", "Start a six week scenario ~ Night Bombing Germany, 16 February 1944",
-     "nachtii.txt", 44, SetupNachtjagd2, true},
-    {104, 104, "New Game - Big Week 2/44", "Start a one week scenario ~ Day Bombing Germany, 20 February 1944",
-     "big_wk.txt", 44, SetupBigWeek, false},
-    {105, 105, "New Game - Oil Offensive I 6/44",
-     "Start a one week scenario ~ Bombing Axis Oil Production, 6 June 1944", "oiloffi.txt", 44, SetupOilOffensive1,
-     false},
-    {106, 106, "New Game - Oil Offensive II 6/44",
-     "Start a six week scenario ~ Bombing Axis Oil Production, 16 June 1944", "oiloffii.txt", 44, SetupOilOffensive2,
+    {92, 2, "New Game - Campaign 44", "Start a Long Campaign Game, 20 February 1944", "camp_44.txt", 44,
+     Campaign44, false},
+    {93, 3, "New Game - Jet Age 44", "Start a Hypothetical Long Campaign Game, 20 February 1944",
+     "jet_age.txt", 44, SetupJetAge44, false},
+    {101, 101, "New Game - Avalanche 8/43", "Start an eight week scenario ~ Italy, 17 August 1943",
+     "avalanch.txt", 43, SetupAvalanche, false},
+    {102, 102, "New Game - Nachtjagd I 8/43",
+     "Start a six week scenario ~ Night Bombing Germany, 17 August 1943", "nachti.txt", 43, SetupNachtjagd1,
      true},
-    {107, 107, "New Game - Nachtjagd III 7/44", "Start a six week scenario ~ Night Bombing Germany, 16 July 1944",
-     "nachtiii.txt", 44, SetupNachtjagd3, true},
-    {108, 108, "New Game - Overlord I 5/44", "Start a five month scenario ~ ,France, 1 May 1944", "ovrlrdi.txt", 44,
-     SetupOverlord1, false},
-    {109, 109, "New Game - Overlord II 6/44", "Start a three month scenario ~ ,France, 4 June 1944", "ovrlrdii.txt", 44,
-     SetupOverlord2, false},
+    {103, 103, "New Game - Nachtjagd II 2/44",
+     "Start a six week scenario ~ Night Bombing Germany, 16 February 1944", "nachtii.txt", 44,
+     SetupNachtjagd2, true},
+    {104, 104, "New Game - Big Week 2/44",
+     "Start a one week scenario ~ Day Bombing Germany, 20 February 1944", "big_wk.txt", 44, SetupBigWeek,
+     false},
+    {105, 105, "New Game - Oil Offensive I 6/44",
+     "Start a one week scenario ~ Bombing Axis Oil Production, 6 June 1944", "oiloffi.txt", 44,
+     SetupOilOffensive1, false},
+    {106, 106, "New Game - Oil Offensive II 6/44",
+     "Start a six week scenario ~ Bombing Axis Oil Production, 16 June 1944", "oiloffii.txt", 44,
+     SetupOilOffensive2, true},
+    {107, 107, "New Game - Nachtjagd III 7/44",
+     "Start a six week scenario ~ Night Bombing Germany, 16 July 1944", "nachtiii.txt", 44, SetupNachtjagd3,
+     true},
+    {108, 108, "New Game - Overlord I 5/44", "Start a five month scenario ~ ,France, 1 May 1944",
+     "ovrlrdi.txt", 44, SetupOverlord1, false},
+    {109, 109, "New Game - Overlord II 6/44", "Start a three month scenario ~ ,France, 4 June 1944",
+     "ovrlrdii.txt", 44, SetupOverlord2, false},
 };
 
 const ScenarioChoice* ChoiceForRow(int32_t rowId) {
@@ -80,9 +84,10 @@ void BuildScreen() {
         rows[i] = {kScenarioChoice[i].rowId, kScenarioChoice[i].label, kScenarioChoice[i].help};
     const ScenarioChoice* chosen = ChoiceForScenario(gScenarioId);
     AddCampaignRows(rows, kScenarioChoices, chosen ? chosen->rowId : 0);
-    AddSideButtons(gControlMode, kTopSide,
-                   {"A human player will command the Axis forces", "The computer will command the Axis forces"},
-                   {"A human player will command the Allied forces", "The computer will command the Allied forces"});
+    AddSideButtons(
+        gControlMode, kTopSide,
+        {"A human player will command the Axis forces", "The computer will command the Axis forces"},
+        {"A human player will command the Allied forces", "The computer will command the Allied forces"});
     AddExitButton();
     if (chosen) {
         ShowDescription(chosen->description);
@@ -105,13 +110,15 @@ void StartGame(const ScenarioChoice& c) {
     ShowLoadingScreen(1);
     InitStratMap();
     CloseListPanes();
-    if (c.database == 43) LoadScenarioData43();
-    else LoadScenarioData44();
+    if (c.database == 43)
+        LoadScenarioData43();
+    else
+        LoadScenarioData44();
     c.setup();
     CloseListPanes();
 }
 
-}  // namespace
+} // namespace
 
 void SelectCampaign43(int32_t entry) {
     gEndGameReview = 0;

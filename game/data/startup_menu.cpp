@@ -103,7 +103,7 @@ void BuildMenu(int32_t lastId) {
     RefreshScreen();
 }
 
-}  // namespace
+} // namespace
 
 void StartupMenu() {
     gMenuMode = 4;
@@ -133,47 +133,47 @@ void StartupMenu() {
         // Idle polls leave the column of the chosen game as it is.
         if (id != -1) lastId = id;
         switch (id) {
-            case kPickVelmora:
-            case kPickKessavar:
-                gGameSelect = id == kPickVelmora ? 0 : 1;
-                redraw = true;
-                break;
-            case 50:
-            case 51:
-                ResetGameData();
-                gMultiplayMode = 0;
-                SelectCampaign40(id);
-                redraw = true;
-                break;
-            case 60:
-            case 61:
-                ResetGameData();
-                gMultiplayMode = 0;
-                SelectCampaign43(id);
-                redraw = true;
-                break;
-            case 52:
-            case 62:
-                ResetGameData();
-                MultiPlayerMenu(1, 0);
-                redraw = true;
-                break;
-            case 53:
-            case 63:
-                ResetGameData();
-                SaveLoadMenu(1, 0, 0);
-                redraw = true;
-                break;
-            case 54:
-            case 64:
-                gPrefs.word[PREF_OWNER] = 2;
-                PreferencesMenu(gPrefs);
-                redraw = true;
-                break;
-            case ID_ESCAPE:
-                return;
-            default:
-                break;
+        case kPickVelmora:
+        case kPickKessavar:
+            gGameSelect = id == kPickVelmora ? 0 : 1;
+            redraw = true;
+            break;
+        case 50:
+        case 51:
+            ResetGameData();
+            gMultiplayMode = 0;
+            SelectCampaign40(id);
+            redraw = true;
+            break;
+        case 60:
+        case 61:
+            ResetGameData();
+            gMultiplayMode = 0;
+            SelectCampaign43(id);
+            redraw = true;
+            break;
+        case 52:
+        case 62:
+            ResetGameData();
+            MultiPlayerMenu(1, 0);
+            redraw = true;
+            break;
+        case 53:
+        case 63:
+            ResetGameData();
+            SaveLoadMenu(1, 0, 0);
+            redraw = true;
+            break;
+        case 54:
+        case 64:
+            gPrefs.word[PREF_OWNER] = 2;
+            PreferencesMenu(gPrefs);
+            redraw = true;
+            break;
+        case ID_ESCAPE:
+            return;
+        default:
+            break;
         }
     }
 }

@@ -35,7 +35,7 @@ class LiveMouseTest : public uitest::UiTest {
 TEST_F(LiveMouseTest, HelpAppearsAfterTheDelayAndGoesWithTheMouse) {
     ASSERT_EQ(gPrefs.word[20], 125);
     Frame(200, 200, 7, 60);
-    Frame(201, 200, 7, 60);  // moving within the control starts no new delay
+    Frame(201, 200, 7, 60); // moving within the control starts no new delay
     EXPECT_FALSE(HoverShown());
     Frame(201, 200, 7, 10);
     EXPECT_FALSE(HoverShown());
@@ -54,18 +54,21 @@ TEST_F(LiveMouseTest, HelpOfAControlTheMouseLeftIsNotShownLater) {
 
 TEST_F(LiveMouseTest, AControlNamedAFrameLateStillShowsItsHelp) {
     Frame(500, 500, -1, 10);
-    for (int i = 0; i < 20; i++) Frame(500, 500, 7, 10);
+    for (int i = 0; i < 20; i++)
+        Frame(500, 500, 7, 10);
     EXPECT_TRUE(HoverShown());
 }
 
 TEST_F(LiveMouseTest, NothingWithoutAHelpTextOrWithHelpSwitchedOff) {
-    for (int i = 0; i < 20; i++) Frame(300, 300, 8, 10);
+    for (int i = 0; i < 20; i++)
+        Frame(300, 300, 8, 10);
     EXPECT_FALSE(HoverShown());
     gPrefs.word[38] = 0;
     ClearHelpTexts();
     SetHelpText(9, "never stored");
-    for (int i = 0; i < 20; i++) Frame(310, 300, 9, 10);
+    for (int i = 0; i < 20; i++)
+        Frame(310, 300, 9, 10);
     EXPECT_FALSE(HoverShown());
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,9 @@ const Game kGame41{"Campaign41", 0, LoadScenarioData41, SetupCampaign41};
 const Game kIntro43{"Introductory43", 1, LoadScenarioData43, SetupIntroductory};
 const Game kBigWeek{"BigWeek44", 1, LoadScenarioData44, SetupBigWeek};
 
-void PrintTo(const Game& g, std::ostream* os) { *os << g.name; }
+void PrintTo(const Game& g, std::ostream* os) {
+    *os << g.name;
+}
 
 struct RngCopy {
     uint32_t state[624];
@@ -77,14 +79,16 @@ Tables Capture() {
     Tables t;
     for (const SaveBlock& row : SaveBlockTable) {
         if (row.id == 0 || !row.data) continue;
-        Add(t, "save block " + std::to_string(row.id), row.data, size_t(row.size >= 1 ? row.size : row.maxSize));
+        Add(t, "save block " + std::to_string(row.id), row.data,
+            size_t(row.size >= 1 ? row.size : row.maxSize));
     }
     Add(t, "planes", gPlane, sizeof(Plane) * kPlaneSlots);
     Add(t, "pilots", gPilot, sizeof(Pilot) * kPilotSlots);
-    const std::pair<char, uint32_t> areas[] = {{'l', kLocationFileSize}, {'g', kGroupFileSize},
+    const std::pair<char, uint32_t> areas[] = {{'l', kLocationFileSize},  {'g', kGroupFileSize},
                                                {'a', kPlaneTypeFileSize}, {'d', kDeviceFileSize},
-                                               {'h', kAceFileSize},        {'p', kPilotFileSize}};
-    for (const auto& [letter, size] : areas) Add(t, std::string("import area ") + letter, ScenarioArea(letter), size);
+                                               {'h', kAceFileSize},       {'p', kPilotFileSize}};
+    for (const auto& [letter, size] : areas)
+        Add(t, std::string("import area ") + letter, ScenarioArea(letter), size);
     return t;
 }
 
@@ -112,7 +116,7 @@ void StartGame(const Game& g) {
     gDataSet43 = uint16_t(g.game);
     gTimeStep = 1;
     gPaused = 1;
-    gDay = 1;  // one week
+    gDay = 1; // one week
     g.load();
     g.setup();
 }
@@ -157,8 +161,8 @@ TEST_P(GameAfterGame, TheSecondGameStartsAsFromAFreshProgram) {
     EXPECT_TRUE(AllZero(gLocalUserHandles, sizeof gLocalUserHandles));
     EXPECT_EQ(gLocationCount + gPlaneCount + gPilotCount + gFlightCount + gMarkerCount, 0u);
     const Tables afterReset = Capture();
-    for (const char* name : {"planes", "pilots", "import area l", "import area g", "import area a", "import area d",
-                             "import area h", "import area p"}) {
+    for (const char* name : {"planes", "pilots", "import area l", "import area g", "import area a",
+                             "import area d", "import area h", "import area p"}) {
         for (size_t i = 0; i < fresh.names.size(); i++)
             if (fresh.names[i] == name) {
                 EXPECT_EQ(fresh.bytes[i], afterReset.bytes[i]) << name;
@@ -170,7 +174,8 @@ TEST_P(GameAfterGame, TheSecondGameStartsAsFromAFreshProgram) {
     const Tables afterFirst = Capture();
     const std::vector<std::string> leaked = Differences(alone, afterFirst);
     std::string list;
-    for (const std::string& s : leaked) list += s + " ";
+    for (const std::string& s : leaked)
+        list += s + " ";
     EXPECT_TRUE(leaked.empty()) << "differs after " << first.name << ": " << list;
 }
 
@@ -182,4 +187,4 @@ INSTANTIATE_TEST_SUITE_P(Pairs, GameAfterGame,
                              return std::string(p.param.first.name) + "Then" + p.param.second.name;
                          });
 
-}  // namespace
+} // namespace

@@ -22,17 +22,42 @@ struct SideCase {
 // that change nothing because the side already is so.
 constexpr SideCase kSideCases[] = {
     // 1940/41: 1 British HUMAN, 2 British COMPUTER, 3 German HUMAN, 4 German COMPUTER.
-    {0, 1, 1, 2}, {0, 3, 1, 0}, {0, 0, 1, 0}, {0, 2, 1, 2},
-    {0, 0, 2, 3}, {0, 2, 2, 1}, {0, 1, 2, 1}, {0, 3, 2, 3},
-    {0, 0, 3, 2}, {0, 3, 3, 1}, {0, 1, 3, 1}, {0, 2, 3, 2},
-    {0, 1, 4, 3}, {0, 2, 4, 0}, {0, 0, 4, 0}, {0, 3, 4, 3},
+    {0, 1, 1, 2},
+    {0, 3, 1, 0},
+    {0, 0, 1, 0},
+    {0, 2, 1, 2},
+    {0, 0, 2, 3},
+    {0, 2, 2, 1},
+    {0, 1, 2, 1},
+    {0, 3, 2, 3},
+    {0, 0, 3, 2},
+    {0, 3, 3, 1},
+    {0, 1, 3, 1},
+    {0, 2, 3, 2},
+    {0, 1, 4, 3},
+    {0, 2, 4, 0},
+    {0, 0, 4, 0},
+    {0, 3, 4, 3},
     // 1943/44: 1 Allied HUMAN, 2 Allied COMPUTER, 3 Axis HUMAN, 4 Axis COMPUTER.
-    {1, 3, 1, 1}, {1, 0, 1, 2}, {1, 1, 1, 1}, {1, 2, 1, 2},
-    {1, 1, 2, 3}, {1, 2, 2, 0}, {1, 0, 2, 0}, {1, 3, 2, 3},
-    {1, 1, 3, 2}, {1, 3, 3, 0}, {1, 0, 3, 0}, {1, 2, 3, 2},
-    {1, 0, 4, 3}, {1, 2, 4, 1}, {1, 1, 4, 1}, {1, 3, 4, 3},
+    {1, 3, 1, 1},
+    {1, 0, 1, 2},
+    {1, 1, 1, 1},
+    {1, 2, 1, 2},
+    {1, 1, 2, 3},
+    {1, 2, 2, 0},
+    {1, 0, 2, 0},
+    {1, 3, 2, 3},
+    {1, 1, 3, 2},
+    {1, 3, 3, 0},
+    {1, 0, 3, 0},
+    {1, 2, 3, 2},
+    {1, 0, 4, 3},
+    {1, 2, 4, 1},
+    {1, 1, 4, 1},
+    {1, 3, 4, 3},
     // Other ids leave the mode.
-    {0, 2, 20, 2}, {1, 1, 31, 1},
+    {0, 2, 20, 2},
+    {1, 1, 31, 1},
 };
 
 TEST(SideButtons, EachPressChangesOnlyItsOwnSide) {
@@ -84,8 +109,8 @@ constexpr MandatoryCase kMandatoryCases[] = {
     {"comments and leading blanks", ";AVALANCHE1: 9\r\n \tOVERLORD1:\t-40\r\n", 1000, 600, -40, 2000},
     {"the ninth key sets the eighth value", "AVALANCHE9: 321\r\n", 1000, 321, 3000, 2000},
     {"a later line wins", "OVERLORD1: 1\r\nOVERLORD1: 2\r\n", 1000, 600, 2, 2000},
-    {"no colon, a bad digit, a short line", "AVALANCHE1 500\r\nOVERLORD9: 1\r\nAVALANCHE1:\r\n", 1000, 600, 3000,
-     2000},
+    {"no colon, a bad digit, a short line", "AVALANCHE1 500\r\nOVERLORD9: 1\r\nAVALANCHE1:\r\n", 1000, 600,
+     3000, 2000},
     {"lower case is no key", "avalanche1: 4\r\n", 1000, 600, 3000, 2000},
     {"no digits give 0", "OVERLORD8: x\r\n", 1000, 600, 3000, 0},
 };
@@ -107,4 +132,4 @@ TEST(MandatoryTargetFile, OverlongLinesAndHugeNumbersAreSafe) {
     EXPECT_EQ(gMandatory.overlord[2], 12);
 }
 
-}  // namespace
+} // namespace

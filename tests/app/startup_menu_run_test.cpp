@@ -63,14 +63,16 @@ char q
 )";
 
 int RunProgram(const std::string& dir, const std::string& frames, std::string* output) {
-    std::string cmd = "cd '" KSV_RUNTIME_DIR "' && env KSV_PLATFORM=headless KSV_IDLE_LIMIT=30000 KSV_CONFIG='" + dir +
-                      "/settings.conf' KSV_INPUT='" + dir + "/script.txt' KSV_FRAMES='" + frames +
+    std::string cmd = "cd '" KSV_RUNTIME_DIR
+                      "' && env KSV_PLATFORM=headless KSV_IDLE_LIMIT=30000 KSV_CONFIG='" +
+                      dir + "/settings.conf' KSV_INPUT='" + dir + "/script.txt' KSV_FRAMES='" + frames +
                       "' '" KSV_BINARY_DIR "/kessavar' -w 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output->append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        output->append(buf, n);
     int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -98,10 +100,11 @@ TEST(StartupMenuRun, BothGamesStartFromTheMenuAndQuitEndsTheProgram) {
     EXPECT_EQ(output.find("[ERROR]"), std::string::npos) << output;
 
     int32_t count = 0;
-    for (const auto& e : fs::directory_iterator(frames)) count += e.path().extension() == ".png";
+    for (const auto& e : fs::directory_iterator(frames))
+        count += e.path().extension() == ".png";
     // Menu, three new-game screens with their changes, three loading screens.
     EXPECT_GT(count, 40);
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

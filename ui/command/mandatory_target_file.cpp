@@ -16,26 +16,30 @@ constexpr size_t kMaxLine = 255;
 constexpr int32_t kMaxFileSize = 1 << 20;
 
 int32_t ParseValue(const char* p) {
-    while (*p == ' ' || *p == '\t') p++;
+    while (*p == ' ' || *p == '\t')
+        p++;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
     int64_t v = 0;
     while (*p >= '0' && *p <= '9') {
         v = v * 10 + (*p++ - '0');
-        if (v > INT32_MAX) v = INT32_MAX;  // saturate rather than wrap
+        if (v > INT32_MAX) v = INT32_MAX; // saturate rather than wrap
     }
     return int32_t(negative ? -v : v);
 }
 
 void ParseLine(const char* line, size_t length) {
     const char* p = line;
-    while (*p == ' ' || *p == '\t') p++;
+    while (*p == ' ' || *p == '\t')
+        p++;
     if (*p == 0 || *p == ';') return;
     int32_t* slot = nullptr;
     if (std::strncmp(p, "AVALANCHE", 9) == 0 && length >= 12) {
         char d = p[9];
-        if (d >= '1' && d <= '8') slot = &gMandatory.avalanche[d - '1'];
-        else if (d == '9') slot = &gMandatory.avalanche[7];  // the ninth key names the eighth value
+        if (d >= '1' && d <= '8')
+            slot = &gMandatory.avalanche[d - '1'];
+        else if (d == '9')
+            slot = &gMandatory.avalanche[7]; // the ninth key names the eighth value
     } else if (std::strncmp(p, "OVERLORD", 8) == 0 && length >= 11) {
         char d = p[8];
         if (d >= '1' && d <= '8') slot = &gMandatory.overlord[d - '1'];
@@ -46,9 +50,11 @@ void ParseLine(const char* line, size_t length) {
     *slot = ParseValue(colon + 1);
 }
 
-}  // namespace
+} // namespace
 
-void SetDefaultMandatoryTargets() { gMandatory = kDefaults; }
+void SetDefaultMandatoryTargets() {
+    gMandatory = kDefaults;
+}
 
 void ParseMandatoryTargets(const char* text, size_t length) {
     SetDefaultMandatoryTargets();

@@ -7,7 +7,7 @@ namespace {
 constexpr int32_t kMapArtBases40[8] = {20000, 21000, 22000, 23000, 30000, 31000, 32000, 33000};
 constexpr int32_t kMapArtPerBase = 1024;
 constexpr int32_t kOverviewMapImage = 106000;
-}  // namespace
+} // namespace
 
 // The map art arrives with the strategic map.
 void InitStratMap() {}

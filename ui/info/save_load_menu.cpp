@@ -4,4 +4,6 @@
 
 // The screen comes with its own issue; until then it only takes the load
 // request a running game left, as the screen will.
-void SaveLoadMenu(int32_t, int32_t, int32_t) { gLoadRequest = 0; }
+void SaveLoadMenu(int32_t, int32_t, int32_t) {
+    gLoadRequest = 0;
+}
