@@ -33,6 +33,19 @@ bool In(int32_t v, std::initializer_list<int32_t> set) {
     return false;
 }
 
+// Re-links the step of the base's chain that reaches the old command, so the
+// chain keeps its depth and the base's command becomes the new one.
+void MoveBelowCommand(int32_t base, int32_t from, int16_t to) {
+    int32_t at = base;
+    for (int32_t k = 0; k < 3 && IsLocationIndex(at); ++k) {
+        if (gLocation[at].parent == from) {
+            gLocation[at].parent = to;
+            return;
+        }
+        at = gLocation[at].parent;
+    }
+}
+
 void HoldBack(Group& g) {
     g.base = 0;
     g.arrivalDelay = kHeldBack;
@@ -126,7 +139,7 @@ void KeepDayScenarioCommands() {
         const int32_t command = BaseFirstCommand(g);
         if (In(command, {2501, 2502, 2525, 2526, 2532, 2533})) continue;
         if (gScenarioId == 104 && g.base >= 1 && command == 2528) {
-            gLocation[g.base].parent = 2526;
+            MoveBelowCommand(g.base, 2528, 2526);
             continue;
         }
         HoldBack(g);

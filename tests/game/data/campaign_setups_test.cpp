@@ -335,6 +335,7 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
             if (i >= kFirstTempLocation && i <= kLastTempLocation) continue;
             if (locations_[i].type >= 0 && (locations_[i].x > 0 || locations_[i].name[0] != 0)) continue;
             EXPECT_EQ(std::memcmp(&locations_[i], &gLocation[i], sizeof(Location)), 0) << "location " << i;
+            EXPECT_EQ(std::memcmp(&doctrines_[i], &gHQDoctrine[i], sizeof(HQDoctrine)), 0) << "doctrine " << i;
         }
         for (int32_t g = 0; g < kGroupSlots; ++g) {
             if (groups_[g].planeType >= 1) continue;

@@ -157,25 +157,15 @@ TEST_F(GroundForcesTest, CommandFiltersHoldBackOtherCommandsAndTheirHeadquarters
     Type(11, CLASS_RECON);
     Type(12, CLASS_NIGHT_FIGHTER);
     Type(13, CLASS_FIGHTER);
-    for (int32_t hq : {2501, 2502, 2503, 2525, 2528, 2529}) Place(hq, LOC_HQ, 0, 300, 300);
-    Place(2545, LOC_HQ, 0, 300, 300); // wing and division levels
-    Place(2546, LOC_HQ, 0, 300, 300);
-    Place(2547, LOC_HQ, 0, 300, 300);
-    Place(2548, LOC_HQ, 0, 300, 300);
-    gLocation[2545].parent = 2546;
-    gLocation[2547].parent = 2548;
+    for (int32_t hq : {2501, 2502, 2503, 2525, 2526, 2528, 2529}) Place(hq, LOC_HQ, 0, 300, 300);
     struct Field {
         int32_t base, command;
     };
     const Field fields[] = {{2601, 2501}, {2602, 2503}, {2603, 2528}, {2604, 2525}};
-    for (const Field& f : fields) {
-        Place(f.base, LOC_PRIMARY_AIRFIELD, 0, 300, 300);
-        Chain(f.base, 2545, 2546, f.command);
-        gLocation[2546].parent = static_cast<int16_t>(f.command);
-    }
-    // Give each field its own chain so the commands differ.
+    // Each field hangs three links below its command.
     int32_t level = 2610;
     for (const Field& f : fields) {
+        Place(f.base, LOC_PRIMARY_AIRFIELD, 0, 300, 300);
         Place(level, LOC_AREA, 0, 300, 300);
         Place(level + 1, LOC_AREA, 0, 300, 300);
         Chain(f.base, level, level + 1, f.command);
@@ -198,7 +188,7 @@ TEST_F(GroundForcesTest, CommandFiltersHoldBackOtherCommandsAndTheirHeadquarters
     EXPECT_FALSE(held(1));
     EXPECT_TRUE(held(2));
     EXPECT_FALSE(held(3)); // Big Week keeps the fields below 2528 ...
-    EXPECT_EQ(gLocation[2603].parent, 2526); // ... and moves them below 2526
+    EXPECT_EQ(GetLocationCommand(2603), 2526); // ... and moves them below 2526
     EXPECT_FALSE(held(4));
     EXPECT_FALSE(held(5)); // defender groups are not filtered
     EXPECT_EQ(gLocation[2503].x, -1);

@@ -192,3 +192,19 @@ TEST_F(WeatherTest, ACellDriftingIntoClearerAirMayVanish) {
     EXPECT_GT(entered, 50);
     EXPECT_EQ(gZoneCloudCount[1], 100u + static_cast<uint32_t>(entered));
 }
+
+TEST_F(WeatherTest, ACellDriftingOutOfEveryZoneMeetsClearAir) {
+    Game43();
+    gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
+    gCloudFieldHeight = 4000;
+    gZoneCloudCover[5] = 10;
+    gDaylight = 90; // the field after the six zone covers
+    for (int32_t i = 0; i < 50; ++i) Cell(5, i, 1950, 1000, 40);
+    DriftClouds(1);
+    for (int32_t i = 0; i < 50; ++i) {
+        const CloudCell& c = gCloudCell[5][i];
+        EXPECT_EQ(c.zone, 6);
+        // A point in no zone has cover 0: the cell may thin (33), never thicken.
+        EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+    }
+}
