@@ -447,7 +447,10 @@ struct Compiler {
                 if (!ok)
                     Fail(r.f["parent"], "parent", "location " + std::to_string(parent) + " is type " + std::to_string(pt) +
                                                       ", not " + want);
-                if ((type == 4 || type == 5 || type == 6) && ((i >= 2500) != (parent >= 2500)))
+                // A captured field keeps its slot below 2500 under the attacker's
+                // command; nothing else crosses between the two parts.
+                bool captured = (type == 5 || type == 6) && i < 2500 && parent >= 2500;
+                if ((type == 4 || type == 5 || type == 6) && ((i >= 2500) != (parent >= 2500)) && !captured)
                     Fail(r.f["parent"], "parent", "a base or headquarters must sit on its own side's part of the table");
             } else if (type == 4 && parent == 0) {
                 Fail(r.f["parent"], "parent", "a headquarters needs a parent (a top command is its own parent)");
@@ -573,7 +576,8 @@ struct Compiler {
             // Axis units attack in 1940/41 and defend in 1943/44.
             bool axis = nat <= 4;
             bool attacker = set.map43 ? !axis : axis;
-            if (attacker != (base >= 2500))
+            bool attackerBase = base >= 2500 || Num(bit->second, "parent", 0, 5999) >= 2500;
+            if (attacker != attackerBase)
                 Fail(r.f["base"], "base", "an " + std::string(attacker ? "attacking" : "defending") +
                                               " unit must be based on its own side's airfield");
         }
