@@ -16,6 +16,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/scenario_import.h"
+#include "ui/command/loading_screen.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
         gGameSelect = c.year >= 43 ? 1 : 0;
         gYear = static_cast<int16_t>(c.year);
         SetDataFolders(KSV_RUNTIME_DIR, "");
+        AdvanceLoadingBar(0);
         loaded_ = c.load();
+        loadingBar_ = LoadingBarPercent();
     }
     bool Is43() const { return GetParam().year >= 43; }
     const Location& L(int i) const { return gLocation[i]; }
@@ -59,11 +62,14 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
     std::vector<Plane> planes_;
     std::vector<Pilot> pilots_;
     bool loaded_ = false;
+    int loadingBar_ = 0;
 };
 
 TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
     ASSERT_TRUE(loaded_);
     ASSERT_TRUE(ScenarioFileValid());
+    EXPECT_EQ(loadingBar_, GetParam().year == 40 ? 45 : GetParam().year == 41 ? 40 : 20);
+    EXPECT_EQ(gDataSet43, Is43() ? 1 : 0);
     EXPECT_EQ(gOobVersion, gPlaneType[499].name);
     EXPECT_GT(std::strlen(gPlaneType[499].name), 0u);
     EXPECT_EQ(gPlaneType[499].speed, 0);
@@ -106,6 +112,12 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
         EXPECT_TRUE(L(u.base).type == 5 || L(u.base).type == 6);
         EXPECT_EQ(L(u.base).side, u.side);
         EXPECT_EQ(L(u.hq).type, 4);
+        // Every unit built at import is led by one of its own pilots.
+        if (u.arrivalDelay < 800) {
+            ASSERT_LT(u.leader, static_cast<uint32_t>(kPilotSlots));
+            EXPECT_EQ(gPilot[u.leader].group, g);
+            EXPECT_EQ(gPilot[u.leader].status, PILOT_ACTIVE);
+        }
         for (int k = 0; k < 10; ++k)
             if (u.devices[k]) {
                 EXPECT_GT(gDevice[u.devices[k]].name[0], 0) << "device " << u.devices[k];
