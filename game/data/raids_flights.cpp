@@ -120,7 +120,9 @@ void RecountFlight(int32_t flight) {
         for (uint32_t i = 1; i < n; ++i) {
             Plane& p = gPlane[i];
             if (p.flight != flight || p.status < PLANE_ASSIGNED || p.planeType < 1) continue;
-            const bool ownUnit = p.group == f.group || (g != nullptr && p.group == g->detachment);
+            // A detachment of 0 means the unit never had one.
+            const bool ownUnit =
+                p.group == f.group || (g != nullptr && g->detachment >= 1 && p.group == g->detachment);
             if (ownUnit && p.planeType == f.planeType) {
                 ++f.planeCount;
             } else {

@@ -609,3 +609,95 @@ TEST_F(DestroyPlaneTest, APlaneOnTheGroundTakesNoFlightDown) {
 }
 
 } // namespace
+
+namespace {
+
+using LossTallyTest = DestroyPlaneTest;
+
+TEST_F(LossTallyTest, DamageIsFiledAgainstTheRaidInvolved) {
+    const LossWorld w = Lose(0, false); // an attacker plane of raid 6
+    TallyRaidLoss(w.plane, -1);
+    EXPECT_EQ(gRaid[6].damagedByType[20], 1);
+    // A defender hit by a raid plane counts against the attacker's raid.
+    Unit(22, 20, 1, NAT_BRITISH);
+    const int32_t defender = PlaneOf(22, PLANE_FLYING);
+    TallyRaidLoss(defender, w.plane);
+    EXPECT_EQ(gRaid[6].damagedByType[20], 2);
+    TallyRaidLoss(defender, -2); // flak: no raid
+    EXPECT_EQ(gRaid[6].damagedByType[20], 2);
+}
+
+TEST_F(LossTallyTest, ReportsAreMarkedForLeadersAndAces) {
+    const LossWorld w = Lose(1, true);
+    gDay = 10;
+    gPilot[w.pilot].kills = 4;
+    MarkKillReport(w.pilot);
+    MarkFateReport(w.pilot);
+    EXPECT_EQ(gKillReportPilot, 0u);
+    EXPECT_EQ(gFateReportPilot, 0u);
+    gDay = 3; // more kills than campaign days
+    MarkKillReport(w.pilot);
+    EXPECT_EQ(gKillReportPilot, static_cast<uint32_t>(w.pilot));
+    gGroup[20].leader = static_cast<uint32_t>(w.pilot);
+    MarkFateReport(w.pilot);
+    EXPECT_EQ(gFateReportPilot, static_cast<uint32_t>(w.pilot));
+    gPilot[w.pilot].rank = 49; // beyond the title table: still reported, without a title
+    ReportPilotFate(w.pilot);
+    EXPECT_EQ(gFateReportPilot, 0u);
+    EXPECT_STREQ(PilotRankTitle(49), "");
+    EXPECT_STREQ(PilotRankTitle(0), "Sergeant%473@");
+}
+
+TEST(CampaignBlockTest, NamedFieldsAreTheBlocksOwnBytes) {
+    std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+    gDay = 0x1234;
+    gTypeLosses[3] = 7;
+    gPilotPool[18] = 0xBEEF;
+    gScenarioTitle[0] = 'K';
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&gCampaignBlock);
+    EXPECT_EQ(bytes[0], 0x34);
+    EXPECT_EQ(bytes[1], 0x12);
+    EXPECT_EQ(bytes[6100 + 12], 7);
+    EXPECT_EQ(bytes[14722 + 36], 0xEF);
+    EXPECT_EQ(bytes[14670], 'K');
+    std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+    EXPECT_EQ(gDay, 0);
+}
+
+} // namespace
+
+namespace {
+
+using PilotPoolTest = RecordTest;
+
+TEST_F(PilotPoolTest, EachNationDrawsFromItsOwnPools) {
+    struct Case {
+        uint8_t nationality;
+        std::set<int> pools;
+    } cases[] = {
+        {NAT_GERMAN, {0, 4}},
+        {NAT_BRITISH, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {NAT_AMERICAN, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}},
+        {NAT_ITALIAN_ALLIED, {1}},
+        {3, {3}},
+    };
+    for (const Case& c : cases) {
+        Unit(30, 5, 1, c.nationality);
+        std::set<int> seen;
+        for (int p = 1; p <= 200; ++p) {
+            GetPilotName(30, p);
+            const std::string surname(gPilot[p].name + 2, strnlen(gPilot[p].name + 2, 18));
+            int pool = -1;
+            for (int i = 0; i < kSurnamePools * kSurnamesPerPool && pool < 0; ++i)
+                if (c.pools.count(i / kSurnamesPerPool) &&
+                    std::string(GetSurname(i)).substr(0, 18) == surname)
+                    pool = i / kSurnamesPerPool;
+            ASSERT_GE(pool, 0) << surname << " for nationality " << int(c.nationality);
+            seen.insert(pool);
+        }
+        // The main pool and the second pool of a nation both come up.
+        EXPECT_TRUE(seen.count(*c.pools.rbegin())) << int(c.nationality);
+    }
+}
+
+} // namespace
