@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,10 +119,13 @@ int32_t BlockI32(int32_t block, uint32_t offset) { return ScenarioBlockI32(Scena
 class SetupTest : public ::testing::TestWithParam<SetupCase> {
   protected:
     void SetUp() override {
-        planes_.assign(kPlaneSlots, Plane{});
-        pilots_.assign(kPilotSlots, Pilot{});
-        gPlane = planes_.data();
-        gPilot = pilots_.data();
+        // Static, so the tables outlive the test for whatever runs next.
+        static std::vector<Plane> planes(kPlaneSlots);
+        static std::vector<Pilot> pilots(kPilotSlots);
+        std::fill(planes.begin(), planes.end(), Plane{});
+        std::fill(pilots.begin(), pilots.end(), Pilot{});
+        gPlane = planes.data();
+        gPilot = pilots.data();
         std::memset(gLocation, 0, sizeof gLocation);
         std::memset(gLocationPos, 0, sizeof gLocationPos);
         std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
@@ -161,8 +165,6 @@ class SetupTest : public ::testing::TestWithParam<SetupCase> {
     }
 
     bool loaded_ = false;
-    std::vector<Plane> planes_;
-    std::vector<Pilot> pilots_;
     std::vector<Location> locations_;
     std::vector<Group> groups_;
     std::vector<HQDoctrine> doctrines_;
@@ -316,7 +318,8 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
         for (int32_t g = 1; g < kGroupSlots; ++g) {
             const Group& grp = gGroup[g];
             if (grp.planeType < 1 || grp.side != 0) continue;
-            if (grp.base == 0 && grp.arrivalDelay == 999) continue;
+            // Held back at 999 days; the fast-forward of a scenario counts that down too.
+            if (grp.base == 0 && grp.arrivalDelay >= 999 - 150) continue;
             ++kept;
             const int32_t command = GetLocationCommand(grp.base >= 1 ? grp.base : grp.hq);
             const int32_t hqCommand = grp.hq >= 1 ? GetLocationCommand(grp.hq) : command;
@@ -418,13 +421,17 @@ TEST_P(SetupShortTest, ShortScenarios) {
 INSTANTIATE_TEST_SUITE_P(Short, SetupShortTest, ::testing::Values(kCases[6], kCases[7], kCases[10], kCases[11]),
                          CaseName);
 
-TEST(SetupTrace, Campaign44LeavesTheTraceStackAsItFoundIt) {
+class SetupTraceTest : public SetupTest {};
+
+TEST_P(SetupTraceTest, Campaign44LeavesTheTraceStackAsItFoundIt) {
     const int32_t depth = gDStackDepth;
-    gControlMode = 1;
-    gGameSelect = 1;
-    gYear = 44;
-    Campaign44();
-    EXPECT_EQ(gDStackDepth, depth);
+    for (uint16_t mode : {1, 0}) {
+        gControlMode = mode;
+        Campaign44();
+        EXPECT_EQ(gDStackDepth, depth) << mode;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Trace, SetupTraceTest, ::testing::Values(kCases[3]), CaseName);
 
 }  // namespace
