@@ -16,7 +16,9 @@
 namespace {
 constexpr uint16_t kHeldBack = 999;
 
-bool GroupInUse(const Group& g) { return g.planeType >= 1; }
+bool GroupInUse(const Group& g) {
+    return g.planeType >= 1;
+}
 
 int32_t GroupClass(const Group& g) {
     return IsPlaneTypeIndex(g.planeType) ? gPlaneType[g.planeType].planeClass : -1;
@@ -63,7 +65,7 @@ void RemoveOtherHeadquarters(std::initializer_list<int32_t> kept) {
     }
     RebuildLocationIndex();
 }
-}  // namespace
+} // namespace
 
 void ThinAxisPilots(int32_t percent) {
     if (!gPilot) return;
@@ -183,7 +185,8 @@ void SetupJetAgeTypes() {
 }
 
 void FastForwardDays(int32_t n) {
-    for (int32_t k = 0; k < n; ++k) ReduceTimeDelay();
+    for (int32_t k = 0; k < n; ++k)
+        ReduceTimeDelay();
     AddNewGroups();
     UpgradePlaneType();
     RefreshRosterCounts();

@@ -21,8 +21,8 @@ Equatorial MoonPosition(double jde);
 double SiderealTime(double jd);
 
 struct Site {
-    double latitude;  // degrees north
-    double longitude; // degrees east
+    double latitude;          // degrees north
+    double longitude;         // degrees east
     int32_t utcOffsetMinutes; // local civil time - UT
     double deltaT;            // TT - UT in seconds
     double horizonShift = 0;  // degrees added to the standard rise/set altitude
@@ -36,6 +36,7 @@ struct RiseSet {
 };
 RiseSet MoonRiseSet(const Site& site, int32_t year, int32_t month, int32_t day);
 // The same in minutes after local midnight, unrounded; -1 when none.
-void MoonRiseSetMinutes(const Site& site, int32_t year, int32_t month, int32_t day, double* rise, double* set);
+void MoonRiseSetMinutes(const Site& site, int32_t year, int32_t month, int32_t day, double* rise,
+                        double* set);
 
-}  // namespace moon
+} // namespace moon

@@ -22,15 +22,17 @@ struct Reference {
     int32_t year, month, day, rise, set;
 };
 constexpr Reference kReference[] = {
-    {1943, 8, 1, 507, 2029}, {1943, 8, 2, 607, 2058}, {1943, 8, 3, 709, 2124}, {1943, 8, 4, 813, 2147},
-    {1943, 8, 5, 917, 2209}, {1943, 9, 1, 710, 2014}, {1943, 9, 2, 815, 2036}, {1943, 9, 3, 922, 2059},
+    {1943, 8, 1, 507, 2029},  {1943, 8, 2, 607, 2058},  {1943, 8, 3, 709, 2124}, {1943, 8, 4, 813, 2147},
+    {1943, 8, 5, 917, 2209},  {1943, 9, 1, 710, 2014},  {1943, 9, 2, 815, 2036}, {1943, 9, 3, 922, 2059},
     {1944, 1, 1, 1203, 2331}, {1944, 1, 2, 1228, 2400}, {1944, 1, 3, 1252, 47},
 };
 
 // The site the table is computed for (found with "fit").
 constexpr moon::Site kSite = {50.88, 6.93, 60, 26.0};
 
-int32_t Minutes(int32_t hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
+int32_t Minutes(int32_t hhmm) {
+    return hhmm / 100 * 60 + hhmm % 100;
+}
 
 int32_t Score(const moon::Site& site, int32_t* error) {
     int32_t exact = 0;
@@ -69,7 +71,8 @@ int Fit() {
     };
     for (int32_t offset : {-60, 0, 60, 120})
         for (double lat = 44.0; lat <= 58.0; lat += 0.5)
-            for (double lon = -8.0; lon <= 20.0; lon += 0.5) consider({lat, lon, offset, 26.0});
+            for (double lon = -8.0; lon <= 20.0; lon += 0.5)
+                consider({lat, lon, offset, 26.0});
     moon::Site coarse = best;
     for (double lat = coarse.latitude - 0.6; lat <= coarse.latitude + 0.6; lat += 0.05)
         for (double lon = coarse.longitude - 0.6; lon <= coarse.longitude + 0.6; lon += 0.05)
@@ -80,14 +83,15 @@ int Fit() {
             for (double lat = coarse.latitude - 0.1; lat <= coarse.latitude + 0.1; lat += 0.01)
                 for (double lon = coarse.longitude - 0.1; lon <= coarse.longitude + 0.1; lon += 0.01)
                     consider({lat, lon, coarse.utcOffsetMinutes, 26.0, shift, rounding});
-    std::printf("latitude %.2f longitude %.2f offset %d min, horizon %+.2f, rounding %d: %d of %d exact, %d minutes "
-                "off in all\n",
-                best.latitude, best.longitude, best.utcOffsetMinutes, best.horizonShift, best.rounding, bestExact, 2 * static_cast<int32_t>(std::size(kReference)),
-                bestError);
+    std::printf(
+        "latitude %.2f longitude %.2f offset %d min, horizon %+.2f, rounding %d: %d of %d exact, %d minutes "
+        "off in all\n",
+        best.latitude, best.longitude, best.utcOffsetMinutes, best.horizonShift, best.rounding, bestExact,
+        2 * static_cast<int32_t>(std::size(kReference)), bestError);
     for (const Reference& r : kReference) {
         const moon::RiseSet rs = moon::MoonRiseSet(best, r.year, r.month, r.day);
-        std::printf("%d-%02d-%02d  %04d/%04d  reference %04d/%04d\n", r.year, r.month, r.day, rs.rise, rs.set, r.rise,
-                    r.set);
+        std::printf("%d-%02d-%02d  %04d/%04d  reference %04d/%04d\n", r.year, r.month, r.day, rs.rise, rs.set,
+                    r.rise, r.set);
     }
     return 0;
 }
@@ -128,7 +132,7 @@ int Write(const char* path) {
     std::printf("%s written; %d reference rows differ from the almanac and were kept as given\n", path, kept);
     return 0;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "fit") == 0) return Fit();
