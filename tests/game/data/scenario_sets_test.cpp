@@ -165,6 +165,17 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
             EXPECT_GT(stations, 0) << hq;
         }
         EXPECT_EQ(L(501).parent, 501);
+        // The groups are their own commands, so their units' command and HQ are the group.
+        for (int hq = 502; hq <= 507; ++hq) EXPECT_EQ(L(hq).parent, hq) << hq;
+        for (int hq = 502; hq <= 505; ++hq) {
+            int units = 0;
+            for (int g = 1; g < kGroupSlots; ++g)
+                if (gGroup[g].planeType > 0 && gGroup[g].side == 1 && GetGroupHQ(g) == hq) {
+                    ++units;
+                    EXPECT_EQ(GetLocationCommand(gGroup[g].base), hq) << g;
+                }
+            EXPECT_GT(units, 0) << hq;
+        }
         for (int i = 2501; i <= 2515; ++i) EXPECT_EQ(L(i).type, 4) << i;
         for (int i : {2501, 2506, 2511, 2514}) EXPECT_EQ(L(i).side, 0) << i;
         for (int i : {2676, 2677}) {
@@ -191,11 +202,16 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         int hq, xMin, xMax, yMax;
     } alerts[] = {{503, 326, 9999, 449}, {508, -1, 599, 299}, {507, -1, 9999, 899}, {502, -1, 9999, 799}};
     for (const Alert& a : alerts) {
-        int fields = 0;
-        for (int i = 1; i < 2500; ++i)
-            fields += L(i).type == 5 && L(i).parent == a.hq && L(i).x >= a.xMin && L(i).x <= a.xMax && L(i).y <= a.yMax;
-        EXPECT_GT(fields, 0) << a.hq;
+        int units = 0;
+        for (int g = 1; g < kGroupSlots; ++g) {
+            const Group& u = gGroup[g];
+            if (u.planeType < 1 || u.side != 1 || GetGroupHQ(g) != a.hq) continue;
+            const Location& b = L(u.base);
+            units += b.type == 5 && b.x >= a.xMin && b.x <= a.xMax && b.y <= a.yMax;
+        }
+        EXPECT_GT(units, 0) << a.hq;
     }
+    for (int hq : {502, 503, 504, 507, 508}) EXPECT_EQ(L(hq).parent, hq) << hq;
     for (int i : {228, 349, 368, 923, 934, 935}) {
         EXPECT_GE(L(i).type, 0) << i;
         EXPECT_EQ(L(i).side, 1) << i;
