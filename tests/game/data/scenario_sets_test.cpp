@@ -176,7 +176,16 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
                 }
             EXPECT_GT(units, 0) << hq;
         }
-        for (int i = 2501; i <= 2515; ++i) EXPECT_EQ(L(i).type, 4) << i;
+        for (int i = 2501; i <= 2515; ++i) {
+            EXPECT_EQ(L(i).type, 4) << i;
+            EXPECT_EQ(L(i).parent, i) << i;  // the fleet of a unit is that of its base's command
+        }
+        for (int i : {2676, 2677}) EXPECT_EQ(GetLocationCommand(i), 2511) << i;
+        for (int g = 1; g < kGroupSlots; ++g)
+            if (gGroup[g].planeType > 0 && gGroup[g].side == 0) {
+                int c = GetLocationCommand(gGroup[g].base);
+                EXPECT_TRUE(c >= 2501 && c <= 2515) << g;
+            }
         for (int i : {2501, 2506, 2511, 2514}) EXPECT_EQ(L(i).side, 0) << i;
         for (int i : {2676, 2677}) {
             EXPECT_EQ(L(i).type, 5) << i;
@@ -212,6 +221,29 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_GT(units, 0) << a.hq;
     }
     for (int hq : {502, 503, 504, 507, 508}) EXPECT_EQ(L(hq).parent, hq) << hq;
+    // The air forces activated on 1 November 1943 have their own fields and the units that move there.
+    for (int cmd : {2520, 2532, 2533}) {
+        EXPECT_EQ(L(cmd).parent, cmd) << cmd;
+        int fields = 0;
+        for (int i = 1; i < kLocationSlots; ++i) fields += L(i).type == 5 && L(i).parent == cmd && L(i).x > 0;
+        EXPECT_GT(fields, 0) << cmd;
+    }
+    if (GetParam().year == 43) {
+        int bombers = 0, fighters = 0, night = 0;
+        for (int g = 1; g < kGroupSlots; ++g) {
+            const Group& u = gGroup[g];
+            if (u.planeType < 1 || (u.nationality != 10 && u.hq != 2520)) continue;
+            bool south = L(u.base).y > 900;
+            int t = u.planeType;
+            bombers += south && (t == 257 || t == 258 || t == 282 || t == 283 || t == 286 || t == 287);
+            fighters += south && u.kind == 5 && gPlaneType[t].planeClass == CLASS_FIGHTER;
+            night += south && u.hq == 2520;
+        }
+        EXPECT_GT(bombers, 0);
+        EXPECT_GT(fighters, 0);
+        EXPECT_GT(night, 0);
+        for (int cmd : {2502, 2520, 2532, 2533}) EXPECT_GT(L(cmd).delay, 0) << cmd;
+    }
     for (int i : {228, 349, 368, 923, 934, 935}) {
         EXPECT_GE(L(i).type, 0) << i;
         EXPECT_EQ(L(i).side, 1) << i;
