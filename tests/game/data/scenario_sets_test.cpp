@@ -53,6 +53,17 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
         loadingBar_ = LoadingBarPercent();
     }
     bool Is43() const { return GetParam().year >= 43; }
+    // The type carries a device of the given kind weaker than the refit device.
+    bool CanTake(int type, int device) const {
+        const PlaneType& p = gPlaneType[type];
+        for (int k = 0; k < 10; ++k) {
+            const Device& d = gDevice[p.devices[k]];
+            if (p.devices[k] > 0 && p.loadCounts[k] > 0 && d.kind == gDevice[device].kind &&
+                d.effectiveness < gDevice[device].effectiveness)
+                return true;
+        }
+        return false;
+    }
     const Location& L(int i) const { return gLocation[i]; }
     bool Flyable(int t) const {
         const PlaneType& p = gPlaneType[t];
@@ -200,6 +211,12 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_LE(L(1505).x, 315);
         EXPECT_GE(L(2600).x, 340);
         EXPECT_EQ(ScenarioBlockI32(ScenarioBlockAt(0), SB_END_CHECK) != 0, true);
+        // The 1941 refit of the night bombers under 2514 has something to replace.
+        int refittable = 0;
+        for (int g = 1; g < kGroupSlots; ++g)
+            refittable += gGroup[g].planeType > 0 && gGroup[g].hq == 2514 &&
+                          gPlaneType[gGroup[g].planeType].planeClass == CLASS_LEVEL_BOMBER && CanTake(gGroup[g].planeType, 92);
+        EXPECT_GT(refittable, 0);
         return;
     }
     // Ground commands of Italy and the west; the alert commands with fields inside their limits.
@@ -283,6 +300,11 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
                 {55, DEV_NAVIGATION},     {56, DEV_NAVIGATION},     {60, DEV_NAVIGATION},     {189, DEV_NAVIGATION},
                 {194, DEV_AIRCRAFT_RADAR}, {84, DEV_DROP_TANK}};
     for (const Dev& d : devs) EXPECT_EQ(gDevice[d.d].kind, d.kind) << d.d;
+    // Every scheduled upgrade finds a weaker device of its kind on the types it is meant for.
+    struct Refit {
+        int type, device;
+    } refits[] = {{203, 54}, {205, 189}, {206, 189}, {315, 84}, {316, 84}, {81, 49}, {82, 48}};
+    for (const Refit& r : refits) EXPECT_TRUE(CanTake(r.type, r.device)) << r.type << " " << r.device;
     EXPECT_GT(gDevice[48].effectiveness, gDevice[47].effectiveness);
     EXPECT_GT(gDevice[49].effectiveness, gDevice[48].effectiveness);
     for (int d : {90, 91, 92, 93, 98, 99, 100, 192}) EXPECT_GT(gDevice[d].name[0], 0) << d;
