@@ -482,7 +482,9 @@ struct Compiler {
             if (cap == 0 && Placed(r) && Num(r, "delay", 0, 32767) == 0) cap = type == 5 ? 4 : type == 6 ? 2 : 1;
             bool defender = i < 2500;
             if (defender && Placed(r) && Num(r, "delay", 0, 32767) == 0) {
-                if (type == 7 || (type >= 9 && type <= 26)) out->industryTotal += cap * 10;
+                // Pens and launch sites are worth their capacity, the rest ten times it.
+                if (type == 23 || type == 24) out->industryTotal += cap;
+                else if (type == 7 || (type >= 9 && type <= 26)) out->industryTotal += cap * 10;
                 else if (type == 0 && cap >= 2) out->industryTotal += cap * 10;
             }
         }

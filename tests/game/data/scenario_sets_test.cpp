@@ -53,6 +53,17 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
         loadingBar_ = LoadingBarPercent();
     }
     bool Is43() const { return GetParam().year >= 43; }
+    // The type carries a device of the given kind weaker than the refit device.
+    bool CanTake(int type, int device) const {
+        const PlaneType& p = gPlaneType[type];
+        for (int k = 0; k < 10; ++k) {
+            const Device& d = gDevice[p.devices[k]];
+            if (p.devices[k] > 0 && p.loadCounts[k] > 0 && d.kind == gDevice[device].kind &&
+                d.effectiveness < gDevice[device].effectiveness)
+                return true;
+        }
+        return false;
+    }
     const Location& L(int i) const { return gLocation[i]; }
     bool Flyable(int t) const {
         const PlaneType& p = gPlaneType[t];
@@ -165,7 +176,27 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
             EXPECT_GT(stations, 0) << hq;
         }
         EXPECT_EQ(L(501).parent, 501);
-        for (int i = 2501; i <= 2515; ++i) EXPECT_EQ(L(i).type, 4) << i;
+        // The groups are their own commands, so their units' command and HQ are the group.
+        for (int hq = 502; hq <= 507; ++hq) EXPECT_EQ(L(hq).parent, hq) << hq;
+        for (int hq = 502; hq <= 505; ++hq) {
+            int units = 0;
+            for (int g = 1; g < kGroupSlots; ++g)
+                if (gGroup[g].planeType > 0 && gGroup[g].side == 1 && GetGroupHQ(g) == hq) {
+                    ++units;
+                    EXPECT_EQ(GetLocationCommand(gGroup[g].base), hq) << g;
+                }
+            EXPECT_GT(units, 0) << hq;
+        }
+        for (int i = 2501; i <= 2515; ++i) {
+            EXPECT_EQ(L(i).type, 4) << i;
+            EXPECT_EQ(L(i).parent, i) << i;  // the fleet of a unit is that of its base's command
+        }
+        for (int i : {2676, 2677}) EXPECT_EQ(GetLocationCommand(i), 2511) << i;
+        for (int g = 1; g < kGroupSlots; ++g)
+            if (gGroup[g].planeType > 0 && gGroup[g].side == 0) {
+                int c = GetLocationCommand(gGroup[g].base);
+                EXPECT_TRUE(c >= 2501 && c <= 2515) << g;
+            }
         for (int i : {2501, 2506, 2511, 2514}) EXPECT_EQ(L(i).side, 0) << i;
         for (int i : {2676, 2677}) {
             EXPECT_EQ(L(i).type, 5) << i;
@@ -180,6 +211,12 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_LE(L(1505).x, 315);
         EXPECT_GE(L(2600).x, 340);
         EXPECT_EQ(ScenarioBlockI32(ScenarioBlockAt(0), SB_END_CHECK) != 0, true);
+        // The 1941 refit of the night bombers under 2514 has something to replace.
+        int refittable = 0;
+        for (int g = 1; g < kGroupSlots; ++g)
+            refittable += gGroup[g].planeType > 0 && gGroup[g].hq == 2514 &&
+                          gPlaneType[gGroup[g].planeType].planeClass == CLASS_LEVEL_BOMBER && CanTake(gGroup[g].planeType, 92);
+        EXPECT_GT(refittable, 0);
         return;
     }
     // Ground commands of Italy and the west; the alert commands with fields inside their limits.
@@ -191,10 +228,38 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         int hq, xMin, xMax, yMax;
     } alerts[] = {{503, 326, 9999, 449}, {508, -1, 599, 299}, {507, -1, 9999, 899}, {502, -1, 9999, 799}};
     for (const Alert& a : alerts) {
+        int units = 0;
+        for (int g = 1; g < kGroupSlots; ++g) {
+            const Group& u = gGroup[g];
+            if (u.planeType < 1 || u.side != 1 || GetGroupHQ(g) != a.hq) continue;
+            const Location& b = L(u.base);
+            units += b.type == 5 && b.x >= a.xMin && b.x <= a.xMax && b.y <= a.yMax;
+        }
+        EXPECT_GT(units, 0) << a.hq;
+    }
+    for (int hq : {502, 503, 504, 507, 508}) EXPECT_EQ(L(hq).parent, hq) << hq;
+    // The air forces activated on 1 November 1943 have their own fields and the units that move there.
+    for (int cmd : {2520, 2532, 2533}) {
+        EXPECT_EQ(L(cmd).parent, cmd) << cmd;
         int fields = 0;
-        for (int i = 1; i < 2500; ++i)
-            fields += L(i).type == 5 && L(i).parent == a.hq && L(i).x >= a.xMin && L(i).x <= a.xMax && L(i).y <= a.yMax;
-        EXPECT_GT(fields, 0) << a.hq;
+        for (int i = 1; i < kLocationSlots; ++i) fields += L(i).type == 5 && L(i).parent == cmd && L(i).x > 0;
+        EXPECT_GT(fields, 0) << cmd;
+    }
+    if (GetParam().year == 43) {
+        int bombers = 0, fighters = 0, night = 0;
+        for (int g = 1; g < kGroupSlots; ++g) {
+            const Group& u = gGroup[g];
+            if (u.planeType < 1 || (u.nationality != 10 && u.hq != 2520)) continue;
+            bool south = L(u.base).y > 900;
+            int t = u.planeType;
+            bombers += south && (t == 257 || t == 258 || t == 282 || t == 283 || t == 286 || t == 287);
+            fighters += south && u.kind == 5 && gPlaneType[t].planeClass == CLASS_FIGHTER;
+            night += south && u.hq == 2520;
+        }
+        EXPECT_GT(bombers, 0);
+        EXPECT_GT(fighters, 0);
+        EXPECT_GT(night, 0);
+        for (int cmd : {2502, 2520, 2532, 2533}) EXPECT_GT(L(cmd).delay, 0) << cmd;
     }
     for (int i : {228, 349, 368, 923, 934, 935}) {
         EXPECT_GE(L(i).type, 0) << i;
@@ -235,6 +300,11 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
                 {55, DEV_NAVIGATION},     {56, DEV_NAVIGATION},     {60, DEV_NAVIGATION},     {189, DEV_NAVIGATION},
                 {194, DEV_AIRCRAFT_RADAR}, {84, DEV_DROP_TANK}};
     for (const Dev& d : devs) EXPECT_EQ(gDevice[d.d].kind, d.kind) << d.d;
+    // Every scheduled upgrade finds a weaker device of its kind on the types it is meant for.
+    struct Refit {
+        int type, device;
+    } refits[] = {{203, 54}, {205, 189}, {206, 189}, {315, 84}, {316, 84}, {81, 49}, {82, 48}};
+    for (const Refit& r : refits) EXPECT_TRUE(CanTake(r.type, r.device)) << r.type << " " << r.device;
     EXPECT_GT(gDevice[48].effectiveness, gDevice[47].effectiveness);
     EXPECT_GT(gDevice[49].effectiveness, gDevice[48].effectiveness);
     for (int d : {90, 91, 92, 93, 98, 99, 100, 192}) EXPECT_GT(gDevice[d].name[0], 0) << d;
