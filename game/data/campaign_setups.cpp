@@ -37,10 +37,13 @@
 
 namespace {
 void SetEntries(int32_t (&table)[500], std::initializer_list<int32_t> indexes, int32_t value) {
-    for (int32_t i : indexes) table[i] = value;
+    for (int32_t i : indexes)
+        table[i] = value;
 }
 
-bool ComputerDefends() { return gControlMode == 1 || gControlMode == 3; }
+bool ComputerDefends() {
+    return gControlMode == 1 || gControlMode == 3;
+}
 
 // Pools of the parameter block replace the set-up's own when the file is loaded.
 void PoolsFromScenarioFile(const uint8_t* block) {
@@ -68,8 +71,8 @@ void DayBack() {
 }
 
 // The common start of play. Returns false when the game is not to start.
-bool StartPlay(const uint8_t* block, bool movesFirst, bool game43, bool stopOnLoad,
-               int16_t emailDay, int16_t emailMonth, int16_t emailYear) {
+bool StartPlay(const uint8_t* block, bool movesFirst, bool game43, bool stopOnLoad, int16_t emailDay,
+               int16_t emailMonth, int16_t emailYear) {
     if (ComputerDefends()) {
         if (movesFirst) DefenderMoveGroups();
         gPhase = 0;
@@ -147,7 +150,8 @@ void SetupCampaign4041(bool is1940) {
     gZoneCloudBase[0] = (1 + Random(50)) * 100;
 
     SetStartClock();
-    for (uint32_t& r : gRadioActivity) r = 0;
+    for (uint32_t& r : gRadioActivity)
+        r = 0;
     gCurrentSide = 1;
     gOperationsLeft[0] = gOperationsLeft[1] = 100;
 
@@ -166,7 +170,8 @@ void SetupCampaign4041(bool is1940) {
     InitTargetValueTotals();
     RecalcTargetValues();
     RecountPlaceDefences();
-    for (int32_t k = 0; k < 5; ++k) OilOperations();
+    for (int32_t k = 0; k < 5; ++k)
+        OilOperations();
     Production();
 
     gLastReportFlight = -1;
@@ -175,8 +180,10 @@ void SetupCampaign4041(bool is1940) {
     gQuitGame = 0;
 
     SetAlertRadii40();
-    if (is1940) SetDoctrines40();
-    else SetDoctrines41();
+    if (is1940)
+        SetDoctrines40();
+    else
+        SetDoctrines41();
     AIFlakMove(1500);
     AISetSectorAlerts();
     ClearRaidsAndFlights();
@@ -203,31 +210,32 @@ struct HqMandatory {
     bool cap;
 };
 
+// One 1943/44 set-up: its calendar, targets and steps.
 struct Setup43 {
     uint16_t id;
     const char* title;
-    int32_t block;
+    int32_t block; // of the parameter file
     int16_t day, month, year;
-    LengthRule lengthRule;
-    int16_t length[4]; // fixed: [0]; by choice: 1 day, week, month, full; short/full: [0] short, [1] full
+    LengthRule lengthRule = LENGTH_FIXED;
+    int16_t length[4] = {}; // fixed: [0]; by choice: day, week, month, full; short/full: [0] short, [1] full
     MapBounds bounds;
-    int16_t shownZone; // -1: none
+    int16_t shownZone = -1; // -1: leave the shown zone
     int16_t frontDelay[3];
-    int16_t frontPhaseIndex, frontPhase; // index -1: none
+    int16_t frontPhaseIndex = -1, frontPhase = 0; // index -1: every phase 0
     int16_t moonPhase, moonStep;
     uint16_t targetType;
     std::initializer_list<HqTarget> hqTargets;
-    std::initializer_list<HqMandatory> mandatory;
+    std::initializer_list<HqMandatory> mandatory = {};
     uint16_t operations;
     int16_t flakPool;
     int32_t flakMoves;
-    bool movesFirst;
-    void (*early)();
-    void (*middle)();
-    void (*late)();
-    void (*afterFlak)();
-    void (*afterTally)();
-    void (*checkpoint)(int32_t); // trace checkpoints of the long 1944 campaign
+    bool movesFirst = false; // the computer defender moves its groups before play
+    void (*early)() = nullptr;
+    void (*middle)() = nullptr;
+    void (*late)() = nullptr;
+    void (*afterFlak)() = nullptr;
+    void (*afterTally)() = nullptr;
+    void (*checkpoint)(int32_t) = nullptr; // trace checkpoints of the long 1944 campaign
 };
 
 void ItalianCaptures() {
@@ -258,9 +266,12 @@ void RunSetup43(const Setup43& s) {
     gDayOfMonth = s.day;
     gMonth = s.month;
     gYear = s.year;
-    if (s.lengthRule == LENGTH_BY_CHOICE) gLastDay = s.length[choice >= 0 && choice <= 3 ? choice : 3];
-    else if (s.lengthRule == LENGTH_SHORT_FULL) gLastDay = gShortScenario ? s.length[0] : s.length[1];
-    else gLastDay = s.length[0];
+    if (s.lengthRule == LENGTH_BY_CHOICE)
+        gLastDay = s.length[choice >= 0 && choice <= 3 ? choice : 3];
+    else if (s.lengthRule == LENGTH_SHORT_FULL)
+        gLastDay = gShortScenario ? s.length[0] : s.length[1];
+    else
+        gLastDay = s.length[0];
     const uint8_t* block = ScenarioBlockAt(s.block);
     ApplyScenarioOptions(block);
     gDay = 0;
@@ -271,7 +282,8 @@ void RunSetup43(const Setup43& s) {
     if (s.checkpoint) s.checkpoint(2);
 
     gAttackerTargetType = s.targetType;
-    for (const HqTarget& t : s.hqTargets) gHQDoctrine[t.hq].primaryTargetType = t.targetType;
+    for (const HqTarget& t : s.hqTargets)
+        gHQDoctrine[t.hq].primaryTargetType = t.targetType;
     for (const HqMandatory& m : s.mandatory) {
         if (m.mandatory != -2) gLocation[m.hq].mandatoryTargetType = m.mandatory;
         if (m.cap) gLocation[m.hq].maxTargetDamage = 50;
@@ -351,13 +363,20 @@ void Late1944() {
     AdvanceDivisions();
 }
 
+void OverlordDivisions() {
+    AddOverlordDivisions();
+    MakeFranceRoadJunctions();
+    RebuildLocationIndex();
+}
+
 constexpr MapBounds kWholeMap = {0, 0, 0, 1980};
 constexpr MapBounds kNightMap = {0, 0, 1100, 650};
 constexpr MapBounds kOverlordMap = {0, 0, 1000, 700};
-}  // namespace
+} // namespace
 
 void SetTargetTypeReference(int32_t set) {
-    for (int32_t& v : gTargetTypeReference) v = 100;
+    for (int32_t& v : gTargetTypeReference)
+        v = 100;
     gTargetTypeReference[29] = 0;
     gTargetTypeReference[30] = 0;
     switch (set) {
@@ -365,15 +384,18 @@ void SetTargetTypeReference(int32_t set) {
         gTargetTypeReference[14] = 500;
         break;
     case TARGET_REFERENCE_LONG_43:
-        for (int32_t t : {7, 9, 10, 12, 17, 18, 19}) gTargetTypeReference[t] = 200;
-        for (int32_t t : {11, 13, 16, 20, 26}) gTargetTypeReference[t] = 500;
+        for (int32_t t : {7, 9, 10, 12, 17, 18, 19})
+            gTargetTypeReference[t] = 200;
+        for (int32_t t : {11, 13, 16, 20, 26})
+            gTargetTypeReference[t] = 500;
         gTargetTypeReference[14] = 1500;
         gTargetTypeReference[15] = 300;
         gTargetTypeReference[25] = 4000;
         break;
     default:
         gTargetTypeReference[7] = 200;
-        for (int32_t t : {11, 13, 16, 26}) gTargetTypeReference[t] = 500;
+        for (int32_t t : {11, 13, 16, 26})
+            gTargetTypeReference[t] = 500;
         gTargetTypeReference[14] = 2000;
         gTargetTypeReference[15] = 300;
         gTargetTypeReference[25] = 4000;
@@ -381,101 +403,246 @@ void SetTargetTypeReference(int32_t set) {
     }
 }
 
-void SetupCampaign40() { SetupCampaign4041(true); }
-void SetupCampaign41() { SetupCampaign4041(false); }
+void SetupCampaign40() {
+    SetupCampaign4041(true);
+}
+void SetupCampaign41() {
+    SetupCampaign4041(false);
+}
 
 void SetupCampaign43() {
-    RunSetup43({1, "1943 Long Campaign", 2, 17, 8, 43, LENGTH_BY_CHOICE, {1, 7, 31, 700}, kWholeMap, -1,
-                {14, 291, 375}, -1, 0, 26, 2, 16, {{2503, 0}, {2520, 0}, {508, 0}}, {}, 1000, 800, 1600, true,
-                nullptr, SpreadWingPilots,
-                [] {
+    RunSetup43({.id = 1,
+                .title = "1943 Long Campaign",
+                .block = 2,
+                .day = 17,
+                .month = 8,
+                .year = 43,
+                .lengthRule = LENGTH_BY_CHOICE,
+                .length = {1, 7, 31, 700},
+                .bounds = kWholeMap,
+                .frontDelay = {14, 291, 375},
+                .moonPhase = 26,
+                .moonStep = 2,
+                .targetType = 16,
+                .hqTargets = {{2503, 0}, {2520, 0}, {508, 0}},
+                .operations = 1000,
+                .flakPool = 800,
+                .flakMoves = 1600,
+                .movesFirst = true,
+                .middle = SpreadWingPilots,
+                .late = [] {
                     AddFranceDivisions();
                     AddItalyDivisions43();
                     MakeItalyRoadJunctions();
                     MakeFranceRoadJunctions();
                     RebuildLocationIndex();
-                },
-                nullptr, nullptr, nullptr});
+                }});
 }
 
 void Campaign44() {
     PushDStack("in Campaign44%348@");
-    RunSetup43({2, "1944 Long Campaign", 3, 20, 2, 44, LENGTH_BY_CHOICE, {1, 7, 31, 500}, kWholeMap, -1,
-                {90, 104, 180}, 0, 1, 4, -2, 17, {{2501, 17}, {2502, 17}, {2503, 0}, {2520, 0}, {508, 0}}, {}, 200,
-                1000, 2000, false,
-                [] {
-                    ItalianCaptures();
-                    MakeAnzioFront();
-                },
-                [] {
-                    SpreadWingPilots();
-                    InitFactoryGrowth();
-                },
-                [] { ThinAxisPilots(30); }, Late1944, nullptr, Campaign44Checkpoint});
+    RunSetup43({.id = 2,
+                .title = "1944 Long Campaign",
+                .block = 3,
+                .day = 20,
+                .month = 2,
+                .year = 44,
+                .lengthRule = LENGTH_BY_CHOICE,
+                .length = {1, 7, 31, 500},
+                .bounds = kWholeMap,
+                .frontDelay = {90, 104, 180},
+                .frontPhaseIndex = 0,
+                .frontPhase = 1,
+                .moonPhase = 4,
+                .moonStep = -2,
+                .targetType = 17,
+                .hqTargets = {{2501, 17}, {2502, 17}, {2503, 0}, {2520, 0}, {508, 0}},
+                .operations = 200,
+                .flakPool = 1000,
+                .flakMoves = 2000,
+                .early =
+                    [] {
+                        ItalianCaptures();
+                        MakeAnzioFront();
+                    },
+                .middle =
+                    [] {
+                        SpreadWingPilots();
+                        InitFactoryGrowth();
+                    },
+                .late = [] { ThinAxisPilots(30); },
+                .afterFlak = Late1944,
+                .checkpoint = Campaign44Checkpoint});
     PopDStack();
 }
 
 void SetupJetAge44() {
-    RunSetup43({3, "1944 Jet Age Campaign", 9, 20, 2, 44, LENGTH_FIXED, {500}, kWholeMap, -1, {90, 104, 180}, 0, 1,
-                4, -2, 17, {{2501, 17}, {2502, 17}, {2503, 0}, {2520, 0}, {508, 0}}, {}, 200, 1000, 2000, false,
-                [] {
-                    ItalianCaptures();
-                    MakeAnzioFront();
-                    SetupJetAgeTypes();
-                },
-                InitFactoryGrowth,
-                [] {
-                    ThinAxisPilots(30);
-                    SpreadWingPilots();
-                },
-                Late1944, nullptr, nullptr});
+    RunSetup43({.id = 3,
+                .title = "1944 Jet Age Campaign",
+                .block = 9,
+                .day = 20,
+                .month = 2,
+                .year = 44,
+                .length = {500},
+                .bounds = kWholeMap,
+                .frontDelay = {90, 104, 180},
+                .frontPhaseIndex = 0,
+                .frontPhase = 1,
+                .moonPhase = 4,
+                .moonStep = -2,
+                .targetType = 17,
+                .hqTargets = {{2501, 17}, {2502, 17}, {2503, 0}, {2520, 0}, {508, 0}},
+                .operations = 200,
+                .flakPool = 1000,
+                .flakMoves = 2000,
+                .early =
+                    [] {
+                        ItalianCaptures();
+                        MakeAnzioFront();
+                        SetupJetAgeTypes();
+                    },
+                .middle = InitFactoryGrowth,
+                .late =
+                    [] {
+                        ThinAxisPilots(30);
+                        SpreadWingPilots();
+                    },
+                .afterFlak = Late1944});
 }
 
 void SetupAvalanche() {
-    RunSetup43({101, "Avalanche Scenario", 4, 17, 8, 43, LENGTH_FIXED, {60}, {500, 700, 1250, 1500}, 4,
-                {14, 300, 330}, -1, 0, 28, -2, 27, {{2536, 25}, {2519, 5}, {2520, 0}, {508, 0}}, {}, 100, 100, 400,
-                true, nullptr, SpreadWingPilots,
-                [] {
+    RunSetup43({.id = 101,
+                .title = "Avalanche Scenario",
+                .block = 4,
+                .day = 17,
+                .month = 8,
+                .year = 43,
+                .length = {60},
+                .bounds = {500, 700, 1250, 1500},
+                .shownZone = 4,
+                .frontDelay = {14, 300, 330},
+                .moonPhase = 28,
+                .moonStep = -2,
+                .targetType = 27,
+                .hqTargets = {{2536, 25}, {2519, 5}, {2520, 0}, {508, 0}},
+                .operations = 100,
+                .flakPool = 100,
+                .flakMoves = 400,
+                .movesFirst = true,
+                .middle = SpreadWingPilots,
+                .late = [] {
                     DelayOffMapGroups(2519);
                     DelayOffMapGroups(2536);
                     AddItalyDivisions43();
                     MakeItalyRoadJunctions();
                     RebuildLocationIndex();
-                },
-                nullptr, nullptr, nullptr});
+                }});
 }
 
 void SetupNachtjagd1() {
-    RunSetup43({102, "Nachtjagd I Scenario", 5, 22, 8, 43, LENGTH_SHORT_FULL, {7, 42}, kNightMap, -1,
-                {14, 300, 330}, -1, 0, 18, -2, 0, {{2503, 0}, {508, 0}}, {{2503, -1, true}}, 200, 200, 400, false,
-                KeepNightCommands, [] { SetEntries(gPlanePool, {224, 227}, 200); }, nullptr, nullptr, nullptr,
-                nullptr});
+    RunSetup43({.id = 102,
+                .title = "Nachtjagd I Scenario",
+                .block = 5,
+                .day = 22,
+                .month = 8,
+                .year = 43,
+                .lengthRule = LENGTH_SHORT_FULL,
+                .length = {7, 42},
+                .bounds = kNightMap,
+                .frontDelay = {14, 300, 330},
+                .moonPhase = 18,
+                .moonStep = -2,
+                .targetType = 0,
+                .hqTargets = {{2503, 0}, {508, 0}},
+                .mandatory = {{2503, -1, true}},
+                .operations = 200,
+                .flakPool = 200,
+                .flakMoves = 400,
+                .early = KeepNightCommands,
+                .middle = [] {
+                    SetEntries(gPlanePool, {224, 227}, 200);
+                }});
 }
 
 void SetupNachtjagd2() {
-    RunSetup43({103, "Nachtjagd II Scenario", 6, 16, 2, 44, LENGTH_SHORT_FULL, {7, 42}, kNightMap, -1,
-                {14, 300, 330}, -1, 0, 12, -2, 0, {{2503, 0}, {508, 0}}, {{2503, -1, true}}, 200, 1000, 2000, false,
-                KeepNightCommands, [] { SetEntries(gPlanePool, {225, 228}, 200); }, nullptr, nullptr, nullptr,
-                nullptr});
+    RunSetup43({.id = 103,
+                .title = "Nachtjagd II Scenario",
+                .block = 6,
+                .day = 16,
+                .month = 2,
+                .year = 44,
+                .lengthRule = LENGTH_SHORT_FULL,
+                .length = {7, 42},
+                .bounds = kNightMap,
+                .frontDelay = {14, 300, 330},
+                .moonPhase = 12,
+                .moonStep = -2,
+                .targetType = 0,
+                .hqTargets = {{2503, 0}, {508, 0}},
+                .mandatory = {{2503, -1, true}},
+                .operations = 200,
+                .flakPool = 1000,
+                .flakMoves = 2000,
+                .early = KeepNightCommands,
+                .middle = [] {
+                    SetEntries(gPlanePool, {225, 228}, 200);
+                }});
 }
 
 void SetupBigWeek() {
-    RunSetup43({104, "Big Week Scenario", 10, 20, 2, 44, LENGTH_FIXED, {7}, {220, 0, 1550, 1400}, 0, {14, 300, 330},
-                0, 1, 4, -2, 17, {{2502, 17}, {2501, 17}, {508, 17}}, {{2501, -2, true}, {2502, -2, true}}, 200,
-                1000, 2000, true,
-                [] {
-                    ItalianCaptures();
-                    SpreadWingPilots();
-                    KeepDayScenarioCommands();
-                    SetEntries(gPlanePool, {314, 320, 306, 283, 287}, 100);
-                },
-                nullptr, [] { ThinAxisPilots(30); }, nullptr, nullptr, nullptr});
+    RunSetup43({.id = 104,
+                .title = "Big Week Scenario",
+                .block = 10,
+                .day = 20,
+                .month = 2,
+                .year = 44,
+                .length = {7},
+                .bounds = {220, 0, 1550, 1400},
+                .shownZone = 0,
+                .frontDelay = {14, 300, 330},
+                .frontPhaseIndex = 0,
+                .frontPhase = 1,
+                .moonPhase = 4,
+                .moonStep = -2,
+                .targetType = 17,
+                .hqTargets = {{2502, 17}, {2501, 17}, {508, 17}},
+                .mandatory = {{2501, -2, true}, {2502, -2, true}},
+                .operations = 200,
+                .flakPool = 1000,
+                .flakMoves = 2000,
+                .movesFirst = true,
+                .early =
+                    [] {
+                        ItalianCaptures();
+                        SpreadWingPilots();
+                        KeepDayScenarioCommands();
+                        SetEntries(gPlanePool, {314, 320, 306, 283, 287}, 100);
+                    },
+                .late = [] { ThinAxisPilots(30); }});
 }
 
 void SetupOilOffensive1() {
-    RunSetup43({105, "Oil Offensive I Scenario", 11, 6, 6, 44, LENGTH_FIXED, {7}, {650, 350, 1980, 1400}, 4,
-                {20, 40, 70}, 0, 1, 28, -2, 10, {{2502, 10}, {508, 10}}, {{2502, -2, true}}, 200, 2000, 4000, false,
-                [] {
+    RunSetup43({.id = 105,
+                .title = "Oil Offensive I Scenario",
+                .block = 11,
+                .day = 6,
+                .month = 6,
+                .year = 44,
+                .length = {7},
+                .bounds = {650, 350, 1980, 1400},
+                .shownZone = 4,
+                .frontDelay = {20, 40, 70},
+                .frontPhaseIndex = 0,
+                .frontPhase = 1,
+                .moonPhase = 28,
+                .moonStep = -2,
+                .targetType = 10,
+                .hqTargets = {{2502, 10}, {508, 10}},
+                .mandatory = {{2502, -2, true}},
+                .operations = 200,
+                .flakPool = 2000,
+                .flakMoves = 4000,
+                .early = [] {
                     ItalianCaptures();
                     SpreadWingPilots();
                     KeepDayScenarioCommands();
@@ -485,38 +652,74 @@ void SetupOilOffensive1() {
                     gPlanePool[81] = 200;
                     FastForwardDays(85);
                     ThinAxisPilots(90);
-                },
-                nullptr, nullptr, nullptr, nullptr, nullptr});
+                }});
 }
 
 void SetupOilOffensive2() {
-    RunSetup43({106, "Oil Offensive II Scenario", 12, 16, 6, 44, LENGTH_SHORT_FULL, {7, 42}, {220, 0, 1980, 1400}, 0,
-                {999, 75, 999}, 0, 2, 14, -2, 10, {{2502, 10}, {2501, 12}, {508, 12}},
-                {{2501, -2, true}, {2502, -2, true}}, 200, 2500, 6000, false,
-                [] {
-                    CapturePlace(440, 1075, 610, 1250, 2519);
-                    CapturePlace(440, 950, 620, 1050, 2519);
-                    CapturePlace(845, 1039, 1090, 1500, 2519);
-                    CapturePlace(160, 1, 240, 425, 2528);
-                    CapturePlace(525, 915, 925, 1485, 2519);
-                    SpreadWingPilots();
-                    KeepDayScenarioCommands();
-                    SetEntries(gPlanePool, {314, 306, 283, 287, 81}, 200);
-                    gPlanePool[320] = 400;
-                    FastForwardDays(115);
-                    ThinAxisPilots(90);
-                },
-                [] {
-                    gDevicePool[66] = 200;
-                    gDevicePool[65] = 400;
-                },
-                nullptr, nullptr, nullptr, nullptr});
+    RunSetup43({.id = 106,
+                .title = "Oil Offensive II Scenario",
+                .block = 12,
+                .day = 16,
+                .month = 6,
+                .year = 44,
+                .lengthRule = LENGTH_SHORT_FULL,
+                .length = {7, 42},
+                .bounds = {220, 0, 1980, 1400},
+                .shownZone = 0,
+                .frontDelay = {999, 75, 999},
+                .frontPhaseIndex = 0,
+                .frontPhase = 2,
+                .moonPhase = 14,
+                .moonStep = -2,
+                .targetType = 10,
+                .hqTargets = {{2502, 10}, {2501, 12}, {508, 12}},
+                .mandatory = {{2501, -2, true}, {2502, -2, true}},
+                .operations = 200,
+                .flakPool = 2500,
+                .flakMoves = 6000,
+                .early =
+                    [] {
+                        CapturePlace(440, 1075, 610, 1250, 2519);
+                        CapturePlace(440, 950, 620, 1050, 2519);
+                        CapturePlace(845, 1039, 1090, 1500, 2519);
+                        CapturePlace(160, 1, 240, 425, 2528);
+                        CapturePlace(525, 915, 925, 1485, 2519);
+                        SpreadWingPilots();
+                        KeepDayScenarioCommands();
+                        SetEntries(gPlanePool, {314, 306, 283, 287, 81}, 200);
+                        gPlanePool[320] = 400;
+                        FastForwardDays(115);
+                        ThinAxisPilots(90);
+                    },
+                .middle =
+                    [] {
+                        gDevicePool[66] = 200;
+                        gDevicePool[65] = 400;
+                    }});
 }
 
 void SetupNachtjagd3() {
-    RunSetup43({107, "Nachtjagd III Scenario", 7, 16, 7, 44, LENGTH_SHORT_FULL, {7, 42}, kNightMap, -1,
-                {999, 15, 999}, 1, 1, 16, -2, 0, {{2503, 0}, {508, 0}}, {{2503, -1, true}}, 200, 2500, 5000, false,
-                [] {
+    RunSetup43({.id = 107,
+                .title = "Nachtjagd III Scenario",
+                .block = 7,
+                .day = 16,
+                .month = 7,
+                .year = 44,
+                .lengthRule = LENGTH_SHORT_FULL,
+                .length = {7, 42},
+                .bounds = kNightMap,
+                .frontDelay = {999, 15, 999},
+                .frontPhaseIndex = 1,
+                .frontPhase = 1,
+                .moonPhase = 16,
+                .moonStep = -2,
+                .targetType = 0,
+                .hqTargets = {{2503, 0}, {508, 0}},
+                .mandatory = {{2503, -1, true}},
+                .operations = 200,
+                .flakPool = 2500,
+                .flakMoves = 5000,
+                .early = [] {
                     gLocation[2004].damage = 6;
                     GenerateLocationMarkers(2004);
                     KeepNightCommands();
@@ -527,55 +730,94 @@ void SetupNachtjagd3() {
                     ThinAxisPilots(70);
                     gFrontPhase[1] = 1;
                     CapturePlace(160, 1, 240, 425, 2528);
-                },
-                nullptr, nullptr, nullptr, nullptr, nullptr});
+                }});
 }
 
 void SetupOverlord1() {
-    RunSetup43({108, "Overlord I Scenario", 13, 1, 5, 44, LENGTH_FIXED, {123}, kOverlordMap, 0, {999, 34, 330}, 0, 1,
-                14, -2, 28, {{2501, 28}, {2534, 28}, {2503, 28}, {2535, 28}, {508, 0}}, {}, 200, 2000, 4000, false,
-                [] {
-                    SetEntries(gPlanePool, {314, 320, 321, 306, 227, 228}, 400);
-                    gPlanePool[166] = 50;
-                    gPlanePool[205] = 200;
-                    SetEntries(gPlanePool, {407, 411}, 30);
-                    FastForwardDays(70);
-                    ThinAxisPilots(60);
-                },
-                nullptr,
-                [] {
-                    AddOverlordDivisions();
-                    MakeFranceRoadJunctions();
-                    RebuildLocationIndex();
-                },
-                nullptr, nullptr, nullptr});
+    RunSetup43({.id = 108,
+                .title = "Overlord I Scenario",
+                .block = 13,
+                .day = 1,
+                .month = 5,
+                .year = 44,
+                .length = {123},
+                .bounds = kOverlordMap,
+                .shownZone = 0,
+                .frontDelay = {999, 34, 330},
+                .frontPhaseIndex = 0,
+                .frontPhase = 1,
+                .moonPhase = 14,
+                .moonStep = -2,
+                .targetType = 28,
+                .hqTargets = {{2501, 28}, {2534, 28}, {2503, 28}, {2535, 28}, {508, 0}},
+                .operations = 200,
+                .flakPool = 2000,
+                .flakMoves = 4000,
+                .early =
+                    [] {
+                        SetEntries(gPlanePool, {314, 320, 321, 306, 227, 228}, 400);
+                        gPlanePool[166] = 50;
+                        gPlanePool[205] = 200;
+                        SetEntries(gPlanePool, {407, 411}, 30);
+                        FastForwardDays(70);
+                        ThinAxisPilots(60);
+                    },
+                .late = OverlordDivisions});
 }
 
 void SetupOverlord2() {
-    RunSetup43({109, "Overlord II Scenario", 14, 4, 6, 44, LENGTH_FIXED, {89}, kOverlordMap, 0, {999, 2, 330}, 0, 1,
-                14, -2, 12, {{2501, 12}, {2503, 12}, {2534, 28}, {2535, 28}, {508, 0}},
-                {{2534, 28, false}, {2535, 28, false}, {2501, 28, false}, {2503, 28, false}}, 200, 2000, 4000, false,
-                [] {
-                    SetEntries(gPlanePool, {314, 320, 321, 306}, 400);
-                    SetEntries(gPlanePool, {283, 287}, 200);
-                    FastForwardDays(105);
-                    ThinAxisPilots(70);
-                },
-                nullptr,
-                [] {
-                    AddOverlordDivisions();
-                    MakeFranceRoadJunctions();
-                    RebuildLocationIndex();
-                },
-                nullptr, DamageInvasionRegion, nullptr});
+    RunSetup43({.id = 109,
+                .title = "Overlord II Scenario",
+                .block = 14,
+                .day = 4,
+                .month = 6,
+                .year = 44,
+                .length = {89},
+                .bounds = kOverlordMap,
+                .shownZone = 0,
+                .frontDelay = {999, 2, 330},
+                .frontPhaseIndex = 0,
+                .frontPhase = 1,
+                .moonPhase = 14,
+                .moonStep = -2,
+                .targetType = 12,
+                .hqTargets = {{2501, 12}, {2503, 12}, {2534, 28}, {2535, 28}, {508, 0}},
+                .mandatory = {{2534, 28, false}, {2535, 28, false}, {2501, 28, false}, {2503, 28, false}},
+                .operations = 200,
+                .flakPool = 2000,
+                .flakMoves = 4000,
+                .early =
+                    [] {
+                        SetEntries(gPlanePool, {314, 320, 321, 306}, 400);
+                        SetEntries(gPlanePool, {283, 287}, 200);
+                        FastForwardDays(105);
+                        ThinAxisPilots(70);
+                    },
+                .late = OverlordDivisions,
+                .afterTally = DamageInvasionRegion});
 }
 
 void SetupIntroductory() {
-    RunSetup43({110, "Introductory Scenario", 8, 14, 10, 43, LENGTH_FIXED, {1}, kNightMap, -1, {14, 300, 330}, -1, 0,
-                18, -2, 13, {{2501, 13}, {508, 13}}, {{2501, -1, true}}, 200, 400, 800, true,
-                [] {
+    RunSetup43({.id = 110,
+                .title = "Introductory Scenario",
+                .block = 8,
+                .day = 14,
+                .month = 10,
+                .year = 43,
+                .length = {1},
+                .bounds = kNightMap,
+                .frontDelay = {14, 300, 330},
+                .moonPhase = 18,
+                .moonStep = -2,
+                .targetType = 13,
+                .hqTargets = {{2501, 13}, {508, 13}},
+                .mandatory = {{2501, -1, true}},
+                .operations = 200,
+                .flakPool = 400,
+                .flakMoves = 800,
+                .movesFirst = true,
+                .early = [] {
                     KeepIntroductoryCommands();
                     FastForwardDays(58);
-                },
-                nullptr, nullptr, nullptr, nullptr, nullptr});
+                }});
 }

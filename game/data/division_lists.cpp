@@ -12,6 +12,7 @@ struct DivisionRow {
     const char* name; // with its message number
 };
 
+// clang-format off
 constexpr DivisionRow kFranceDivisions[] = {
     {1, 3, 285, 460, "12SS Panzer%250@"},
     {1, 1, 240, 440, "21st Panzer%251@"},
@@ -119,9 +120,9 @@ constexpr DivisionRow kItalyDivisions44[] = {
     {4, 2, 760, 1025, "114th Jaeger%345@"},
     {4, 2, 780, 1035, "715th Infantry%346@"},
 };
+// clang-format on
 
-template <size_t N>
-void PlaceDivisions(const DivisionRow (&rows)[N], int16_t command) {
+template <size_t N> void PlaceDivisions(const DivisionRow (&rows)[N], int16_t command) {
     for (const DivisionRow& row : rows) {
         const int16_t slot = CreateTroopUnit(row.kind, row.strength, row.x, row.y);
         if (slot < 1) continue;
@@ -134,9 +135,17 @@ void PlaceDivisions(const DivisionRow (&rows)[N], int16_t command) {
         l.parent = command;
     }
 }
-}  // namespace
+} // namespace
 
-void AddFranceDivisions() { PlaceDivisions(kFranceDivisions, kFranceCommand); }
-void AddOverlordDivisions() { PlaceDivisions(kOverlordDivisions, kFranceCommand); }
-void AddItalyDivisions43() { PlaceDivisions(kItalyDivisions43, kItalyCommand); }
-void AddItalyDivisions44() { PlaceDivisions(kItalyDivisions44, kItalyCommand); }
+void AddFranceDivisions() {
+    PlaceDivisions(kFranceDivisions, kFranceCommand);
+}
+void AddOverlordDivisions() {
+    PlaceDivisions(kOverlordDivisions, kFranceCommand);
+}
+void AddItalyDivisions43() {
+    PlaceDivisions(kItalyDivisions43, kItalyCommand);
+}
+void AddItalyDivisions44() {
+    PlaceDivisions(kItalyDivisions44, kItalyCommand);
+}

@@ -16,7 +16,9 @@
 namespace {
 constexpr uint16_t kHeldBack = 999;
 
-bool GroupInUse(const Group& g) { return g.planeType >= 1; }
+bool GroupInUse(const Group& g) {
+    return g.planeType >= 1;
+}
 
 int32_t GroupClass(const Group& g) {
     return IsPlaneTypeIndex(g.planeType) ? gPlaneType[g.planeType].planeClass : -1;
@@ -31,6 +33,19 @@ bool In(int32_t v, std::initializer_list<int32_t> set) {
     for (int32_t s : set)
         if (s == v) return true;
     return false;
+}
+
+// Re-links the step of the base's chain that reaches the old command, so the
+// chain keeps its depth and the base's command becomes the new one.
+void MoveBelowCommand(int32_t base, int32_t from, int16_t to) {
+    int32_t at = base;
+    for (int32_t k = 0; k < 3 && IsLocationIndex(at); ++k) {
+        if (gLocation[at].parent == from) {
+            gLocation[at].parent = to;
+            return;
+        }
+        at = gLocation[at].parent;
+    }
 }
 
 void HoldBack(Group& g) {
@@ -50,7 +65,7 @@ void RemoveOtherHeadquarters(std::initializer_list<int32_t> kept) {
     }
     RebuildLocationIndex();
 }
-}  // namespace
+} // namespace
 
 void ThinAxisPilots(int32_t percent) {
     if (!gPilot) return;
@@ -126,7 +141,7 @@ void KeepDayScenarioCommands() {
         const int32_t command = BaseFirstCommand(g);
         if (In(command, {2501, 2502, 2525, 2526, 2532, 2533})) continue;
         if (gScenarioId == 104 && g.base >= 1 && command == 2528) {
-            gLocation[g.base].parent = 2526;
+            MoveBelowCommand(g.base, 2528, 2526);
             continue;
         }
         HoldBack(g);
@@ -170,7 +185,8 @@ void SetupJetAgeTypes() {
 }
 
 void FastForwardDays(int32_t n) {
-    for (int32_t k = 0; k < n; ++k) ReduceTimeDelay();
+    for (int32_t k = 0; k < n; ++k)
+        ReduceTimeDelay();
     AddNewGroups();
     UpgradePlaneType();
     RefreshRosterCounts();

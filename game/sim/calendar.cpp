@@ -10,9 +10,13 @@
 namespace {
 constexpr int32_t kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int32_t ClampMonth(int32_t month) { return month < 1 ? 1 : (month > 12 ? 12 : month); }
+int32_t ClampMonth(int32_t month) {
+    return month < 1 ? 1 : (month > 12 ? 12 : month);
+}
 
-int32_t HhmmToMinutes(int32_t hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
+int32_t HhmmToMinutes(int32_t hhmm) {
+    return hhmm / 100 * 60 + hhmm % 100;
+}
 
 // Moves an HHMM time n x 37 minutes later, wrapping past midnight.
 int32_t LaterByDays(int32_t hhmm, int32_t n) {
@@ -27,9 +31,11 @@ int32_t LaterByDays(int32_t hhmm, int32_t n) {
     hour %= 24;
     return hour * 100 + minute;
 }
-}  // namespace
+} // namespace
 
-int32_t MonthLength(int32_t month) { return kMonthLength[ClampMonth(month) - 1]; }
+int32_t MonthLength(int32_t month) {
+    return kMonthLength[ClampMonth(month) - 1];
+}
 
 const uint8_t* GetScenarioOptions(int32_t scenarioId) {
     if (gGameSelect == 0) {
@@ -50,9 +56,12 @@ void ApplyScenarioOptions(const uint8_t* block) {
     gYear = static_cast<int16_t>(ScenarioBlockI32(block, SB_START_YEAR));
     gLastDay = static_cast<int16_t>(ScenarioBlockI32(block, SB_CAMPAIGN_DAYS));
     if (gYear < 42) {
-        if (gDay == 0) gLastDay = 1;
-        else if (gDay == 1) gLastDay = 7;
-        else if (gDay == 2) gLastDay = 31;
+        if (gDay == 0)
+            gLastDay = 1;
+        else if (gDay == 1)
+            gLastDay = 7;
+        else if (gDay == 2)
+            gLastDay = 31;
     }
     const int32_t id = ScenarioBlockI32(block, SB_SCENARIO_ID);
     if ((id == 102 || id == 103 || id == 106 || id == 107) && gShortScenario)
@@ -122,7 +131,8 @@ void UpdateMoon() {
 void ComputeDaylight() {
     const int32_t month = ClampMonth(gMonth);
     int32_t d = gDayOfMonth + 10;
-    for (int32_t m = 1; m < month; ++m) d += kMonthLength[m - 1];
+    for (int32_t m = 1; m < month; ++m)
+        d += kMonthLength[m - 1];
     if (d > 365) d -= 365;
     int32_t dawn, dusk;
     if (d < 183) {
@@ -134,9 +144,12 @@ void ComputeDaylight() {
     }
     const int32_t t = gClock > 1440 ? gClock - 1440 : gClock;
     int32_t light = 0;
-    if (t > dawn && t < dawn + 100) light = t - dawn;
-    else if (t >= dawn + 100 && t <= dusk) light = 100;
-    else if (t > dusk && t < dusk + 100) light = dusk + 100 - t;
+    if (t > dawn && t < dawn + 100)
+        light = t - dawn;
+    else if (t >= dawn + 100 && t <= dusk)
+        light = 100;
+    else if (t > dusk && t < dusk + 100)
+        light = dusk + 100 - t;
     gDaylight = static_cast<int16_t>(light);
     if (gDaylight < gMoonPhase && gMoonrise <= gClock && gClock <= gMoonset) gDaylight = gMoonPhase;
 }
@@ -166,7 +179,8 @@ void SetMoonTimes() {
     int32_t riseMin = HhmmToMinutes(rise);
     int32_t setMin = HhmmToMinutes(set);
     if (riseMin < 180) riseMin += 1440;
-    while (setMin < riseMin) setMin += 1440;
+    while (setMin < riseMin)
+        setMin += 1440;
     gMoonrise = static_cast<uint16_t>(riseMin);
     gMoonset = static_cast<uint16_t>(setMin);
 }

@@ -7,7 +7,9 @@
 #include "game/sim/ground_fronts.h"
 
 namespace {
-bool IsAirfield(int16_t type) { return type == LOC_PRIMARY_AIRFIELD || type == LOC_SECONDARY_AIRFIELD; }
+bool IsAirfield(int16_t type) {
+    return type == LOC_PRIMARY_AIRFIELD || type == LOC_SECONDARY_AIRFIELD;
+}
 
 // Whether a place whose delay has just fallen to d comes onto the map.
 bool ShowsAtDelay(int16_t type, uint16_t d) {
@@ -16,7 +18,7 @@ bool ShowsAtDelay(int16_t type, uint16_t d) {
     if (d == 30) return !IsAirfield(type) && type != LOC_AA_SITE && type != LOC_TROOPS;
     return false;
 }
-}  // namespace
+} // namespace
 
 void ReduceTimeDelay() {
     if (gDay > 0)
@@ -47,8 +49,10 @@ void ReduceTimeDelay() {
             --l.captureTimer;
             if (l.captureTimer == 1) {
                 l.captureTimer = 0;
-                if (l.groundLink > 0) ChangeAirfieldHands(i);
-                else LosePlace(i);
+                if (l.groundLink > 0)
+                    ChangeAirfieldHands(i);
+                else
+                    LosePlace(i);
             }
         }
         if (l.type == LOC_PRIMARY_AIRFIELD && l.facilityName == 0) l.facilityName = 51;

@@ -12,7 +12,9 @@ void ClearRaidsAndFlights() {
     std::memset(gFlight, 0, sizeof gFlight);
 }
 
-void ClearDailyPilotCounts() { std::memset(gPilotsDrawnToday, 0, sizeof gPilotsDrawnToday); }
+void ClearDailyPilotCounts() {
+    std::memset(gPilotsDrawnToday, 0, sizeof gPilotsDrawnToday);
+}
 
 // The recount arrives with the day-cycle processes.
 void RecountPlaceDefences() {}

@@ -17,35 +17,50 @@ namespace {
 constexpr int32_t kDailyWeight[12] = {50, 50, 30, 20, 20, 20, 20, 25, 35, 50, 50, 50};
 constexpr int32_t kHourlyWeight[12] = {50, 50, 30, 10, 10, 10, 10, 10, 30, 50, 50, 50};
 constexpr int32_t kCellFactor[kCloudZones] = {3, 3, 6, 6, 6, 15};
-constexpr int32_t kZoneRect[kCloudZones][4] = {{1, 1, 500, 600},     {500, 1, 1100, 490},
-                                               {1100, 1, 1900, 450}, {1, 600, 500, 1800},
+constexpr int32_t kZoneRect[kCloudZones][4] = {{1, 1, 500, 600},       {500, 1, 1100, 490},
+                                               {1100, 1, 1900, 450},   {1, 600, 500, 1800},
                                                {500, 490, 1100, 1800}, {1100, 450, 1900, 1800}};
 constexpr int32_t kPrefShowClouds = 24;
 
-int32_t MonthIndex(int32_t month) { return month < 1 ? 0 : (month > 12 ? 11 : month - 1); }
+int32_t MonthIndex(int32_t month) {
+    return month < 1 ? 0 : (month > 12 ? 11 : month - 1);
+}
 
-bool Game43() { return gYear >= 43; }
-int32_t ZonesInPlay() { return Game43() ? kCloudZones : 1; }
+bool Game43() {
+    return gYear >= 43;
+}
+int32_t ZonesInPlay() {
+    return Game43() ? kCloudZones : 1;
+}
 
 // A point in no zone (zone 6) has no weather of its own.
-int32_t ZoneCover(int32_t zone) { return zone >= 0 && zone < kCloudZones ? gZoneCloudCover[zone] : 0; }
+int32_t ZoneCover(int32_t zone) {
+    return zone >= 0 && zone < kCloudZones ? gZoneCloudCover[zone] : 0;
+}
 
-uint32_t Bound(int32_t n) { return n > 0 ? static_cast<uint32_t>(n) : 0u; }
+uint32_t Bound(int32_t n) {
+    return n > 0 ? static_cast<uint32_t>(n) : 0u;
+}
 
 // The count only grows during a day; cells beyond the zone's table do not exist.
 int32_t CellsPlaced(int32_t zone) {
-    return gZoneCloudCount[zone] > static_cast<uint32_t>(kCloudCellsPerZone) ? kCloudCellsPerZone
-                                                                            : static_cast<int32_t>(gZoneCloudCount[zone]);
+    return gZoneCloudCount[zone] > static_cast<uint32_t>(kCloudCellsPerZone)
+               ? kCloudCellsPerZone
+               : static_cast<int32_t>(gZoneCloudCount[zone]);
 }
 
 void FreeCell(CloudCell& c) {
     c.imageId = 0;
     c.image = -1;
 }
-}  // namespace
+} // namespace
 
-int32_t DailyWeatherWeight(int32_t month) { return kDailyWeight[MonthIndex(month)]; }
-int32_t HourlyWeatherWeight(int32_t month) { return kHourlyWeight[MonthIndex(month)]; }
+int32_t DailyWeatherWeight(int32_t month) {
+    return kDailyWeight[MonthIndex(month)];
+}
+int32_t HourlyWeatherWeight(int32_t month) {
+    return kHourlyWeight[MonthIndex(month)];
+}
 
 void MakeDailyWeather() {
     const int32_t w = DailyWeatherWeight(gMonth);
@@ -114,8 +129,10 @@ void UpdateClouds(int32_t newDay) {
         const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
         for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
             const int64_t count = gZoneCloudCount[z];
-            if (count < target && count < 299) AddCloudCell(z, newDay);
-            else if (count > target || count >= 299) ThinCloudCell(z);
+            if (count < target && count < 299)
+                AddCloudCell(z, newDay);
+            else if (count > target || count >= 299)
+                ThinCloudCell(z);
         }
     }
 }
@@ -124,7 +141,8 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
     if (zone < 0 || zone >= kCloudZones) return;
     CloudCell* cells = gCloudCell[zone];
     int32_t i = 0;
-    while (i < kCloudCellsPerZone && cells[i].imageId != 0) ++i;
+    while (i < kCloudCellsPerZone && cells[i].imageId != 0)
+        ++i;
     if (i == kCloudCellsPerZone) return;
     CloudCell& c = cells[i];
     const int32_t zoneCover = gZoneCloudCover[zone];
@@ -144,7 +162,8 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
         c.x = Random(Bound(gCloudFieldWidth / 2));
         c.y = Random(Bound(gCloudFieldHeight / 2));
     }
-    for (uint8_t& puff : c.puffs) puff = static_cast<uint8_t>(Random(Bound(p)));
+    for (uint8_t& puff : c.puffs)
+        puff = static_cast<uint8_t>(Random(Bound(p)));
     if (!newDay) {
         bool fromTop = zone == 1 || zone == 2;
         if (!fromTop) fromTop = Random(2) == 0;
@@ -181,7 +200,8 @@ void ThinCloudCell(int32_t zone) {
         c.image = FindImage(kCloudImageId);
         const int32_t size = RandomFrom1(10);
         c.cover = static_cast<int16_t>(size + 5);
-        for (uint8_t& puff : c.puffs) puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
+        for (uint8_t& puff : c.puffs)
+            puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
     }
     gMapCacheKey = 0xFFFFFFFFu;

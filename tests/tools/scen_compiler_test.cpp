@@ -180,6 +180,33 @@ TEST(ScenarioCompiler, RefusesBrokenSources) {
     }
 }
 
+TEST(ScenarioCompiler, UnitsWithoutAnAceGetACommandingOfficer) {
+    auto files = BaseFixture();
+    // A field taken by the attacker keeps its slot below 2500.
+    files["locations.tsv"] += "12\tCaptured Field\t5\t50.700\t3.200\t2501\t0\t0\t0\t0\t-\n";
+    files["groups.tsv"] += "2\tII/KG 53\t0\t201\t0\t12\t0\t0\t0\t0\t0\t0\t0\n";
+    Fixture fx(files);
+    std::ofstream(fx.root / "names.tsv") << "nat\tsurnames\n0\tSchmidt,Becker\n5\tSmith\n";
+    scenc::Images im;
+    std::string err;
+    ASSERT_TRUE(scenc::CompileSet(fx.root.string(), *scenc::FindSet("1940"), &im, &err)) << err;
+    const auto& p = im.file[5];
+    // Pilot 1 is the ace of No 32 Sqn; the two Gruppen follow with a Hauptmann each.
+    EXPECT_EQ(Get(p, 1400000 + 4, 4), 700);
+    int found = 0;
+    for (int n = 2; n <= 3; ++n) {
+        int g = Get(p, 1400000 + 4 * n, 4);
+        EXPECT_TRUE(g == 1 || g == 2) << g;
+        EXPECT_EQ(Get(p, 1000000 + 4 * n, 4), 16);
+        EXPECT_EQ(Get(p, 1800000 + 4 * n, 4), 0);
+        std::string name(reinterpret_cast<const char*>(&p[20 * n]), 20);
+        found += name.find("Schmidt") != std::string::npos || name.find("Becker") != std::string::npos;
+    }
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(Get(p, 1400000 + 16, 4), 0);
+    EXPECT_EQ(Get(im.file[1], 56000 + 2 * 2, 2), 2501);
+}
+
 TEST(ScenarioCompiler, DerivedSetLaysRowsAndChangesOverItsBase) {
     Fixture fx(BaseFixture());
     fs::create_directories(fx.root / "1941");

@@ -235,7 +235,25 @@ const std::vector<std::string> kChangeCols = {"table", "index", "field", "value"
 
 struct Sources {
     Table loc, grp, type, dev, ace, scen, pool;
+    std::map<int, std::vector<std::string>> names;  // nationality -> surnames
 };
+
+// The surname lists: one row per nationality, surnames comma-separated.
+std::map<int, std::vector<std::string>> LoadNames(const std::string& path) {
+    std::map<int, std::vector<std::string>> out;
+    if (!FileExists(path)) return out;
+    Table t = ReadTable(path, {"nat", "surnames"}, "nat");
+    for (auto& [nat, r] : t) {
+        if (nat < 0 || nat > 18) Fail(r.f["nat"], "nat", std::to_string(nat) + " out of range 0..18");
+        std::stringstream ss(r.f["surnames"].v);
+        std::string item;
+        while (std::getline(ss, item, ',')) {
+            if (item.empty() || item.size() > 17) Fail(r.f["surnames"], "surnames", "surname '" + item + "' empty or longer than 17 bytes");
+            out[nat].push_back(item);
+        }
+    }
+    return out;
+}
 
 // A derived set reads its base's tables, lays its own rows over them (same
 // index replaces) and then applies its changes table.
@@ -447,7 +465,10 @@ struct Compiler {
                 if (!ok)
                     Fail(r.f["parent"], "parent", "location " + std::to_string(parent) + " is type " + std::to_string(pt) +
                                                       ", not " + want);
-                if ((type == 4 || type == 5 || type == 6) && ((i >= 2500) != (parent >= 2500)))
+                // A captured field keeps its slot below 2500 under the attacker's
+                // command; nothing else crosses between the two parts.
+                bool captured = (type == 5 || type == 6) && i < 2500 && parent >= 2500;
+                if ((type == 4 || type == 5 || type == 6) && ((i >= 2500) != (parent >= 2500)) && !captured)
                     Fail(r.f["parent"], "parent", "a base or headquarters must sit on its own side's part of the table");
             } else if (type == 4 && parent == 0) {
                 Fail(r.f["parent"], "parent", "a headquarters needs a parent (a top command is its own parent)");
@@ -461,7 +482,9 @@ struct Compiler {
             if (cap == 0 && Placed(r) && Num(r, "delay", 0, 32767) == 0) cap = type == 5 ? 4 : type == 6 ? 2 : 1;
             bool defender = i < 2500;
             if (defender && Placed(r) && Num(r, "delay", 0, 32767) == 0) {
-                if (type == 7 || (type >= 9 && type <= 26)) out->industryTotal += cap * 10;
+                // Pens and launch sites are worth their capacity, the rest ten times it.
+                if (type == 23 || type == 24) out->industryTotal += cap;
+                else if (type == 7 || (type >= 9 && type <= 26)) out->industryTotal += cap * 10;
                 else if (type == 0 && cap >= 2) out->industryTotal += cap * 10;
             }
         }
@@ -495,10 +518,13 @@ struct Compiler {
         }
     }
 
-    // Pilots come from rules: every ace flies in his unit as a named pilot.
+    // Pilots come from rules: every ace flies in his unit as a named pilot,
+    // and every other unit gets its commanding officer, named from the
+    // nationality's list, with the rank its kind of unit carries.
     void Pilots() {
         Image p{out->file[5]};
         int n = 1;
+        std::set<int> led;
         for (auto& [i, r] : s.ace) {
             p.Name(0, n, Name(r, "name"));
             p.I32(1000000, n, Num(r, "rank", 0, 35));
@@ -506,6 +532,28 @@ struct Compiler {
             p.I32(1400000, n, Num(r, "group", 1, 1499));
             p.I32(1600000, n, 0);
             p.I32(1800000, n, i);
+            led.insert(static_cast<int>(Num(r, "group", 1, 1499)));
+            ++n;
+        }
+        if (s.names.empty()) return;
+        static const char kInitials[] = "ABCDEFGHJKLMNPRSTW";
+        for (auto& [g, r] : s.grp) {
+            if (led.count(g)) continue;
+            int nat = static_cast<int>(Num(r, "nat", 0, 18));
+            int kind = static_cast<int>(Num(r, "kind", 0, 8));
+            auto list = s.names.find(nat);
+            if (list == s.names.end()) list = s.names.find(nat <= 4 ? 0 : nat == 10 ? 10 : 5);
+            if (list == s.names.end() || list->second.empty()) continue;
+            const std::vector<std::string>& names = list->second;
+            std::string name = std::string(1, kInitials[(g * 5) % 18]) + ". " + names[(g * 7) % names.size()];
+            int rank;
+            if (nat <= 4) rank = kind == 3 ? 19 : kind == 0 ? 16 : 15;      // Oberst, Hauptmann, Oberleutnant
+            else if (nat == 10) rank = kind == 4 ? 31 : kind == 3 ? 32 : 29;  // Colonel, Brig. General, Major
+            else rank = kind == 4 || kind == 3 ? 5 : kind == 6 ? 3 : 4;       // W/C, F/L, S/L
+            p.Name(0, n, name.substr(0, 20));
+            p.I32(1000000, n, rank);
+            p.I32(1200000, n, 8);  // a grade: 82..87 at import
+            p.I32(1400000, n, g);
             ++n;
         }
     }
@@ -573,7 +621,8 @@ struct Compiler {
             // Axis units attack in 1940/41 and defend in 1943/44.
             bool axis = nat <= 4;
             bool attacker = set.map43 ? !axis : axis;
-            if (attacker != (base >= 2500))
+            bool attackerBase = base >= 2500 || Num(bit->second, "parent", 0, 5999) >= 2500;
+            if (attacker != attackerBase)
                 Fail(r.f["base"], "base", "an " + std::string(attacker ? "attacking" : "defending") +
                                               " unit must be based on its own side's airfield");
         }
@@ -655,6 +704,7 @@ bool CompileSet(const std::string& srcRoot, const SetInfo& set, Images* images, 
         c.s.ace = LoadLayered(srcRoot, set, "aces.tsv", kAceCols, "index");
         c.s.scen = LoadLayered(srcRoot, set, "scenarios.tsv", kScenCols, "");
         c.s.pool = LoadLayered(srcRoot, set, "pools.tsv", kPoolCols, "");
+        c.s.names = LoadNames(srcRoot + "/names.tsv");
         ApplyChanges(srcRoot, set, &c.s);
         for (int k = 0; k < 7; ++k) images->file[k].assign(kFileSizes[k], 0);
         images->industryTotal = 0;

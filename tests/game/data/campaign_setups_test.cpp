@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,14 +61,22 @@ struct SetupCase {
     std::vector<int32_t> keptHeadquarters;
 };
 
-std::ostream& operator<<(std::ostream& os, const SetupCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const SetupCase& c) {
+    return os << c.name;
+}
 
-std::string CaseName(const ::testing::TestParamInfo<SetupCase>& p) { return p.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<SetupCase>& p) {
+    return p.param.name;
+}
 
 const MapBounds kWhole = {0, 0, 0, 1980};
 const MapBounds kNight = {0, 0, 1100, 650};
 const MapBounds kOverlord = {0, 0, 1000, 700};
 
+// clang-format off
+// name, run, loader, year loaded, id, title, block, date, length, bounds, shown zone, front delays and
+// phases, moon, target type, headquarters targets, mandatory targets, operations, flak pool, reference 14,
+// Italian and French divisions, kept commands and headquarters.
 const SetupCase kCases[] = {
     {"Campaign40", SetupCampaign40, LoadScenarioData40, 40, 0, "", 0, 12, 8, 40, 79, {}, -1, {0, 0, 0}, {0, 0, 0},
      16, 2, 5, {{2514, 26}}, {}, 100, 0, 500, 0, 0, {}, {}},
@@ -112,16 +121,22 @@ const SetupCase kCases[] = {
      -1, {14, 300, 330}, {0, 0, 0}, 16, -2, 13, {{2501, 13}, {508, 13}}, {{2501, -1}}, 200, 400, 2000, 0, 0,
      {2501, 2525, 2526}, {2501}},
 };
+// clang-format on
 
-int32_t BlockI32(int32_t block, uint32_t offset) { return ScenarioBlockI32(ScenarioBlockAt(block), offset); }
+int32_t BlockI32(int32_t block, uint32_t offset) {
+    return ScenarioBlockI32(ScenarioBlockAt(block), offset);
+}
 
 class SetupTest : public ::testing::TestWithParam<SetupCase> {
   protected:
     void SetUp() override {
-        planes_.assign(kPlaneSlots, Plane{});
-        pilots_.assign(kPilotSlots, Pilot{});
-        gPlane = planes_.data();
-        gPilot = pilots_.data();
+        // Static, so the tables outlive the test for whatever runs next.
+        static std::vector<Plane> planes(kPlaneSlots);
+        static std::vector<Pilot> pilots(kPilotSlots);
+        std::fill(planes.begin(), planes.end(), Plane{});
+        std::fill(pilots.begin(), pilots.end(), Pilot{});
+        gPlane = planes.data();
+        gPilot = pilots.data();
         std::memset(gLocation, 0, sizeof gLocation);
         std::memset(gLocationPos, 0, sizeof gLocationPos);
         std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
@@ -161,8 +176,6 @@ class SetupTest : public ::testing::TestWithParam<SetupCase> {
     }
 
     bool loaded_ = false;
-    std::vector<Plane> planes_;
-    std::vector<Pilot> pilots_;
     std::vector<Location> locations_;
     std::vector<Group> groups_;
     std::vector<HQDoctrine> doctrines_;
@@ -289,9 +302,12 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     EXPECT_EQ(gOperationsLeft[1], c.operations);
     for (int32_t d = 61; d <= 71; ++d) {
         int32_t expected;
-        if (file) expected = BlockI32(c.block, SB_DEVICE_POOL + 4 * d);
-        else if (c.id == 0) expected = 25;
-        else expected = d <= 66 ? static_cast<int16_t>(c.flakPool >> (d - 61)) : 0;
+        if (file)
+            expected = BlockI32(c.block, SB_DEVICE_POOL + 4 * d);
+        else if (c.id == 0)
+            expected = 25;
+        else
+            expected = d <= 66 ? static_cast<int16_t>(c.flakPool >> (d - 61)) : 0;
         if (c.id == 106 && d == 66) expected = 200;
         if (c.id == 106 && d == 65) expected = 400;
         EXPECT_EQ(gDevicePool[d], expected) << d;
@@ -300,7 +316,8 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     if (file) {
         for (int32_t t = 0; t < 500; ++t) {
             int32_t expected = BlockI32(c.block, SB_PLANE_POOL + 4 * t);
-            if ((c.id == 102 && (t == 224 || t == 227)) || (c.id == 103 && (t == 225 || t == 228))) expected = 200;
+            if ((c.id == 102 && (t == 224 || t == 227)) || (c.id == 103 && (t == 225 || t == 228)))
+                expected = 200;
             EXPECT_EQ(gPlanePool[t], expected) << t;
         }
     }
@@ -316,11 +333,13 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
         for (int32_t g = 1; g < kGroupSlots; ++g) {
             const Group& grp = gGroup[g];
             if (grp.planeType < 1 || grp.side != 0) continue;
-            if (grp.base == 0 && grp.arrivalDelay == 999) continue;
+            // Held back at 999 days; the fast-forward of a scenario counts that down too.
+            if (grp.base == 0 && grp.arrivalDelay >= 999 - 150) continue;
             ++kept;
             const int32_t command = GetLocationCommand(grp.base >= 1 ? grp.base : grp.hq);
             const int32_t hqCommand = grp.hq >= 1 ? GetLocationCommand(grp.hq) : command;
-            EXPECT_TRUE(Contains(c.keptCommands, command) || Contains(c.keptCommands, hqCommand)) << "group " << g;
+            EXPECT_TRUE(Contains(c.keptCommands, command) || Contains(c.keptCommands, hqCommand))
+                << "group " << g;
         }
         EXPECT_GT(kept, 0);
         for (int32_t i = 2500; i <= 2599; ++i) {
@@ -335,6 +354,8 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
             if (i >= kFirstTempLocation && i <= kLastTempLocation) continue;
             if (locations_[i].type >= 0 && (locations_[i].x > 0 || locations_[i].name[0] != 0)) continue;
             EXPECT_EQ(std::memcmp(&locations_[i], &gLocation[i], sizeof(Location)), 0) << "location " << i;
+            EXPECT_EQ(std::memcmp(&doctrines_[i], &gHQDoctrine[i], sizeof(HQDoctrine)), 0)
+                << "doctrine " << i;
         }
         for (int32_t g = 0; g < kGroupSlots; ++g) {
             if (groups_[g].planeType >= 1) continue;
@@ -343,8 +364,7 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSetups, SetupTest, ::testing::ValuesIn(kCases),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(AllSetups, SetupTest, ::testing::ValuesIn(kCases), CaseName);
 
 class SetupStartTest : public SetupTest {};
 
@@ -397,7 +417,8 @@ TEST_P(SetupLengthTest, LengthChoicesAndFallbackPools) {
         EXPECT_EQ(gPlanePool[1], 100);
         EXPECT_EQ(gPlanePool[4], 50);
     } else if (c.id == 0) {
-        for (int32_t t : {1, 2, 4, 5}) EXPECT_EQ(gPlanePool[t], 100) << t;
+        for (int32_t t : {1, 2, 4, 5})
+            EXPECT_EQ(gPlanePool[t], 100) << t;
     }
 }
 
@@ -414,16 +435,20 @@ TEST_P(SetupShortTest, ShortScenarios) {
     EXPECT_EQ(gLastDay, file ? BlockI32(c.block, SB_ALT_CAMPAIGN_DAYS) : 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Short, SetupShortTest, ::testing::Values(kCases[6], kCases[7], kCases[10], kCases[11]),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Short, SetupShortTest,
+                         ::testing::Values(kCases[6], kCases[7], kCases[10], kCases[11]), CaseName);
 
-TEST(SetupTrace, Campaign44LeavesTheTraceStackAsItFoundIt) {
+class SetupTraceTest : public SetupTest {};
+
+TEST_P(SetupTraceTest, Campaign44LeavesTheTraceStackAsItFoundIt) {
     const int32_t depth = gDStackDepth;
-    gControlMode = 1;
-    gGameSelect = 1;
-    gYear = 44;
-    Campaign44();
-    EXPECT_EQ(gDStackDepth, depth);
+    for (uint16_t mode : {1, 0}) {
+        gControlMode = mode;
+        Campaign44();
+        EXPECT_EQ(gDStackDepth, depth) << mode;
+    }
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Trace, SetupTraceTest, ::testing::Values(kCases[3]), CaseName);
+
+} // namespace

@@ -34,14 +34,14 @@ TEST_F(DoctrineTest, AlertRadiiLeaveUnlistedHeadquarters) {
         gHQDoctrine[hq].alertRadius1 = 2;
     }
     SetAlertRadii40();
-    const int32_t r40[10][2] = {{1, 2}, {1, 2}, {100, 50}, {100, 50}, {120, 70},
-                                {150, 100}, {120, 70}, {120, 70}, {1, 2}, {1, 2}};
+    const int32_t r40[10][2] = {{1, 2},     {1, 2},    {100, 50}, {100, 50}, {120, 70},
+                                {150, 100}, {120, 70}, {120, 70}, {1, 2},    {1, 2}};
     for (int32_t k = 0; k < 10; ++k) {
         EXPECT_EQ(gHQDoctrine[500 + k].alertRadius5, r40[k][0]) << 500 + k;
         EXPECT_EQ(gHQDoctrine[500 + k].alertRadius1, r40[k][1]) << 500 + k;
     }
     SetAlertRadii43();
-    const int32_t r43[10][2] = {{1, 2}, {100, 50}, {110, 60}, {110, 60}, {130, 80},
+    const int32_t r43[10][2] = {{1, 2},     {100, 50}, {110, 60}, {110, 60},  {130, 80},
                                 {150, 100}, {100, 50}, {130, 80}, {150, 100}, {1, 2}};
     for (int32_t k = 0; k < 10; ++k) {
         EXPECT_EQ(gHQDoctrine[500 + k].alertRadius5, r43[k][0]) << 500 + k;
@@ -56,11 +56,12 @@ TEST_F(DoctrineTest, PresetsByTypeAndHeadquarters) {
         int32_t type;
         uint8_t doctrine;
     };
-    for (const Case& c : {Case{1, 4}, Case{3, 4}, Case{4, 2}, Case{6, 2}, Case{8, 3}, Case{31, 3}, Case{10, 0},
-                          Case{30, 0}, Case{7, 5}}) {
+    for (const Case& c : {Case{1, 4}, Case{3, 4}, Case{4, 2}, Case{6, 2}, Case{8, 3}, Case{31, 3},
+                          Case{10, 0}, Case{30, 0}, Case{7, 5}}) {
         EXPECT_EQ(gHQDoctrine[502].doctrine[c.type], c.doctrine) << c.type;
     }
-    for (int32_t hq = 503; hq <= 507; ++hq) EXPECT_EQ(gHQDoctrine[hq].doctrine[31], 3);
+    for (int32_t hq = 503; hq <= 507; ++hq)
+        EXPECT_EQ(gHQDoctrine[hq].doctrine[31], 3);
     EXPECT_EQ(gHQDoctrine[501].doctrine[1], 0);
     EXPECT_EQ(gHQDoctrine[508].doctrine[1], 0);
 
@@ -71,8 +72,9 @@ TEST_F(DoctrineTest, PresetsByTypeAndHeadquarters) {
 
     SetDoctrines43();
     for (int32_t hq = 501; hq <= 508; ++hq) {
-        for (const Case& c : {Case{6, 2}, Case{71, 2}, Case{77, 2}, Case{96, 2}, Case{9, 4}, Case{121, 4},
-                              Case{129, 4}, Case{131, 3}, Case{179, 3}, Case{70, 0}, Case{130, 0}, Case{180, 0}}) {
+        for (const Case& c :
+             {Case{6, 2}, Case{71, 2}, Case{77, 2}, Case{96, 2}, Case{9, 4}, Case{121, 4}, Case{129, 4},
+              Case{131, 3}, Case{179, 3}, Case{70, 0}, Case{130, 0}, Case{180, 0}}) {
             EXPECT_EQ(gHQDoctrine[hq].doctrine[c.type], c.doctrine) << hq << " type " << c.type;
         }
     }

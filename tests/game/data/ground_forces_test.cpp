@@ -8,7 +8,9 @@
 using GroundForcesTest = RecordTest;
 
 namespace {
-std::string NameOf(int32_t i) { return std::string(gLocation[i].name, strnlen(gLocation[i].name, 20)); }
+std::string NameOf(int32_t i) {
+    return std::string(gLocation[i].name, strnlen(gLocation[i].name, 20));
+}
 
 int32_t CountUnder(int16_t command) {
     int32_t n = 0;
@@ -16,7 +18,7 @@ int32_t CountUnder(int16_t command) {
         n += gLocation[i].type == LOC_TROOPS && gLocation[i].parent == command;
     return n;
 }
-}  // namespace
+} // namespace
 
 TEST_F(GroundForcesTest, DivisionListsPlaceNamedUnitsUnderTheirCommand) {
     struct Case {
@@ -63,7 +65,8 @@ TEST_F(GroundForcesTest, ListsRunTwiceAndStopWhenSlotsRunOut) {
 
     SetUp();
     // All but three temporary slots taken.
-    for (int32_t i = kFirstTempLocation; i <= kLastTempLocation - 3; ++i) Place(i, LOC_AREA, 1, 5, 5);
+    for (int32_t i = kFirstTempLocation; i <= kLastTempLocation - 3; ++i)
+        Place(i, LOC_AREA, 1, 5, 5);
     AddFranceDivisions();
     EXPECT_EQ(CountUnder(kFranceCommand), 3);
     EXPECT_EQ(NameOf(kLastTempLocation - 2), "12SS Panzer");
@@ -79,14 +82,16 @@ TEST_F(GroundForcesTest, ThinAxisPilotsTakesOutUnkeptAxisPilots) {
         p = NewPilot(1, 0);
         gPilot[p].keep = 1;
     }
-    for (int32_t& p : axis) p = NewPilot(1, 0);
+    for (int32_t& p : axis)
+        p = NewPilot(1, 0);
     for (int32_t& p : allied) {
         p = NewPilot(2, 0);
         gPilot[p].nationality = NAT_BRITISH;
     }
     const int32_t flown = PlaneOf(1, PLANE_READY, axis[0]);
     ThinAxisPilots(0);
-    for (int32_t p : axis) EXPECT_EQ(gPilot[p].status, PILOT_ACTIVE);
+    for (int32_t p : axis)
+        EXPECT_EQ(gPilot[p].status, PILOT_ACTIVE);
     EXPECT_EQ(gGroup[1].morale, 90);
 
     ThinAxisPilots(100);
@@ -97,8 +102,10 @@ TEST_F(GroundForcesTest, ThinAxisPilotsTakesOutUnkeptAxisPilots) {
         EXPECT_EQ(gPilot[p].group, 0);
     }
     EXPECT_GT(removed, 190); // skill 0: nearly every draw below 500 is above it
-    for (int32_t p : kept) EXPECT_EQ(gPilot[p].status, PILOT_ACTIVE);
-    for (int32_t p : allied) EXPECT_EQ(gPilot[p].status, PILOT_ACTIVE);
+    for (int32_t p : kept)
+        EXPECT_EQ(gPilot[p].status, PILOT_ACTIVE);
+    for (int32_t p : allied)
+        EXPECT_EQ(gPilot[p].status, PILOT_ACTIVE);
     EXPECT_LT(gGroup[1].morale, 90);
     EXPECT_GE(gGroup[1].morale, 24);
     if (gPilot[axis[0]].status == PILOT_FREE) {
@@ -109,7 +116,8 @@ TEST_F(GroundForcesTest, ThinAxisPilotsTakesOutUnkeptAxisPilots) {
 
 TEST_F(GroundForcesTest, SpreadWingPilotsMovesEveryPilotOfTheParents) {
     int32_t pilots[60];
-    for (int32_t& p : pilots) p = NewPilot(1386);
+    for (int32_t& p : pilots)
+        p = NewPilot(1386);
     const int32_t other = NewPilot(1387);
     SpreadWingPilots();
     int32_t seen[3] = {0, 0, 0};
@@ -118,7 +126,8 @@ TEST_F(GroundForcesTest, SpreadWingPilotsMovesEveryPilotOfTheParents) {
         ASSERT_TRUE(g >= 1470 && g <= 1472) << g;
         ++seen[g - 1470];
     }
-    for (int32_t n : seen) EXPECT_GT(n, 5);
+    for (int32_t n : seen)
+        EXPECT_GT(n, 5);
     EXPECT_EQ(gPilot[other].group, 1387);
 }
 
@@ -129,7 +138,7 @@ void Chain(int32_t base, int32_t wing, int32_t division, int32_t hq) {
     gLocation[wing].parent = static_cast<int16_t>(division);
     gLocation[division].parent = static_cast<int16_t>(hq);
 }
-}  // namespace
+} // namespace
 
 TEST_F(GroundForcesTest, DelayOffMapGroupsHoldsGroupsBasedOutsideTheMap) {
     gMapBounds = {500, 700, 1250, 1500};
@@ -157,25 +166,16 @@ TEST_F(GroundForcesTest, CommandFiltersHoldBackOtherCommandsAndTheirHeadquarters
     Type(11, CLASS_RECON);
     Type(12, CLASS_NIGHT_FIGHTER);
     Type(13, CLASS_FIGHTER);
-    for (int32_t hq : {2501, 2502, 2503, 2525, 2528, 2529}) Place(hq, LOC_HQ, 0, 300, 300);
-    Place(2545, LOC_HQ, 0, 300, 300); // wing and division levels
-    Place(2546, LOC_HQ, 0, 300, 300);
-    Place(2547, LOC_HQ, 0, 300, 300);
-    Place(2548, LOC_HQ, 0, 300, 300);
-    gLocation[2545].parent = 2546;
-    gLocation[2547].parent = 2548;
+    for (int32_t hq : {2501, 2502, 2503, 2525, 2526, 2528, 2529})
+        Place(hq, LOC_HQ, 0, 300, 300);
     struct Field {
         int32_t base, command;
     };
     const Field fields[] = {{2601, 2501}, {2602, 2503}, {2603, 2528}, {2604, 2525}};
-    for (const Field& f : fields) {
-        Place(f.base, LOC_PRIMARY_AIRFIELD, 0, 300, 300);
-        Chain(f.base, 2545, 2546, f.command);
-        gLocation[2546].parent = static_cast<int16_t>(f.command);
-    }
-    // Give each field its own chain so the commands differ.
+    // Each field hangs three links below its command.
     int32_t level = 2610;
     for (const Field& f : fields) {
+        Place(f.base, LOC_PRIMARY_AIRFIELD, 0, 300, 300);
         Place(level, LOC_AREA, 0, 300, 300);
         Place(level + 1, LOC_AREA, 0, 300, 300);
         Chain(f.base, level, level + 1, f.command);
@@ -197,8 +197,8 @@ TEST_F(GroundForcesTest, CommandFiltersHoldBackOtherCommandsAndTheirHeadquarters
     KeepDayScenarioCommands();
     EXPECT_FALSE(held(1));
     EXPECT_TRUE(held(2));
-    EXPECT_FALSE(held(3)); // Big Week keeps the fields below 2528 ...
-    EXPECT_EQ(gLocation[2603].parent, 2526); // ... and moves them below 2526
+    EXPECT_FALSE(held(3));                     // Big Week keeps the fields below 2528 ...
+    EXPECT_EQ(GetLocationCommand(2603), 2526); // ... and moves them below 2526
     EXPECT_FALSE(held(4));
     EXPECT_FALSE(held(5)); // defender groups are not filtered
     EXPECT_EQ(gLocation[2503].x, -1);
@@ -216,11 +216,12 @@ TEST_F(GroundForcesTest, CommandFiltersHoldBackOtherCommandsAndTheirHeadquarters
     EXPECT_EQ(gLocation[2502].x, -1);
 
     std::copy(start.begin(), start.end(), gGroup);
-    for (int32_t hq : {2501, 2502, 2503}) gLocation[hq].x = 300;
+    for (int32_t hq : {2501, 2502, 2503})
+        gLocation[hq].x = 300;
     KeepNightCommands();
     EXPECT_TRUE(held(1));
     EXPECT_FALSE(held(2));
-    EXPECT_TRUE(held(5)); // a day fighter of the defender
+    EXPECT_TRUE(held(5));  // a day fighter of the defender
     EXPECT_FALSE(held(6)); // a night fighter stays
     EXPECT_EQ(gLocation[2503].x, 300);
     EXPECT_EQ(gLocation[2501].x, -1);
@@ -242,7 +243,8 @@ TEST_F(GroundForcesTest, DamageInvasionRegionReportsNearTheTruth) {
             continue;
         }
         ++touched;
-        const bool east = (l.type == LOC_PRIMARY_AIRFIELD || (l.type == LOC_AREA && l.capacity < 2)) && l.x >= 450;
+        const bool east =
+            (l.type == LOC_PRIMARY_AIRFIELD || (l.type == LOC_AREA && l.capacity < 2)) && l.x >= 450;
         EXPECT_EQ(l.reconAge >= 1 && l.reconAge <= 7, !east) << i;
         if (l.type == LOC_RADAR) {
             EXPECT_LE(l.damage, 75);
@@ -267,7 +269,8 @@ TEST_F(GroundForcesTest, JetAgeTypesAndFastForward) {
     SetupJetAgeTypes();
     // The closing roster refresh may already draw reinforcements from the pool.
     int32_t drawn = 0;
-    for (int32_t i = 0; i < kPlaneSlots; ++i) drawn += gPlane[i].status > 0 && gPlane[i].planeType == 179;
+    for (int32_t i = 0; i < kPlaneSlots; ++i)
+        drawn += gPlane[i].status > 0 && gPlane[i].planeType == 179;
     EXPECT_EQ(gPlanePool[179] + drawn, 250);
     EXPECT_EQ(gPlaneType[179].availMonth, 1);
     EXPECT_EQ(gPlaneType[176].availMonth, 1);

@@ -9,7 +9,7 @@ TEST_F(CalendarTest, NextDayTurnsMonthsAndYearsAndStartsAt0430) {
         int16_t day, month, year, nextDay, nextMonth, nextYear;
     };
     const Case cases[] = {
-        {31, 12, 43, 1, 1, 44}, {28, 2, 44, 1, 3, 44}, {28, 2, 43, 1, 3, 43},
+        {31, 12, 43, 1, 1, 44}, {28, 2, 44, 1, 3, 44},  {28, 2, 43, 1, 3, 43},
         {30, 4, 44, 1, 5, 44},  {30, 5, 44, 31, 5, 44}, {15, 6, 44, 16, 6, 44},
     };
     for (const Case& c : cases) {
@@ -46,13 +46,13 @@ TEST_F(CalendarTest, DaylightRampsAndMoonlight) {
         int16_t expected;
     };
     const Case cases[] = {
-        {1, 1, 420, 0, 0, 0, 29},       // dawn 06:31
-        {1, 1, 960, 0, 0, 0, 90},       // dusk 15:50
-        {1, 1, 391, 0, 0, 0, 0},        // the dawn minute itself is still night
-        {1, 1, 491, 0, 0, 0, 100},      // dawn + 100
-        {1, 1, 1560, 0, 0, 0, 0},       // 02:00 next morning read as 02:00
-        {21, 6, 220, 0, 0, 0, 0},       // d = 182: dawn 220
-        {21, 6, 1121, 0, 0, 0, 100},    // dusk 18:41
+        {1, 1, 420, 0, 0, 0, 29},    // dawn 06:31
+        {1, 1, 960, 0, 0, 0, 90},    // dusk 15:50
+        {1, 1, 391, 0, 0, 0, 0},     // the dawn minute itself is still night
+        {1, 1, 491, 0, 0, 0, 100},   // dawn + 100
+        {1, 1, 1560, 0, 0, 0, 0},    // 02:00 next morning read as 02:00
+        {21, 6, 220, 0, 0, 0, 0},    // d = 182: dawn 220
+        {21, 6, 1121, 0, 0, 0, 100}, // dusk 18:41
         {21, 6, 1122, 0, 0, 0, 99},
         {1, 1, 1560, 20, 1400, 1700, 20}, // moon up: the phase lights the night
         {1, 1, 1560, 0, 1400, 1700, 0},
@@ -105,12 +105,9 @@ TEST_F(CalendarTest, MoonTimesOfThe1940And1941Campaigns) {
         uint16_t riseHHMM, setHHMM, rise, set;
     };
     const Case cases[] = {
-        {40, 0, 12, 1519, 20, 919, 1460},
-        {40, 1, 12, 1519, 20, 919, 1460},
-        {40, 3, 14, 1710, 211, 1030, 1571},
-        {40, 1, 14, 1633, 134, 993, 1534}, // day 1 counts from the 12th
-        {41, 1, 1, 800, 2344, 480, 1424},
-        {41, 2, 2, 914, 58, 554, 1498},
+        {40, 0, 12, 1519, 20, 919, 1460},     {40, 1, 12, 1519, 20, 919, 1460},
+        {40, 3, 14, 1710, 211, 1030, 1571},   {40, 1, 14, 1633, 134, 993, 1534}, // day 1 counts from the 12th
+        {41, 1, 1, 800, 2344, 480, 1424},     {41, 2, 2, 914, 58, 554, 1498},
         {41, 100, 9, 2140, 1324, 1300, 2244}, // 3700 minutes later: wraps whole days
     };
     for (const Case& c : cases) {
@@ -132,11 +129,16 @@ TEST_F(CalendarTest, MoonTableRows) {
         uint16_t riseHHMM, setHHMM, rise, set;
     };
     const Case cases[] = {
-        {1, 8, 43, 507, 2029, 307, 1229},   {2, 8, 43, 607, 2058, 367, 1258},
-        {3, 8, 43, 709, 2124, 429, 1284},   {4, 8, 43, 813, 2147, 493, 1307},
-        {5, 8, 43, 917, 2209, 557, 1329},   {1, 9, 43, 710, 2014, 430, 1214},
-        {2, 9, 43, 815, 2036, 495, 1236},   {3, 9, 43, 922, 2059, 562, 1259},
-        {1, 1, 44, 1203, 2331, 723, 1411},  {2, 1, 44, 1228, 2400, 748, 1440},
+        {1, 8, 43, 507, 2029, 307, 1229},
+        {2, 8, 43, 607, 2058, 367, 1258},
+        {3, 8, 43, 709, 2124, 429, 1284},
+        {4, 8, 43, 813, 2147, 493, 1307},
+        {5, 8, 43, 917, 2209, 557, 1329},
+        {1, 9, 43, 710, 2014, 430, 1214},
+        {2, 9, 43, 815, 2036, 495, 1236},
+        {3, 9, 43, 922, 2059, 562, 1259},
+        {1, 1, 44, 1203, 2331, 723, 1411},
+        {2, 1, 44, 1228, 2400, 748, 1440},
         {3, 1, 44, 1252, 47, 772, 1487},
         {1, 10, 45, 507, 2029, 307, 1229}, // October 1945 reads August 1943 again
         {1, 6, 43, 507, 2029, 307, 1229},  // before the table: its first month
@@ -185,8 +187,12 @@ TEST_F(CalendarTest, CampaignMonth) {
 }
 
 namespace {
-uint8_t* Block(int32_t k) { return gScenarioFile + 8 + kScenarioBlockSize * static_cast<uint32_t>(k); }
-void Put(uint8_t* block, uint32_t offset, int32_t v) { std::memcpy(block + offset, &v, 4); }
+uint8_t* Block(int32_t k) {
+    return gScenarioFile + 8 + kScenarioBlockSize * static_cast<uint32_t>(k);
+}
+void Put(uint8_t* block, uint32_t offset, int32_t v) {
+    std::memcpy(block + offset, &v, 4);
+}
 void WriteBlock(int32_t k, int32_t day, int32_t month, int32_t year, int32_t days, int32_t alt, int32_t id) {
     uint8_t* b = Block(k);
     Put(b, SB_START_DAY, day);
@@ -196,7 +202,7 @@ void WriteBlock(int32_t k, int32_t day, int32_t month, int32_t year, int32_t day
     Put(b, SB_ALT_CAMPAIGN_DAYS, alt);
     Put(b, SB_SCENARIO_ID, id);
 }
-}  // namespace
+} // namespace
 
 TEST_F(CalendarTest, ScenarioOptionsNeedTheLoadedFile) {
     WriteBlock(0, 10, 8, 40, 79, 0, 0);

@@ -60,7 +60,8 @@ class SimTest : public ::testing::Test {
         c.cover = cover;
         c.imageId = kCloudImageId;
         c.zone = static_cast<int16_t>(zone);
-        if (gZoneCloudCount[zone] <= static_cast<uint32_t>(i)) gZoneCloudCount[zone] = static_cast<uint32_t>(i) + 1;
+        if (gZoneCloudCount[zone] <= static_cast<uint32_t>(i))
+            gZoneCloudCount[zone] = static_cast<uint32_t>(i) + 1;
         return c;
     }
 };

@@ -52,7 +52,8 @@ TEST_F(WeatherTest, CellsFollowTheZoneCoverAndStopAt299) {
         EXPECT_GE(c.x, 1100 - 60);
         EXPECT_LT(c.x, 1900 + 60); // a cluster may lean over the edge
         EXPECT_EQ(c.zone, 2);
-        for (uint8_t p : c.puffs) EXPECT_LE(p, 38);
+        for (uint8_t p : c.puffs)
+            EXPECT_LE(p, 38);
     }
     EXPECT_EQ(inUse, 299);
     // A new day starts from empty zones.
@@ -83,21 +84,27 @@ TEST_F(WeatherTest, ThinningStaysInsideItsZoneWhateverTheCount) {
         Cell(1, i, 600, 100, 40);
     }
     gZoneCloudCount[0] = 5000; // counts only grow through a day
-    for (int k = 0; k < 200; ++k) ThinCloudCell(0);
+    for (int k = 0; k < 200; ++k)
+        ThinCloudCell(0);
     int32_t thinned = 0;
-    for (const CloudCell& c : gCloudCell[0]) thinned += c.cover <= 15;
+    for (const CloudCell& c : gCloudCell[0])
+        thinned += c.cover <= 15;
     EXPECT_GT(thinned, 0);
-    for (const CloudCell& c : gCloudCell[1]) EXPECT_EQ(c.cover, 40);
+    for (const CloudCell& c : gCloudCell[1])
+        EXPECT_EQ(c.cover, 40);
 }
 
 TEST_F(WeatherTest, ThinCellsAreThin) {
-    for (int32_t i = 0; i < 30; ++i) Cell(0, i, 100, 100, 60);
-    for (int k = 0; k < 50; ++k) ThinCloudCell(0);
+    for (int32_t i = 0; i < 30; ++i)
+        Cell(0, i, 100, 100, 60);
+    for (int k = 0; k < 50; ++k)
+        ThinCloudCell(0);
     for (const CloudCell& c : gCloudCell[0]) {
         if (c.cover == 60 || c.imageId == 0) continue;
         EXPECT_GE(c.cover, 6);
         EXPECT_LE(c.cover, 15);
-        for (uint8_t p : c.puffs) EXPECT_LT(p, c.cover - 5);
+        for (uint8_t p : c.puffs)
+            EXPECT_LT(p, c.cover - 5);
     }
 }
 
@@ -110,7 +117,8 @@ TEST_F(WeatherTest, DailyWeatherOf1940KeepsOtherZonesClear) {
         EXPECT_LE(gZoneCloudCover[0], 99);
         EXPECT_GE(gZoneCloudBase[0], 100);
         EXPECT_LE(gZoneCloudBase[0], 12000);
-        for (int z = 1; z < 6; ++z) EXPECT_EQ(gZoneCloudCover[z], 0);
+        for (int z = 1; z < 6; ++z)
+            EXPECT_EQ(gZoneCloudCover[z], 0);
         EXPECT_EQ(gZoneCloudCount[0], static_cast<uint32_t>(gZoneCloudCover[0] * 3));
     }
 }
@@ -152,7 +160,8 @@ TEST_F(WeatherTest, HourlyDriftOnlyInTheFirstTickOfTheHour) {
     UpdateWeather();
     EXPECT_GE(gZoneCloudCover[0], 46);
     EXPECT_LE(gZoneCloudCover[0], 54);
-    for (int z = 1; z < 6; ++z) EXPECT_EQ(gZoneCloudCover[z], 0);
+    for (int z = 1; z < 6; ++z)
+        EXPECT_EQ(gZoneCloudCover[z], 0);
     mark.Restore();
     EXPECT_EQ(gRandom.RandomNext(), next); // no draw was made at minute 4
 }
@@ -191,4 +200,21 @@ TEST_F(WeatherTest, ACellDriftingIntoClearerAirMayVanish) {
     }
     EXPECT_GT(entered, 50);
     EXPECT_EQ(gZoneCloudCount[1], 100u + static_cast<uint32_t>(entered));
+}
+
+TEST_F(WeatherTest, ACellDriftingOutOfEveryZoneMeetsClearAir) {
+    Game43();
+    gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
+    gCloudFieldHeight = 4000;
+    gZoneCloudCover[5] = 10;
+    gDaylight = 90; // the field after the six zone covers
+    for (int32_t i = 0; i < 50; ++i)
+        Cell(5, i, 1950, 1000, 40);
+    DriftClouds(1);
+    for (int32_t i = 0; i < 50; ++i) {
+        const CloudCell& c = gCloudCell[5][i];
+        EXPECT_EQ(c.zone, 6);
+        // A point in no zone has cover 0: the cell may thin (33), never thicken.
+        EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+    }
 }
