@@ -4,11 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/heap.h"
+#include "engine/timer_thread.h"
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/wave_file.h"
@@ -379,6 +381,28 @@ TEST_F(StreamTest, StreamAndEffectsMix) {
     PlaySoundBuffer(e, 0, 1);
     PlaySoundBuffer(e2, 0, 1);
     EXPECT_EQ(Pull(1)[0], 32767);
+}
+
+TEST_F(StreamTest, TheTimerThreadStreamsAWholeFile) {
+    const int32_t frames = 128000 * 5 / 2 + 1234;
+    std::vector<int16_t> data = StreamData(frames);
+    Write("timed.wav", Wave(data));
+    ASSERT_TRUE(StartTimerThread());
+    ASSERT_TRUE(PlayStream("timed.wav"));
+    std::vector<int16_t> heard;
+    for (int i = 0; i < 200 && gStreamActive.load(); i++) {
+        std::vector<int16_t> l = Left(Pull(PlatAudioRate / 10));
+        heard.insert(heard.end(), l.begin(), l.end());
+        SleepMs(100);
+        // Let the thread give the service that is now due (it runs in real time).
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (gStreamActive.load() && gNextRefillTime.load() < GetTickMs() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    StopTimerThread();
+    EXPECT_EQ(gStreamActive.load(), 0);
+    ASSERT_GE(heard.size(), size_t(frames));
+    for (int32_t i = 0; i < frames; i++) ASSERT_EQ(heard[size_t(i)], data[size_t(i)]) << "frame " << i;
 }
 
 }  // namespace
