@@ -3,7 +3,16 @@
 #include <strings.h>
 
 #include "engine/engine.h"
+#include "game/data/game_fonts.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/preferences.h"
+#include "game/data/save_block_table.h"
+#include "game/data/startup_menu.h"
 #include "platform/platform.h"
+#include "ui/command/hover_help.h"
+#include "ui/command/loading_screen.h"
+#include "ui/command/screen_art.h"
+#include "ui/command/sound_effects.h"
 
 int32_t gDxDrawMode = 0;
 int32_t gProcessorAM = 0;
@@ -78,16 +87,183 @@ bool OnHeapExhausted(uint16_t* counter) {
     return false;
 }
 
-void ShutdownEngine() {}
+void ShutdownEngine() {
+    // Quit handshake and join; a thread already stopped returns at once.
+    StopTimerThread();
+}
 
-void InitFonts(int32_t) {}
+Font gFontBold;
+Font gFontThin;
+Font gFontNormal;
+ControlTable gMainControlTable;
+static EngWindowTable gGameWindows;
 
-void InitGame() {}
+void InitFonts(int32_t mode) {
+    if (mode != 1) return;
+    FreeFont(&gFontBold);
+    FreeFont(&gFontNormal);
+    FreeFont(&gFontThin);
+    if (BuildFont(&gFontBold, "Georgia", 14, 600, 1)) SetFont(&gFontBold);
+    if (!BuildFont(&gFontThin, "Georgia", 14, 100, 0)) FatalError("Couldn't init font", nullptr);
+    SetFont(&gFontThin);
+    if (!BuildFont(&gFontNormal, "Georgia", 14, 400, 1)) FatalError("Couldn't init font", nullptr);
+    SetFont(&gFontNormal);
+    gScreenRebuild = 1;
+}
+
+// The activation hook: fonts are rebuilt once the surfaces are back.
+static void OnActivate(int32_t active) { InitFonts(active); }
+
+// The arrays live until exit; the save table reaches them through its rows.
+static void AllocatePlanesAndPilots() {
+    gPlane = static_cast<Plane*>(HeapCalloc(kPlaneSlots * uint32_t(sizeof(Plane)), 1));
+    if (!gPlane) FatalError("Unable to allocate gPlane\n", nullptr);
+    if (int32_t row = FindSaveBlock(23); row >= 0) SaveBlockTable[row].data = gPlane;
+    gPilot = static_cast<Pilot*>(HeapCalloc(kPilotSlots * uint32_t(sizeof(Pilot)), 1));
+    if (!gPilot) FatalError("Unable to allocate gPilot\n", nullptr);
+    if (int32_t row = FindSaveBlock(22); row >= 0) SaveBlockTable[row].data = gPilot;
+}
+
+namespace {
+
+struct CommonArt {
+    const char* file;
+    int32_t firstId;
+    int32_t cellWidth, cellHeight;  // 0: a single image
+    bool keyed;
+    int32_t barAfter;
+};
+
+const CommonArt kCommonArt[] = {
+    {"radiobutton.bmp", 101000, 15, 16, true, 0},
+    {"radiobuttonbl.bmp", 101100, 15, 16, true, 0},
+    {"radiobuttongr.bmp", 101150, 15, 16, true, 0},
+    {"blackmask.bmp", 143999, 0, 0, true, 10},
+    {"radiopanels.bmp", 101050, 148, 16, true, 0},
+    {"radiopangs.bmp", 101160, 120, 16, true, 0},
+    {"radiopangl.bmp", 101161, 149, 16, true, 10},
+    {"radiopanex.bmp", 101170, 120, 16, true, 0},
+    {"scrollbar.bmp", 110030, 16, 20, true, 0},
+    {"arrowbut.bmp", 101200, 20, 15, true, 0},
+    {"arrowbutbl.bmp", 101250, 20, 15, true, 0},
+    {"winbut.bmp", 101300, 20, 15, true, 10},
+    {"ksv_doctrine.bmp", 119000, 230, 98, true, 0},
+    {"vel_doctrine.bmp", 119050, 230, 98, true, 0},
+    {"plaintargets.bmp", 120000, 165, 165, false, 5},
+    {"PAXON_IntroPan.bmp", 110010, 133, 16, true, 0},
+    {"KsV_Aiside.bmp", 132001, 150, 60, false, 5},
+    {"KsV_Axside.bmp", 134001, 150, 60, false, 5},
+    {"vel_Aiside.bmp", 136001, 150, 60, false, 5},
+    {"vel_Axside.bmp", 138001, 150, 60, false, 5},
+    {"KsV_Aitop.bmp", 133001, 75, 60, false, 5},
+    {"KsV_Axtop.bmp", 135001, 75, 60, false, 5},
+    {"vel_Aitop.bmp", 137001, 75, 60, false, 5},
+    {"vel_Axtop.bmp", 139001, 75, 60, false, 5},
+};
+
+// Unkeyed sheets: a key no pixel of 16-bit colour can match.
+constexpr int32_t kNoKey = 0x01000000;
+
+void LoadCommonArt() {
+    for (const CommonArt& a : kCommonArt) {
+        int32_t key = a.keyed ? int32_t(RGB_MAGENTA) : kNoKey;
+        if (a.cellWidth) {
+            LoadImageCells(a.file, a.firstId, a.cellWidth, a.cellHeight, key);
+        } else if (int32_t slot = LoadImageFile(a.file, a.firstId, key); slot > 0) {
+            gImage[slot].hotX = 0;
+            gImage[slot].hotY = 0;
+        }
+        if (a.barAfter) AdvanceLoadingBar(a.barAfter, 1, 0);
+    }
+}
+
+void OpenPopupPanels() {
+    if (!CreatePanelTable(6)) FatalError("Can't initialize pop-up windows\n", nullptr);
+    static const char* const kPanelErrors[4] = {
+        "Can't initialize pop-up window 0\n", "Can't initialize pop-up window 1 (msg)\n",
+        "Can't initialize pop-up window 2 (imsg)\n", "Can't initialize pop-up window 3 (INPUT)\n"};
+    const uint32_t colours[4] = {0xA0A0A0, 0, 0, 0};
+    for (int32_t id = 1; id <= 4; id++) {
+        EngRect whole{0, 0, gScreenWidth, gScreenHeight};
+        if (!OpenPanel(id, &whole)) FatalError(kPanelErrors[id - 1], nullptr);
+        SetPanelStyle(id, colours, &gFontNormal, 0xA00000, 300, 512);
+        if (id == 1) SetPanelStyle(id, colours, &gFontBold, 0xA00000, 300, 512);
+    }
+    for (int32_t id = 1; id <= 3; id++) SetPanelMinSize(id, 200, 0);
+    SetPanelMinSize(4, 320, 0);
+    SetPanelMaxLines(1, 25);
+}
+
+void InitListPanes() {
+    static const char* const kPaneErrors[3] = {"Error: can't init scroll bar%5@", "Error: can't init scroll bar1%6@",
+                                               "Error: can't init scroll bar2%7@"};
+    for (int32_t pane = 0; pane < 3; pane++)
+        if (!InitListPane(pane, 2500, nullptr)) FatalError(kPaneErrors[pane], nullptr);
+    AdvanceLoadingBar(5, 1, 0);
+    if (FindImage(110030) < 1) return;
+    auto cell = [](int32_t n) -> Image* {
+        int32_t slot = FindImage(110030 + n);
+        return slot > 0 ? &gImage[slot] : nullptr;
+    };
+    for (int32_t pane = 0; pane < 3; pane++)
+        SetListPaneScrollImages(pane, cell(0), cell(5), cell(10), cell(12), cell(11), cell(13));
+}
+
+}  // namespace
+
+void InitGame() {
+    gLowMemoryHandler = OnHeapExhausted;
+    if (!InitWinSystem(5, &gGameWindows)) {
+        SetFlipPage(0);
+        FatalError("Can't init eng win system", nullptr);
+    }
+    AddWin(1, nullptr, 0, 0);
+    SetWinPos(1, 0, 0);
+    SetWinSize(1, gScreenWidth, gScreenHeight);
+    SetWinLevel(1, 50);
+    SelectWin(1);
+
+    EngRect screen{0, 0, 1024, 768};
+    FillRectColour(&screen, 0, false, nullptr, nullptr);
+    ShowCursorKind(PLAT_CURSOR_APPSTARTING);
+    DrawStartupScreen(0);
+
+    InitFonts(1);
+    SetActivateHook(OnActivate);
+    OpenPopupPanels();
+    AllocatePlanesAndPilots();
+    SetTextDialogIds(102, 1001, 1000);
+
+    gResetHook = OnResetButtons;
+    ClearHelpTexts();
+    ResetButtons(-500, 330, -1, "");
+    SetFontColor(&gFontNormal, 4);
+    PrintAtLiteral(172, 710, "INITIALISING");
+    AdvanceLoadingBar(0, 1, 0);
+    AdvanceLoadingBar(10, 1, 0);
+
+    LoadCommonArt();
+    SetClickHook(PlayClick);
+    PlayClick();
+    PlaySoundEffect(-1);
+    SetDefaultPrefs();
+    InitListPanes();
+    if (CreateDragLayer(0x0000E0)) gDragEnabled = 1;
+    AdvanceLoadingBar(5, 1, 0);
+    ShowCursorKind(PLAT_CURSOR_ARROW);
+}
 
 int32_t GameMain() {
+    EngRect screen{0, 0, 1024, 768};
+    FillRectColour(&screen, 0, false, nullptr, nullptr);
+    if (gSkipIntro == 0) PlayVideo("velmora.wmv", gScreenWidth / 2, gScreenHeight / 2);
+    gMinTextWidth = 10;
+    gStartupLoading = 1;
     InitGame();
+    gStartupLoading = 0;
     InitFonts(1);
     ApplyAffinityAfterStartup();
+    StartupMenu();
     return 0;
 }
 
@@ -109,9 +285,16 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
         return 0;
     }
     if (gMainWindow) {
+        InitSound();
+        if (!CreateControlTable(&gMainControlTable, 10000))
+            FatalError("Error: Can't initialize menu system%8@", nullptr);
         FindGameData();
+        if (!StartTimerThread()) FatalError("Unable to start timer thread", nullptr);
         ShowCursorKind(PLAT_CURSOR_ARROW);
         GameMain();
+        // The timer thread stops before the window and the heap go.
+        gTimerQuit = 1;
+        while (gTimerRunning) SleepMs(0);
         DestroyMainWindow();
     }
     FreeHeap();

@@ -75,20 +75,20 @@ bool AddTextButtonCallbackKeyLiteral(int32_t id, int32_t x, int32_t y, int32_t h
 bool AddTextButtonLiteral(int32_t id, int32_t x, int32_t y, int32_t hotKey, const char* text);
 
 // Formatted labels.
-template <typename... A>
+template <FmtValue... A>
 bool AddTextButtonKey(int32_t id, int32_t x, int32_t y, int32_t hotKey, const char* format, const A&... args) {
     char buf[kFormatLimit];
     Sprintf(buf, sizeof buf, format, args...);
     return AddTextButtonKeyLiteral(id, x, y, hotKey, buf);
 }
-template <typename... A>
+template <FmtValue... A>
 bool AddTextButtonCallbackKey(int32_t id, int32_t x, int32_t y, int32_t hotKey, void (*onClick)(int32_t),
                               const char* format, const A&... args) {
     char buf[kFormatLimit];
     Sprintf(buf, sizeof buf, format, args...);
     return AddTextButtonCallbackKeyLiteral(id, x, y, hotKey, onClick, buf);
 }
-template <typename... A>
+template <FmtValue... A>
 bool AddTextButton(int32_t id, int32_t x, int32_t y, int32_t hotKey, const char* format, const A&... args) {
     char buf[kFormatLimit];
     Sprintf(buf, sizeof buf, format, args...);

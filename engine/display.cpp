@@ -264,7 +264,7 @@ void DestroyMainWindow() {
 
 void CloseEngine() {
     // The timer thread must be gone before any surface is released.
-    if (gTimerRunning.load()) StopTimerThread();
+    StopTimerThread();
     gEngineUp = 0;
     if (OnTimerThread()) return;
     FreeAllImageSlots();
@@ -289,8 +289,10 @@ void FatalError(const char* text, void (*cleanup)()) {
     if (!timerThread) DestroyMainWindow();
     if (cleanup) cleanup();
     CloseEngine();
-    FreeHeap();
-    if (!timerThread) PlatShutdown();
+    if (!timerThread) {
+        FreeHeap();
+        PlatShutdown();
+    }
     std::fflush(nullptr);
     // No static destructors: other threads may still hold engine state.
     std::_Exit(1);

@@ -11,6 +11,7 @@
 #include "engine/wave_file.h"
 #include "engine/input_state.h"
 #include "engine/surface.h"
+#include "engine/settings.h"
 #include "engine/engine_maths.h"
 #include "engine/files.h"
 #include "engine/format.h"

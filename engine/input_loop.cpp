@@ -188,7 +188,7 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
 
     if (sleepMs > 0) {
         uint32_t now = GetTickMs();
-        if (pumped == 0 && result == -1) {
+        if (pump && pumped == 0 && result == -1) {
             // Nothing to do: wait for the next event instead of spinning.
             WaitMessages(sleepMs);
             gNextSleepTime = GetTickMs() + 50;

@@ -130,7 +130,9 @@ bool InitListPane(int32_t pane, int32_t rowCapacity, ListRow* buffer) {
     if (pane < 0 || pane >= kListPaneCount || gListPane[pane].prepared || rowCapacity < 1) return false;
     ListPane& p = gListPane[pane];
     ListRow* rows = buffer;
-    if (!rows) {
+    if (rows) {
+        for (int32_t i = 0; i < rowCapacity; i++) rows[i] = ListRow{};
+    } else {
         rows = static_cast<ListRow*>(std::calloc(size_t(rowCapacity), sizeof(ListRow)));
         if (!rows) return false;
         p.ownsRows = 1;
@@ -146,7 +148,8 @@ bool InitListPane(int32_t pane, int32_t rowCapacity, ListRow* buffer) {
 void ShutdownListPanes() {
     for (ListPane& p : gListPane) {
         if (!p.prepared) continue;
-        for (int32_t i = 0; i < p.rowCapacity; i++) std::free(p.rows[i].text);
+        for (int32_t i = 0; i < p.rowCapacity; i++)
+            if (p.rows[i].textCapacity > 0) std::free(p.rows[i].text);
         if (p.ownsRows) std::free(p.rows);
         ReleaseSurface(p.savedBackground.surface);
         p = ListPane{};

@@ -70,14 +70,14 @@ void EndListPaneRedirect();
 // Adds text as rows (wrapped, at most 10 lines): last row index, -1 when the
 // pane is not open or no row is free, -2 when there is nothing to print.
 int32_t ListPrintLiteral(int32_t pane, int32_t x, int32_t y, const char* text);
-template <typename... A>
+template <FmtValue... A>
 int32_t ListPrint(int32_t pane, int32_t x, int32_t y, const char* format, const A&... args) {
     char buf[kFormatLimit];
     Sprintf(buf, sizeof buf, format, args...);
     return ListPrintLiteral(pane, x, y, buf);
 }
 bool ListTextButtonLiteral(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t hotKey, const char* text);
-template <typename... A>
+template <FmtValue... A>
 bool ListTextButton(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t hotKey, const char* format,
                     const A&... args) {
     char buf[kFormatLimit];

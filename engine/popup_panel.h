@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/display.h"
 #include "engine/font.h"
@@ -45,14 +44,13 @@ bool SetPanelStyle(int32_t id, const uint32_t colours[4], Font* font, uint32_t b
 // The text as it stands (data-file and player texts).
 bool ShowPopupLiteral(int32_t id, int32_t x, int32_t y, bool centreX, bool centreY, bool centreLines,
                       int32_t background, const char* text);
-template <typename... A>
+template <FmtValue... A>
 bool ShowPopupText(int32_t id, int32_t x, int32_t y, bool centreX, bool centreY, bool centreLines,
                    int32_t background, const char* format, const A&... args) {
-    int32_t i = FindPanel(id);
-    if (i < 0) return false;
-    std::vector<char> text(size_t(gPanel[i].maxChars > 0 ? gPanel[i].maxChars : 0) + 1);
-    Sprintf(text.data(), text.size(), format, args...);
-    return ShowPopupLiteral(id, x, y, centreX, centreY, centreLines, background, text.data());
+    // Formatted whole, then cut to the panel's limit by ShowPopupLiteral.
+    char text[kFormatLimit];
+    Sprintf(text, sizeof text, format, args...);
+    return ShowPopupLiteral(id, x, y, centreX, centreY, centreLines, background, text);
 }
 void ClosePanel(int32_t id);
 void CloseAllPanels();

@@ -26,32 +26,32 @@ void PrintCentredClippedLiteral(int32_t left, int32_t top, int32_t right, int32_
                              const char* text);
 
 // Formatted forms: the engine formatter builds gPrintBuffer from the format.
-template <typename... A>
+template <FmtValue... A>
 void PrintAt(int32_t x, int32_t y, const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintAtLiteral(x, y, gPrintBuffer);
 }
-template <typename... A>
+template <FmtValue... A>
 void PrintMore(const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintMoreLiteral(gPrintBuffer);
 }
-template <typename... A>
+template <FmtValue... A>
 void PrintAtClipped(int32_t x, int32_t y, const EngRect* clip, const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintAtClippedLiteral(x, y, clip, gPrintBuffer);
 }
-template <typename... A>
+template <FmtValue... A>
 void PrintOnSurface(int32_t x, int32_t y, Surface* surface, const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintOnSurfaceLiteral(x, y, surface, gPrintBuffer);
 }
-template <typename... A>
+template <FmtValue... A>
 void PrintCentred(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintCentredLiteral(left, top, right, bottom, gPrintBuffer);
 }
-template <typename... A>
+template <FmtValue... A>
 void PrintCentredClipped(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
                          const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);

@@ -1,6 +1,6 @@
 #include "engine/timer_thread.h"
 
-#include <system_error>
+#include <exception>
 #include <thread>
 
 #include "engine/display.h"
@@ -18,7 +18,8 @@ std::atomic<uint32_t> gAnimationRuns{0};
 
 namespace {
 
-std::thread gTimerThread;
+// Never destroyed: a thread left running at exit must not abort the process.
+std::thread* gTimerThread = nullptr;
 thread_local bool tOnTimerThread = false;
 // Number of the current outer pause. The thread acknowledges by storing the
 // number it read before it found the count raised, so an answer to an
@@ -74,14 +75,23 @@ bool OnTimerThread() {
     return tOnTimerThread;
 }
 
+namespace {
+void JoinEndedThread() {
+    if (!gTimerThread) return;
+    gTimerThread->join();
+    delete gTimerThread;
+    gTimerThread = nullptr;
+}
+} // namespace
+
 bool StartTimerThread() {
     if (gTimerRunning.load()) return true;
-    if (gTimerThread.joinable()) gTimerThread.join(); // an earlier thread that has ended
+    JoinEndedThread();
     gTimerQuit.store(0);
     gTimerRunning.store(1);
     try {
-        gTimerThread = std::thread(TimerThreadMain);
-    } catch (const std::system_error&) {
+        gTimerThread = new std::thread(TimerThreadMain);
+    } catch (const std::exception&) {
         gTimerRunning.store(0);
         return false;
     }
@@ -94,7 +104,7 @@ void StopTimerThread() {
     if (tOnTimerThread) return;
     while (gTimerRunning.load())
         PlatSleep(0);
-    if (gTimerThread.joinable()) gTimerThread.join();
+    JoinEndedThread();
 }
 
 void PauseTimerThread() {

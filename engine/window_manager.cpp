@@ -259,6 +259,9 @@ void RedrawWins(int32_t level, bool redraw, int32_t onlySlot, const EngRect* rec
         w.onDraw(s, lv);
         w.redrawLevel = -1;
     }
+    PauseTimerThread();
+    AnimationUpdate(false);
+    ResumeTimerThread();
     if (level > 0) {
         for (int32_t s = 1; s < t.highWater; s++) t.windows[s].hoverId = -1;
         gHoverId = -1;

@@ -61,7 +61,7 @@ TEST(ProgramRun, FailedEngineStartSaysSoAndExitsWithZero) {
 }
 
 TEST(ProgramRun, WithTheDataFolderStartsAndEndsInOrder) {
-    RunResult r = RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless", "KSV_TRACE_STARTUP=1"}, {"-w"});
+    RunResult r = RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless"}, {"-w"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("[ERROR]"), std::string::npos) << r.output;
 }

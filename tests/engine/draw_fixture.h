@@ -16,19 +16,27 @@ constexpr int32_t kScreenW = 64, kScreenH = 48;
 
 inline void StartEngine() {
     static bool started = false;
+    bool freshHeap = false;
     if (gHeapReady && gHeapSize < (32u << 20)) FreeHeap();
     if (!gHeapReady) {
         ASSERT_TRUE(InitHeap(64u << 20));
+        freshHeap = true;
     }
     if (!started) {
         ASSERT_TRUE(InitEngine(0, 0, kScreenW, kScreenH, 0, 16));
         started = true;
     }
-    // Every test starts from an empty table taken from the current heap.
-    gImage = nullptr;
-    gImageCapacity = 0;
+    // Every test starts from an empty table in the current heap.
+    if (freshHeap || !gImage) {
+        gImage = nullptr;
+        gImageCapacity = 0;
+        ASSERT_TRUE(CreateImageTable());
+    } else {
+        FreeAllImageSlots();
+        for (int32_t i = 0; i < gImageCapacity; i++)
+            gImage[i] = Image{};
+    }
     gImageCount = 0;
-    ASSERT_TRUE(CreateImageTable());
     InterlockedSet(&gGraphicsActive, 1);
     gFullScreen = 0;
     ResetLayers();

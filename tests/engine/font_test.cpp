@@ -131,6 +131,18 @@ TEST_F(FontTest, FallsBackToTheSystemSerifAndFailsWhenInactive) {
     EXPECT_EQ(g.glyphCount, 0);
 }
 
+TEST_F(FontTest, ShippedFilesAreFoundInTheRuntimeDataFolder) {
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    SetFontFolder("");
+    Font f;
+    bool built = BuildFont(&f, "Georgia", 14, 400, 1);
+    SetFontFolder(KSV_SOURCE_DIR "/data/fonts");
+    ASSERT_TRUE(built);
+    // The same glyphs as from the sources, not the fallback's.
+    for (int32_t c = 32; c < 127; c++) EXPECT_EQ(f.glyph[c].width, uitest::gPlain.glyph[c].width) << c;
+    FreeFont(&f);
+}
+
 TEST_F(FontTest, CharsetBuildUsesItsOwnColours) {
     Font f;
     ASSERT_TRUE(BuildFontCharset(&f, "Georgia", 16, 400, 1));

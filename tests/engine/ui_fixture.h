@@ -73,6 +73,10 @@ class UiTest : public ::testing::Test {
         ShutdownListPanes();
         for (int p = 0; p < 3; p++) ASSERT_TRUE(InitListPane(p, 2500, nullptr));
         BuildGameFonts();
+        for (Font* f : {&gBold, &gPlain, &gLight}) {
+            f->colourSlot[0] = 0xFFFFFF;
+            f->colourSlot[1] = f->colourSlot[2] = f->colourSlot[3] = 0;
+        }
         SetFont(&gPlain);
         SetFont(&gPlain);
         SetClickHook(nullptr);

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "tests/engine/ui_fixture.h"
 
 namespace {
@@ -34,6 +36,11 @@ TEST_F(UiScreenTest, ScreenOfTextAndButtonsAsPng) {
     SetButtonState(21, 2, false, 0);
     gControlTable->records[FindControl(20, 0)].textColour[0][0] = 0xFFFFFF;
     AddButtonKey(ID_ESCAPE, 864, 700, 9000, 0);
+    // Image buttons carry their labels centred on the art.
+    std::snprintf(gControlTable->records[FindControl(20, 0)].text, 252, "%s", "Save Game");
+    std::snprintf(gControlTable->records[FindControl(21, 0)].text, 252, "%s", "Plan Raid");
+    std::snprintf(gControlTable->records[FindControl(ID_ESCAPE, 0)].text, 252, "%s", "Exit");
+    RedrawButtons(nullptr);
     AddTextButtonKey(30, 40, 150, 'a', "Attack targets");
     AddTextButtonKey(31, -1, 0, 'r', "Recon");
     AddTextButton(32, -1, 0, 0, "%s", "Plain label without a box");

@@ -101,3 +101,34 @@ TEST_F(WindowManagerTest, SubRectanglesByValue) {
 }
 
 }  // namespace
+
+namespace {
+
+int gDraws[4] = {};
+int gDrawLevel[4] = {};
+void DrawA(int32_t slot, int32_t level) {
+    gDraws[slot]++;
+    gDrawLevel[slot] = level;
+}
+
+TEST_F(WindowManagerTest, RedrawSkipsWindowsUnderAFullScreenOne) {
+    for (int& d : gDraws) d = 0;
+    int32_t low = AddWin(2, DrawA, 0, 0), high = AddWin(3, DrawA, 0, 0);
+    SetWinSize(2, 100, 100);
+    SetWinLevel(2, 10);
+    SetWinSize(3, 1024, 768);
+    wins_.windows[high].flags = WIN_FLAG_FULL_SCREEN;
+    SetWinLevel(3, 20);
+    gHoverId = 5;
+    RedrawWins(2, false, high, nullptr, false);
+    EXPECT_EQ(gDraws[low], 0);
+    EXPECT_EQ(gDraws[high], 1);
+    EXPECT_EQ(gDrawLevel[high], 2);
+    EXPECT_EQ(gHoverId, -1);
+    SetWinLevel(3, 0);
+    RedrawWins(1, false, high, nullptr, false);
+    EXPECT_EQ(gDraws[low], 1);
+    EXPECT_EQ(gDrawLevel[low], 1);  // its own pending redraw from being shown
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/popup_panel.h"
 #include "game/data/preferences.h"
 
 HelpTextSlot gHelpTexts[kHelpTextSlots];
@@ -43,4 +44,9 @@ const char* FindHelpText(int32_t controlId) {
     for (int32_t i = 0; i < gHelpTextCount; i++)
         if (gHelpTexts[i].controlId == uint32_t(controlId) && gHelpTexts[i].text[0]) return gHelpTexts[i].text;
     return nullptr;
+}
+
+void OnResetButtons() {
+    ClosePanel(1);
+    ResetHoverSelections();
 }

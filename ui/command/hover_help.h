@@ -37,3 +37,5 @@ template <FmtValue... A> void SetHelpText(int32_t controlId, const char* format,
 const char* FindHelpText(int32_t controlId);
 // Resets the four hover selections (none shown, no place, no flight).
 void ResetHoverSelections();
+// The engine's reset hook: hides the hover panel and resets the selections.
+void OnResetButtons();

@@ -1,0 +1,3 @@
+#include "game/data/campaign_block.h"
+
+CampaignBlock gCampaignBlock;

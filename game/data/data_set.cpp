@@ -1,0 +1,3 @@
+#include "game/data/data_set.h"
+
+uint16_t gDataSet43;

@@ -1,0 +1,3 @@
+#include "game/data/game_select.h"
+
+uint8_t gGameSelect;

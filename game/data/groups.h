@@ -1,0 +1,136 @@
+// Air units (groups) and named aces, and the unit services.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kGroupSlots = 2000;
+constexpr int32_t kFirstDetachmentGroup = 1500;
+constexpr int32_t kAceSlots = 2000;
+
+enum UnitKind : uint16_t {
+    UNIT_GRUPPE = 0,
+    UNIT_STAFFEL = 1,
+    UNIT_SCHWARM = 2,
+    UNIT_WING = 3,
+    UNIT_GROUP = 4,
+    UNIT_SQUADRON = 5,
+    UNIT_FLIGHT = 6,
+    UNIT_SECTION = 7,
+    UNIT_DETACHMENT = 8,
+};
+
+enum Nationality : uint8_t {
+    NAT_GERMAN = 0,
+    NAT_ITALIAN = 1,
+    NAT_CO_AXIS = 4,
+    NAT_BRITISH = 5,
+    NAT_AMERICAN = 10,
+    NAT_ITALIAN_ALLIED = 18,
+};
+constexpr int32_t kNationalityCount = 19;
+inline bool IsAxisNationality(int32_t n) {
+    return n >= 0 && n <= 4;
+}
+
+struct Group {
+    char name[20];
+    uint16_t side;
+    uint16_t kind;
+    int16_t planeType;
+    uint32_t leader;
+    uint16_t hq;
+    int16_t base;
+    uint16_t devices[10];
+    uint8_t deviceCounts[10];
+    uint8_t mountPosition[10];
+    uint8_t morale;
+    uint8_t experience;
+    uint8_t alertType;
+    uint8_t launchDelay;
+    uint8_t attackDoctrine;
+    uint16_t interceptTarget;
+    int32_t patrolX, patrolY;
+    uint8_t planesByStatus[10]; // status order 10, 9, 8, 7, 6, 5, 4, 2, 3, 1: use PlanesByStatus()
+    uint8_t planeCount;
+    int16_t raid[2];
+    uint16_t raidAltitude[2];
+    uint8_t raidRole[2];
+    int16_t raidDelay[2];
+    uint8_t alertFlag;
+    uint8_t nationality;
+    uint16_t arrivalDelay;
+    int16_t detachment;
+    int16_t parent;
+    uint8_t navDevice;
+    uint8_t radarDevice;
+    int16_t kills;
+    int16_t groundKills;
+    int16_t pilotsKia, pilotsWia, pilotsMia;
+    int16_t planesLost;
+    int16_t lostToFlak;
+    int16_t lostOnGround;
+    uint8_t typeChosen;
+    uint8_t specialLoad;
+    uint8_t tankSlot;
+    uint8_t tankCount;
+    uint8_t savedDevice, savedSlot, savedCount;
+    uint16_t range;
+    uint8_t reserved[102];
+};
+static_assert(offsetof(Group, leader) == 28 && offsetof(Group, planesByStatus) == 92);
+static_assert(offsetof(Group, range) == 152);
+static_assert(sizeof(Group) == 256);
+
+// Position of a plane status (1..10) in Group.planesByStatus; -1 for any other code.
+constexpr int32_t PlanesByStatusSlot(int32_t status) {
+    constexpr int8_t kSlot[11] = {-1, 9, 7, 8, 6, 5, 4, 3, 2, 1, 0};
+    return status >= 0 && status <= 10 ? kSlot[status] : -1;
+}
+// The tally of planes of a status; a code outside 1..10 has none.
+uint8_t PlanesByStatus(const Group& g, int32_t status);
+// Writable tally of a status 1..10 (nullptr for any other code).
+uint8_t* PlanesByStatusRef(Group& g, int32_t status);
+
+struct Ace {
+    char name[20];
+    uint8_t rated;
+    uint8_t leadership;
+    uint8_t inspiration;
+    uint32_t pilot;
+    uint8_t reserved[20];
+};
+static_assert(offsetof(Ace, pilot) == 24);
+static_assert(sizeof(Ace) == 48);
+
+extern Group gGroup[kGroupSlots];
+extern Ace gAce[kAceSlots];
+
+inline bool IsGroupIndex(int32_t i) {
+    return i >= 0 && i < kGroupSlots;
+}
+
+extern const char* const kUnitKindNames[9];
+extern const char* const kNationalityNames[kNationalityCount];
+
+// Allocation and counts.
+int16_t AllocGroup();
+void RefreshRosterCounts();
+
+// A unit whose nationality is outside the table takes German, British or American by its index.
+int32_t SettleGroupNationality(int32_t group);
+
+// Building units.
+void BuildGroup(int32_t group);
+void ReinforceGroups(int32_t n);
+int16_t CreateDetachment(int32_t group, int32_t raid);
+
+// Unit services.
+void TallyGroupPlanes(int32_t group);
+int16_t GetGroupHQ(int32_t group);
+int16_t GetGroupRole(int32_t group);
+int16_t GetGroupFatigue(int32_t group);
+int16_t GetGroupSkill(int32_t group);
+void LowerGroupMorale(int32_t group, int32_t n);
+void RaiseGroupMorale(int32_t group, int32_t n);
+void LowerRaidMorale(int32_t raid, int32_t n);

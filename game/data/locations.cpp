@@ -1,0 +1,285 @@
+#include "game/data/locations.h"
+
+#include "game/data/campaign_block.h"
+#include "game/data/groups.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "ui/command/map_view.h"
+
+Location gLocation[kLocationSlots];
+LocationPos gLocationPos[kLocationSlots];
+HQDoctrine gHQDoctrine[kLocationSlots];
+uint32_t gLocationCount;
+uint32_t gLocationByX[kLocationSlots];
+uint32_t gLocationByXCount;
+uint32_t gLocationPickList[kLocationSlots];
+uint32_t gPickLocationCount;
+
+namespace {
+
+constexpr int32_t kMaxSlotCount = 120;
+
+int32_t LocationIndexCount() {
+    return gLocationByXCount <= static_cast<uint32_t>(kLocationSlots)
+               ? static_cast<int32_t>(gLocationByXCount)
+               : kLocationSlots;
+}
+
+// The place of an index entry; nullptr for an entry that names no slot.
+const Location* IndexedLocation(int32_t k) {
+    const uint32_t i = gLocationByX[k];
+    return i < static_cast<uint32_t>(kLocationSlots) ? &gLocation[i] : nullptr;
+}
+
+// Walks n parent links up; -1 when a link ends the walk first.
+int32_t AncestorOf(int32_t location, int32_t n) {
+    int32_t at = location;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t p = gLocation[at].parent;
+        if (!IsLocationIndex(p)) return -1;
+        at = p;
+    }
+    return at;
+}
+
+// The index runs by x, so a tie is settled by the smaller location index explicitly.
+bool NearerOrTie(int32_t d, int32_t location, int32_t best, int32_t found) {
+    return d < best || (d == best && found >= 0 && location < found);
+}
+
+} // namespace
+
+bool InMapBounds(int32_t x, int32_t y) {
+    if (x < 0 || y < 0) return false;
+    if (gMapBounds.right < 1) return true;
+    return x >= gMapBounds.left && x < gMapBounds.right && y >= gMapBounds.top && y < gMapBounds.bottom;
+}
+
+int32_t FindLocationByX(int32_t x) {
+    int32_t lo = 0, hi = LocationIndexCount();
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const Location* l = IndexedLocation(mid);
+        if (l != nullptr && l->x < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int16_t FindNearbyLocation(int32_t x, int32_t y) {
+    int32_t best = kOffMapDistance;
+    int16_t found = -1;
+    const int32_t n = LocationIndexCount();
+    for (int32_t k = FindLocationByX(x - 50); k < n; ++k) {
+        const Location* l = IndexedLocation(k);
+        if (l == nullptr) continue;
+        if (l->x >= x + 50) break;
+        if (l->side != 1) continue;
+        const int32_t d = MapDistance(l->x, l->y, x, y);
+        if (NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
+            best = d;
+            found = static_cast<int16_t>(gLocationByX[k]);
+        }
+    }
+    return found;
+}
+
+int16_t FindLocationAtPoint(int32_t x, int32_t y) {
+    const int32_t w = (x > 500 || gMenuMode == 3) ? 800 : 50;
+    int32_t best = kOffMapDistance;
+    int16_t found = -1;
+    const int32_t n = LocationIndexCount();
+    for (int32_t k = FindLocationByX(x - w); k < n; ++k) {
+        const Location* l = IndexedLocation(k);
+        if (l == nullptr) continue;
+        if (l->x >= x + w) break;
+        if (l->side != 1 || l->type == LOC_AA_SITE) continue;
+        const int32_t radius = LocationRadius(*l) > 1 ? LocationRadius(*l) : 1;
+        const int32_t d = MapDistance(l->x, l->y, x, y);
+        if (d < radius && NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
+            best = d;
+            found = static_cast<int16_t>(gLocationByX[k]);
+        }
+    }
+    return found;
+}
+
+int16_t PickLocations(int32_t side, int32_t screenX, int32_t screenY, uint32_t* count) {
+    gPickLocationCount = 0;
+    if (count != nullptr) *count = 0;
+    if (gMapPickEnabled == 0) return -1;
+    int32_t x = -1, y = -1;
+    ScreenToMap(screenX, screenY, &x, &y);
+    const int32_t tol = gMapScale >= 16000 ? 1 : gMapScale >= 8000 ? 2 : 3;
+    const int32_t n = LocationIndexCount();
+    for (int32_t k = FindLocationByX(x - tol); k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+        const Location& l = gLocation[i];
+        const LocationPos& p = gLocationPos[i];
+        if (p.x >= x + tol) break;
+        const int32_t dy = p.y - y;
+        if (dy >= tol || -dy >= tol) continue;
+        if (p.x < 1 && p.y < 1) continue;
+        if (l.size == 102 || l.size == 103) continue;
+        if (l.type == LOC_AA_SITE && gPickListMode == 98) continue;
+        if (l.side != side && p.hidden != 0) continue;
+        if (l.type < 0) continue;
+        gLocationPickList[gPickLocationCount++] = i;
+    }
+    if (count != nullptr) *count = gPickLocationCount;
+    return gPickLocationCount > 0 ? static_cast<int16_t>(gLocationPickList[0]) : -1;
+}
+
+int16_t FindLocationHQ(int32_t location) {
+    if (!IsLocationIndex(location)) return -1;
+    int32_t at = location;
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t p = gLocation[at].parent;
+        if (!IsLocationIndex(p)) break;
+        if (gLocation[p].type == LOC_HQ) return static_cast<int16_t>(p);
+        at = p;
+    }
+    return static_cast<int16_t>(location);
+}
+
+int16_t GetLocationCommand(int32_t location) {
+    if (!IsLocationIndex(location)) return -1;
+    const int32_t top = AncestorOf(location, 3);
+    if (top >= 0 && gLocation[top].type == LOC_HQ) return static_cast<int16_t>(top);
+    return static_cast<int16_t>(location);
+}
+
+bool IsTargetOfType(int32_t location, int32_t targetType) {
+    if (targetType < 0) return true;
+    if (!IsLocationIndex(location)) return false;
+    const Location& l = gLocation[location];
+    const LocationPos& p = gLocationPos[location];
+    // A negative delay reads as a long one.
+    if (static_cast<uint16_t>(l.delay) > 90) return false;
+    if (l.delay >= 1 && l.type == LOC_AA_SITE) return false;
+    if (l.type == targetType) return true;
+    if (l.type == LOC_AREA && l.capacity > 1 && targetType == LOC_RAILYARD) return true;
+    const bool regionKind = l.type == LOC_AREA || l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_RADAR ||
+                            l.type == LOC_OIL_STORAGE || l.type == LOC_PORT || l.type == LOC_V_SITE ||
+                            l.type == LOC_TROOPS;
+    if (!regionKind || l.capacity < 1 || gYear < 43) return false;
+    const bool defender = l.side == 1;
+    switch (targetType) {
+    case LOC_REGION_AVALANCHE:
+        return defender && l.x > 525 && l.x < 1080 && l.y > 700 && l.y < 1350 && (p.x <= 875 || p.y >= 1000);
+    case LOC_REGION_BALKANS: {
+        constexpr int32_t kRects[3][4] = {
+            {910, 760, 1249, 980}, {964, 889, 1441, 1072}, {1072, 1065, 1500, 1530}};
+        if (!defender) return false;
+        for (const auto& r : kRects)
+            if (l.x > r[0] && l.y > r[1] && l.x < r[2] && l.y < r[3]) return true;
+        return false;
+    }
+    case LOC_REGION_OVERLORD:
+        return defender && l.x < 525 && l.y < 700;
+    default:
+        return false;
+    }
+}
+
+void AddLocationDevices(int32_t location, int32_t device, int32_t n) {
+    if (!IsLocationIndex(location) || device < 1 || device >= kDeviceSlots) return;
+    Location& l = gLocation[location];
+    if (n > 0) {
+        // Never more than the stock, and an empty or overdrawn stock gives nothing.
+        const int32_t stock = gDevicePool[device];
+        if (n > stock) n = stock > 0 ? stock : 0;
+    }
+    if (n == 0) return;
+    for (int32_t s = 0; s < 10; ++s) {
+        if (l.deviceSlot[s] != device) continue;
+        if (n < 0) {
+            if (-n > l.deviceCount[s]) n = -l.deviceCount[s];
+        } else if (l.deviceCount[s] + n > kMaxSlotCount) {
+            n = 0;
+        }
+        l.deviceCount[s] = static_cast<uint8_t>(l.deviceCount[s] + n);
+        gDevicePool[device] -= n;
+        return;
+    }
+    if (n < 0 || n > kMaxSlotCount) return;
+    for (int32_t s = 0; s < 10; ++s) {
+        if (l.deviceSlot[s] != 0) continue;
+        l.deviceSlot[s] = static_cast<uint16_t>(device);
+        l.deviceCount[s] = static_cast<uint8_t>(n);
+        gDevicePool[device] -= n;
+        return;
+    }
+}
+
+void CountLocationFlak(int32_t location, uint16_t* light, uint16_t* medium, uint16_t* heavy,
+                       uint16_t* balloons) {
+    *light = *medium = *heavy = *balloons = 0;
+    if (!IsLocationIndex(location)) return;
+    const Location& l = gLocation[location];
+    for (int32_t s = 0; s < 10; ++s) {
+        const int32_t d = l.deviceSlot[s];
+        if (!IsDeviceIndex(d)) continue;
+        const Device& dev = gDevice[d];
+        if (dev.kind == DEV_FLAK) {
+            uint16_t* tally = dev.range < 5000 ? light : dev.range < 20000 ? medium : heavy;
+            *tally = static_cast<uint16_t>(*tally + l.deviceCount[s]);
+        } else if (dev.kind == DEV_BALLOON) {
+            *balloons = static_cast<uint16_t>(*balloons + l.deviceCount[s]);
+        }
+    }
+}
+
+void RebuildLocationIndex() {
+    gLocationByXCount = 0;
+    const uint32_t n =
+        gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
+    for (uint32_t i = 0; i < n; ++i)
+        InsertLocationIndex(static_cast<int32_t>(i));
+}
+
+void InsertLocationIndex(int32_t location) {
+    if (!IsLocationIndex(location) || gLocationByXCount >= static_cast<uint32_t>(kLocationSlots)) return;
+    const int32_t at = FindLocationByX(gLocation[location].x);
+    for (int32_t k = static_cast<int32_t>(gLocationByXCount); k > at; --k)
+        gLocationByX[k] = gLocationByX[k - 1];
+    gLocationByX[at] = static_cast<uint32_t>(location);
+    ++gLocationByXCount;
+}
+
+void CountBasedGroups() {
+    for (Location& l : gLocation) {
+        l.groupCount = 0;
+        for (uint16_t& c : l.groupsByClass)
+            c = 0;
+    }
+    for (const Group& g : gGroup) {
+        if (g.planeType <= 0 || !IsLocationIndex(g.base)) continue;
+        ++gLocation[g.base].groupCount;
+        if (g.arrivalDelay != 0 || !IsPlaneTypeIndex(g.planeType)) continue;
+        const uint16_t cls = gPlaneType[g.planeType].planeClass;
+        if (cls >= 8) continue;
+        ++gLocation[GetLocationCommand(g.base)].groupsByClass[cls];
+    }
+}
+
+void AssignAreaParents() {
+    auto attachableSmall = [](int32_t t) { return t == 7 || (t >= 9 && t <= 22) || t == 25 || t == 26; };
+    for (int32_t a = 1; a < kLocationSlots; ++a) {
+        const Location& area = gLocation[a];
+        if (area.type != LOC_AREA || area.size < 400) continue;
+        const int32_t r = LocationRadius(area);
+        for (int32_t b = 1; b < kLocationSlots; ++b) {
+            Location& l = gLocation[b];
+            if (b == a || l.type == -1) continue;
+            const int32_t d =
+                MapDistance(gLocationPos[a].x, gLocationPos[a].y, gLocationPos[b].x, gLocationPos[b].y);
+            const bool large = l.size >= 200 && l.type != LOC_TROOPS;
+            if ((large && d < r) || (!large && attachableSmall(l.type) && d <= r))
+                l.parent = static_cast<int16_t>(a);
+        }
+    }
+}

@@ -1,0 +1,251 @@
+#include "game/data/map_geometry.h"
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "game/data/campaign_block.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/fuel_range.h"
+
+MapBounds gMapBounds;
+
+namespace {
+
+constexpr int32_t kNoCandidate = 9999;
+
+struct ZoneRect {
+    int32_t x0, y0, x1, y1;
+};
+constexpr ZoneRect kZones[kWeatherZones] = {
+    {1, 1, 500, 600},    {500, 1, 1100, 490},    {1100, 1, 1900, 450},
+    {1, 600, 500, 1800}, {500, 490, 1100, 1800}, {1100, 450, 1900, 1800},
+};
+
+bool IsAirfieldType(int32_t type) {
+    return type == LOC_PRIMARY_AIRFIELD || type == LOC_SECONDARY_AIRFIELD;
+}
+
+// Attacker airfields that are active and inside the scenario map.
+bool IsUsableAttackerAirfield(const Location& l) {
+    return IsAirfieldType(l.type) && l.side == 0 && l.delay == 0 && InMapBounds(l.x, l.y);
+}
+
+} // namespace
+
+int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // The sum of squares wraps in 32 bits and is read unsigned.
+    const uint32_t dx = static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
+    const uint32_t dy = static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
+    const uint32_t sum = dx * dx + dy * dy;
+    return static_cast<int32_t>(std::sqrt(static_cast<double>(sum)) + 0.5);
+}
+
+int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return kOffMapDistance;
+    return MapDistanceRaw(x1, y1, x2, y2);
+}
+
+int32_t FlightDistance(int16_t a, int16_t b) {
+    if (!IsFlightIndex(a) || !IsFlightIndex(b)) return kOffMapDistance;
+    return MapDistance(gFlightPos[a].x, gFlightPos[a].y, gFlightPos[b].x, gFlightPos[b].y);
+}
+
+int32_t DistanceToNearestRaid(int32_t x, int32_t y) {
+    int32_t best = kNoCandidate;
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup < 1 || raid.planesLaunched < 40) continue;
+        const FlightPos& p = gFlightPos[r];
+        if (p.x <= 0 || p.y <= 0 || gFlight[r].planeCount <= 0) continue;
+        const int32_t d = MapDistance(x, y, p.x, p.y);
+        if (d < best) best = d;
+    }
+    return best;
+}
+
+int32_t RaidRouteLength(int16_t raid) {
+    if (!IsRaidIndex(raid)) return 0;
+    const Raid& r = gRaid[raid];
+    const bool shuttle = r.shuttleBase >= 1;
+    const int32_t pts[][2] = {
+        {r.formUpX, r.formUpY},
+        {r.inbound1X, r.inbound1Y},
+        {r.inbound2X, r.inbound2Y},
+        {r.inbound3X, r.inbound3Y},
+        {r.initialX, r.initialY},
+        {r.targetX, r.targetY},
+        {r.exitX, r.exitY},
+        {r.outbound1X, r.outbound1Y},
+        {r.outbound2X, r.outbound2Y},
+        {r.outbound3X, r.outbound3Y},
+        {shuttle ? r.shuttleX : r.formUpX, shuttle ? r.shuttleY : r.formUpY},
+    };
+    int32_t sum = 0;
+    for (size_t i = 1; i < std::size(pts); ++i)
+        sum += MapDistance(pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1]);
+    return sum;
+}
+
+int16_t CalcRaidAssembly(uint16_t raid) {
+    if (raid >= kRaidSlots) return 0;
+    Raid& r = gRaid[raid];
+    int16_t formUp = 0, fighterDelay = 0;
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        const Group& grp = gGroup[g];
+        const bool inSlot1 = grp.raid[1] == raid;
+        if (grp.raid[0] != raid && !inSlot1 && g != r.leadGroup) continue;
+        // A base that names no place is measured as an unset point.
+        int32_t bx = -1, by = -1;
+        if (IsLocationIndex(grp.base)) {
+            bx = gLocation[grp.base].x;
+            by = gLocation[grp.base].y;
+        }
+        const int32_t miles = MapDistance(r.formUpX, r.formUpY, bx, by);
+        const int16_t t = static_cast<int16_t>(RadiusToFuel(grp.planeType, miles, r.altitude));
+        if (t > formUp) formUp = t;
+        if (IsPlaneTypeIndex(grp.planeType) && gPlaneType[grp.planeType].planeClass == CLASS_FIGHTER) {
+            const int16_t d = grp.raidDelay[inSlot1 ? 1 : 0];
+            if (d > fighterDelay) fighterDelay = d;
+        }
+    }
+    r.formUpTime = static_cast<uint16_t>(formUp);
+    r.maxFighterDelay = fighterDelay;
+    return formUp;
+}
+
+void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute) {
+    if (!IsRaidIndex(raid)) {
+        *hour = 0;
+        *minute = 0;
+        return;
+    }
+    const Raid& r = gRaid[raid];
+    int32_t type = gFlight[raid].planeType;
+    if (type < 1) {
+        if (gGameSelect == 0)
+            type = 206;
+        else
+            type = r.raidKind == 0 ? 312 : r.raidKind == 1 ? 235 : 283;
+    }
+    const int32_t pts[][2] = {
+        {r.formUpX, r.formUpY},     {r.inbound1X, r.inbound1Y}, {r.inbound2X, r.inbound2Y},
+        {r.inbound3X, r.inbound3Y}, {r.initialX, r.initialY},   {r.targetX, r.targetY},
+    };
+    int32_t d = 0;
+    for (size_t i = 1; i < std::size(pts); ++i)
+        d += MapDistance(pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1]);
+    int32_t t = RadiusToFuel(type, d, 0);
+    if (static_cast<uint32_t>(t) > 30000) t = 60;
+    int32_t m = r.startMinuteOfHour + t;
+    int32_t h = r.startHour;
+    if (m > 59) {
+        const int32_t k = static_cast<uint16_t>(m - 60) / 60 + 1;
+        m -= 60 * k;
+        for (int32_t i = 0; i < k; ++i)
+            h = h == 23 ? 0 : h + 1;
+    }
+    *hour = static_cast<uint16_t>(h);
+    *minute = static_cast<uint16_t>(m);
+}
+
+int16_t FindNearestAirfield(int32_t x, int32_t y) {
+    const int32_t zone = GetWeatherZone(x, y);
+    int32_t best = kNoCandidate;
+    int16_t found = -1;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (!IsUsableAttackerAirfield(l)) continue;
+        int32_t d = MapDistance(l.x, l.y, x, y);
+        if (gYear > 42) {
+            // Airfields across the Alps count longer from the far side, and more outside the point's weather.
+            if (l.x < 600 && l.y > 900 && l.y < 1150 && x >= 600) d = static_cast<int32_t>(d * 1.5);
+            if (GetWeatherZone(l.x, l.y) != zone) d = static_cast<int32_t>(d * 1.2);
+        }
+        if (d < best) {
+            best = d;
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
+int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {
+    // Every attacker airfield counts, whatever command it belongs to.
+    int32_t best = kNoCandidate;
+    int16_t found = -1;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (!IsUsableAttackerAirfield(l)) continue;
+        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (d < best) {
+            best = d;
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
+int16_t FindNearestSectorAirfield(int32_t x, int32_t y) {
+    int32_t best = kNoCandidate;
+    int16_t found = -1;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_PRIMARY_AIRFIELD || l.side != 1) continue;
+        if (gDataSet43 != 1 && (l.parent < 502 || l.parent > 505)) continue;
+        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (d < best) {
+            best = d;
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
+bool IsAttackerAirspace(int32_t x, int32_t y) {
+    if (gYear > 42) {
+        if (x > 550 && y < 750) return false;
+        if (x > 1150 && y < 1500) return false;
+        if (y > 450 && y < 750 && gFrontPhase[1] < 2) return false;
+        if (y > 350 && y < 750 && gFrontPhase[1] < 1) return false;
+        if (x < 400 && y < 250) return true;
+        if (x < 925 && y > 1300) return true;
+    }
+    const int32_t w = (y < 500 || gYear > 42) ? 150 : 100;
+    int32_t nearestOwn = kNoCandidate, nearestEnemy = kNoCandidate;
+    for (uint32_t k = static_cast<uint32_t>(FindLocationByX(x - w)); k < gLocationByXCount; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+        const Location& l = gLocation[i];
+        if (l.x > x + w) break;
+        if (!IsAirfieldType(l.type) || l.delay != 0) continue;
+        const int32_t dy = gLocationPos[i].y - y;
+        if (dy >= w || -dy >= w) continue;
+        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (l.side == 0) {
+            if (d < nearestOwn) nearestOwn = d;
+        } else if (l.side == 1) {
+            if (d < nearestEnemy) nearestEnemy = d;
+        }
+    }
+    return nearestOwn < 2 * nearestEnemy;
+}
+
+bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y) {
+    if (x < 2 || y < 2) return true;
+    return IsAttackerAirspace(x, y);
+}
+
+int32_t GetWeatherZone(int32_t x, int32_t y) {
+    if (gDataSet43 != 1) return 0;
+    for (int32_t z = 0; z < kWeatherZones; ++z) {
+        const ZoneRect& r = kZones[z];
+        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return z;
+    }
+    return kWeatherZones;
+}

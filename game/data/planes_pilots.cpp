@@ -1,0 +1,381 @@
+#include "game/data/planes_pilots.h"
+
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/groups.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/raids_flights.h"
+#include "ui/command/map_messages.h"
+
+Plane* gPlane;
+Pilot* gPilot;
+uint32_t gPlaneCount;
+uint32_t gPlaneHint;
+uint32_t gPilotCount;
+uint16_t gSurnameUse[1800];
+uint32_t gKillReportPilot;
+uint32_t gFateReportPilot;
+
+const char* const kPilotRankTitles[36] = {
+    "Sergeant%473@",
+    "Pilot Officer%474@",
+    "Flying Officer%475@",
+    "Flight Lieutenant%476@",
+    "Squadron Leader%477@",
+    "Wing Commander%478@",
+    "Group Captain%479@",
+    "Air Commodore%480@",
+    "Air Vice-Marshal%481@",
+    "Air Marshal%482@",
+    "Air Chief Marshal%483@",
+    "Unteroffizier%484@",
+    "Feldwebel%485@",
+    "Oberfeldwebel%486@",
+    "Leutnant%487@",
+    "Oberleutnant%488@",
+    "Hauptmann%489@",
+    "Major%490@",
+    "Oberstleutnant%491@",
+    "Oberst%492@",
+    "Generalmajor%493@",
+    "Generalleutnant%494@",
+    "General der Flieger%495@",
+    "Generaloberst%496@",
+    "Gereralfeldmarschall%497@",
+    "Flight Officer%498@",
+    "2nd Lieutenant%499@",
+    "1st Lieutenant%500@",
+    "Captain%501@",
+    "Major%502@",
+    "Lt. Colonel%503@",
+    "Colonel%504@",
+    "Brig. General%505@",
+    "Major General%506@",
+    "Lt. General%507@",
+    "General%508@",
+};
+
+const char* const kPilotRankShort[36] = {
+    "Sgt",
+    "P/O",
+    "F/O",
+    "F/L",
+    "S/L",
+    "W/C",
+    "G/C",
+    "A/C",
+    "AVM",
+    "AM",
+    "ACM",
+    "Uffz",
+    "Fw",
+    "ObFw",
+    "Lt",
+    "ObLt",
+    "Hpt",
+    "Maj",
+    "ObstLt",
+    "Obst",
+    "GenMaj",
+    "GenLt",
+    "Gen der Flieger",
+    "GenObst",
+    "Gen-Fld-Mrshl",
+    "F/O",
+    "2nd Lt",
+    "1st Lt",
+    "Cpt",
+    "Maj",
+    "Lt Col",
+    "Col",
+    "Brig Gen",
+    "Maj Gen",
+    "Lt Gen",
+    "Gen",
+};
+
+const char* PilotRankTitle(int32_t rank) {
+    return rank >= 0 && rank < 36 ? kPilotRankTitles[rank] : "";
+}
+
+namespace {
+
+bool IsFreePlane(const Plane& p) {
+    return p.status == PLANE_FREE || p.planeType < 1;
+}
+
+bool IsUsablePilot(const Pilot& p, int32_t killThreshold) {
+    if (p.keep != 0) return false;
+    if (p.status == PILOT_FREE) return true;
+    return (p.status == PILOT_MISSING || p.status == PILOT_KILLED) && p.kills < killThreshold;
+}
+
+// Side index of the casualty tallies: 0 attacker, 1 defender.
+int32_t SideIndex(int32_t side) {
+    return side == 0 ? 0 : 1;
+}
+
+bool LeadsGroup(int32_t pilot) {
+    const Pilot& p = gPilot[pilot];
+    return IsGroupIndex(p.group) && gGroup[p.group].leader == static_cast<uint32_t>(pilot);
+}
+
+// The flight a plane is flying in; -1 when it is in none.
+int32_t FlightOfPlane(const Plane& p) {
+    if (p.status < PLANE_ASSIGNED || p.flight < 1 || p.flight >= kFlightSlots) return -1;
+    return p.flight;
+}
+
+void SetFateDate(Pilot& p) {
+    p.fateDay = static_cast<uint8_t>(gDayOfMonth);
+    p.fateMonth = static_cast<uint8_t>(gMonth);
+    p.fateYear = static_cast<uint8_t>(gYear);
+    p.fateTurn = static_cast<uint8_t>(gDay);
+}
+
+} // namespace
+
+int32_t AllocPlane() {
+    if (gPlane == nullptr) return -1;
+    int32_t slot = -1;
+    const uint32_t hint = gPlaneHint == 0 ? 1 : gPlaneHint;
+    if (hint < static_cast<uint32_t>(kPlaneSlots) && IsFreePlane(gPlane[hint]))
+        slot = static_cast<int32_t>(hint);
+    for (int32_t i = 1; slot < 0 && i < kPlaneSlots; ++i)
+        if (IsFreePlane(gPlane[i])) slot = i;
+    if (slot < 0) return -1;
+    gPlaneHint = static_cast<uint32_t>(slot) + 1;
+    return slot;
+}
+
+int32_t AllocPilot() {
+    if (gPilot == nullptr) return -1;
+    // Dead and missing pilots are reused only once the table is crowded, the least decorated first.
+    const int32_t threshold = (static_cast<int32_t>(gPilotCount) - 10000) / 500;
+    int32_t slot = -1;
+    const uint32_t first = gPilotCount == 0 ? 1 : gPilotCount;
+    if (first < static_cast<uint32_t>(kPilotSlots) && IsUsablePilot(gPilot[first], threshold))
+        slot = static_cast<int32_t>(first);
+    // Slot 0 is never handed out: 0 means "no pilot" to the report marks.
+    for (int32_t i = 1; slot < 0 && i < kPilotSlots; ++i)
+        if (IsUsablePilot(gPilot[i], threshold)) slot = i;
+    if (slot < 0) return -1;
+    if (static_cast<uint32_t>(slot) >= gPilotCount) gPilotCount = static_cast<uint32_t>(slot) + 1;
+    return slot;
+}
+
+void RecountPlanes() {
+    gPlaneCount = 0;
+    if (gPlane == nullptr) return;
+    for (int32_t i = kPlaneSlots - 1; i >= 0; --i) {
+        if (gPlane[i].status != 0) {
+            gPlaneCount = static_cast<uint32_t>(i) + 1;
+            return;
+        }
+    }
+}
+
+void RecountPilots() {
+    gPilotCount = 0;
+    if (gPilot == nullptr) return;
+    for (int32_t i = kPilotSlots - 1; i >= 0; --i) {
+        if (gPilot[i].status != 0) {
+            gPilotCount = static_cast<uint32_t>(i) + 1;
+            return;
+        }
+    }
+}
+
+int16_t GetPilotSkill(int32_t pilot) {
+    if (!IsPilotIndex(pilot) || gPilot == nullptr) return 0;
+    const Pilot& p = gPilot[pilot];
+    const int32_t fatigue = p.fatigue < 40 ? p.fatigue : 40;
+    return static_cast<int16_t>((100 - fatigue) * p.skill / 100);
+}
+
+void AddPilotExperience(int32_t pilot, int32_t n) {
+    if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
+    Pilot& p = gPilot[pilot];
+    int32_t gain = 4 * n;
+    if (Random(100) < p.skill) gain /= 2;
+    p.experiencePoints = static_cast<uint16_t>(p.experiencePoints + gain);
+    if (p.experiencePoints > p.skill && p.skill < 100) {
+        const uint8_t old = p.skill;
+        p.skill = static_cast<uint8_t>(old + 1 > 99 ? 99 : old + 1);
+        p.experiencePoints = static_cast<uint16_t>(p.experiencePoints - old);
+    }
+}
+
+void AddPilotFatigue(int32_t pilot, int32_t n) {
+    if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
+    Pilot& p = gPilot[pilot];
+    p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints + 10 * n);
+    if (p.fatiguePoints > p.fatigue + 10 && p.fatigue < 90) {
+        const int32_t old = p.fatigue;
+        p.fatigue = static_cast<uint8_t>(old + 1);
+        p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints - (old + 10));
+    }
+}
+
+int16_t GetPilotKills(int32_t pilot) {
+    return IsPilotIndex(pilot) && gPilot != nullptr ? gPilot[pilot].kills : static_cast<int16_t>(0);
+}
+
+uint16_t GetPilotSorties(int32_t pilot) {
+    return IsPilotIndex(pilot) && gPilot != nullptr ? gPilot[pilot].sorties : static_cast<uint16_t>(0);
+}
+
+void MarkFateReport(int32_t pilot) {
+    if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
+    if (LeadsGroup(pilot) || gPilot[pilot].kills >= 5) gFateReportPilot = static_cast<uint32_t>(pilot);
+}
+
+void MarkKillReport(int32_t pilot) {
+    if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
+    const Pilot& p = gPilot[pilot];
+    if (p.kills >= 5 || p.kills > gDay) gKillReportPilot = static_cast<uint32_t>(pilot);
+}
+
+void ReportPilotFate(int32_t pilot) {
+    static const char* const kFates[5] = {
+        "",
+        "%s %.20s ~ of %.20s ~ bails out ~ and is RESCUED%442@",
+        "%s %.20s ~ of %.20s ~ bails out WOUNDED ~ and is RESCUED%443@",
+        "%s %.20s ~ of %.20s ~ bails out ~ and is CAPTURED%444@",
+        "%s %.20s ~ of %.20s ~ is KILLED%445@",
+    };
+    if (pilot >= 1 && pilot < kPilotSlots && gPilot != nullptr) {
+        const Pilot& p = gPilot[pilot];
+        if ((LeadsGroup(pilot) || p.kills >= 5) && p.group >= 1 && p.group < kGroupSlots && p.rank < 50 &&
+            p.status >= 1 && p.status <= 4)
+            ShowLevelMessage(3, kFates[p.status], PilotRankTitle(p.rank), p.name, gGroup[p.group].name);
+    }
+    gFateReportPilot = 0;
+}
+
+void ReportPilotKill(int32_t pilot) {
+    if (pilot >= 1 && pilot < kPilotSlots && gPilot != nullptr) {
+        const Pilot& p = gPilot[pilot];
+        const char* unit = IsGroupIndex(p.group) ? gGroup[p.group].name : "";
+        ShowLevelMessage(3, "%s %.20s ~ of %.20s ~ scores kill number %d%446@", PilotRankTitle(p.rank),
+                         p.name, unit, static_cast<int32_t>(p.kills));
+    }
+    gKillReportPilot = 0;
+}
+
+void DestroyPlane(int32_t plane, int32_t attacker) {
+    if (!IsPlaneIndex(plane) || gPlane == nullptr) return;
+    Plane& lost = gPlane[plane];
+    const int32_t p = lost.pilot;
+    const int32_t g = lost.group;
+    Group* group = IsGroupIndex(g) ? &gGroup[g] : nullptr;
+    const int32_t s = SideIndex(group != nullptr ? group->side : 1);
+    const uint32_t leader = group != nullptr ? group->leader : 0xFFFFFFFFu;
+    // Only a plane flying in its flight takes it down a plane; a stale link on the ground does not.
+    const int32_t f = FlightOfPlane(lost);
+    const int32_t t = lost.planeType;
+    lost.flight = 0xFFFF;
+    lost.status = PLANE_FREE;
+    lost.pilot = -1;
+    lost.planeType = 0;
+
+    bool overAttacker = false;
+    if (f >= 0) {
+        overAttacker = IsAttackerAirspace(gFlightPos[f].x, gFlightPos[f].y);
+        gFlight[f].planeCount = static_cast<int16_t>(gFlight[f].planeCount - 1);
+        gFlight[f].disruption = static_cast<int16_t>(gFlight[f].disruption + 4);
+    }
+    if (t < 1 || t > 499) return;
+    ++gTypeLosses[t];
+    ++gTypeLossesToday[t];
+    if (group != nullptr) ++group->planesLost;
+
+    if (IsPilotIndex(p)) {
+        Pilot& pilot = gPilot[p];
+        const bool ownAirspace = (s == 0) == overAttacker;
+        const bool leads = leader == static_cast<uint32_t>(p);
+        pilot.plane = -1;
+        if (ownAirspace && Random(99) < 66) {
+            bool countWounded = false;
+            if (Random(99) < 50) {
+                pilot.status = PILOT_WOUNDED;
+                SetFateDate(pilot);
+                pilot.woundDays = static_cast<uint8_t>(Random(100));
+                countWounded = true;
+            } else if (Random(99) < 30) {
+                countWounded = true;
+            }
+            if (countWounded) {
+                ++gPilotsWounded[s];
+                ++gPilotsWoundedToday[s];
+                if (group != nullptr) ++group->pilotsWia;
+            }
+            MarkFateReport(p);
+        } else if (!ownAirspace && Random(99) < 50) {
+            ++gPilotsMissing[s];
+            ++gPilotsMissingToday[s];
+            if (group != nullptr) ++group->pilotsMia;
+            if (pilot.kills > 0 || leads) {
+                pilot.status = PILOT_MISSING;
+                SetFateDate(pilot);
+                MarkFateReport(p);
+            } else {
+                pilot.status = PILOT_FREE;
+                SetFateDate(pilot);
+            }
+            pilot.fatigue = 0;
+            pilot.fatiguePoints = 0;
+        } else {
+            ++gPilotsKilled[s];
+            ++gPilotsKilledToday[s];
+            if (group != nullptr) ++group->pilotsKia;
+            if (pilot.kills > 0 || leads || pilot.keep != 0) {
+                pilot.status = PILOT_KILLED;
+                SetFateDate(pilot);
+                MarkFateReport(p);
+            } else {
+                pilot.status = PILOT_FREE;
+                SetFateDate(pilot);
+            }
+            pilot.fatigue = 0;
+            pilot.fatiguePoints = 0;
+        }
+    }
+
+    const Plane* by = IsPlaneIndex(attacker) ? &gPlane[attacker] : nullptr;
+    if (by != nullptr && IsPilotIndex(by->pilot)) {
+        const int32_t q = by->pilot;
+        Pilot& victor = gPilot[q];
+        ++victor.kills;
+        if (IsGroupIndex(victor.group)) ++gGroup[victor.group].kills;
+        AddPilotExperience(q, 90);
+        MarkKillReport(q);
+    } else if (attacker == -2 && s == 0) {
+        ++gFlakDestroyed;
+        ++gFlakDestroyedToday;
+        --gFlakDamaged;
+        --gFlakDamagedToday;
+        if (group != nullptr) ++group->lostToFlak;
+    }
+
+    int32_t raid = -1;
+    if (s == 0 && f > 0)
+        raid = gFlight[f].raid;
+    else if (by != nullptr && FlightOfPlane(*by) > 0)
+        raid = gFlight[by->flight].raid;
+    if (IsRaidIndex(raid)) ++gRaid[raid].destroyedByType[t];
+}
+
+void TallyRaidLoss(int32_t plane, int32_t attacker) {
+    if (!IsPlaneIndex(plane) || gPlane == nullptr) return;
+    const Plane& hit = gPlane[plane];
+    if (!IsPlaneTypeIndex(hit.planeType)) return;
+    int32_t raid = -1;
+    const int32_t f = FlightOfPlane(hit);
+    if (IsGroupIndex(hit.group) && gGroup[hit.group].side == 0 && f >= 0)
+        raid = gFlight[f].raid;
+    else if (IsPlaneIndex(attacker) && FlightOfPlane(gPlane[attacker]) >= 0)
+        raid = gFlight[gPlane[attacker].flight].raid;
+    if (IsRaidIndex(raid)) ++gRaid[raid].damagedByType[hit.planeType];
+}

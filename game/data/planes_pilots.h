@@ -1,0 +1,142 @@
+// Planes and pilots: records, allocation, pilot names, experience, fatigue,
+// replacements and the fate of a destroyed plane's pilot.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kPlaneSlots = 50000;
+constexpr int32_t kPilotSlots = 50000;
+
+enum PlaneStatus : uint8_t {
+    PLANE_FREE = 0,
+    PLANE_REPAIRING = 1,
+    PLANE_RESERVE = 2,
+    PLANE_TRANSIT = 3,
+    PLANE_MAINTENANCE = 4,
+    PLANE_FUELLING = 5,
+    PLANE_READY = 6,
+    PLANE_ASSIGNED = 7,
+    PLANE_TAKING_OFF = 8,
+    PLANE_FLYING = 9,
+    PLANE_LANDING = 10,
+};
+
+enum PilotStatus : uint8_t {
+    PILOT_FREE = 0,
+    PILOT_ACTIVE = 1,
+    PILOT_WOUNDED = 2,
+    PILOT_MISSING = 3,
+    PILOT_KILLED = 4,
+};
+
+struct Plane {
+    int16_t planeType;
+    int32_t pilot;
+    uint16_t flight;
+    int16_t group;
+    uint16_t devices[10];
+    uint8_t deviceCounts[10];
+    uint8_t mountPosition[10];
+    int32_t fuel;
+    int32_t extraFuel;
+    uint8_t status;
+    uint8_t damage;
+    uint16_t timer;
+    int32_t lastAttacker;
+    uint16_t coned;
+    uint8_t engaged;
+    int16_t nextPlane;
+    uint8_t reserved[10];
+};
+static_assert(offsetof(Plane, fuel) == 52 && offsetof(Plane, nextPlane) == 72);
+static_assert(sizeof(Plane) == 84);
+
+struct Pilot {
+    char name[20];
+    int32_t plane;
+    int16_t group;
+    uint16_t experiencePoints;
+    int16_t fatiguePoints;
+    int16_t kills;
+    uint16_t groundKills;
+    uint16_t sorties;
+    uint8_t side;
+    uint8_t rank;
+    uint8_t skill;
+    uint8_t fatigue;
+    uint8_t status;
+    uint8_t woundDays;
+    uint8_t unavailable;
+    uint32_t ace;
+    uint8_t nationality;
+    uint8_t leadership;
+    uint8_t inspiration;
+    int16_t planeType;
+    uint8_t fateDay, fateMonth, fateYear, fateTurn;
+    uint8_t keep;
+    uint8_t reserved[29];
+};
+static_assert(offsetof(Pilot, ace) == 44 && offsetof(Pilot, keep) == 58);
+static_assert(sizeof(Pilot) == 88);
+
+// Allocated from the engine heap at start-up; tests allocate their own.
+extern Plane* gPlane;
+extern Pilot* gPilot;
+extern uint32_t gPlaneCount;
+extern uint32_t gPlaneHint;
+extern uint32_t gPilotCount;
+extern uint16_t gSurnameUse[1800];
+extern uint32_t gKillReportPilot;
+extern uint32_t gFateReportPilot;
+
+inline bool IsPlaneIndex(int64_t i) {
+    return i >= 0 && i < kPlaneSlots;
+}
+inline bool IsPilotIndex(int64_t i) {
+    return i >= 0 && i < kPilotSlots;
+}
+
+extern const char* const kPilotRankTitles[36];
+extern const char* const kPilotRankShort[36];
+// Rank title for printing ("" for a rank outside the table).
+const char* PilotRankTitle(int32_t rank);
+
+// Surname pools: 18 pools of 100, pool = nationality 0..17.
+constexpr int32_t kSurnamePools = 18;
+constexpr int32_t kSurnamesPerPool = 100;
+// The surname at pool x 100 + entry; nullptr outside the pools.
+const char* GetSurname(int32_t index);
+
+// Allocation and counts.
+int32_t AllocPlane();
+int32_t AllocPilot();
+void RecountPlanes();
+void RecountPilots();
+
+// Building people and planes.
+int32_t BuildPilot(int32_t side, int32_t group, int32_t skill);
+void BuildPilotLeader(int32_t pilot, int32_t group);
+void GetPilotName(int32_t group, int32_t pilot);
+int32_t GetGroupPilot(int32_t group);
+int32_t AddPlane(int32_t type, int32_t status, int32_t group);
+int32_t TakePoolPlane(int32_t type);
+void AddPilotReplacements();
+// Replacement pilots a nationality gets per day, and the base skill of its new pilots.
+int32_t PilotRate(int32_t nationality);
+int32_t PilotBaseSkill(int32_t nationality);
+
+// Pilot services.
+int16_t GetPilotSkill(int32_t pilot);
+void AddPilotExperience(int32_t pilot, int32_t n);
+void AddPilotFatigue(int32_t pilot, int32_t n);
+int16_t GetPilotKills(int32_t pilot);
+uint16_t GetPilotSorties(int32_t pilot);
+void MarkFateReport(int32_t pilot);
+void MarkKillReport(int32_t pilot);
+void ReportPilotFate(int32_t pilot);
+void ReportPilotKill(int32_t pilot);
+
+// Losses.
+void DestroyPlane(int32_t plane, int32_t attacker);
+void TallyRaidLoss(int32_t plane, int32_t attacker);

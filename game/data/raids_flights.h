@@ -1,0 +1,167 @@
+// Raids (planned missions) and flights (airborne formations) with their map
+// positions, slot rules and the small flight services.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kRaidSlots = 200;
+constexpr int32_t kFlightSlots = 1000;
+constexpr int32_t kFirstFreeFlight = 201;
+
+enum MissionType : uint16_t {
+    MISSION_BOMBING = 1,
+    MISSION_BOMBING_OPPORTUNITY = 2,
+    MISSION_PATHFINDER = 3,
+    MISSION_RECON = 4,
+    MISSION_ELECTRONIC_WARFARE = 5,
+    MISSION_CLOSE_ESCORT = 6,
+    MISSION_HIGH_ESCORT = 7,
+    MISSION_SWEEP = 8,
+    MISSION_NIGHT_INTRUDER = 9,
+    MISSION_INTERCEPT = 10,
+    MISSION_PATROL = 11,
+    MISSION_RETURNING = 12,
+};
+
+enum RaidKind : uint8_t {
+    RAID_BOMBING = 1,
+    RAID_NIGHT_BOMBING = 2,
+    RAID_RECON = 3,
+    RAID_SWEEP = 4,
+    RAID_NIGHT_INTRUDER = 5,
+};
+
+struct Raid {
+    int16_t leadGroup;
+    int16_t leadFlight;
+    int16_t primaryTarget;
+    int16_t secondaryTarget;
+    int32_t targetX, targetY;
+    int32_t secondaryX, secondaryY;
+    int32_t patrolX, patrolY;
+    int32_t formUpX, formUpY;
+    int16_t shuttleBase;
+    int32_t shuttleX, shuttleY;
+    int32_t inbound1X, inbound1Y, inbound2X, inbound2Y, inbound3X, inbound3Y;
+    int32_t outbound3X, outbound3Y, outbound2X, outbound2Y, outbound1X, outbound1Y;
+    int32_t initialX, initialY;
+    int32_t exitX, exitY;
+    uint16_t formUpTime;
+    uint16_t departMinute;
+    int16_t startMinute;
+    int16_t maxFighterDelay;
+    int16_t startHour;
+    int16_t startMinuteOfHour;
+    uint16_t altitude;
+    uint16_t interceptorCount;
+    uint16_t committedByType[500];
+    uint16_t destroyedByType[500];
+    uint16_t damagedByType[500];
+    int16_t attackTarget;
+    int16_t aimTarget;
+    int16_t plannedSecondary;
+    int16_t launchPrimaryDamage, launchSecondaryDamage;
+    uint8_t complete;
+    uint8_t night;
+    uint8_t targetNotFound;
+    uint8_t singlePlane;
+    int16_t planesLaunched;
+    uint8_t raidKind;
+    uint16_t planningHQ;
+    uint8_t reserved[68];
+};
+static_assert(offsetof(Raid, shuttleX) == 44 && offsetof(Raid, committedByType) == 132);
+static_assert(offsetof(Raid, planningHQ) == 3150);
+static_assert(sizeof(Raid) == 3220);
+
+struct Flight {
+    int16_t group;
+    int16_t raid;
+    uint16_t plotNumber;
+    int16_t planeType;
+    int16_t planeCount;
+    int16_t attacksThisMinute;
+    int16_t plotStrength;
+    int16_t estStrength, estSpeed;
+    uint16_t estAltitude;
+    uint16_t missionType;
+    uint16_t attackDoctrine;
+    uint8_t moveMode;
+    int16_t leader;
+    uint16_t navDevice;
+    uint16_t radarDevice;
+    int16_t jamLevel;
+    int32_t targetX, targetY;
+    int32_t originX, originY;
+    int32_t legStartX, legStartY, legEndX, legEndY;
+    int32_t wayX[10], wayY[10];
+    int32_t patrolX, patrolY;
+    uint16_t interceptLink;
+    uint8_t detection;
+    uint8_t idLevel;
+    uint16_t orderedAltitude;
+    uint16_t altitude;
+    int16_t disruption;
+    int32_t movePoints;
+    int32_t stepCost;
+    uint16_t speed;
+    uint16_t photoReport[8];
+    uint16_t sightReports[3][8];
+    uint8_t withLead;
+    uint8_t taskDone;
+    uint8_t routedHome;
+    uint8_t homeAirspace;
+    uint8_t straggler;
+    uint8_t jamLevelB;
+    int32_t minuteStartX, minuteStartY;
+    int32_t moveDelay;
+    uint16_t bestSkill;
+    int16_t firstPlane;
+    uint8_t specialLoad;
+    uint8_t engaged;
+    uint16_t minutesAloft;
+    uint8_t lowFuelCount;
+    uint8_t damagedCount;
+    uint8_t jamLevelC;
+    uint8_t onStation;
+    uint8_t fullSpeedMinutes;
+    uint8_t reserved[51];
+};
+static_assert(offsetof(Flight, targetX) == 36 && offsetof(Flight, movePoints) == 168);
+static_assert(offsetof(Flight, fullSpeedMinutes) == 272);
+static_assert(sizeof(Flight) == 324);
+
+struct FlightPos {
+    int32_t x, y;
+    int16_t side;
+    int32_t typeCode;
+    uint8_t hidden;
+};
+static_assert(offsetof(FlightPos, typeCode) == 12 && offsetof(FlightPos, hidden) == 16);
+static_assert(sizeof(FlightPos) == 20);
+
+extern Raid gRaid[kRaidSlots];
+extern Flight gFlight[kFlightSlots];
+extern FlightPos gFlightPos[kFlightSlots];
+extern FlightPos gFlightPosPrev[kFlightSlots];
+extern uint32_t gFlightCount;
+
+inline bool IsRaidIndex(int32_t i) {
+    return i >= 0 && i < kRaidSlots;
+}
+inline bool IsFlightIndex(int32_t i) {
+    return i >= 0 && i < kFlightSlots;
+}
+
+extern const char* const kRaidKindNames[6];
+
+int16_t AllocRaid();
+int32_t FreeRaid(int32_t raid);
+int16_t AllocFlight();
+void RecountFlights();
+void RecountFlight(int32_t flight);
+void CountInterceptors(int32_t flight);
+void ClimbFlight(int32_t flight);
+void CalcFlightSpeed(int32_t flight);
+void SetRaidSpeed(int32_t leadFlight);

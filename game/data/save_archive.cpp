@@ -1,0 +1,203 @@
+#include "game/data/save_archive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "game/data/zip_archive.h"
+
+namespace {
+
+int32_t FindRow(const SaveBlock* table, int32_t rows, int32_t id) {
+    for (int32_t i = 0; i < rows; i++)
+        if (table[i].id == id) return i;
+    return -1;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void WriteU32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+std::unique_ptr<uint8_t[]> Allocate(uint64_t n) {
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[n]);
+}
+
+// Opens the archive and checks its two entries; the data entry's size out.
+SaveStatus OpenSave(const std::string& path, const char* password, ZipReader** out, uint64_t* dataSize) {
+    *out = nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return SaveStatus::Missing;
+    ZipReader* zip = OpenZip(path, password);
+    if (!zip) return SaveStatus::Unreadable;
+    ZipItem count, header, data;
+    if (!GetZipItem(zip, -1, &count) || count.index < 2 || !GetZipItem(zip, 0, &header) ||
+        !GetZipItem(zip, 1, &data) || std::strcmp(header.name, "header") != 0 ||
+        std::strcmp(data.name, "data") != 0 || header.size != kSaveHeaderSize) {
+        CloseZip(zip);
+        return SaveStatus::BadLayout;
+    }
+    *out = zip;
+    *dataSize = data.size;
+    return SaveStatus::Ok;
+}
+
+// The three texts of a description end inside their fields, whatever the file said.
+void TerminateHeaderTexts(uint8_t* header) {
+    header[999] = 0;
+    header[1999] = 0;
+    header[2999] = 0;
+}
+
+} // namespace
+
+const char* SaveStatusText(SaveStatus status) {
+    switch (status) {
+    case SaveStatus::Ok:
+        return "done";
+    case SaveStatus::BadSlot:
+        return "no such save slot";
+    case SaveStatus::NoMemory:
+        return "not enough memory";
+    case SaveStatus::TooLarge:
+        return "the game is too large to save";
+    case SaveStatus::WriteFailed:
+        return "the saved game could not be written";
+    case SaveStatus::Missing:
+        return "no saved game in this slot";
+    case SaveStatus::Unreadable:
+        return "the saved game is damaged or was made with another password";
+    case SaveStatus::BadLayout:
+        return "the file is not a saved game";
+    case SaveStatus::SizeMismatch:
+        return "the saved game changed while it was read";
+    case SaveStatus::Truncated:
+        return "the saved game is cut short";
+    case SaveStatus::BadValue:
+        return "the saved game holds values out of range";
+    }
+    return "unknown";
+}
+
+bool StagedValue(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t row,
+                 uint32_t offset, void* out, uint32_t n) {
+    const SaveBlock& block = table[row];
+    if (!block.data || int64_t(offset) + n > block.maxSize) return false;
+    auto* dst = static_cast<uint8_t*>(out);
+    std::memcpy(dst, static_cast<const uint8_t*>(block.data) + offset, n);
+    for (int32_t i = 0; i < count; i++) {
+        if (records[i].row != row) continue;
+        for (uint32_t k = 0; k < n; k++)
+            if (offset + k < records[i].n) dst[k] = records[i].bytes[offset + k];
+    }
+    return true;
+}
+
+int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer, uint64_t capacity) {
+    uint64_t used = 0;
+    for (int32_t i = 0; i < rows; i++) {
+        const SaveBlock& row = table[i];
+        if (row.id == 0 || !row.data) continue;
+        int64_t n = SaveBlockBytes(row);
+        if (n <= 0) continue;
+        // A count beyond its block would read past the block's memory.
+        if (n > row.maxSize) return -1;
+        if (used + 8 + uint64_t(n) > capacity) return -1;
+        WriteU32(buffer + used, uint32_t(row.id));
+        WriteU32(buffer + used + 4, uint32_t(n));
+        std::memcpy(buffer + used + 8, row.data, size_t(n));
+        used += 8 + uint64_t(n);
+    }
+    return int64_t(used);
+}
+
+SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table,
+                            int32_t rows, const uint8_t* header) {
+    auto buffer = Allocate(kSaveBufferSize);
+    if (!buffer) return SaveStatus::NoMemory;
+    int64_t used = GatherSaveRecords(table, rows, buffer.get(), kSaveBufferSize);
+    if (used < 0) return SaveStatus::TooLarge;
+
+    std::error_code ec;
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    ZipWriter* zip = CreateZip(path, password);
+    if (!zip) return SaveStatus::WriteFailed;
+    bool ok = ZipAdd(zip, "header", header, kSaveHeaderSize);
+    ok = ok && ZipAdd(zip, "data", buffer.get(), uint64_t(used));
+    // Even after a failed add the writer is closed, which frees it.
+    ok = CloseZipWriter(zip) && ok;
+    if (!ok) return SaveStatus::WriteFailed;
+    return SaveStatus::Ok;
+}
+
+SaveStatus ReadSaveHeader(const std::string& path, const char* password, uint8_t* header,
+                          uint32_t* dataSize) {
+    ZipReader* zip = nullptr;
+    uint64_t size = 0;
+    SaveStatus status = OpenSave(path, password, &zip, &size);
+    if (status != SaveStatus::Ok) return status;
+    uint8_t staged[kSaveHeaderSize];
+    bool ok = UnzipItem(zip, 0, staged, kSaveHeaderSize);
+    CloseZip(zip);
+    if (!ok) return SaveStatus::Unreadable;
+    if (size > kSaveBufferSize) return SaveStatus::BadLayout;
+    TerminateHeaderTexts(staged);
+    std::memcpy(header, staged, kSaveHeaderSize);
+    *dataSize = uint32_t(size);
+    return SaveStatus::Ok;
+}
+
+SaveStatus ReadSaveData(const std::string& path, const char* password, uint32_t dataSize,
+                        const SaveBlock* table, int32_t rows, SaveDataCheck check) {
+    if (dataSize > kSaveBufferSize) return SaveStatus::SizeMismatch;
+    ZipReader* zip = nullptr;
+    uint64_t size = 0;
+    SaveStatus status = OpenSave(path, password, &zip, &size);
+    if (status != SaveStatus::Ok) return status;
+    if (size != dataSize) {
+        CloseZip(zip);
+        return SaveStatus::SizeMismatch;
+    }
+    auto buffer = Allocate(dataSize ? dataSize : 1);
+    if (!buffer) {
+        CloseZip(zip);
+        return SaveStatus::NoMemory;
+    }
+    bool ok = UnzipItem(zip, 1, buffer.get(), dataSize);
+    CloseZip(zip);
+    if (!ok) return SaveStatus::Unreadable;
+
+    // Walk every record first; a framing fault refuses the whole load.
+    std::vector<SaveRecordView> plan;
+    std::vector<uint8_t> loaded(size_t(rows), 0);
+    uint64_t pos = 0;
+    for (int32_t r = 0; r < kSaveMaxRecords && pos < dataSize; r++) {
+        if (dataSize - pos < 8) return SaveStatus::Truncated;
+        uint32_t id = ReadU32(buffer.get() + pos);
+        uint32_t n = ReadU32(buffer.get() + pos + 4);
+        pos += 8;
+        if (n > dataSize - pos) return SaveStatus::Truncated;
+        // Unknown ids, oversized records and repeats of an id are stepped over.
+        int32_t row = id <= uint32_t(INT32_MAX) ? FindRow(table, rows, int32_t(id)) : -1;
+        if (row >= 0 && !loaded[size_t(row)] && table[row].data &&
+            n <= uint32_t(std::max(table[row].maxSize, 0))) {
+            loaded[size_t(row)] = 1;
+            plan.push_back({row, buffer.get() + pos, n});
+        }
+        pos += n;
+    }
+    if (check && !check(table, plan.data(), int32_t(plan.size()))) return SaveStatus::BadValue;
+    for (const SaveRecordView& rec : plan)
+        std::memcpy(table[rec.row].data, rec.bytes, rec.n);
+    return SaveStatus::Ok;
+}

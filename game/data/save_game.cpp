@@ -1,0 +1,170 @@
+#include "game/data/save_game.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_select.h"
+#include "game/data/locations.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/action_minute.h"
+#include "ui/command/map_picking.h"
+#include "ui/info/replay_buffers.h"
+
+char gSaveHeader[kSaveHeaderSize];
+char gSaveHeaders[kSaveSlots][kSaveHeaderSize];
+
+namespace {
+
+SaveStatus gLastStatus = SaveStatus::Ok;
+
+// Reader and writer must agree, so every machine starts from the same default.
+constexpr const char* kDefaultSavePassword = "Lpq7Xv;Ne2Tk@Wz9Jm4Rc8Yb6Hu0K";
+
+std::string SavePassword() {
+    std::string password;
+    if (!GetMachineSetting(kSavePasswordSetting, &password) || password.empty())
+        password = kDefaultSavePassword;
+    return password;
+}
+
+bool Finish(SaveStatus status) {
+    gLastStatus = status;
+    return status == SaveStatus::Ok;
+}
+
+int32_t RowOf(int32_t id) {
+    return FindSaveBlock(id);
+}
+
+// The value a block will hold once the staged records are copied.
+template <typename T>
+bool Staged(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t id, uint32_t offset,
+            T* out) {
+    int32_t row = RowOf(id);
+    return row >= 0 && StagedValue(table, records, count, row, offset, out, sizeof(T));
+}
+
+} // namespace
+
+SaveStatus LastSaveStatus() {
+    return gLastStatus;
+}
+
+std::string SaveSlotPath(int16_t slot) {
+    // Without a data folder the path would fall to the root of the disk.
+    if (!gPrimaryBase[0]) return std::string();
+    char path[kPathLimit] = {};
+    if (gGameSelect == 1)
+        FindDataFile(path, sizeof path, FOLDER_SAVE, true, "KSV\\save%3.3d.ksv", slot);
+    else
+        FindDataFile(path, sizeof path, FOLDER_SAVE, true, "VEL\\save%3.3d.vel", slot);
+    return ResolvePath(path);
+}
+
+bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
+    // Counts bound the loops over their tables: each must fit its table.
+    struct Limit {
+        int32_t id;
+        uint32_t max;
+    } limits[] = {
+        {5, uint32_t(kFlightSlots)},
+        {6, uint32_t(kLocationSlots)},
+        {7, uint32_t(kPlaneSlots)},
+        {9, uint32_t(kPickFlightSlots)},
+        {10, uint32_t(kLocationSlots)},
+        {12, uint32_t(kPilotSlots)},
+        {16, 800000 / 16},
+    };
+    for (const Limit& limit : limits) {
+        uint32_t v = 0;
+        if (!Staged(table, records, count, limit.id, 0, &v) || v > limit.max) return false;
+    }
+    // The tick cadence divides by 10 - gTimeStep.
+    uint16_t timeStep = 0;
+    if (!Staged(table, records, count, 39, 0, &timeStep) || timeStep < 1 || timeStep > 8) return false;
+    // Codes that pick a branch or index a small table.
+    struct Range {
+        int32_t id;
+        uint32_t offset;
+        int32_t min, max;
+    } ranges[] = {
+        {1, offsetof(CampaignBlock, phase), 0, 4},               // where the game resumes
+        {1, offsetof(CampaignBlock, month), 1, 12},              // monthly tables
+        {1, offsetof(CampaignBlock, attackerTargetType), 0, 30}, // per-target-type tables
+        {33, 0, 0, 1},                                           // which map and art
+        {41, 0, 0, 6},                                           // a weather zone, or 6 for none
+        {42, 0, 0, 3},                                           // ControlMode
+    };
+    for (const Range& range : ranges) {
+        uint16_t v = 0;
+        if (!Staged(table, records, count, range.id, range.offset, &v) || int32_t(v) < range.min ||
+            int32_t(v) > range.max)
+            return false;
+    }
+    // The replay index's counts and per-frame starts index its two stores.
+    ReplayIndex index;
+    int32_t row = RowOf(46);
+    if (row < 0 || !StagedValue(table, records, count, row, 0, &index, sizeof index)) return false;
+    if (index.positionCount > uint32_t(kReplaySamples) || index.messageCount > uint32_t(kReplayMessages) ||
+        index.frameCount < 0 || index.frameCount >= kReplayFrames)
+        return false;
+    for (int32_t f = 0; f < index.frameCount; f++)
+        if (index.frameSampleStart[f] > kReplaySamples || index.frameMessageStart[f] > kReplayMessages)
+            return false;
+    return true;
+}
+
+bool SaveGame(int16_t slot) {
+    if (slot < 0 || slot >= kSaveSlots) return Finish(SaveStatus::BadSlot);
+    std::string path = SaveSlotPath(slot);
+    if (path.empty()) return Finish(SaveStatus::WriteFailed);
+    std::memcpy(gSaveHeader, gSaveHeaders[slot], kSaveHeaderSize);
+    ShowCursorKind(1);
+    std::string password = SavePassword();
+    SaveStatus status = WriteSaveArchive(path, password.c_str(), SaveBlockTable, kSaveBlockRows,
+                                         reinterpret_cast<const uint8_t*>(gSaveHeader));
+    std::fill(password.begin(), password.end(), '\0');
+    ShowCursorKind(0);
+    return Finish(status);
+}
+
+bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
+    if (slot < 0 || slot >= kSaveSlots) {
+        if (headerOnly && size) *size = kSaveSizeUnreadable;
+        return Finish(SaveStatus::BadSlot);
+    }
+    std::string path = SaveSlotPath(slot);
+    if (path.empty()) {
+        if (headerOnly && size) *size = kSaveSizeUnreadable;
+        return Finish(SaveStatus::Missing);
+    }
+    std::string password = SavePassword();
+    SaveStatus status;
+    if (headerOnly) {
+        uint8_t header[kSaveHeaderSize];
+        uint32_t dataSize = 0;
+        status = ReadSaveHeader(path, password.c_str(), header, &dataSize);
+        if (status == SaveStatus::Ok) {
+            std::memcpy(gSaveHeader, header, kSaveHeaderSize);
+            std::memcpy(gSaveHeaders[slot], header, kSaveHeaderSize);
+        }
+        if (size) *size = status == SaveStatus::Ok ? dataSize : kSaveSizeUnreadable;
+        Finish(status);
+        std::fill(password.begin(), password.end(), '\0');
+        return false;
+    }
+    status =
+        size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
+             : SaveStatus::SizeMismatch;
+    std::fill(password.begin(), password.end(), '\0');
+    if (status == SaveStatus::Ok) {
+        // The texts of the description end inside their fields.
+        gSaveHeader[999] = gSaveHeader[1999] = gSaveHeader[2999] = 0;
+        std::memcpy(gSaveHeaders[slot], gSaveHeader, kSaveHeaderSize);
+    }
+    return Finish(status);
+}

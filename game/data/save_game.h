@@ -1,0 +1,35 @@
+// Saved games: every block of the save table in a password-protected zip
+// archive, one file per slot in the save folder of the primary base.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/data/save_archive.h"
+
+constexpr int32_t kSaveSlots = 50;
+constexpr uint32_t kSaveSizeUnreadable = 0xFFFFFFFFu; // header mode: the slot cannot be read
+
+// The machine setting that holds the archive password, and its default.
+constexpr const char* kSavePasswordSetting = "SaveArchivePassword";
+
+extern char gSaveHeader[kSaveHeaderSize];              // the description being saved or loaded
+extern char gSaveHeaders[kSaveSlots][kSaveHeaderSize]; // one per slot, for the saved-games screen
+
+// Writes the slot; false for a slot outside 0-49 or when the archive could
+// not be written (the previous save of the slot is then kept).
+bool SaveGame(int16_t slot);
+// headerOnly: reads the slot's description into gSaveHeader and
+// gSaveHeaders[slot] and sets size to the data entry's size
+// (kSaveSizeUnreadable when the slot cannot be read); the result is false.
+// Otherwise: loads every record of a save whose data size is size (from the
+// header call); true when the data was read and checked. A refused load
+// leaves every table as it was.
+bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size);
+// The outcome of the last SaveGame or LoadGame.
+SaveStatus LastSaveStatus();
+
+// The host path of a slot's file in the current game; empty without a data folder.
+std::string SaveSlotPath(int16_t slot);
+// Range checks on the staged counts and indexes of a load of the game's table.
+bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int32_t count);

@@ -1,0 +1,160 @@
+#include "game/data/zip_archive.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+
+// zlib's usual balance; libzip would pick its slowest level.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
+struct ZipWriter {
+    zip_source_t* image = nullptr; // the archive is made in memory
+    zip_t* archive = nullptr;
+    std::string path;
+    std::string password;
+    bool failed = false;
+};
+
+struct ZipReader {
+    zip_t* archive = nullptr;
+};
+
+ZipWriter* CreateZip(const std::string& path, const char* password) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* image = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = nullptr;
+    if (image) {
+        zip_source_keep(image);
+        archive = zip_open_from_source(image, ZIP_TRUNCATE, &error);
+    }
+    zip_error_fini(&error);
+    if (!archive) {
+        if (image) zip_source_free(image);
+        return nullptr;
+    }
+    auto* zip = new ZipWriter;
+    zip->image = image;
+    zip->archive = archive;
+    zip->path = path;
+    zip->password = password ? password : "";
+    return zip;
+}
+
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
+    if (!zip || zip->failed) return false;
+    zip_source_t* src = zip_source_buffer(zip->archive, data, n, 0);
+    zip_int64_t index = src ? zip_file_add(zip->archive, name, src, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        if (src) zip_source_free(src);
+        zip->failed = true;
+        return false;
+    }
+    if (zip_set_file_compression(zip->archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
+        zip_file_set_encryption(zip->archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                zip->password.c_str()) != 0) {
+        zip->failed = true;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool TakeImage(zip_source_t* image, std::vector<uint8_t>* bytes) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(image, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > INT32_MAX) return false;
+    bytes->resize(size_t(st.size));
+    if (zip_source_open(image) != 0) return false;
+    bool ok = zip_source_read(image, bytes->data(), st.size) == zip_int64_t(st.size);
+    zip_source_close(image);
+    return ok;
+}
+
+} // namespace
+
+bool CloseZipWriter(ZipWriter* zip) {
+    if (!zip) return false;
+    bool ok = !zip->failed && zip_close(zip->archive) == 0;
+    if (!ok) zip_discard(zip->archive);
+    std::vector<uint8_t> bytes;
+    ok = ok && TakeImage(zip->image, &bytes);
+    // Written to a temporary file beside the target and renamed over it, so
+    // a failed write leaves the old file whole.
+    ok =
+        ok && WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
+    zip_source_free(zip->image);
+    // The password does not outlive the writer in our memory.
+    std::fill(zip->password.begin(), zip->password.end(), '\0');
+    delete zip;
+    return ok;
+}
+
+ZipReader* OpenZip(const std::string& path, const char* password) {
+    int err = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!archive) return nullptr;
+    if (zip_set_default_password(archive, password ? password : "") != 0) {
+        zip_discard(archive);
+        return nullptr;
+    }
+    auto* zip = new ZipReader;
+    zip->archive = archive;
+    return zip;
+}
+
+bool GetZipItem(ZipReader* zip, int32_t index, ZipItem* item) {
+    if (!zip || !item) return false;
+    if (index == -1) {
+        zip_int64_t n = zip_get_num_entries(zip->archive, 0);
+        if (n < 0 || n > INT32_MAX) return false;
+        item->index = int32_t(n);
+        item->name[0] = '\0';
+        item->size = 0;
+        return true;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(zip->archive, zip_uint64_t(index), 0, &st) != 0) return false;
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME)) return false;
+    item->index = index;
+    std::strncpy(item->name, st.name, sizeof item->name - 1);
+    item->name[sizeof item->name - 1] = '\0';
+    item->size = st.size;
+    return true;
+}
+
+bool UnzipItem(ZipReader* zip, int32_t index, void* buffer, uint64_t n) {
+    ZipItem item;
+    if (!GetZipItem(zip, index, &item) || item.size != n) return false;
+    zip_file_t* f = zip_fopen_index(zip->archive, zip_uint64_t(index), 0);
+    if (!f) return false;
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint64_t got = 0;
+    bool ok = true;
+    while (got < n) {
+        zip_int64_t r = zip_fread(f, out + got, n - got);
+        if (r <= 0) {
+            ok = false;
+            break;
+        }
+        got += uint64_t(r);
+    }
+    // A read past the stated size must find nothing; the checksum is
+    // verified by libzip at the end of the entry.
+    uint8_t extra;
+    if (ok && zip_fread(f, &extra, 1) != 0) ok = false;
+    if (zip_fclose(f) != 0) ok = false;
+    return ok;
+}
+
+void CloseZip(ZipReader* zip) {
+    if (!zip) return;
+    zip_discard(zip->archive);
+    delete zip;
+}

@@ -1,0 +1,35 @@
+// Password-protected zip archives of saved games: deflated entries under the
+// traditional PKWARE cipher, written and read through libzip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ZipWriter;
+struct ZipReader;
+
+struct ZipItem {
+    int32_t index = -1;
+    char name[64] = {};
+    uint64_t size = 0; // uncompressed
+};
+
+// Starts an archive, made in memory, that CloseZipWriter writes to path
+// (an engine or host path); null on failure.
+ZipWriter* CreateZip(const std::string& path, const char* password);
+// Adds an entry; data must stay valid until CloseZipWriter.
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
+// Writes the archive to a temporary file beside path and renames it over
+// path, then frees the writer; false when the file was not replaced.
+bool CloseZipWriter(ZipWriter* zip);
+
+// Opens an archive for reading under password; null when it is missing or
+// not a consistent zip archive.
+ZipReader* OpenZip(const std::string& path, const char* password);
+// Index -1 gives the item count in item->index; otherwise the entry's name
+// and uncompressed size. False when there is no such item.
+bool GetZipItem(ZipReader* zip, int32_t index, ZipItem* item);
+// Extracts entry index into buffer, which must hold exactly its uncompressed
+// size n; false on a wrong password, damaged data or a size mismatch.
+bool UnzipItem(ZipReader* zip, int32_t index, void* buffer, uint64_t n);
+void CloseZip(ZipReader* zip);

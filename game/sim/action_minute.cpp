@@ -1,0 +1,3 @@
+#include "game/sim/action_minute.h"
+
+uint32_t gTickCount;

@@ -1,0 +1,3 @@
+#include "game/sim/control_mode.h"
+
+uint16_t gControlMode = 0;

@@ -1,0 +1,7 @@
+// Fuel, range and the way home.
+#pragma once
+
+#include <cstdint>
+
+int32_t RadiusToFuel(int32_t type, int32_t miles, int32_t altitude);
+void SendFlightHome(int32_t flight);

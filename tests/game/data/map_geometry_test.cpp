@@ -1,0 +1,199 @@
+#include "game/data/game_random.h"
+#include "record_fixture.h"
+
+namespace {
+
+using MapGeometryTest = RecordTest;
+
+TEST_F(MapGeometryTest, GameDrawsAreTheGeneratorsOwnOneOutputEach) {
+    RandomGenerator twin;
+    CloneGameRandom(twin);
+    // Bounds 0 and 1 give 0 yet still consume an output; a "negative" bound is read unsigned.
+    const uint32_t bounds[] = {0, 1, 2, 7, 100, 0xFFFFFFFFu, 0x80000000u, 99, 0, 3};
+    for (uint32_t n : bounds) {
+        const int32_t expected = static_cast<int32_t>(twin.RandomBelow(n));
+        EXPECT_EQ(Random(n), expected) << n;
+    }
+    for (uint32_t n : bounds) {
+        const int32_t expected = static_cast<int32_t>(twin.RandomBelow(n)) + 1;
+        EXPECT_EQ(RandomFrom1(n), expected) << n;
+    }
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(Random(1), 0);
+        EXPECT_EQ(RandomFrom1(1), 1);
+        EXPECT_EQ(RandomFrom1(0), 1);
+    }
+}
+
+TEST_F(MapGeometryTest, MapDistanceRoundsAndMarksUnsetPoints) {
+    struct Case {
+        int32_t x1, y1, x2, y2, expected;
+    } cases[] = {
+        {0, 5, 10, 10, 99999}, {5, 0, 10, 10, 99999}, {5, 5, -1, 10, 99999},
+        {5, 5, 10, 0, 99999},  {1, 1, 4, 5, 5},       {1, 1, 2, 2, 1},
+        {1, 1, 1, 1, 0},       {1, 1, 3, 3, 3},       {10, 10, 1, 1, 13},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapDistance(c.x1, c.y1, c.x2, c.y2), c.expected);
+    EXPECT_EQ(MapDistanceRaw(0, 0, 3, 4), 5);
+    EXPECT_EQ(MapDistanceRaw(-3, 0, 0, 4), 5);
+}
+
+TEST_F(MapGeometryTest, WeatherZonesTakeTheFirstRectangleAndOnlyOnThe43Data) {
+    EXPECT_EQ(GetWeatherZone(1200, 1000), 0); // 1940/41 data: one zone
+    gDataSet43 = 1;
+    struct Case {
+        int32_t x, y, zone;
+    } cases[] = {
+        {500, 490, 0}, {500, 700, 3},   {2000, 100, 6},  {1, 1, 0},     {501, 1, 1},
+        {1100, 1, 1},  {1101, 1, 2},    {1, 601, 3},     {700, 491, 4}, {1200, 1000, 5},
+        {0, 100, 6},   {1900, 1800, 5}, {1901, 1800, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetWeatherZone(c.x, c.y), c.zone) << c.x << "," << c.y;
+}
+
+TEST_F(MapGeometryTest, RouteLengthRunsTheWholeRouteAndEndsAtTheShuttlePoint) {
+    Raid& r = gRaid[5];
+    // A straight line along y = 10: every leg 10 long.
+    r.formUpX = 10, r.inbound1X = 20, r.inbound2X = 30, r.inbound3X = 40, r.initialX = 50, r.targetX = 60;
+    r.exitX = 70, r.outbound1X = 80, r.outbound2X = 90, r.outbound3X = 100;
+    r.formUpY = r.inbound1Y = r.inbound2Y = r.inbound3Y = r.initialY = r.targetY = 10;
+    r.exitY = r.outbound1Y = r.outbound2Y = r.outbound3Y = 10;
+    EXPECT_EQ(RaidRouteLength(5), 90 + 90); // and back to the form-up point
+    r.shuttleBase = 7;
+    r.shuttleX = 110, r.shuttleY = 10;
+    EXPECT_EQ(RaidRouteLength(5), 100);
+    r.inbound2X = -1; // an unset way-point costs two unset legs
+    EXPECT_EQ(RaidRouteLength(5), 100 - 20 + 2 * 99999);
+}
+
+TEST_F(MapGeometryTest, OverTargetTimeWrapsPastMidnight) {
+    // Cruise 120 mph: 200 hundredths of a mile per minute, so 150 miles take 75 minutes.
+    Type(206, CLASS_FIGHTER, 120);
+    Raid& r = gRaid[3];
+    r.formUpX = 10, r.formUpY = 10;
+    r.inbound1X = r.inbound2X = r.inbound3X = r.initialX = 10;
+    r.inbound1Y = r.inbound2Y = r.inbound3Y = r.initialY = 10;
+    r.targetX = 160, r.targetY = 10;
+    r.startHour = 23, r.startMinuteOfHour = 50;
+    uint16_t h = 99, m = 99;
+    CalcOverTargetTime(3, &h, &m);
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(m, 5);
+    r.startHour = 12, r.startMinuteOfHour = 0;
+    CalcOverTargetTime(3, &h, &m);
+    EXPECT_EQ(h, 13);
+    EXPECT_EQ(m, 15);
+    r.inbound2X = -1; // an unset point makes the flight impossibly long: one hour is assumed
+    r.startHour = 10;
+    CalcOverTargetTime(3, &h, &m);
+    EXPECT_EQ(h, 11);
+    EXPECT_EQ(m, 0);
+}
+
+TEST_F(MapGeometryTest, AssemblyTakesTheLongestGroupAndTheFightersDelay) {
+    Type(10, CLASS_LEVEL_BOMBER, 150); // 200 hundredths per minute
+    Type(11, CLASS_FIGHTER, 120);      // 200 hundredths per minute
+    Place(100, LOC_PRIMARY_AIRFIELD, 0, 110, 10);
+    Place(101, LOC_PRIMARY_AIRFIELD, 0, 210, 10);
+    Raid& r = gRaid[4];
+    r.leadGroup = 1;
+    r.formUpX = 10, r.formUpY = 10;
+    Unit(1, 10, 0, NAT_BRITISH, 100); // lead, 100 miles out
+    Group& escort = Unit(2, 11, 0, NAT_BRITISH, 101);
+    escort.raid[1] = 4; // second slot: its delay is the slot-1 one
+    escort.raidDelay[0] = 50;
+    escort.raidDelay[1] = 12;
+    Group& other = Unit(3, 11, 0, NAT_BRITISH, 101);
+    other.raid[0] = 9; // another raid
+    other.raidDelay[0] = 99;
+    EXPECT_EQ(CalcRaidAssembly(4), 100);
+    EXPECT_EQ(r.formUpTime, 100);
+    EXPECT_EQ(r.maxFighterDelay, 12);
+}
+
+TEST_F(MapGeometryTest, NearestAttackerAirfieldTiesGoToTheSmallerIndex) {
+    Place(30, LOC_PRIMARY_AIRFIELD, 0, 110, 100);
+    Place(20, LOC_SECONDARY_AIRFIELD, 0, 90, 100);
+    Place(10, LOC_PRIMARY_AIRFIELD, 1, 100, 101);           // defender
+    Place(11, LOC_PRIMARY_AIRFIELD, 0, 100, 99).delay = -1; // not yet active (read unsigned)
+    Place(12, LOC_AREA, 0, 100, 100);
+    EXPECT_EQ(FindNearestAirfield(100, 100), 20);
+    EXPECT_EQ(FindNearestAttackerAirfield(100, 100, 501), 20);
+    gMapBounds = {0, 0, 100, 200}; // 20 stays inside, 30 is out
+    Place(20, LOC_SECONDARY_AIRFIELD, 0, 100, 100).delay = 0;
+    gLocation[20].x = 100; // right edge is exclusive
+    EXPECT_EQ(FindNearestAirfield(100, 100), -1);
+    gMapBounds = {};
+    EXPECT_EQ(FindNearestAirfield(100, 100), 20);
+}
+
+TEST_F(MapGeometryTest, NearestAirfieldFrom43WeighsTheAlpsAndTheWeather) {
+    gYear = 43;
+    gDataSet43 = 1;
+    Place(40, LOC_PRIMARY_AIRFIELD, 0, 550, 1000);  // zone 4, south of the Alps
+    Place(41, LOC_PRIMARY_AIRFIELD, 0, 1500, 1700); // zone 5
+    // From (1200, 1000): 40 counts 650 x 1.5 x 1.2 = 1170, 41 counts 761 in its own zone.
+    EXPECT_EQ(FindNearestAirfield(1200, 1000), 41);
+    // From (700, 1000), in 40's own zone: 150 x 1.5 = 225 against 41's 1081 x 1.2.
+    EXPECT_EQ(FindNearestAirfield(700, 1000), 40);
+    // Only nearer than 9999 counts.
+    gLocation[41].x = 1900;
+    EXPECT_EQ(FindNearestAttackerAirfield(1200, 1000, -1), 40);
+}
+
+TEST_F(MapGeometryTest, SectorAirfieldsAreThoseOfTheFourGroupsUnlessOn43Data) {
+    Place(50, LOC_PRIMARY_AIRFIELD, 1, 100, 100).parent = 501;
+    Place(51, LOC_PRIMARY_AIRFIELD, 1, 200, 100).parent = 503;
+    Place(52, LOC_SECONDARY_AIRFIELD, 1, 100, 101).parent = 503;
+    EXPECT_EQ(FindNearestSectorAirfield(100, 100), 51);
+    gDataSet43 = 1;
+    EXPECT_EQ(FindNearestSectorAirfield(100, 100), 50);
+}
+
+TEST_F(MapGeometryTest, AirspaceBelongsToTheSideWhoseAirfieldsAreClose) {
+    // No airfield anywhere: the attacker's.
+    EXPECT_TRUE(IsAttackerAirspace(600, 600));
+    Place(60, LOC_PRIMARY_AIRFIELD, 1, 600, 650); // defender, 50 away
+    Place(61, LOC_PRIMARY_AIRFIELD, 0, 600, 520); // attacker, 80 away
+    RebuildLocationIndex();
+    EXPECT_TRUE(IsAttackerAirspace(600, 600)); // 80 < 2 x 50
+    gLocation[61].y = 400;                     // 200 away and outside the window
+    gLocationPos[61].y = 400;
+    EXPECT_FALSE(IsAttackerAirspace(600, 600));
+    gLocation[60].delay = 3; // an inactive field does not count
+    EXPECT_TRUE(IsAttackerAirspace(600, 600));
+    EXPECT_TRUE(IsAttackerAirspaceOrOffMap(1, 600));
+    gLocation[60].delay = 0;
+    EXPECT_FALSE(IsAttackerAirspaceOrOffMap(600, 600));
+}
+
+TEST_F(MapGeometryTest, From43FixedRegionsAnswerFirst) {
+    gYear = 43;
+    Place(62, LOC_PRIMARY_AIRFIELD, 1, 300, 200); // defender field right at the point
+    RebuildLocationIndex();
+    EXPECT_TRUE(IsAttackerAirspace(300, 200));
+    EXPECT_FALSE(IsAttackerAirspace(600, 700));
+    EXPECT_FALSE(IsAttackerAirspace(1200, 1400));
+    gFrontPhase[1] = 1;
+    EXPECT_FALSE(IsAttackerAirspace(200, 500)); // front 1 not yet past phase 2
+    gFrontPhase[1] = 2;
+    EXPECT_TRUE(IsAttackerAirspace(200, 500)); // no airfield near
+    EXPECT_TRUE(IsAttackerAirspace(800, 1400));
+}
+
+TEST_F(MapGeometryTest, NearestRaidCountsOnlyLargeLaunchedRaidsOnTheMap) {
+    EXPECT_EQ(DistanceToNearestRaid(100, 100), 9999);
+    for (int r : {1, 2, 3}) {
+        gRaid[r].leadGroup = 1;
+        gRaid[r].planesLaunched = 40;
+        gFlight[r].planeCount = 5;
+        gFlightPos[r] = {100 + 10 * r, 100, 0, 0, 0};
+    }
+    gRaid[1].planesLaunched = 39;
+    gFlightPos[2].x = 0;
+    EXPECT_EQ(DistanceToNearestRaid(100, 100), 30);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "record_fixture.h"
+
+namespace {
+
+class RaidsFlightsTest : public RecordTest {
+  protected:
+    // A flight of n flying planes of a unit, chained from firstPlane.
+    static void FlyingFlight(int32_t f, int32_t group, int32_t n, uint8_t damage = 0) {
+        Flight& fl = gFlight[f];
+        fl.group = static_cast<int16_t>(group);
+        fl.planeType = gGroup[group].planeType;
+        fl.planeCount = static_cast<int16_t>(n);
+        gFlightPos[f].x = gFlightPos[f].y = 100;
+        int16_t prev = -1;
+        for (int k = 0; k < n; ++k) {
+            const int32_t p = PlaneOf(group, PLANE_FLYING);
+            gPlane[p].flight = static_cast<uint16_t>(f);
+            gPlane[p].damage = damage;
+            gPlane[p].nextPlane = 0;
+            if (prev < 0)
+                fl.firstPlane = static_cast<int16_t>(p);
+            else
+                gPlane[prev].nextPlane = static_cast<int16_t>(p);
+            prev = static_cast<int16_t>(p);
+        }
+    }
+};
+
+TEST_F(RaidsFlightsTest, RaidSlotsAreOneTo199AndClearedWhenTaken) {
+    gRaid[1].leadGroup = 5;
+    gRaid[2].altitude = 12000; // stale record
+    EXPECT_EQ(AllocRaid(), 2);
+    EXPECT_EQ(gRaid[2].altitude, 0);
+    EXPECT_EQ(gRaid[2].singlePlane, 1);
+    for (int r = 0; r < kRaidSlots; ++r)
+        gRaid[r].leadGroup = 0;
+    gRaid[0].leadGroup = 0;
+    for (int r = 1; r < kRaidSlots; ++r)
+        gRaid[r].leadGroup = 1;
+    EXPECT_EQ(AllocRaid(), -1); // slot 0 is never used
+}
+
+TEST_F(RaidsFlightsTest, FreeingARaidReleasesItsTargetAndKeepsTheFormUp) {
+    Place(70, LOC_FACTORY, 1, 10, 10).targeted = 1;
+    Raid& r = gRaid[3];
+    r.leadGroup = 4;
+    r.primaryTarget = 70;
+    r.targetX = r.inbound2Y = r.outbound3X = 50;
+    r.formUpX = 77;
+    r.exitX = 88;
+    r.committedByType[20] = 6;
+    r.destroyedByType[20] = 2;
+    r.startHour = 10;
+    r.singlePlane = 0;
+    EXPECT_EQ(FreeRaid(3), 0);
+    EXPECT_EQ(gLocation[70].targeted, 0);
+    EXPECT_EQ(r.leadGroup, -1);
+    EXPECT_EQ(r.primaryTarget, -1);
+    EXPECT_EQ(r.targetX, -1);
+    EXPECT_EQ(r.inbound2Y, -1);
+    EXPECT_EQ(r.outbound3X, -1);
+    EXPECT_EQ(r.startHour, 0);
+    EXPECT_EQ(r.singlePlane, 1);
+    EXPECT_EQ(r.committedByType[20], 0);
+    EXPECT_EQ(r.formUpX, 77);
+    EXPECT_EQ(r.exitX, 88);
+    EXPECT_EQ(r.destroyedByType[20], 2);
+    gRaid[4].primaryTarget = 9000; // a bad target index is not followed
+    EXPECT_EQ(FreeRaid(4), 0);
+}
+
+TEST_F(RaidsFlightsTest, FreeFlightSlotsStartAt201AndReleaseStrayPlanes) {
+    Type(20, CLASS_FIGHTER);
+    Unit(20, 20, 1, NAT_BRITISH);
+    Unit(0, 21, 1, NAT_BRITISH); // the unit a cleared flight record names
+    // A plane still pointing at slot 201 from a flight that is gone.
+    const int32_t stray = PlaneOf(20, PLANE_FLYING);
+    gPlane[stray].flight = 201;
+    gFlight[5].planeType = 0;
+    const int16_t f = AllocFlight();
+    EXPECT_EQ(f, 201);
+    EXPECT_EQ(gPlane[stray].status, PLANE_READY);
+    EXPECT_EQ(gPlane[stray].flight, 0);
+    EXPECT_EQ(gFlight[201].planeType, 0);
+    for (int i = kFirstFreeFlight; i < kFlightSlots; ++i)
+        gFlight[i].planeType = 3;
+    EXPECT_EQ(AllocFlight(), -1);
+}
+
+TEST_F(RaidsFlightsTest, RecountKeepsOnlyTheUnitsOwnPlanesOfItsType) {
+    Type(20, CLASS_FIGHTER);
+    Type(21, CLASS_FIGHTER);
+    Unit(20, 20, 1, NAT_BRITISH).detachment = 1600;
+    Unit(1600, 20, 1, NAT_BRITISH);
+    Unit(22, 20, 1, NAT_BRITISH);
+    FlyingFlight(300, 20, 2);
+    const int32_t fromDetachment = PlaneOf(1600, PLANE_FLYING);
+    const int32_t foreign = PlaneOf(22, PLANE_FLYING);
+    const int32_t otherType = PlaneOf(20, PLANE_TAKING_OFF);
+    gPlane[otherType].planeType = 21;
+    const int32_t onGround = PlaneOf(20, PLANE_READY);
+    for (int32_t p : {fromDetachment, foreign, otherType, onGround})
+        gPlane[p].flight = 300;
+    gFlight[300].missionType = 13; // no such mission: sent home
+    RecountFlight(300);
+    EXPECT_EQ(gFlight[300].planeCount, 3);
+    EXPECT_EQ(gFlight[300].missionType, MISSION_RETURNING);
+    EXPECT_EQ(gPlane[foreign].flight, 0);
+    EXPECT_EQ(gPlane[foreign].status, PLANE_READY);
+    EXPECT_EQ(gPlane[otherType].flight, 0);
+    EXPECT_EQ(gPlane[onGround].flight, 300); // not in the air: not this flight's plane, left alone
+
+    // All planes of another unit: the flight ends, off the map.
+    FlyingFlight(301, 22, 2);
+    gFlight[301].group = 20;
+    gMapCacheKey = 5;
+    RecountFlight(301);
+    EXPECT_EQ(gFlight[301].planeCount, 0);
+    EXPECT_EQ(gFlight[301].planeType, 0);
+    EXPECT_EQ(gFlightPos[301].x, -1);
+    EXPECT_EQ(gMapCacheKey, 0xFFFFFFFFu);
+}
+
+TEST_F(RaidsFlightsTest, FlightCountAndInterceptors) {
+    RecountFlights();
+    EXPECT_EQ(gFlightCount, 0u);
+    Type(20, CLASS_FIGHTER);
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(7, 20, 3);
+    FlyingFlight(250, 20, 4);
+    FlyingFlight(260, 20, 5);
+    gFlightPos[260].x = 0; // off the map
+    RecountFlights();
+    EXPECT_EQ(gFlightCount, 251u);
+    for (int f : {250, 260})
+        gFlightPos[f].side = 1, gFlight[f].interceptLink = 7;
+    gFlightPos[260].x = 100;
+    FlyingFlight(270, 20, 6);
+    gFlight[270].interceptLink = 7; // attacker side: not an interceptor
+    CountInterceptors(7);
+    EXPECT_EQ(gFlight[7].interceptLink, 9);
+}
+
+TEST_F(RaidsFlightsTest, SpeedIsTheSlowestFlyingPlaneWithinBounds) {
+    Type(20, CLASS_FIGHTER, 250, 350);
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(250, 20, 3);
+    gPlane[gFlight[250].firstPlane].damage = 10;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 230);
+    gFlight[250].fullSpeedMinutes = 2;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 330);
+    gFlight[250].fullSpeedMinutes = 0;
+    gFlight[250].specialLoad = kRocketDevice;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 207);
+
+    struct Case {
+        const char* what;
+        int16_t cruise;
+        uint16_t expected;
+    } bounds[] = {{"too fast is read as a fault", 700, 200},
+                  {"too slow", 60, 100},
+                  {"normal", 300, 280}}; // the damaged plane sets the pace
+    for (const Case& c : bounds) {
+        gPlaneType[20].cruiseSpeed = c.cruise;
+        gFlight[250].specialLoad = 0;
+        CalcFlightSpeed(250);
+        EXPECT_EQ(gFlight[250].speed, c.expected) << c.what;
+    }
+    gFlight[250].firstPlane = 0; // empty chain
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 150);
+}
+
+TEST_F(RaidsFlightsTest, ElectronicWarfareAndIntrudersKeepToTheBombers) {
+    Type(20, CLASS_ELECTRONIC_WARFARE, 240, 300);
+    Unit(20, 20, 0, NAT_BRITISH);
+    FlyingFlight(250, 20, 1);
+    gFlight[250].raid = 8;
+    gRaid[8].singlePlane = 0;
+    gFlight[250].missionType = MISSION_ELECTRONIC_WARFARE;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 175);
+    gRaid[8].singlePlane = 1;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 240);
+    gRaid[8].singlePlane = 0;
+    gFlight[250].missionType = MISSION_NIGHT_INTRUDER;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 200);
+
+    // The raid's speed: the slowest flight flying with the lead.
+    gFlight[8] = gFlight[250];
+    gFlight[8].speed = 230;
+    gFlight[250].withLead = 1;
+    gFlight[250].speed = 190;
+    gFlight[251] = gFlight[250];
+    gFlight[251].missionType = MISSION_RETURNING;
+    gFlight[251].speed = 120;
+    gFlightCount = 260;
+    SetRaidSpeed(8);
+    EXPECT_EQ(gFlight[8].speed, 190);
+}
+
+TEST_F(RaidsFlightsTest, ClimbingStepsTowardTheOrderedAltitudeUnderTheCeiling) {
+    Type(20, CLASS_FIGHTER).climb = 3000; // ceiling 30000 x 1.1 = 33000
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(250, 20, 2);
+    Flight& f = gFlight[250];
+    f.altitude = 10000;
+    f.orderedAltitude = 20000;
+    gTimeStep = 2;
+    ClimbFlight(250);
+    EXPECT_EQ(f.altitude, 16000);
+    ClimbFlight(250);
+    EXPECT_EQ(f.altitude, 20000);
+    f.orderedAltitude = 8000; // a descent takes effect at once
+    ClimbFlight(250);
+    EXPECT_EQ(f.altitude, 8000);
+
+    // Damage lowers the ceiling by 100 feet a point, never below 5100.
+    f.orderedAltitude = 30000;
+    f.altitude = 29000;
+    gPlane[f.firstPlane].damage = 50; // 33000 - 5000
+    ClimbFlight(250);
+    EXPECT_EQ(f.altitude, 28000);
+    gPlane[f.firstPlane].damage = 255;
+    ClimbFlight(250);
+    EXPECT_EQ(f.altitude, 7500);        // 33000 - 25500
+    gPlaneType[20].maxAltitude = 20000; // 22000 - 20000: a crippled flight still keeps 5100 feet
+    gPlane[f.firstPlane].damage = 200;
+    ClimbFlight(250);
+    EXPECT_EQ(f.altitude, 5100);
+}
+
+TEST_F(RaidsFlightsTest, InterceptorsClimbToWhereTheyThinkTheRaidIs) {
+    Type(20, CLASS_FIGHTER).climb = 30000;
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(250, 20, 1);
+    Flight& f = gFlight[250];
+    f.missionType = MISSION_INTERCEPT;
+    f.leader = 9;
+    f.attackDoctrine = 2; // 2000 feet above
+    gFlight[9].estAltitude = 15000;
+    gFlight[9].altitude = 22000;
+    ClimbFlight(250);
+    EXPECT_EQ(f.orderedAltitude, 18000);
+    EXPECT_EQ(f.altitude, 18000);
+    gFlight[9].idLevel = 2; // identified: its true altitude
+    ClimbFlight(250);
+    EXPECT_EQ(f.orderedAltitude, 24000);
+    gFlight[9].estAltitude = 0; // no estimate yet: one is made up
+    gFlight[9].idLevel = 0;
+    ClimbFlight(250);
+    EXPECT_GE(gFlight[9].estAltitude, 1000);
+    EXPECT_LE(gFlight[9].estAltitude, 20000);
+    EXPECT_EQ(gFlight[9].estAltitude % 1000, 0);
+}
+
+} // namespace

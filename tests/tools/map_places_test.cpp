@@ -1,0 +1,138 @@
+// The map art and the scenario places agree: places the projection puts on
+// land lie on land in the art, and the Channel coast is where it belongs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "tests/tools/bmp_read.h"
+#include "tools/common/geo_projection.h"
+
+namespace {
+
+// A whole map put together from its sheets.
+struct MapArt {
+    TestBmp img;
+    double pixelsPerUnit;
+    MapKind kind;
+};
+
+bool Assemble(const std::vector<std::string>& names, int across, MapArt* out) {
+    std::vector<TestBmp> parts(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!ReadTestBmp(ArtPath(names[i]), &parts[i])) return false;
+    int pw = parts[0].w, ph = parts[0].h, down = int(names.size()) / across;
+    out->img.w = pw * across;
+    out->img.h = ph * down;
+    out->img.px.assign(size_t(out->img.w) * out->img.h, 0);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].w != pw || parts[i].h != ph) return false;
+        int ox = int(i % across) * pw, oy = int(i / across) * ph;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x)
+                out->img.px[size_t(oy + y) * out->img.w + ox + x] = parts[i].At(x, y);
+    }
+    return true;
+}
+
+// Sea and rivers are drawn in blues, land in buff and the coast line in brown.
+bool IsWater(uint32_t p) {
+    return (p & 255) > ((p >> 16) & 255) + 8;
+}
+
+// Share of land pixels within one mile of the place.
+double LandShare(const MapArt& m, double lat, double lon) {
+    MapPoint p = ProjectLatLon(m.kind, lat, lon);
+    double cx = p.x * m.pixelsPerUnit, cy = p.y * m.pixelsPerUnit, r = std::max(1.5, m.pixelsPerUnit);
+    int land = 0, all = 0;
+    for (int y = int(cy - r); y <= int(cy + r); ++y)
+        for (int x = int(cx - r); x <= int(cx + r); ++x) {
+            if (x < 0 || y < 0 || x >= m.img.w || y >= m.img.h) continue;
+            ++all;
+            land += !IsWater(m.img.At(x, y));
+        }
+    return all ? double(land) / all : 0;
+}
+
+bool WaterAt(const MapArt& m, double lat, double lon) {
+    MapPoint p = ProjectLatLon(m.kind, lat, lon);
+    int x = int(p.x * m.pixelsPerUnit), y = int(p.y * m.pixelsPerUnit);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < m.img.w && y < m.img.h) << lat << "N " << lon << "E is off the map";
+    if (x < 0 || y < 0 || x >= m.img.w || y >= m.img.h) return false;
+    return IsWater(m.img.At(x, y));
+}
+
+struct Place {
+    const char* name;
+    double lat, lon;
+};
+
+MapArt Map40Small() {
+    MapArt m{{}, 1.0, MapKind::Map40};
+    EXPECT_TRUE(Assemble(
+        {"mapart/vmapa01.bmp", "mapart/vmapa02.bmp", "mapart/vmapa03.bmp", "mapart/vmapa04.bmp"}, 2, &m));
+    return m;
+}
+MapArt Map40Large() {
+    MapArt m{{}, 4.0, MapKind::Map40};
+    EXPECT_TRUE(Assemble(
+        {"mapart/Velmap000.bmp", "mapart/Velmap001.bmp", "mapart/Velmap002.bmp", "mapart/Velmap003.bmp"}, 2,
+        &m));
+    return m;
+}
+MapArt Map43() {
+    std::vector<std::string> names;
+    for (int t = 0; t < 56; ++t) {
+        char n[40];
+        std::snprintf(n, sizeof n, "mapart/KSVMap%03d.bmp", t);
+        names.push_back(n);
+    }
+    MapArt m{{}, 2.0, MapKind::Map43};
+    EXPECT_TRUE(Assemble(names, 8, &m));
+    return m;
+}
+
+TEST(MapPlaces, WellKnownPlacesLieOnLand) {
+    const Place early[] = {{"London", 51.507, -0.128},     {"Dover", 51.129, 1.317},
+                           {"Calais", 50.951, 1.858},      {"Paris", 48.857, 2.352},
+                           {"Birmingham", 52.486, -1.890}, {"Amsterdam", 52.370, 4.895},
+                           {"Cherbourg", 49.640, -1.616}};
+    const Place later[] = {{"London", 51.507, -0.128},  {"Berlin", 52.520, 13.405},
+                           {"Rome", 41.893, 12.483},    {"Vienna", 48.208, 16.373},
+                           {"Ploesti", 44.940, 26.020}, {"Schweinfurt", 50.049, 10.221},
+                           {"Foggia", 41.462, 15.544},  {"Palermo", 38.116, 13.361}};
+    MapArt small = Map40Small(), large = Map40Large(), late = Map43();
+    for (const Place& p : early) {
+        SCOPED_TRACE(p.name);
+        EXPECT_GT(LandShare(small, p.lat, p.lon), 0.5);
+        EXPECT_GT(LandShare(large, p.lat, p.lon), 0.5);
+    }
+    for (const Place& p : later) {
+        SCOPED_TRACE(p.name);
+        EXPECT_GT(LandShare(late, p.lat, p.lon), 0.5);
+    }
+}
+
+TEST(MapPlaces, TheCoastAtDoverIsWhereTheProjectionPutsIt) {
+    MapArt large = Map40Large(), late = Map43();
+    for (const MapArt* m : {&large, &late}) {
+        // Two miles inland (north-west) is land, two miles out (south-east)
+        // is the Strait, and the Channel off Dover is open sea.
+        EXPECT_FALSE(WaterAt(*m, 51.150, 1.280));
+        EXPECT_TRUE(WaterAt(*m, 51.105, 1.360));
+        EXPECT_TRUE(WaterAt(*m, 51.000, 1.500));
+        // The North Sea and the Bay of Biscay are sea.
+        EXPECT_TRUE(WaterAt(*m, 54.0, 3.0));
+    }
+    // The Tyrrhenian and the Adriatic are sea; the Alps and Corsica land.
+    EXPECT_TRUE(WaterAt(late, 40.0, 12.0));
+    EXPECT_TRUE(WaterAt(late, 43.0, 15.0));
+    EXPECT_FALSE(WaterAt(late, 46.5, 10.0));
+    EXPECT_FALSE(WaterAt(late, 42.15, 9.1));
+    // The dimensions agree exactly: the large art is the small art times four.
+    MapArt small = Map40Small();
+    EXPECT_EQ(large.img.w, small.img.w * 4);
+    EXPECT_EQ(large.img.h, small.img.h * 4);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The coastline extract and the rendering of land, sea, lakes and rivers
+// through a map's projection.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/artgen/canvas.h"
+#include "tools/common/geo_projection.h"
+
+struct LatLon {
+    double lat, lon;
+};
+
+struct GeoData {
+    std::vector<std::vector<LatLon>> land;
+    std::vector<std::vector<LatLon>> lakes;
+    std::vector<std::vector<LatLon>> rivers;
+};
+
+// Reads coast.txt, lakes.txt and rivers.txt of the folder; false with a
+// message in err on a missing or malformed file.
+bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err);
+
+// Which part of which map a picture shows: pixel = (map unit - origin) x scale.
+struct MapView {
+    MapKind kind;
+    double originX, originY;
+    double scaleX, scaleY;
+    int width, height;
+};
+
+// The map in the daylight colours of a printed period map.
+Canvas RenderMap(const GeoData& geo, const MapView& view);

@@ -1,0 +1,9 @@
+// Messages of the strategic map and command screens: panel texts and map
+// messages at a flight, recorded for the replay.
+#pragma once
+
+#include <cstdint>
+
+void ShowMessage(int32_t wait, const char* format, ...);
+void ShowLevelMessage(int32_t level, const char* format, ...);
+void ShowMapMessage(int32_t flight, int32_t level, const char* format, ...);

@@ -1,0 +1,23 @@
+// The game's sound table: effects played from memory, music streamed.
+#pragma once
+
+#include <cstdint>
+
+struct SoundBuffer;
+
+struct SoundEntry {
+    SoundBuffer* buffer;  // null until loaded
+    char fileName[20];
+    uint8_t preload;      // 1 effect, 0 music
+};
+
+constexpr int32_t kSoundRows = 106;
+extern SoundEntry gSound[kSoundRows];
+extern int32_t gCurrentMusicRow;  // -1 none yet
+
+// A negative row preloads every effect; rows of 106 and above do nothing.
+void PlaySoundEffect(int32_t row);
+// The engine's button-press hook: the first call loads "click2.wav".
+void PlayClick();
+// Row 71 once, only while the effects preference is off.
+void PlayMenuClick();

@@ -1,0 +1,3 @@
+#include "ui/info/player_handles.h"
+
+UserHandle gPlayerHandles[2];
