@@ -22,7 +22,6 @@ int32_t gSkipIntro = 0;
 uint32_t gStartMask = 0;
 uint32_t gCurrentMask = 0;
 uint32_t gInstance = 0;
-uint8_t gStartupLoading = 0;
 uint8_t gScreenRebuild = 0;
 
 void ReadStartupSettings() {

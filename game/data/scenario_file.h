@@ -1,10 +1,9 @@
-// The scenario parameter file as it was read, kept in memory and saved with
-// the game, and the two words the 1943/44 database load sets (24 and 22).
+// The two words the 1943/44 database load sets (24 and 22); the scenario
+// parameter file image itself belongs to the import.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kScenarioFileSize = 268248;
+#include "game/data/scenario_import.h"
 
-extern uint8_t gScenarioFile[kScenarioFileSize];
 extern int32_t gScenarioSetupWords[2];

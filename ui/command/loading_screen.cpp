@@ -8,6 +8,10 @@
 #include "game/sim/control_mode.h"
 #include "ui/command/screen_art.h"
 
+// Defined here, below the app library that sets it, so every program that
+// draws the bar links.
+uint8_t gStartupLoading = 0;
+
 namespace {
 
 int32_t gLoadingPercent = 0;

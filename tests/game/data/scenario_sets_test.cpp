@@ -1,0 +1,332 @@
+// Imports the four built scenario sets from the runtime data folder and
+// checks that every record index the rules rely on holds the right kind of
+// record, and that no rule meets an empty one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/scenario_import.h"
+#include "ui/command/loading_screen.h"
+
+namespace {
+
+struct SetCase {
+    const char* name;
+    bool (*load)();
+    int year;
+};
+
+class BuiltSet : public ::testing::TestWithParam<SetCase> {
+  protected:
+    void SetUp() override {
+        planes_.assign(kPlaneSlots, Plane{});
+        pilots_.assign(kPilotSlots, Pilot{});
+        gPlane = planes_.data();
+        gPilot = pilots_.data();
+        std::memset(gLocation, 0, sizeof gLocation);
+        std::memset(gLocationPos, 0, sizeof gLocationPos);
+        std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
+        std::memset(gGroup, 0, sizeof gGroup);
+        std::memset(gAce, 0, sizeof gAce);
+        std::memset(gPlaneType, 0, sizeof gPlaneType);
+        std::memset(gDevice, 0, sizeof gDevice);
+        std::memset(gProductionLine, 0, sizeof gProductionLine);
+        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+        gPilotCount = gPlaneCount = gPlaneHint = 0;
+        const SetCase& c = GetParam();
+        gDataSet43 = 0;
+        gGameSelect = c.year >= 43 ? 1 : 0;
+        gYear = static_cast<int16_t>(c.year);
+        SetDataFolders(KSV_RUNTIME_DIR, "");
+        AdvanceLoadingBar(0);
+        loaded_ = c.load();
+        loadingBar_ = LoadingBarPercent();
+    }
+    bool Is43() const { return GetParam().year >= 43; }
+    // The type carries a device of the given kind weaker than the refit device.
+    bool CanTake(int type, int device) const {
+        const PlaneType& p = gPlaneType[type];
+        for (int k = 0; k < 10; ++k) {
+            const Device& d = gDevice[p.devices[k]];
+            if (p.devices[k] > 0 && p.loadCounts[k] > 0 && d.kind == gDevice[device].kind &&
+                d.effectiveness < gDevice[device].effectiveness)
+                return true;
+        }
+        return false;
+    }
+    const Location& L(int i) const { return gLocation[i]; }
+    bool Flyable(int t) const {
+        const PlaneType& p = gPlaneType[t];
+        return p.speed > 0 && p.cruiseSpeed > 30 && p.climb > 0 && p.fuel > 0 && p.durability > 0 && p.picture >= 1 &&
+               p.picture <= 199;
+    }
+    std::vector<Plane> planes_;
+    std::vector<Pilot> pilots_;
+    bool loaded_ = false;
+    int loadingBar_ = 0;
+};
+
+TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
+    ASSERT_TRUE(loaded_);
+    ASSERT_TRUE(ScenarioFileValid());
+    EXPECT_EQ(loadingBar_, GetParam().year == 40 ? 45 : GetParam().year == 41 ? 40 : 20);
+    EXPECT_EQ(gDataSet43, Is43() ? 1 : 0);
+    EXPECT_EQ(gOobVersion, gPlaneType[499].name);
+    EXPECT_GT(std::strlen(gPlaneType[499].name), 0u);
+    EXPECT_EQ(gPlaneType[499].speed, 0);
+    EXPECT_EQ(gPlaneType[0].speed, 0);
+    EXPECT_EQ(gGroup[0].planeType, 0);
+    EXPECT_EQ(gDevice[0].name[0], 0);
+    int groups = 0, places = 0, free = 0;
+    for (int i = 1; i < kLocationSlots; ++i) {
+        const Location& l = L(i);
+        if (l.type >= 0) ++places;
+        if (i >= 1500 && i <= 2498 && l.x < 1 && l.y < 1) ++free;
+        if (l.type < 0) continue;
+        SCOPED_TRACE(::testing::Message() << "location " << i);
+        EXPECT_EQ(l.side, (l.type == 4 || l.type == 5 || l.type == 6) && l.parent >= 2500 ? 0 : 1);
+        if (l.type == 2) {
+            EXPECT_TRUE(i >= 1500 && i <= 1709);
+        }
+        if (l.type == 4 || l.type == 5 || l.type == 6) {
+            // Every base and command reaches a headquarters that is its own parent within three links.
+            int p = i, links = 0;
+            while (gLocation[p].parent != p && links < 4) {
+                p = gLocation[p].parent;
+                ASSERT_GT(p, 0);
+                ASSERT_GE(gLocation[p].type, 0) << "parent " << p;
+                ++links;
+            }
+            EXPECT_LE(links, 3);
+            EXPECT_EQ(gLocation[p].type, 4);
+        }
+    }
+    EXPECT_GE(free, 96);
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1) continue;
+        ++groups;
+        SCOPED_TRACE(::testing::Message() << "group " << g << " " << std::string(u.name, 20).c_str());
+        EXPECT_LT(g, 1500);
+        EXPECT_TRUE(Flyable(u.planeType));
+        ASSERT_GT(u.base, 0);
+        EXPECT_TRUE(L(u.base).type == 5 || L(u.base).type == 6);
+        EXPECT_EQ(L(u.base).side, u.side);
+        EXPECT_EQ(L(u.hq).type, 4);
+        // Every unit built at import is led by one of its own pilots.
+        if (u.arrivalDelay < 800) {
+            ASSERT_LT(u.leader, static_cast<uint32_t>(kPilotSlots));
+            EXPECT_EQ(gPilot[u.leader].group, g);
+            EXPECT_EQ(gPilot[u.leader].status, PILOT_ACTIVE);
+        }
+        for (int k = 0; k < 10; ++k)
+            if (u.devices[k]) {
+                EXPECT_GT(gDevice[u.devices[k]].name[0], 0) << "device " << u.devices[k];
+            }
+    }
+    EXPECT_GT(groups, 150);
+    EXPECT_GT(places, 300);
+    // Every type a unit flies has a starting pool in the set's own block.
+    int k = GetParam().year == 40 ? 0 : GetParam().year == 41 ? 1 : GetParam().year == 43 ? 2 : 3;
+    const uint8_t* b = ScenarioBlockAt(k);
+    EXPECT_EQ(ScenarioBlockI32(b, SB_START_YEAR), GetParam().year);
+    EXPECT_GT(ScenarioBlockI32(b, SB_CAMPAIGN_DAYS), 0);
+    EXPECT_GT(ScenarioBlockI32(b, SB_INDUSTRY_BASE), 0);
+    for (int g = 1; g < kGroupSlots; ++g) {
+        int t = gGroup[g].planeType;
+        if (t >= 1) {
+            EXPECT_GT(ScenarioBlockI32(b, SB_PLANE_POOL + 4 * t), 0) << "type " << t;
+        }
+    }
+    for (int d = 61; d <= 71; ++d) EXPECT_GT(ScenarioBlockI32(b, SB_DEVICE_POOL + 4 * d), 0) << "device " << d;
+}
+
+TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
+    ASSERT_TRUE(loaded_);
+    for (int i = 501; i <= 508; ++i) {
+        EXPECT_EQ(L(i).type, 4) << i;
+        EXPECT_EQ(L(i).side, 1) << i;
+    }
+    for (int i : {8, 152, 156, 159, 87, 161}) EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << "garrison " << i;
+    for (int d = 61; d <= 69; ++d) EXPECT_EQ(gDevice[d].kind, DEV_FLAK) << d;
+    EXPECT_EQ(gDevice[71].kind, DEV_FLAK);
+    EXPECT_EQ(gDevice[70].kind, DEV_BALLOON);
+    EXPECT_EQ(gDevice[13].kind, DEV_GP_BOMB);
+    EXPECT_GT(gDevice[76].loadCost, 0);
+    for (int d = 1; d < kDeviceSlots; ++d)
+        if (gDevice[d].kind == DEV_FACTORY_MACHINE && gDevice[d].range == 1) {
+            EXPECT_GE(gDevice[d].special3, 0) << d;
+            EXPECT_LT(gDevice[d].special3, 500) << d;
+        }
+    if (!Is43()) {
+        // Sector headquarters with their sector stations; the attacker's fixed commands and northern bases.
+        for (int hq = 502; hq <= 505; ++hq) {
+            int stations = 0;
+            for (int i = 1; i < 2500; ++i) stations += L(i).type == 5 && L(i).parent == hq;
+            EXPECT_GT(stations, 0) << hq;
+        }
+        EXPECT_EQ(L(501).parent, 501);
+        // The groups are their own commands, so their units' command and HQ are the group.
+        for (int hq = 502; hq <= 507; ++hq) EXPECT_EQ(L(hq).parent, hq) << hq;
+        for (int hq = 502; hq <= 505; ++hq) {
+            int units = 0;
+            for (int g = 1; g < kGroupSlots; ++g)
+                if (gGroup[g].planeType > 0 && gGroup[g].side == 1 && GetGroupHQ(g) == hq) {
+                    ++units;
+                    EXPECT_EQ(GetLocationCommand(gGroup[g].base), hq) << g;
+                }
+            EXPECT_GT(units, 0) << hq;
+        }
+        for (int i = 2501; i <= 2515; ++i) {
+            EXPECT_EQ(L(i).type, 4) << i;
+            EXPECT_EQ(L(i).parent, i) << i;  // the fleet of a unit is that of its base's command
+        }
+        for (int i : {2676, 2677}) EXPECT_EQ(GetLocationCommand(i), 2511) << i;
+        for (int g = 1; g < kGroupSlots; ++g)
+            if (gGroup[g].planeType > 0 && gGroup[g].side == 0) {
+                int c = GetLocationCommand(gGroup[g].base);
+                EXPECT_TRUE(c >= 2501 && c <= 2515) << g;
+            }
+        for (int i : {2501, 2506, 2511, 2514}) EXPECT_EQ(L(i).side, 0) << i;
+        for (int i : {2676, 2677}) {
+            EXPECT_EQ(L(i).type, 5) << i;
+            EXPECT_EQ(L(i).side, 0) << i;
+            EXPECT_LT(L(i).y, 401) << i;
+        }
+        for (int t : {1, 2, 4, 5, 206}) EXPECT_TRUE(Flyable(t)) << t;
+        EXPECT_EQ(gDevice[28].kind, DEV_GP_BOMB);
+        EXPECT_GT(gDevice[28].loadCost, 0);
+        for (int d : {55, 56, 60, 90, 91, 92}) EXPECT_EQ(gDevice[d].kind, DEV_NAVIGATION) << d;
+        // Dover's radar stands west of x 316, the Calais fields east of x 340 where they can.
+        EXPECT_LE(L(1505).x, 315);
+        EXPECT_GE(L(2600).x, 340);
+        EXPECT_EQ(ScenarioBlockI32(ScenarioBlockAt(0), SB_END_CHECK) != 0, true);
+        // The 1941 refit of the night bombers under 2514 has something to replace.
+        int refittable = 0;
+        for (int g = 1; g < kGroupSlots; ++g)
+            refittable += gGroup[g].planeType > 0 && gGroup[g].hq == 2514 &&
+                          gPlaneType[gGroup[g].planeType].planeClass == CLASS_LEVEL_BOMBER && CanTake(gGroup[g].planeType, 92);
+        EXPECT_GT(refittable, 0);
+        return;
+    }
+    // Ground commands of Italy and the west; the alert commands with fields inside their limits.
+    for (int i : {495, 496}) {
+        EXPECT_EQ(L(i).type, 4) << i;
+        EXPECT_EQ(L(i).side, 1) << i;
+    }
+    struct Alert {
+        int hq, xMin, xMax, yMax;
+    } alerts[] = {{503, 326, 9999, 449}, {508, -1, 599, 299}, {507, -1, 9999, 899}, {502, -1, 9999, 799}};
+    for (const Alert& a : alerts) {
+        int units = 0;
+        for (int g = 1; g < kGroupSlots; ++g) {
+            const Group& u = gGroup[g];
+            if (u.planeType < 1 || u.side != 1 || GetGroupHQ(g) != a.hq) continue;
+            const Location& b = L(u.base);
+            units += b.type == 5 && b.x >= a.xMin && b.x <= a.xMax && b.y <= a.yMax;
+        }
+        EXPECT_GT(units, 0) << a.hq;
+    }
+    for (int hq : {502, 503, 504, 507, 508}) EXPECT_EQ(L(hq).parent, hq) << hq;
+    // The air forces activated on 1 November 1943 have their own fields and the units that move there.
+    for (int cmd : {2520, 2532, 2533}) {
+        EXPECT_EQ(L(cmd).parent, cmd) << cmd;
+        int fields = 0;
+        for (int i = 1; i < kLocationSlots; ++i) fields += L(i).type == 5 && L(i).parent == cmd && L(i).x > 0;
+        EXPECT_GT(fields, 0) << cmd;
+    }
+    if (GetParam().year == 43) {
+        int bombers = 0, fighters = 0, night = 0;
+        for (int g = 1; g < kGroupSlots; ++g) {
+            const Group& u = gGroup[g];
+            if (u.planeType < 1 || (u.nationality != 10 && u.hq != 2520)) continue;
+            bool south = L(u.base).y > 900;
+            int t = u.planeType;
+            bombers += south && (t == 257 || t == 258 || t == 282 || t == 283 || t == 286 || t == 287);
+            fighters += south && u.kind == 5 && gPlaneType[t].planeClass == CLASS_FIGHTER;
+            night += south && u.hq == 2520;
+        }
+        EXPECT_GT(bombers, 0);
+        EXPECT_GT(fighters, 0);
+        EXPECT_GT(night, 0);
+        for (int cmd : {2502, 2520, 2532, 2533}) EXPECT_GT(L(cmd).delay, 0) << cmd;
+    }
+    for (int i : {228, 349, 368, 923, 934, 935}) {
+        EXPECT_GE(L(i).type, 0) << i;
+        EXPECT_EQ(L(i).side, 1) << i;
+    }
+    for (int i = 461; i <= 479; ++i) EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << i;
+    for (int i = 2501; i <= 2537; ++i) {
+        EXPECT_EQ(L(i).type, 4) << i;
+        EXPECT_EQ(L(i).side, 0) << i;
+    }
+    for (int i : {2584, 2594}) {
+        EXPECT_EQ(L(i).type, 5) << i;
+        EXPECT_EQ(L(i).side, 0) << i;
+    }
+    // Units the schedules name; the wing parents of the pilot spread are left empty together.
+    for (int g : {714, 721, 794, 719, 768, 769, 756, 1367}) EXPECT_GT(gGroup[g].planeType, 0) << g;
+    EXPECT_EQ(gGroup[1367].planeType, 316);
+    for (int g : {1386, 1388, 1392, 1393, 1395, 1403, 1404}) EXPECT_EQ(gGroup[g].planeType, 0) << g;
+    for (int g = 1470; g <= 1496; ++g) EXPECT_EQ(gGroup[g].planeType, 0) << g;
+    // Aircraft types the rules name.
+    for (int t : {8, 11, 20, 22, 25, 81, 82, 83, 84, 85, 166, 176, 179, 203, 205, 206, 224, 225, 227, 228, 231, 232,
+                  235, 283, 287, 306, 312, 314, 315, 316, 317, 320, 321, 341, 350, 351, 407, 411})
+        EXPECT_TRUE(Flyable(t)) << t;
+    for (int t : {176, 179}) EXPECT_EQ(gPlaneType[t].planeClass, CLASS_JET_FIGHTER) << t;
+    for (int t = 400; t < 499; ++t) {
+        const PlaneType& p = gPlaneType[t];
+        if (p.speed == 0) continue;
+        EXPECT_EQ(p.planeClass, CLASS_FIGHTER) << t;
+        ASSERT_TRUE(p.prevType >= 201 && p.prevType <= 399) << t;
+        EXPECT_EQ(gPlaneType[p.prevType].nextType, t) << t;
+    }
+    // No unit flies a variant number: the import turned them into their base types.
+    for (int g = 1; g < kGroupSlots; ++g) EXPECT_LT(gGroup[g].planeType, 400) << g;
+    // Devices the rules name.
+    struct Dev {
+        int d, kind;
+    } devs[] = {{41, DEV_RADAR_DETECTOR}, {48, DEV_AIRCRAFT_RADAR}, {49, DEV_AIRCRAFT_RADAR}, {54, DEV_NAVIGATION},
+                {55, DEV_NAVIGATION},     {56, DEV_NAVIGATION},     {60, DEV_NAVIGATION},     {189, DEV_NAVIGATION},
+                {194, DEV_AIRCRAFT_RADAR}, {84, DEV_DROP_TANK}};
+    for (const Dev& d : devs) EXPECT_EQ(gDevice[d.d].kind, d.kind) << d.d;
+    // Every scheduled upgrade finds a weaker device of its kind on the types it is meant for.
+    struct Refit {
+        int type, device;
+    } refits[] = {{203, 54}, {205, 189}, {206, 189}, {315, 84}, {316, 84}, {81, 49}, {82, 48}};
+    for (const Refit& r : refits) EXPECT_TRUE(CanTake(r.type, r.device)) << r.type << " " << r.device;
+    EXPECT_GT(gDevice[48].effectiveness, gDevice[47].effectiveness);
+    EXPECT_GT(gDevice[49].effectiveness, gDevice[48].effectiveness);
+    for (int d : {90, 91, 92, 93, 98, 99, 100, 192}) EXPECT_GT(gDevice[d].name[0], 0) << d;
+    for (int d = 90; d <= 93; ++d) EXPECT_GT(ScenarioBlockI32(ScenarioBlockAt(2), SB_DEVICE_POOL + 4 * d), 0) << d;
+    if (GetParam().year == 44) {
+        // A parentless area outside the radius of every larger area.
+        const Location& a = L(2004);
+        ASSERT_EQ(a.type, 0);
+        EXPECT_EQ(a.parent, 0);
+        for (int i = 1; i < kLocationSlots; ++i) {
+            const Location& b = L(i);
+            if (i == 2004 || b.type != 0 || b.size <= a.size || b.x < 0) continue;
+            int dx = b.x - a.x, dy = b.y - a.y;
+            EXPECT_GT(dx * dx + dy * dy, (b.size / 100) * (b.size / 100)) << i;
+        }
+        EXPECT_EQ(L(461).side, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, BuiltSet,
+                         ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41},
+                                           SetCase{"1943", LoadScenarioData43, 43}, SetCase{"1944", LoadScenarioData44, 44}),
+                         [](const ::testing::TestParamInfo<SetCase>& i) { return std::string("set") + i.param.name; });
+
+}  // namespace

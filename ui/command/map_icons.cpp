@@ -1,0 +1,3 @@
+#include "ui/command/map_icons.h"
+
+void MapTypeIcons() {}
