@@ -1,4 +1,6 @@
 #include "game/sim/pilots_morale.h"
 
-// The pilot check arrives with the end-of-day pilot rules.
+// The pilot rules arrive with the end-of-day processes.
 void ValidatePilot(int32_t) {}
+void AdjustMorale(uint8_t) {}
+void AssignPilotsToPlanes() {}

@@ -1,5 +1,282 @@
 #include "game/sim/weather.h"
 
+#include "engine/image_table.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/map_geometry.h"
+#include "game/data/preferences.h"
+#include "game/sim/movement_pass.h"
+#include "ui/command/map_view.h"
+
 CloudCell gCloudCell[kCloudZones][kCloudCellsPerZone];
 uint32_t gZoneCloudCount[kCloudZones];
 int32_t gCloudFieldWidth = 1024, gCloudFieldHeight = 768;
+int32_t gCloudStep = 1;
+
+namespace {
+constexpr int32_t kDailyWeight[12] = {50, 50, 30, 20, 20, 20, 20, 25, 35, 50, 50, 50};
+constexpr int32_t kHourlyWeight[12] = {50, 50, 30, 10, 10, 10, 10, 10, 30, 50, 50, 50};
+constexpr int32_t kCellFactor[kCloudZones] = {3, 3, 6, 6, 6, 15};
+constexpr int32_t kZoneRect[kCloudZones][4] = {{1, 1, 500, 600},       {500, 1, 1100, 490},
+                                               {1100, 1, 1900, 450},   {1, 600, 500, 1800},
+                                               {500, 490, 1100, 1800}, {1100, 450, 1900, 1800}};
+constexpr int32_t kPrefShowClouds = 24;
+
+int32_t MonthIndex(int32_t month) {
+    return month < 1 ? 0 : (month > 12 ? 11 : month - 1);
+}
+
+bool Game43() {
+    return gYear >= 43;
+}
+int32_t ZonesInPlay() {
+    return Game43() ? kCloudZones : 1;
+}
+
+// A point in no zone (zone 6) has no weather of its own.
+int32_t ZoneCover(int32_t zone) {
+    return zone >= 0 && zone < kCloudZones ? gZoneCloudCover[zone] : 0;
+}
+
+uint32_t Bound(int32_t n) {
+    return n > 0 ? static_cast<uint32_t>(n) : 0u;
+}
+
+// The count only grows during a day; cells beyond the zone's table do not exist.
+int32_t CellsPlaced(int32_t zone) {
+    return gZoneCloudCount[zone] > static_cast<uint32_t>(kCloudCellsPerZone)
+               ? kCloudCellsPerZone
+               : static_cast<int32_t>(gZoneCloudCount[zone]);
+}
+
+void FreeCell(CloudCell& c) {
+    c.imageId = 0;
+    c.image = -1;
+}
+} // namespace
+
+int32_t DailyWeatherWeight(int32_t month) {
+    return kDailyWeight[MonthIndex(month)];
+}
+int32_t HourlyWeatherWeight(int32_t month) {
+    return kHourlyWeight[MonthIndex(month)];
+}
+
+void MakeDailyWeather() {
+    const int32_t w = DailyWeatherWeight(gMonth);
+    for (int32_t z = 0; z < kCloudZones; ++z) {
+        gZoneCloudBase[z] = (Random(120) + 1) * 100;
+        const int32_t r = Random(100);
+        int32_t cover, b, kind;
+        if (r < w / 2) {
+            cover = 50 + Random(50);
+            b = Random(200);
+            kind = 0;
+        } else if (r < w) {
+            cover = 30 + Random(30);
+            b = Random(300);
+            kind = 1;
+        } else {
+            cover = 5 + Random(gZoneCloudCover[z] > 29 ? 20 : 40);
+            b = Random(400);
+            kind = 2;
+        }
+        gZoneCloudCover[z] = static_cast<int16_t>(cover);
+        if (b < w && z != 3 && z != 4) gZoneCloudBase[z] = (Random(kind == 2 ? 10 : 5) + 1) * 100;
+        if (!Game43() && z > 0) gZoneCloudCover[z] = 0;
+    }
+    if (gDay + 9 > gLastDay)
+        for (int32_t z = 0; z < kCloudZones; ++z)
+            if (gZoneCloudCover[z] > 29) gZoneCloudCover[z] = static_cast<int16_t>(gZoneCloudCover[z] / 3);
+    UpdateClouds(1);
+}
+
+void UpdateWeather() {
+    if (gMinute > gTimeStep - 1) return;
+    const int32_t w = HourlyWeatherWeight(gMonth);
+    for (int32_t z = 0; z < kCloudZones; ++z) {
+        int32_t c = gZoneCloudCover[z];
+        const int32_t r1 = Random(100);
+        if (r1 < w) ++c;
+        const int32_t r2 = Random(100);
+        if (r2 > w) --c;
+        const int32_t r3 = Random(100);
+        if (r3 > c) ++c;
+        const int32_t r4 = Random(100);
+        if (r4 < c) --c;
+        if (c > 3 && c < 97) {
+            c += Random(3);
+            c -= Random(3);
+        }
+        // The 1940/41 game has weather in zone 0 only; the draws are made alike.
+        gZoneCloudCover[z] = static_cast<int16_t>(Game43() || z == 0 ? c : 0);
+    }
+}
+
+void UpdateClouds(int32_t newDay) {
+    if (newDay) {
+        for (int32_t z = 0; z < kCloudZones; ++z) {
+            gZoneCloudCount[z] = 0;
+            for (CloudCell& c : gCloudCell[z]) {
+                c.x = -1;
+                c.y = -1;
+                FreeCell(c);
+            }
+        }
+    }
+    gCloudStep = gTimeStep;
+    for (int32_t z = 0; z < ZonesInPlay(); ++z) {
+        const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
+        for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
+            const int64_t count = gZoneCloudCount[z];
+            if (count < target && count < 299)
+                AddCloudCell(z, newDay);
+            else if (count > target || count >= 299)
+                ThinCloudCell(z);
+        }
+    }
+}
+
+void AddCloudCell(int32_t zone, int32_t newDay) {
+    if (zone < 0 || zone >= kCloudZones) return;
+    CloudCell* cells = gCloudCell[zone];
+    int32_t i = 0;
+    while (i < kCloudCellsPerZone && cells[i].imageId != 0)
+        ++i;
+    if (i == kCloudCellsPerZone) return;
+    CloudCell& c = cells[i];
+    const int32_t zoneCover = gZoneCloudCover[zone];
+    c.imageId = kCloudImageId;
+    c.image = FindImage(kCloudImageId);
+    c.zone = static_cast<int16_t>(zone);
+    int32_t p = Random(Bound(zoneCover + 10));
+    if (Random(40) > zoneCover) p = 10;
+    if (p > 39) p = 39;
+    c.cover = static_cast<int16_t>(zoneCover / 3 + 33);
+    if (Game43()) {
+        const int32_t* r = kZoneRect[zone];
+        c.x = r[0] + Random(Bound(r[2] - r[0]));
+        c.y = r[1] + Random(Bound(r[3] - r[1]));
+    } else {
+        // The 1940/41 cells lie in the cloud field, half the map picture.
+        c.x = Random(Bound(gCloudFieldWidth / 2));
+        c.y = Random(Bound(gCloudFieldHeight / 2));
+    }
+    for (uint8_t& puff : c.puffs)
+        puff = static_cast<uint8_t>(Random(Bound(p)));
+    if (!newDay) {
+        bool fromTop = zone == 1 || zone == 2;
+        if (!fromTop) fromTop = Random(2) == 0;
+        if (fromTop) {
+            c.y = Random(Bound(gCloudStep + 10));
+            c.x = static_cast<int32_t>(c.x * 0.95);
+        } else {
+            c.x = Random(Bound(gCloudStep + 10));
+            c.y = static_cast<int32_t>(c.y * 0.95);
+        }
+    } else if (i % 3 != 0) {
+        const CloudCell& lead = cells[i - (i % 3)];
+        if (lead.x > 100 && lead.y > 100) {
+            const int32_t d = Random(60);
+            c.y = i % 3 == 1 ? lead.y + d : lead.y - d;
+            const int32_t sign = Random(2);
+            c.x = sign ? lead.x + (60 - d) : lead.x - (60 - d);
+        }
+    }
+    gZoneCloudCount[zone] += 1;
+    gMapCacheKey = 0xFFFFFFFFu;
+}
+
+void ThinCloudCell(int32_t zone) {
+    if (zone < 0 || zone >= kCloudZones) return;
+    const int32_t n = CellsPlaced(zone);
+    if (n < 1) return;
+    for (int32_t attempt = 0; attempt < 10; ++attempt) {
+        CloudCell& c = gCloudCell[zone][Random(static_cast<uint32_t>(n))];
+        if (c.imageId == 0) continue;
+        const int32_t threshold = 19 + Random(10);
+        if (c.cover <= threshold) continue;
+        c.imageId = kCloudImageId;
+        c.image = FindImage(kCloudImageId);
+        const int32_t size = RandomFrom1(10);
+        c.cover = static_cast<int16_t>(size + 5);
+        for (uint8_t& puff : c.puffs)
+            puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
+        if (Random(100) >= 25) break;
+    }
+    gMapCacheKey = 0xFFFFFFFFu;
+}
+
+void DriftClouds(int32_t minutes) {
+    const int32_t s = minutes;
+    gCloudStep = s;
+    const int32_t halfW = gCloudFieldWidth / 2;
+    const int32_t halfH = gCloudFieldHeight / 2;
+    for (int32_t z = 0; z < ZonesInPlay(); ++z) {
+        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+            CloudCell& c = gCloudCell[z][i];
+            if (c.imageId == 0) continue;
+            const int32_t r = Random(100);
+            const int32_t old = c.zone;
+            if (c.x < halfW - s && c.y < halfH - s) {
+                if (r < 25) {
+                    c.x += s;
+                    c.y += s;
+                } else if (r < 50) {
+                    c.x += s;
+                } else if (r < 75) {
+                    c.y += s;
+                }
+                const int32_t n = GetWeatherZone(c.x, c.y);
+                for (uint8_t& puff : c.puffs) {
+                    if (Random(7) == 0 && n == z) {
+                        puff = static_cast<uint8_t>(puff / 10 * 10 + Random(9));
+                    } else if (Random(7) == 0 && ZoneCover(z) > ZoneCover(n)) {
+                        puff = static_cast<uint8_t>(puff % 10);
+                        c.cover = 33;
+                    } else if (Random(7) == 0 && ZoneCover(z) < ZoneCover(n)) {
+                        puff = static_cast<uint8_t>(puff % 10 + 29);
+                        c.cover = static_cast<int16_t>(ZoneCover(n) / 3 + 33);
+                    }
+                }
+                if (n != z && old == z && z < 4) AddCloudCell(z, 0);
+                c.zone = static_cast<int16_t>(n);
+            } else {
+                const int32_t shift = static_cast<int32_t>(s * 0.75);
+                c.x += shift;
+                c.y += shift;
+                if (c.x > halfW) c.x -= halfW;
+                if (c.y > halfH) c.y -= halfH;
+                if (c.x < 1) c.x = 1;
+                if (c.y < 1) c.y = 1;
+                const int32_t n = GetWeatherZone(c.x, c.y);
+                c.zone = static_cast<int16_t>(n);
+                const int32_t oc = ZoneCover(old), nc = ZoneCover(n), zc = ZoneCover(z);
+                bool gone = false;
+                if (oc > nc) gone = Random(Bound(2 * oc)) > nc && old != n;
+                if (!gone && zc > nc) gone = Random(Bound(2 * zc)) > nc && z != n;
+                if (gone) FreeCell(c);
+                if (n != z && old == z && z < 4) AddCloudCell(z, 0);
+            }
+        }
+    }
+    if (gPrefs.word[kPrefShowClouds] == 1) gMapCacheKey = 0xFFFFFFFFu;
+}
+
+int32_t GetCloudCover(int32_t x, int32_t y) {
+    if (x < 0) x += gCloudFieldWidth / 2;
+    if (y < 0) y += gCloudFieldHeight / 2;
+    int32_t sum = 0;
+    for (int32_t z = 0; z < ZonesInPlay(); ++z) {
+        for (const CloudCell& c : gCloudCell[z]) {
+            if (c.imageId == 0) continue;
+            if (c.x - x >= 21 || x - c.x >= 21 || c.y - y >= 21 || y - c.y >= 21) continue;
+            const int32_t d = MapDistance(c.x, c.y, x, y);
+            if (d < 21) sum += c.cover;
+            if (d < 18) sum += c.cover + 33;
+            if (d < 12) sum += c.cover + 33;
+            if (sum > 99) return 99;
+        }
+    }
+    return sum;
+}

@@ -22,3 +22,19 @@ extern CloudCell gCloudCell[kCloudZones][kCloudCellsPerZone];
 extern uint32_t gZoneCloudCount[kCloudZones]; // cells placed in each zone since the morning
 extern int32_t gCloudFieldWidth, gCloudFieldHeight;
 static_assert(sizeof(gCloudCell) == 50400);
+
+constexpr int32_t kCloudImageId = 117000;
+// gTimeStep as last passed to the cloud routines.
+extern int32_t gCloudStep;
+
+// The month's weights of the morning weather and of the hourly drift.
+int32_t DailyWeatherWeight(int32_t month);
+int32_t HourlyWeatherWeight(int32_t month);
+
+void MakeDailyWeather();
+void UpdateWeather();
+void UpdateClouds(int32_t newDay);
+void DriftClouds(int32_t minutes);
+int32_t GetCloudCover(int32_t x, int32_t y);
+void AddCloudCell(int32_t zone, int32_t newDay);
+void ThinCloudCell(int32_t zone);

@@ -1,0 +1,4 @@
+// The computer's choice of aircraft production.
+#pragma once
+
+void PlanAircraftProduction();

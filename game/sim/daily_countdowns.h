@@ -1,0 +1,5 @@
+// The daily countdowns: front delays, place delays, retooling, capture
+// timers, group arrivals and pilot unavailability.
+#pragma once
+
+void ReduceTimeDelay();

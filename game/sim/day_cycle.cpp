@@ -1,0 +1,20 @@
+#include "game/sim/day_cycle.h"
+
+#include <cstring>
+
+#include "game/data/campaign_block.h"
+#include "game/data/raids_flights.h"
+
+void ClearRaidsAndFlights() {
+    // Cancelling a raid's groups and targets arrives with the raid bookkeeping.
+    std::memset(gRaid, 0, sizeof gRaid);
+    std::memset(gFlightPos, 0, sizeof gFlightPos);
+    std::memset(gFlight, 0, sizeof gFlight);
+}
+
+void ClearDailyPilotCounts() {
+    std::memset(gPilotsDrawnToday, 0, sizeof gPilotsDrawnToday);
+}
+
+// The recount arrives with the day-cycle processes.
+void RecountPlaceDefences() {}

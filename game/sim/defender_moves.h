@@ -1,0 +1,4 @@
+// The defender's moves of air groups.
+#pragma once
+
+void DefenderMoveGroups();

@@ -1,0 +1,4 @@
+// Oil and aviation fuel of the defending side.
+#pragma once
+
+void OilOperations();

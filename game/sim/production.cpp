@@ -1,0 +1,5 @@
+#include "game/sim/production.h"
+
+// Production arrives with the end-of-day processes.
+void Production() {}
+void InitFactoryGrowth() {}

@@ -1,0 +1,5 @@
+// Aircraft and device production.
+#pragma once
+
+void Production();
+void InitFactoryGrowth();

@@ -1,0 +1,6 @@
+// Reconnaissance and target reports.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t gLastReportFlight; // the last reporting flight, -1 none

@@ -1,0 +1,5 @@
+// The score of both sides.
+#pragma once
+
+// Recomputes both sides' points.
+void AddScore();

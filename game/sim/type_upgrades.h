@@ -1,0 +1,4 @@
+// Aircraft type upgrades of the groups.
+#pragma once
+
+void UpgradePlaneType();

@@ -1,0 +1,67 @@
+// Cleared campaign state for the calendar and weather rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+#include "game/data/preferences.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/movement_pass.h"
+#include "game/sim/weather.h"
+
+// The generator's position, to replay the same draws twice.
+struct RandomMark {
+    uint32_t state[624];
+    int32_t next;
+    int32_t left;
+    void Save() {
+        std::memcpy(state, gRandom.state, sizeof state);
+        next = gRandom.next ? static_cast<int32_t>(gRandom.next - gRandom.state) : -1;
+        left = gRandom.left;
+    }
+    void Restore() const {
+        std::memcpy(gRandom.state, state, sizeof state);
+        gRandom.next = next < 0 ? nullptr : gRandom.state + next;
+        gRandom.left = left;
+    }
+};
+
+class SimTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+        std::memset(gScenarioFile, 0, sizeof gScenarioFile);
+        std::memset(&gPrefs, 0, sizeof gPrefs);
+        gCloudFieldWidth = 1024;
+        gCloudFieldHeight = 768;
+        gTimeStep = 1;
+        gGameSelect = 0;
+        gDataSet43 = 0;
+        gYear = 40;
+        gMonth = 8;
+        gDayOfMonth = 12;
+    }
+    void Game43() {
+        gGameSelect = 1;
+        gDataSet43 = 1;
+        gYear = 43;
+    }
+    static CloudCell& Cell(int32_t zone, int32_t i, int32_t x, int32_t y, int16_t cover) {
+        CloudCell& c = gCloudCell[zone][i];
+        c.x = x;
+        c.y = y;
+        c.cover = cover;
+        c.imageId = kCloudImageId;
+        c.zone = static_cast<int16_t>(zone);
+        if (gZoneCloudCount[zone] <= static_cast<uint32_t>(i))
+            gZoneCloudCount[zone] = static_cast<uint32_t>(i) + 1;
+        return c;
+    }
+};

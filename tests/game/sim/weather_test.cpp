@@ -1,0 +1,220 @@
+#include "game/sim/weather.h"
+
+#include "sim_fixture.h"
+
+using WeatherTest = SimTest;
+
+TEST_F(WeatherTest, CoverAtAPointByDistance) {
+    Cell(0, 0, 200, 200, 40);
+    struct Case {
+        int32_t x, y, expected;
+    };
+    const Case cases[] = {{211, 200, 99}, {215, 200, 99}, {212, 200, 73 + 40}, {220, 200, 40},
+                          {221, 200, 0},  {200, 221, 0},  {214, 214, 40}};
+    for (const Case& c : cases) {
+        const int32_t expected = c.expected > 99 ? 99 : c.expected;
+        EXPECT_EQ(GetCloudCover(c.x, c.y), expected) << c.x << "," << c.y;
+    }
+    gCloudCell[0][0].cover = 10;
+    EXPECT_EQ(GetCloudCover(211, 200), 10 + 43 + 43);
+    EXPECT_EQ(GetCloudCover(215, 200), 10 + 43);
+}
+
+TEST_F(WeatherTest, CoverSumsCellsAndWrapsNegativePoints) {
+    Cell(0, 0, 505, 200, 20);
+    Cell(0, 1, 500, 200, 20);
+    EXPECT_EQ(GetCloudCover(502, 220), 40);
+    // A negative x counts from the middle of the picture: -10 is 502.
+    EXPECT_EQ(GetCloudCover(-10, 220), 40);
+    gCloudCell[0][1].imageId = 0; // free cells count nothing
+    EXPECT_EQ(GetCloudCover(502, 220), 20);
+}
+
+TEST_F(WeatherTest, OnlyZoneZeroCountsIn1940) {
+    Cell(3, 0, 200, 900, 40);
+    EXPECT_EQ(GetCloudCover(200, 915), 0);
+    Game43();
+    EXPECT_EQ(GetCloudCover(200, 915), 99);
+}
+
+TEST_F(WeatherTest, CellsFollowTheZoneCoverAndStopAt299) {
+    Game43();
+    gZoneCloudCover[2] = 50; // factor 6: aims at 300
+    gZoneCloudCover[0] = 10; // factor 3: 30
+    UpdateClouds(1);
+    EXPECT_EQ(gZoneCloudCount[2], 299u);
+    EXPECT_EQ(gZoneCloudCount[0], 30u);
+    EXPECT_EQ(gZoneCloudCount[1], 0u);
+    int32_t inUse = 0;
+    for (const CloudCell& c : gCloudCell[2]) {
+        if (c.imageId == 0) continue;
+        ++inUse;
+        EXPECT_GE(c.x, 1100 - 60);
+        EXPECT_LT(c.x, 1900 + 60); // a cluster may lean over the edge
+        EXPECT_EQ(c.zone, 2);
+        for (uint8_t p : c.puffs)
+            EXPECT_LE(p, 38);
+    }
+    EXPECT_EQ(inUse, 299);
+    // A new day starts from empty zones.
+    gZoneCloudCover[2] = 0;
+    UpdateClouds(1);
+    EXPECT_EQ(gZoneCloudCount[2], 0u);
+    EXPECT_EQ(gCloudCell[2][0].imageId, 0);
+    EXPECT_EQ(gCloudCell[2][0].x, -1);
+}
+
+TEST_F(WeatherTest, The1940FieldIsHalfThePicture) {
+    gZoneCloudCover[0] = 60;
+    gZoneCloudCover[1] = 60;
+    UpdateClouds(1);
+    EXPECT_EQ(gZoneCloudCount[0], 180u);
+    EXPECT_EQ(gZoneCloudCount[1], 0u);
+    for (const CloudCell& c : gCloudCell[0]) {
+        if (c.imageId == 0) continue;
+        EXPECT_LT(c.x, 512 + 60);
+        EXPECT_LT(c.y, 384 + 60);
+    }
+}
+
+TEST_F(WeatherTest, ThinningStaysInsideItsZoneWhateverTheCount) {
+    Game43();
+    for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+        Cell(0, i, 100, 100, 40);
+        Cell(1, i, 600, 100, 40);
+    }
+    gZoneCloudCount[0] = 5000; // counts only grow through a day
+    for (int k = 0; k < 200; ++k)
+        ThinCloudCell(0);
+    int32_t thinned = 0;
+    for (const CloudCell& c : gCloudCell[0])
+        thinned += c.cover <= 15;
+    EXPECT_GT(thinned, 0);
+    for (const CloudCell& c : gCloudCell[1])
+        EXPECT_EQ(c.cover, 40);
+}
+
+TEST_F(WeatherTest, ThinCellsAreThin) {
+    for (int32_t i = 0; i < 30; ++i)
+        Cell(0, i, 100, 100, 60);
+    for (int k = 0; k < 50; ++k)
+        ThinCloudCell(0);
+    for (const CloudCell& c : gCloudCell[0]) {
+        if (c.cover == 60 || c.imageId == 0) continue;
+        EXPECT_GE(c.cover, 6);
+        EXPECT_LE(c.cover, 15);
+        for (uint8_t p : c.puffs)
+            EXPECT_LT(p, c.cover - 5);
+    }
+}
+
+TEST_F(WeatherTest, DailyWeatherOf1940KeepsOtherZonesClear) {
+    gDay = 1;
+    gLastDay = 79;
+    for (int k = 0; k < 30; ++k) {
+        MakeDailyWeather();
+        EXPECT_GE(gZoneCloudCover[0], 5);
+        EXPECT_LE(gZoneCloudCover[0], 99);
+        EXPECT_GE(gZoneCloudBase[0], 100);
+        EXPECT_LE(gZoneCloudBase[0], 12000);
+        for (int z = 1; z < 6; ++z)
+            EXPECT_EQ(gZoneCloudCover[z], 0);
+        EXPECT_EQ(gZoneCloudCount[0], static_cast<uint32_t>(gZoneCloudCover[0] * 3));
+    }
+}
+
+TEST_F(WeatherTest, TheLastNineDaysCutHeavyCover) {
+    Game43();
+    gMonth = 1;
+    gLastDay = 42;
+    RandomMark mark;
+    mark.Save();
+    gDay = 10;
+    MakeDailyWeather();
+    int16_t full[6];
+    std::memcpy(full, gZoneCloudCover, sizeof full);
+    mark.Restore();
+    std::memset(gZoneCloudCover, 0, sizeof gZoneCloudCover);
+    gDay = 34; // 34 + 9 > 42
+    MakeDailyWeather();
+    bool sawCut = false;
+    for (int z = 0; z < 6; ++z) {
+        const int16_t expected = full[z] > 29 ? static_cast<int16_t>(full[z] / 3) : full[z];
+        EXPECT_EQ(gZoneCloudCover[z], expected) << z;
+        sawCut |= full[z] > 29;
+    }
+    EXPECT_TRUE(sawCut);
+}
+
+TEST_F(WeatherTest, HourlyDriftOnlyInTheFirstTickOfTheHour) {
+    gZoneCloudCover[0] = 50;
+    gMinute = 4;
+    gTimeStep = 4;
+    RandomMark mark;
+    mark.Save();
+    UpdateWeather();
+    EXPECT_EQ(gZoneCloudCover[0], 50);
+    const uint32_t next = gRandom.RandomNext();
+    mark.Restore();
+    gMinute = 3;
+    UpdateWeather();
+    EXPECT_GE(gZoneCloudCover[0], 46);
+    EXPECT_LE(gZoneCloudCover[0], 54);
+    for (int z = 1; z < 6; ++z)
+        EXPECT_EQ(gZoneCloudCover[z], 0);
+    mark.Restore();
+    EXPECT_EQ(gRandom.RandomNext(), next); // no draw was made at minute 4
+}
+
+TEST_F(WeatherTest, DriftMovesWithTheWindAndWrapsAtTheEdge) {
+    gCloudCell[0][0] = {};
+    Cell(0, 0, 100, 100, 40);
+    Cell(0, 1, 600, 100, 40); // beyond the half width of 512
+    gZoneCloudCover[0] = 40;
+    DriftClouds(8);
+    const CloudCell& a = gCloudCell[0][0];
+    EXPECT_TRUE(a.x == 100 || a.x == 108);
+    EXPECT_TRUE(a.y == 100 || a.y == 108);
+    EXPECT_EQ(a.zone, 0);
+    const CloudCell& b = gCloudCell[0][1];
+    EXPECT_EQ(b.x, 606 - 512);
+    EXPECT_EQ(b.y, 106);
+    EXPECT_EQ(b.imageId, kCloudImageId); // same cover on both sides: kept
+}
+
+TEST_F(WeatherTest, ACellDriftingIntoClearerAirMayVanish) {
+    Game43();
+    gZoneCloudCover[1] = 90;
+    gZoneCloudCover[0] = 0;
+    gCloudFieldWidth = 1300; // half 650
+    for (int32_t i = 0; i < 100; ++i) {
+        Cell(1, i, 645, 700, 63); // at the edge; wraps into zone 0
+        gCloudCell[1][i].zone = 1;
+    }
+    DriftClouds(8);
+    // A cell that vanishes leaves its slot to a new one entering at the windward edge.
+    int32_t entered = 0;
+    for (int32_t i = 0; i < 100; ++i) {
+        const CloudCell& c = gCloudCell[1][i];
+        entered += c.imageId != 0 && c.y < 18;
+    }
+    EXPECT_GT(entered, 50);
+    EXPECT_EQ(gZoneCloudCount[1], 100u + static_cast<uint32_t>(entered));
+}
+
+TEST_F(WeatherTest, ACellDriftingOutOfEveryZoneMeetsClearAir) {
+    Game43();
+    gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
+    gCloudFieldHeight = 4000;
+    gZoneCloudCover[5] = 10;
+    gDaylight = 90; // the field after the six zone covers
+    for (int32_t i = 0; i < 50; ++i)
+        Cell(5, i, 1950, 1000, 40);
+    DriftClouds(1);
+    for (int32_t i = 0; i < 50; ++i) {
+        const CloudCell& c = gCloudCell[5][i];
+        EXPECT_EQ(c.zone, 6);
+        // A point in no zone has cover 0: the cell may thin (33), never thicken.
+        EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+    }
+}
