@@ -299,6 +299,9 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
         while (gTimerRunning) SleepMs(0);
         DestroyMainWindow();
     }
+    // Both keep blocks in the engine heap.
+    ShutdownSound();
+    ShutdownListPanes();
     FreeHeap();
     ShutdownEngine();
     return 0;

@@ -27,7 +27,7 @@ char gPromptCopy[512];
 char* gTargetBuffer = nullptr;
 int32_t gBufferSize = 0;
 uint8_t gStyleFlag = 0;
-Font gDialogFont;  // used only when no screen has set a font
+Font gDialogFont; // used only when no screen has set a font
 
 // The dialog's layout in pixels, from its template in dialog units.
 constexpr int32_t kDialogW = 485, kDialogH = 93;
@@ -37,11 +37,14 @@ constexpr EngRect kOkBox{399, 21, 474, 44};
 constexpr EngRect kCancelBox{399, 50, 474, 73};
 constexpr int32_t kOkCommand = 1, kCancelCommand = 2;
 
-constexpr uint32_t kFace = 0xC0C0C0, kLight = 0xFFFFFF, kShadow = 0x808080, kDark = 0x404040, kBlack = 0x000000;
+constexpr uint32_t kFace = 0xC0C0C0, kLight = 0xFFFFFF, kShadow = 0x808080, kDark = 0x404040,
+                   kBlack = 0x000000;
 // Text ink: pure black is the fonts' "no colour", so a near black.
 constexpr uint32_t kInk = 0x101010;
 
-EngRect Offset(const EngRect& r, int32_t x, int32_t y) { return {r.left + x, r.top + y, r.right + x, r.bottom + y}; }
+EngRect Offset(const EngRect& r, int32_t x, int32_t y) {
+    return {r.left + x, r.top + y, r.right + x, r.bottom + y};
+}
 
 void Bevel(const EngRect& r, uint32_t topLeft, uint32_t bottomRight) {
     DrawLine(r.left, r.top, r.right - 1, r.top, topLeft, nullptr, nullptr);
@@ -102,14 +105,16 @@ void AddDialogButton(Font* font, int32_t id, const EngRect& r, const char* text,
     c.textY = c.y + (c.bottom - c.y - font->height) / 2;
     c.hotKey = hotKey;
     c.font = font;
-    for (int k = 0; k < 5; k++) c.textColour[k][0] = k == CTRL_STATE_INACTIVE ? kShadow : kInk;
+    for (int k = 0; k < 5; k++)
+        c.textColour[k][0] = k == CTRL_STATE_INACTIVE ? kShadow : kInk;
     int32_t index = -1;
     RegisterControl(c, true, &index);
     // The buttons belong to the window the dialog lies over, where its clicks land.
-    if (index >= 0) gControlTable->records[index].window = WinAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 3, 0);
+    if (index >= 0)
+        gControlTable->records[index].window = WinAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 3, 0);
 }
 
-}  // namespace
+} // namespace
 
 void SetTextDialogIds(uint32_t dialogId, uint32_t promptId, uint32_t editId) {
     gTextDialogId = dialogId;
@@ -119,7 +124,7 @@ void SetTextDialogIds(uint32_t dialogId, uint32_t promptId, uint32_t editId) {
 
 bool AskText(const char* prompt, char* buffer, const char* initial, int32_t size, uint8_t flag) {
     if (!buffer || size < 1) return false;
-    gStyleFlag = flag;  // kept; it changes nothing in the edit box
+    gStyleFlag = flag; // kept; it changes nothing in the edit box
     gTargetBuffer = buffer;
     gBufferSize = size;
     std::strncpy(gPromptCopy, prompt ? prompt : "", sizeof gPromptCopy - 1);
@@ -137,7 +142,7 @@ bool AskText(const char* prompt, char* buffer, const char* initial, int32_t size
     Surface* under = gBackBuffer ? CreateSurface(kDialogW, kDialogH) : nullptr;
     if (!gBackBuffer || !under || font->glyphCount == 0) {
         ReleaseSurface(under);
-        return false;  // nothing was changed: buffer keeps the initial text
+        return false; // nothing was changed: buffer keeps the initial text
     }
     EngRect area{left, top, left + kDialogW, top + kDialogH};
     CopySurface(gBackBuffer, under, &area, nullptr);
@@ -152,7 +157,8 @@ bool AskText(const char* prompt, char* buffer, const char* initial, int32_t size
     ControlTable* screenTable = gControlTable;
     int32_t screenHover = gHoverId;
     std::vector<int32_t> windowHover;
-    for (int32_t w = 1; gWinTable && w < gWinTable->capacity; w++) windowHover.push_back(WinSlot(w) ? WinSlot(w)->hoverId : -1);
+    for (int32_t w = 1; gWinTable && w < gWinTable->capacity; w++)
+        windowHover.push_back(WinSlot(w) ? WinSlot(w)->hoverId : -1);
     gControlTable = nullptr;
     ControlTable dialogTable;
     bool opened = CreateControlTable(&dialogTable, 4);

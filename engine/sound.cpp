@@ -18,7 +18,9 @@ int32_t gStreamVolume = 0;
 
 namespace {
 
-void OnMusicEvent() { HandleMusicEvent(0); }
+void OnMusicEvent() {
+    HandleMusicEvent(0);
+}
 
 void FreeSlot(int32_t slot) {
     if (gSoundBuffers[slot]) {
@@ -30,7 +32,7 @@ void FreeSlot(int32_t slot) {
     gSoundSlotUsed[slot] = 0;
 }
 
-}  // namespace
+} // namespace
 
 bool InitSound() {
     // The platform offers one device, the default one.
@@ -47,7 +49,8 @@ bool InitSound() {
 void ShutdownSound() {
     StopStream();
     ReleaseStreamStaging();
-    for (int32_t i = 0; i < kSoundSlots; i++) FreeSlot(i);
+    for (int32_t i = 0; i < kSoundSlots; i++)
+        FreeSlot(i);
     CloseSoundDevice();
     gSoundAvailable = 0;
 }
@@ -55,14 +58,16 @@ void ShutdownSound() {
 SoundBuffer* LoadSound(const char* name) {
     if (!gSoundAvailable || !name) return nullptr;
     int32_t slot = 0;
-    while (slot < kSoundSlots && gSoundSlotUsed[slot]) slot++;
+    while (slot < kSoundSlots && gSoundSlotUsed[slot])
+        slot++;
     if (slot == kSoundSlots) return nullptr;
     gSoundSlotUsed[slot] = 1;
 
     char path[512] = "";
     FindDataFile(path, sizeof path, FOLDER_SOUND, false, "%s", name);
     WaveFile wave;
-    if (!wave.Open(ResolvePath(path).c_str(), WAVE_FMT_AT_LEAST_16) || wave.DataSize() >= kSoundEffectMaxBytes) {
+    if (!wave.Open(ResolvePath(path).c_str(), WAVE_FMT_AT_LEAST_16) ||
+        wave.DataSize() >= kSoundEffectMaxBytes) {
         FreeSlot(slot);
         return nullptr;
     }
@@ -97,7 +102,9 @@ void PlaySoundBuffer(SoundBuffer* buffer, int32_t offset, int32_t volume) {
     StartSoundBuffer(buffer, false);
 }
 
-void SetSoundVolume(int32_t v) { gSoundVolume = v; }
+void SetSoundVolume(int32_t v) {
+    gSoundVolume = v;
+}
 
 void HandleMusicEvent(int32_t) {
     // The stream is the only music player; nothing else sends these events.

@@ -10,10 +10,10 @@
 
 constexpr int32_t kSoundSlots = 200;
 constexpr int32_t kSoundDevicesMax = 20;
-constexpr uint32_t kSoundEffectMaxBytes = 4194304;  // effect data must stay below this
+constexpr uint32_t kSoundEffectMaxBytes = 4194304; // effect data must stay below this
 
 struct SoundDevice {
-    uint8_t guid[16];  // all zero: the default device
+    uint8_t guid[16]; // all zero: the default device
     char description[100];
     char module[100];
 };
@@ -24,7 +24,7 @@ extern int32_t gSoundDeviceCount;
 extern uint8_t gSoundSlotUsed[kSoundSlots];
 extern SoundBuffer* gSoundBuffers[kSoundSlots];
 extern WaveFormat gSoundFormats[kSoundSlots];
-extern int32_t gSoundVolume;   // hundredths of a dB: 0 full, negative attenuates
+extern int32_t gSoundVolume; // hundredths of a dB: 0 full, negative attenuates
 extern int32_t gStreamVolume;
 
 bool InitSound();

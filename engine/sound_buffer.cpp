@@ -13,14 +13,14 @@ struct SoundBuffer {
     uint32_t frames = 0;
     bool playing = false;
     bool looping = false;
-    uint64_t cursor = 0;    // source frames advanced, 32.32 fixed point; grows past frames when looping
-    int64_t stopAt = -1;    // whole frames of cursor where a looping buffer stops
-    int32_t gain = 65536;   // 16.16
+    uint64_t cursor = 0;  // source frames advanced, 32.32 fixed point; grows past frames when looping
+    int64_t stopAt = -1;  // whole frames of cursor where a looping buffer stops
+    int32_t gain = 65536; // 16.16
 };
 
 namespace {
 
-std::vector<SoundBuffer*> gBuffers;  // every live buffer, guarded by the audio lock
+std::vector<SoundBuffer*> gBuffers; // every live buffer, guarded by the audio lock
 bool gDeviceOpen = false;
 
 struct AudioLock {
@@ -72,7 +72,7 @@ bool ValidFormat(const WaveFormat& f) {
     return f.samplesPerSec >= 100 && f.samplesPerSec <= 200000;
 }
 
-}  // namespace
+} // namespace
 
 int32_t VolumeToGain(int32_t v) {
     if (v >= 0) return 65536;
@@ -87,7 +87,8 @@ void MixSoundBuffers(int16_t* out, int32_t frames, void*) {
     acc.assign(size_t(frames) * 2, 0);
     for (SoundBuffer* b : gBuffers)
         if (b->playing && b->frames) MixOne(b, acc.data(), frames);
-    for (size_t i = 0; i < acc.size(); i++) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+    for (size_t i = 0; i < acc.size(); i++)
+        out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
 }
 
 bool OpenSoundDevice() {
@@ -194,4 +195,6 @@ bool SetSoundBufferStopAt(SoundBuffer* b, uint32_t offset) {
     return true;
 }
 
-uint32_t SoundBufferSize(const SoundBuffer* b) { return b ? uint32_t(b->data.size()) : 0; }
+uint32_t SoundBufferSize(const SoundBuffer* b) {
+    return b ? uint32_t(b->data.size()) : 0;
+}

@@ -12,7 +12,7 @@ struct SoundBuffer;
 constexpr uint32_t SOUND_STATUS_PLAYING = 1;
 constexpr uint32_t SOUND_STATUS_LOOPING = 4;
 
-constexpr int32_t kSoundVolumeMin = -10000;  // hundredths of a dB: silence
+constexpr int32_t kSoundVolumeMin = -10000; // hundredths of a dB: silence
 
 // Opens the platform's audio device with our mixer; false without one.
 bool OpenSoundDevice();

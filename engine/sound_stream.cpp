@@ -50,7 +50,7 @@ void MarkStreamTail(int32_t q, int32_t n) {
     gStreamEnd.store(0);
 }
 
-}  // namespace
+} // namespace
 
 bool PlayStream(const char* name) {
     if (!gSoundAvailable || gStreamActive || !gGraphicsActive || !name) return false;

@@ -13,9 +13,9 @@ constexpr uint32_t kStreamQuarterBytes = 256000;
 
 extern WaveFormat gWaveFormat;
 extern SoundBuffer* gStreamBuffer;
-extern WaveFile* gStreamFile;  // null once its data is used up
+extern WaveFile* gStreamFile; // null once its data is used up
 extern uint8_t* gStreamStaging;
-extern int32_t gStreamQuarter;        // quarter filled last
+extern int32_t gStreamQuarter;             // quarter filled last
 extern std::atomic<int32_t> gStreamEnd;    // -1 while the file has data, 0 once exhausted
 extern std::atomic<int32_t> gStreamActive; // 1 while a stream plays
 

@@ -28,13 +28,13 @@ struct VideoStream {
     int32_t videoIndex = -1;
     bool draining = false;
     int64_t lastMs = -1;
-    Surface* sample = nullptr;  // receives each decoded frame at the video's size
+    Surface* sample = nullptr; // receives each decoded frame at the video's size
     SoundBuffer* sound = nullptr;
 };
 
 namespace {
 
-constexpr int64_t kMaxSoundSeconds = 600;  // a longer soundtrack is cut, not loaded whole
+constexpr int64_t kMaxSoundSeconds = 600; // a longer soundtrack is cut, not loaded whole
 
 // Decodes the whole soundtrack up front into one effect buffer: our mixer then
 // keeps it in step with the engine's clock that paces the frames.
@@ -53,10 +53,11 @@ SoundBuffer* DecodeSoundtrack(const char* path) {
     if (avformat_find_stream_info(fmt, nullptr) >= 0)
         index = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index >= 0 && codec && pkt && frame && (dec = avcodec_alloc_context3(codec)) &&
-        avcodec_parameters_to_context(dec, fmt->streams[index]->codecpar) >= 0 && avcodec_open2(dec, codec, nullptr) >= 0) {
+        avcodec_parameters_to_context(dec, fmt->streams[index]->codecpar) >= 0 &&
+        avcodec_open2(dec, codec, nullptr) >= 0) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, PlatAudioRate, &dec->ch_layout, dec->sample_fmt,
-                                dec->sample_rate, 0, nullptr) >= 0 &&
+        if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, PlatAudioRate, &dec->ch_layout,
+                                dec->sample_fmt, dec->sample_rate, 0, nullptr) >= 0 &&
             swr_init(swr) >= 0) {
             const size_t limit = size_t(kMaxSoundSeconds) * PlatAudioRate * 2;
             auto take = [&] {
@@ -66,7 +67,8 @@ SoundBuffer* DecodeSoundtrack(const char* path) {
                     size_t at = pcm.size();
                     pcm.resize(at + size_t(room) * 2);
                     uint8_t* out = reinterpret_cast<uint8_t*>(pcm.data() + at);
-                    int got = swr_convert(swr, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+                    int got = swr_convert(swr, &out, room, const_cast<const uint8_t**>(frame->extended_data),
+                                          frame->nb_samples);
                     pcm.resize(at + size_t(std::max(got, 0)) * 2);
                 }
             };
@@ -79,7 +81,8 @@ SoundBuffer* DecodeSoundtrack(const char* path) {
             pcm.resize(std::min(pcm.size(), limit));
             if (!pcm.empty()) {
                 WaveFormat f;
-                f.formatTag = 1, f.channels = 2, f.samplesPerSec = PlatAudioRate, f.bitsPerSample = 16, f.blockAlign = 4;
+                f.formatTag = 1, f.channels = 2, f.samplesPerSec = PlatAudioRate, f.bitsPerSample = 16,
+                f.blockAlign = 4;
                 f.avgBytesPerSec = PlatAudioRate * 4;
                 result = CreateSoundBuffer(f, uint32_t(pcm.size() * 2));
                 if (result) WriteSoundBuffer(result, 0, pcm.data(), uint32_t(pcm.size() * 2));
@@ -104,11 +107,12 @@ int32_t UpdateSample(VideoStream* s, int64_t* ms) {
             int64_t t = pts == AV_NOPTS_VALUE ? s->lastMs + 1 : av_rescale_q(pts, tb, AVRational{1, 1000});
             if (s->frame->width != s->sample->width || s->frame->height != s->sample->height) {
                 av_frame_unref(s->frame);
-                continue;  // a frame of another size than the stream's is skipped
+                continue; // a frame of another size than the stream's is skipped
             }
-            s->scaler = sws_getCachedContext(s->scaler, s->frame->width, s->frame->height, AVPixelFormat(s->frame->format),
-                                             s->sample->width, s->sample->height, AV_PIX_FMT_RGB565LE, SWS_BILINEAR,
-                                             nullptr, nullptr, nullptr);
+            s->scaler =
+                sws_getCachedContext(s->scaler, s->frame->width, s->frame->height,
+                                     AVPixelFormat(s->frame->format), s->sample->width, s->sample->height,
+                                     AV_PIX_FMT_RGB565LE, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!s->scaler) return VIDEO_ERR_DECODE;
             uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(s->sample->pixels), nullptr, nullptr, nullptr};
             int lines[4] = {s->sample->pitch * 2, 0, 0, 0};
@@ -133,7 +137,7 @@ int32_t UpdateSample(VideoStream* s, int64_t* ms) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int32_t OpenVideoStream(const char* path, VideoStream** out) {
     if (!out) return VIDEO_ERR_OPEN;
@@ -150,9 +154,10 @@ int32_t OpenVideoStream(const char* path, VideoStream** out) {
     if (avformat_find_stream_info(s->format, nullptr) >= 0) {
         s->videoIndex = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (s->videoIndex == AVERROR_STREAM_NOT_FOUND) {
-            result = VIDEO_OK;  // a stream without pictures: nothing to show
+            result = VIDEO_OK; // a stream without pictures: nothing to show
         } else if (s->videoIndex >= 0 && codec && (s->decoder = avcodec_alloc_context3(codec)) &&
-                   avcodec_parameters_to_context(s->decoder, s->format->streams[s->videoIndex]->codecpar) >= 0 &&
+                   avcodec_parameters_to_context(s->decoder, s->format->streams[s->videoIndex]->codecpar) >=
+                       0 &&
                    avcodec_open2(s->decoder, codec, nullptr) >= 0 && (s->frame = av_frame_alloc()) &&
                    (s->packet = av_packet_alloc())) {
             if (s->decoder->width > 0 && s->decoder->height > 0)
@@ -186,7 +191,7 @@ void CloseVideoStream(VideoStream* s) {
 
 int32_t RenderVideoStream(Surface* target, VideoStream* s, int32_t x, int32_t y) {
     if (!target || !s) return VIDEO_ERR_OPEN;
-    if (!s->sample || !s->decoder) return VIDEO_OK;  // frames without size: nothing is shown
+    if (!s->sample || !s->decoder) return VIDEO_OK; // frames without size: nothing is shown
     int32_t w = s->sample->width, h = s->sample->height;
     EngRect dest{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
     int32_t result = VIDEO_OK;

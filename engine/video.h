@@ -13,7 +13,7 @@ struct VideoStream;
 // Result codes: 0 and above are not errors.
 enum : int32_t {
     VIDEO_OK = 0,
-    VIDEO_END = 1,  // no more frames
+    VIDEO_END = 1, // no more frames
     VIDEO_ERR_OPEN = -1,
     VIDEO_ERR_FORMAT = -2,
     VIDEO_ERR_DECODE = -3,

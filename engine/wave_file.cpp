@@ -4,8 +4,12 @@
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 // Walks the chunks from pos up to end looking for id; on success pos is the
 // chunk's body and size its length, which lies wholly before end.
@@ -16,18 +20,18 @@ bool FindChunk(std::FILE* f, const char* id, uint64_t end, uint64_t* pos, uint32
         if (std::fseek(f, long(p), SEEK_SET) != 0 || std::fread(head, 1, 8, f) != 8) return false;
         uint32_t len = Le32(head + 4);
         uint64_t body = p + 8;
-        if (body + len > end) return false;  // a chunk running past its parent is malformed
+        if (body + len > end) return false; // a chunk running past its parent is malformed
         if (std::memcmp(head, id, 4) == 0) {
             *pos = body;
             *size = len;
             return true;
         }
-        p = body + len + (len & 1);  // chunks are padded to even length
+        p = body + len + (len & 1); // chunks are padded to even length
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool WaveFile::Open(const char* path, WaveFmtRule rule) {
     Close();

@@ -12,16 +12,16 @@ struct WaveFormat {
     uint32_t avgBytesPerSec = 0;
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
-    uint16_t extraSize = 0;  // always 0: only the 16 base bytes are kept
+    uint16_t extraSize = 0; // always 0: only the 16 base bytes are kept
 };
 
 enum WaveFmtRule : int32_t {
-    WAVE_FMT_AT_LEAST_16 = 0,  // effects: the first 16 bytes of a longer chunk
-    WAVE_FMT_EXACTLY_16 = 1,   // streams
+    WAVE_FMT_AT_LEAST_16 = 0, // effects: the first 16 bytes of a longer chunk
+    WAVE_FMT_EXACTLY_16 = 1,  // streams
 };
 
 class WaveFile {
-public:
+  public:
     WaveFile() = default;
     ~WaveFile() { Close(); }
     WaveFile(const WaveFile&) = delete;
@@ -42,7 +42,7 @@ public:
     uint32_t DataSize() const { return dataSize_; }
     uint32_t DataLeft() const { return dataSize_ - dataRead_; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     WaveFormat format_;
     uint32_t dataSize_ = 0;

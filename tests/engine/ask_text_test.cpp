@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int32_t kOkX = 705, kOkY = 369, kCancelX = 705, kCancelY = 398;  // on the centred dialog
+constexpr int32_t kOkX = 705, kOkY = 369, kCancelX = 705, kCancelY = 398; // on the centred dialog
 
 class AskTextTest : public uitest::UiTest {
-protected:
+  protected:
     // Scripts the keys (and an optional closing click) a little after the dialog opens.
     void Script(const std::string& keys, int32_t clickX = -1, int32_t clickY = -1) {
         uint32_t t = 50;
@@ -34,7 +34,7 @@ TEST_F(AskTextTest, TypingEditingAndClosing) {
     struct Case {
         const char* what;
         const char* initial;
-        std::string keys;  // \r is Enter, \x1b Escape, \b Backspace
+        std::string keys; // \r is Enter, \x1b Escape, \b Backspace
         int32_t clickX, clickY;
         bool result;
         const char* text;
@@ -55,8 +55,9 @@ TEST_F(AskTextTest, TypingEditingAndClosing) {
         Script(c.keys, c.clickX, c.clickY);
         EXPECT_EQ(AskText("Enter user Handle:", buffer, c.initial, 64, 0), c.result) << c.what;
         EXPECT_STREQ(buffer, c.text) << c.what;
-        for (size_t i = std::strlen(buffer); i < sizeof buffer; i++) ASSERT_EQ(buffer[i], 0) << c.what << " byte " << i;
-        EXPECT_EQ(gKeyCode, 0) << c.what;  // the closing key is not seen by the screen
+        for (size_t i = std::strlen(buffer); i < sizeof buffer; i++)
+            ASSERT_EQ(buffer[i], 0) << c.what << " byte " << i;
+        EXPECT_EQ(gKeyCode, 0) << c.what; // the closing key is not seen by the screen
         EXPECT_EQ(gDialogOpen, 0) << c.what;
     }
 }
@@ -82,19 +83,22 @@ void LookAtDialog() {
     int32_t w = 0, h = 0;
     if (!PlatHeadlessFrame(&px, &w, &h) || !px) return;
     auto at = [&](int32_t x, int32_t y) { return Rgb565ToRgb(px[size_t(y) * size_t(w) + size_t(x)]); };
-    gSeenFace = at(269 + 10, 337 + 85);  // inside the dialog's frame
-    gSeenBand = at(100, 350);             // the screen beside it
+    gSeenFace = at(269 + 10, 337 + 85); // inside the dialog's frame
+    gSeenBand = at(100, 350);           // the screen beside it
     gSeenDarkInEdit = 0;
     for (int32_t y = 337 + 52; y < 337 + 70; y++)
-        for (int32_t x = 269 + 37; x < 269 + 120; x++) gSeenDarkInEdit += at(x, y) < 0x404040;
-    if (const char* dir = std::getenv("KSV_FRAMES")) PlatWritePng((std::string(dir) + "/ask_text.png").c_str(), px, w, h, w);
+        for (int32_t x = 269 + 37; x < 269 + 120; x++)
+            gSeenDarkInEdit += at(x, y) < 0x404040;
+    if (const char* dir = std::getenv("KSV_FRAMES"))
+        PlatWritePng((std::string(dir) + "/ask_text.png").c_str(), px, w, h, w);
 }
 
 TEST_F(AskTextTest, TheDialogIsDrawnOverTheScreenWhichIsLeftAsItWas) {
     EngRect band{0, 300, 1024, 460};
-    FillRectColour(&band, 0xA04020, false, nullptr, nullptr);  // 0x00BBGGRR
+    FillRectColour(&band, 0xA04020, false, nullptr, nullptr); // 0x00BBGGRR
     UpdateScreen();
-    std::vector<uint16_t> before(gBackBuffer->pixels, gBackBuffer->pixels + gBackBuffer->pitch * gBackBuffer->height);
+    std::vector<uint16_t> before(gBackBuffer->pixels,
+                                 gBackBuffer->pixels + gBackBuffer->pitch * gBackBuffer->height);
     SetClickHook(LookAtDialog);
     Script("Tally ho", kOkX, kOkY);
     char buffer[1000];
@@ -102,8 +106,9 @@ TEST_F(AskTextTest, TheDialogIsDrawnOverTheScreenWhichIsLeftAsItWas) {
     EXPECT_STREQ(buffer, "Tally ho");
     EXPECT_EQ(gSeenFace, Rgb565ToRgb(RgbTo565(0xC0C0C0)));
     EXPECT_EQ(gSeenBand, Rgb565ToRgb(RgbTo565(0x2040A0)));
-    EXPECT_GT(gSeenDarkInEdit, 20);  // the typed text
-    std::vector<uint16_t> after(gBackBuffer->pixels, gBackBuffer->pixels + gBackBuffer->pitch * gBackBuffer->height);
+    EXPECT_GT(gSeenDarkInEdit, 20); // the typed text
+    std::vector<uint16_t> after(gBackBuffer->pixels,
+                                gBackBuffer->pixels + gBackBuffer->pitch * gBackBuffer->height);
     EXPECT_TRUE(before == after);
 }
 
@@ -111,8 +116,8 @@ TEST_F(AskTextTest, StreamedMusicStopsAndStaysStopped) {
     namespace fs = std::filesystem;
     fs::path base = fs::path(KSV_BINARY_DIR) / "test_ask_text";
     fs::create_directories(base / "dat" / "sound");
-    fs::copy_file(fs::path(KSV_RUNTIME_DIR) / "dat" / "sound" / "backg0.wav", base / "dat" / "sound" / "backg0.wav",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KSV_RUNTIME_DIR) / "dat" / "sound" / "backg0.wav",
+                  base / "dat" / "sound" / "backg0.wav", fs::copy_options::overwrite_existing);
     SetDataFolders(base.c_str(), nullptr);
     ASSERT_TRUE(InitSound());
     ASSERT_TRUE(PlayStream("backg0.wav"));
@@ -124,4 +129,4 @@ TEST_F(AskTextTest, StreamedMusicStopsAndStaysStopped) {
     fs::remove_all(base);
 }
 
-}  // namespace
+} // namespace

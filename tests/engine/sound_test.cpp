@@ -4,11 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/heap.h"
+#include "engine/timer_thread.h"
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/wave_file.h"
@@ -18,10 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put16(std::string& s, uint32_t v) { s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF)); }
-void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF), Put16(s, v >> 16); }
+void Put16(std::string& s, uint32_t v) {
+    s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF));
+}
+void Put32(std::string& s, uint32_t v) {
+    Put16(s, v & 0xFFFF), Put16(s, v >> 16);
+}
 
-struct WaveSpec {
+struct WaveShape {
     uint16_t tag = 1, channels = 1, bits = 16;
     uint32_t rate = PlatAudioRate;
     uint32_t fmtSize = 16;
@@ -34,9 +40,11 @@ std::string Chunk(const char* id, const std::string& body, uint32_t sizeField) {
     if (body.size() & 1) s.push_back('\0');
     return s;
 }
-std::string Chunk(const char* id, const std::string& body) { return Chunk(id, body, uint32_t(body.size())); }
+std::string Chunk(const char* id, const std::string& body) {
+    return Chunk(id, body, uint32_t(body.size()));
+}
 
-std::string FmtBody(const WaveSpec& w) {
+std::string FmtBody(const WaveShape& w) {
     std::string f;
     uint16_t align = uint16_t(w.channels * w.bits / 8);
     Put16(f, w.tag), Put16(f, w.channels), Put32(f, w.rate), Put32(f, w.rate * align), Put16(f, align),
@@ -53,25 +61,29 @@ std::string Riff(const std::string& chunks) {
 
 std::string Samples16(const std::vector<int16_t>& v) {
     std::string s;
-    for (int16_t x : v) Put16(s, uint16_t(x));
+    for (int16_t x : v)
+        Put16(s, uint16_t(x));
     return s;
 }
 
-std::string Wave(const std::vector<int16_t>& samples, const WaveSpec& w = {}) {
+std::string Wave(const std::vector<int16_t>& samples, const WaveShape& w = {}) {
     return Riff(Chunk("fmt ", FmtBody(w)) + Chunk("data", Samples16(samples)));
 }
 
 // Sample i of the test streams: distinct over any window the tests look at.
-int16_t StreamSample(int32_t i) { return int16_t((i * 37) % 30011 - 15000 + (i / 30011)); }
+int16_t StreamSample(int32_t i) {
+    return int16_t((i * 37) % 30011 - 15000 + (i / 30011));
+}
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlatInit();
         if (!gHeapReady) {
             ASSERT_TRUE(InitHeap(4000000));
         }
-        base_ = fs::path(KSV_BINARY_DIR) / "test_sound" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        base_ = fs::path(KSV_BINARY_DIR) / "test_sound" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(base_);
         fs::create_directories(base_ / "dat" / "sound");
         SetDataFolders(base_.c_str(), nullptr);
@@ -94,7 +106,8 @@ protected:
     }
     static std::vector<int16_t> Left(const std::vector<int16_t>& stereo) {
         std::vector<int16_t> l;
-        for (size_t i = 0; i < stereo.size(); i += 2) l.push_back(stereo[i]);
+        for (size_t i = 0; i < stereo.size(); i += 2)
+            l.push_back(stereo[i]);
         return l;
     }
     fs::path base_;
@@ -102,14 +115,15 @@ protected:
 
 TEST_F(SoundTest, EffectPlaysOnceAndIsNotRestartedWhilePlaying) {
     std::vector<int16_t> ramp(1000);
-    for (int i = 0; i < 1000; i++) ramp[size_t(i)] = int16_t(i * 10 + 1);
+    for (int i = 0; i < 1000; i++)
+        ramp[size_t(i)] = int16_t(i * 10 + 1);
     Write("ramp.wav", Wave(ramp));
-    SoundBuffer* b = LoadSound("RAMP.WAV");  // names match without regard to case
+    SoundBuffer* b = LoadSound("RAMP.WAV"); // names match without regard to case
     ASSERT_NE(b, nullptr);
 
     PlaySoundBuffer(b, 0, 1);
     std::vector<int16_t> a = Pull(400);
-    PlaySoundBuffer(b, 0, 1);  // still playing: neither restarts nor overlaps
+    PlaySoundBuffer(b, 0, 1); // still playing: neither restarts nor overlaps
     std::vector<int16_t> rest = Pull(800);
     a.insert(a.end(), rest.begin(), rest.end());
     for (int i = 0; i < 1200; i++) {
@@ -146,9 +160,9 @@ TEST_F(SoundTest, VolumesAreHundredthsOfADecibel) {
         int32_t stored, passed;
         double gain;
     } cases[] = {
-        {0, 1, 1.0},          {-600, 1, 0.5012},  // above 0: the stored volume
-        {-2000, 1, 0.1},      {0, -2000, 0.1},    // 0 or below: used as given
-        {-10000, 1, 0.0},     {-600, 0, 1.0},
+        {0, 1, 1.0},      {-600, 1, 0.5012}, // above 0: the stored volume
+        {-2000, 1, 0.1},  {0, -2000, 0.1},   // 0 or below: used as given
+        {-10000, 1, 0.0}, {-600, 0, 1.0},
     };
     for (const Case& c : cases) {
         SetSoundVolume(c.stored);
@@ -162,8 +176,9 @@ TEST_F(SoundTest, VolumesAreHundredthsOfADecibel) {
 TEST_F(SoundTest, FormatsAreConvertedToTheOutput) {
     // 8-bit stereo at half the output rate: each frame is heard twice, channels kept apart.
     std::string data;
-    for (int i = 0; i < 100; i++) data += std::string{char(0x80 + 64), char(0x80 - 32)};
-    WaveSpec w;
+    for (int i = 0; i < 100; i++)
+        data += std::string{char(0x80 + 64), char(0x80 - 32)};
+    WaveShape w;
     w.channels = 2, w.bits = 8, w.rate = PlatAudioRate / 2;
     Write("st8.wav", Riff(Chunk("fmt ", FmtBody(w)) + Chunk("data", data)));
     SoundBuffer* b = LoadSound("st8.wav");
@@ -172,19 +187,19 @@ TEST_F(SoundTest, FormatsAreConvertedToTheOutput) {
     std::vector<int16_t> out = Pull(220);
     EXPECT_EQ(out[20], 64 << 8);
     EXPECT_EQ(out[21], -32 << 8);
-    EXPECT_EQ(Pull(10)[0], 0);  // 100 frames at half rate last 200 output frames
+    EXPECT_EQ(Pull(10)[0], 0); // 100 frames at half rate last 200 output frames
 }
 
 TEST_F(SoundTest, MalformedWaveFilesAreRefused) {
     std::string goodFmt = Chunk("fmt ", FmtBody({}));
     std::string data = Chunk("data", Samples16({1, 2, 3, 4}));
-    WaveSpec fmt14;
+    WaveShape fmt14;
     fmt14.fmtSize = 14;
-    WaveSpec floatTag;
+    WaveShape floatTag;
     floatTag.tag = 3;
-    WaveSpec bits24;
+    WaveShape bits24;
     bits24.bits = 24;
-    WaveSpec noChannels;
+    WaveShape noChannels;
     noChannels.channels = 0;
     std::string wrongAlign = goodFmt;
     wrongAlign[8 + 12] = 3;
@@ -214,7 +229,7 @@ TEST_F(SoundTest, MalformedWaveFilesAreRefused) {
         Write("bad.wav", c.bytes);
         EXPECT_EQ(LoadSound("bad.wav"), nullptr) << c.what;
         EXPECT_FALSE(PlayStream("bad.wav")) << c.what;
-        EXPECT_EQ(gSoundSlotUsed[0], 0) << c.what;  // a failed load gives its slot back
+        EXPECT_EQ(gSoundSlotUsed[0], 0) << c.what; // a failed load gives its slot back
     }
     EXPECT_EQ(LoadSound("missing.wav"), nullptr);
     EXPECT_EQ(gSoundSlotUsed[0], 0);
@@ -222,8 +237,9 @@ TEST_F(SoundTest, MalformedWaveFilesAreRefused) {
 
 TEST_F(SoundTest, ChunksAreWalkedAndReadsStopAtTheDataChunk) {
     // An odd-sized chunk before fmt and a chunk after data, which must not be heard.
-    std::string bytes = Riff(Chunk("LIST", "odd") + Chunk("fmt ", FmtBody({})) +
-                             Chunk("data", Samples16({100, 200, 300})) + Chunk("junk", Samples16({9999, 9999})));
+    std::string bytes =
+        Riff(Chunk("LIST", "odd") + Chunk("fmt ", FmtBody({})) + Chunk("data", Samples16({100, 200, 300})) +
+             Chunk("junk", Samples16({9999, 9999})));
     Write("chunks.wav", bytes);
     WaveFile f;
     ASSERT_TRUE(f.Open((base_ / "dat" / "sound" / "chunks.wav").c_str(), WAVE_FMT_EXACTLY_16));
@@ -240,7 +256,7 @@ TEST_F(SoundTest, ChunksAreWalkedAndReadsStopAtTheDataChunk) {
 }
 
 TEST_F(SoundTest, FmtOf18BytesLoadsAsEffectButNotAsStream) {
-    WaveSpec w;
+    WaveShape w;
     w.fmtSize = 18;
     Write("fmt18.wav", Wave(std::vector<int16_t>(10, 5), w));
     EXPECT_NE(LoadSound("fmt18.wav"), nullptr);
@@ -257,7 +273,8 @@ TEST_F(SoundTest, EffectDataLimitIsBelowFourMegabytes) {
 
 TEST_F(SoundTest, TheTwoHundredAndFirstLoadFails) {
     Write("s.wav", Wave({1, 2, 3}));
-    for (int i = 0; i < kSoundSlots; i++) ASSERT_NE(LoadSound("s.wav"), nullptr) << i;
+    for (int i = 0; i < kSoundSlots; i++)
+        ASSERT_NE(LoadSound("s.wav"), nullptr) << i;
     EXPECT_EQ(LoadSound("s.wav"), nullptr);
 }
 
@@ -270,7 +287,7 @@ TEST_F(SoundTest, NothingWorksWithoutSound) {
 }
 
 class StreamTest : public SoundTest {
-protected:
+  protected:
     // Runs the timer thread's service every 100 ms of output until the stream
     // ends or limit frames were pulled; returns the left channel heard.
     std::vector<int16_t> PlayOut(int32_t limit, int32_t* framesAfterEnd = nullptr) {
@@ -289,7 +306,8 @@ protected:
     }
     static std::vector<int16_t> StreamData(int32_t frames) {
         std::vector<int16_t> v(static_cast<size_t>(frames));
-        for (int32_t i = 0; i < frames; i++) v[size_t(i)] = StreamSample(i);
+        for (int32_t i = 0; i < frames; i++)
+            v[size_t(i)] = StreamSample(i);
         return v;
     }
 };
@@ -301,7 +319,7 @@ TEST_F(StreamTest, QuartersAreRefilledInOrderAndTheTailIsHeardToTheEnd) {
     Write("music.wav", Wave(data));
     ASSERT_TRUE(PlayStream("music.wav"));
     EXPECT_EQ(gStreamActive.load(), 1);
-    EXPECT_FALSE(PlayStream("music.wav"));  // one stream at a time; the playing one goes on
+    EXPECT_FALSE(PlayStream("music.wav")); // one stream at a time; the playing one goes on
 
     std::vector<int32_t> quarters;
     std::vector<int16_t> heard;
@@ -315,18 +333,20 @@ TEST_F(StreamTest, QuartersAreRefilledInOrderAndTheTailIsHeardToTheEnd) {
     EXPECT_EQ(gStreamActive.load(), 0);
     EXPECT_EQ(quarters, (std::vector<int32_t>{1, 2, 3, 0, 1}));
     ASSERT_GE(heard.size(), size_t(frames));
-    for (int32_t i = 0; i < frames; i++) ASSERT_EQ(heard[size_t(i)], data[size_t(i)]) << "frame " << i;
-    for (size_t i = size_t(frames); i < heard.size(); i++) ASSERT_EQ(heard[i], 0) << "after the end " << i;
+    for (int32_t i = 0; i < frames; i++)
+        ASSERT_EQ(heard[size_t(i)], data[size_t(i)]) << "frame " << i;
+    for (size_t i = size_t(frames); i < heard.size(); i++)
+        ASSERT_EQ(heard[i], 0) << "after the end " << i;
     // Over within one service of the last sample being heard.
     EXPECT_LT(heard.size(), size_t(frames) + PlatAudioRate / 10 * 2);
     EXPECT_EQ(Pull(100)[0], 0);
 }
 
 TEST_F(StreamTest, AShortStreamPlaysWhole) {
-    std::vector<int16_t> data = StreamData(9000);  // well under a quarter
+    std::vector<int16_t> data = StreamData(9000); // well under a quarter
     Write("short.wav", Wave(data));
     ASSERT_TRUE(PlayStream("short.wav"));
-    EXPECT_EQ(gStreamFile, nullptr);  // all its data is in the buffer
+    EXPECT_EQ(gStreamFile, nullptr); // all its data is in the buffer
     std::vector<int16_t> heard = PlayOut(100000);
     EXPECT_EQ(gStreamActive.load(), 0);
     ASSERT_GE(heard.size(), data.size());
@@ -350,7 +370,7 @@ TEST_F(StreamTest, StopVolumeAndRestart) {
     SetStreamVolume(-2000);
     ASSERT_TRUE(PlayStream("loud.wav"));
     EXPECT_NEAR(Pull(10)[0], 1600, 3);
-    SetStreamVolume(0);  // applies to the playing stream at once
+    SetStreamVolume(0); // applies to the playing stream at once
     EXPECT_EQ(Pull(10)[0], 16000);
     StopStream();
     EXPECT_EQ(gStreamActive.load(), 0);
@@ -381,4 +401,28 @@ TEST_F(StreamTest, StreamAndEffectsMix) {
     EXPECT_EQ(Pull(1)[0], 32767);
 }
 
-}  // namespace
+TEST_F(StreamTest, TheTimerThreadStreamsAWholeFile) {
+    const int32_t frames = 128000 * 5 / 2 + 1234;
+    std::vector<int16_t> data = StreamData(frames);
+    Write("timed.wav", Wave(data));
+    ASSERT_TRUE(StartTimerThread());
+    ASSERT_TRUE(PlayStream("timed.wav"));
+    std::vector<int16_t> heard;
+    for (int i = 0; i < 200 && gStreamActive.load(); i++) {
+        std::vector<int16_t> l = Left(Pull(PlatAudioRate / 10));
+        heard.insert(heard.end(), l.begin(), l.end());
+        SleepMs(100);
+        // Let the thread give the service that is now due (it runs in real time).
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (gStreamActive.load() && gNextRefillTime.load() < GetTickMs() &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    StopTimerThread();
+    EXPECT_EQ(gStreamActive.load(), 0);
+    ASSERT_GE(heard.size(), size_t(frames));
+    for (int32_t i = 0; i < frames; i++)
+        ASSERT_EQ(heard[size_t(i)], data[size_t(i)]) << "frame " << i;
+}
+
+} // namespace

@@ -37,7 +37,7 @@ bool AnyFramePresented() {
 }
 
 class VideoTest : public ::testing::Test {
-protected:
+  protected:
     void Start(int32_t w, int32_t h) {
         if (!gHeapReady) {
             ASSERT_TRUE(InitHeap(4000000));
@@ -57,14 +57,14 @@ protected:
 
 TEST_F(VideoTest, TheIntroPlaysFromOurDataAndStopsAtAClick) {
     Start(1024, 768);
-    Click(6000);  // while the title card is up
+    Click(6000); // while the title card is up
     uint32_t t0 = GetTickMs();
     EXPECT_TRUE(PlayVideo("velmora.wmv", 512, 384));
     uint32_t took = GetTickMs() - t0;
     EXPECT_GE(took, 5900u);
-    EXPECT_LT(took, 6500u);  // the 30 s video did not run on
+    EXPECT_LT(took, 6500u); // the 30 s video did not run on
     EXPECT_EQ(gVideoPlaying, 0);
-    EXPECT_EQ(gLeftClick, 0);  // the click does not reach the next screen
+    EXPECT_EQ(gLeftClick, 0); // the click does not reach the next screen
     // The 640 x 480 picture sits centred; the screen around it stays black.
     EXPECT_GT(Brightness(192, 144, 832, 624), 60);
     EXPECT_EQ(Brightness(0, 0, 1024, 140), 0);
@@ -87,14 +87,14 @@ TEST_F(VideoTest, AKeyEndsTheVideoAndTheVideoEndsByItself) {
     uint32_t took = GetTickMs() - t0;
     EXPECT_GE(took, 29000u);
     EXPECT_LE(took, 31000u);
-    EXPECT_LT(Brightness(192, 144, 832, 624), 10);  // it fades to black
+    EXPECT_LT(Brightness(192, 144, 832, 624), 10); // it fades to black
 }
 
 TEST_F(VideoTest, AVideoLargerThanTheScreenIsClipped) {
     Start(320, 240);
     Click(6000);
     EXPECT_TRUE(PlayVideo("velmora.wmv", 160, 120));
-    EXPECT_GT(Brightness(0, 0, 320, 240), 60);  // every pixel comes from the video's middle
+    EXPECT_GT(Brightness(0, 0, 320, 240), 60); // every pixel comes from the video's middle
 }
 
 TEST_F(VideoTest, FilesThatCannotBePlayed) {
@@ -105,7 +105,10 @@ TEST_F(VideoTest, FilesThatCannotBePlayed) {
     std::ofstream(dir / "dat" / "video" / "junk.wmv", std::ios::binary) << std::string(5000, '\x5A');
     // A sound file has no pictures: it is opened and closed, and counts as played.
     std::string wav = "RIFF";
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) wav.push_back(char(v >> (8 * i))); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            wav.push_back(char(v >> (8 * i)));
+    };
     put32(36 + 400);
     wav += "WAVEfmt ";
     put32(16);
@@ -125,4 +128,4 @@ TEST_F(VideoTest, FilesThatCannotBePlayed) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

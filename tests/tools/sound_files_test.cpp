@@ -17,7 +17,8 @@ namespace {
 std::vector<std::string> SoundTable() {
     std::vector<std::string> t;
     auto run = [&](const char* stem, int from, int to) {
-        for (int i = from; i <= to; i++) t.push_back(stem + std::to_string(i) + ".wav");
+        for (int i = from; i <= to; i++)
+            t.push_back(stem + std::to_string(i) + ".wav");
     };
     run("mgfire", 1, 13);
     t.insert(t.end(), {"20mm1.wav", "20mm2.wav", "sweep1.wav"});
@@ -44,7 +45,9 @@ std::vector<std::string> SoundTable() {
 
 constexpr size_t kFirstMusicRow = 79;
 
-fs::path SoundDir() { return fs::path(KSV_RUNTIME_DIR) / "dat" / "sound"; }
+fs::path SoundDir() {
+    return fs::path(KSV_RUNTIME_DIR) / "dat" / "sound";
+}
 
 TEST(SoundFiles, EveryRowOfTheSoundTableIsAPlayableWave) {
     std::vector<std::string> table = SoundTable();
@@ -66,11 +69,13 @@ TEST(SoundFiles, EveryRowOfTheSoundTableIsAPlayableWave) {
             EXPECT_GE(f.DataSize(), 1048576u);
             std::vector<int16_t> all(f.DataSize() / 2);
             ASSERT_EQ(f.Read(all.data(), int32_t(f.DataSize())), int32_t(f.DataSize()));
-            size_t tail = f.Format().samplesPerSec;  // the last second
-            for (size_t i = all.size() - tail; i < all.size(); i++) ASSERT_EQ(all[i], 0) << "sample " << i;
+            size_t tail = f.Format().samplesPerSec; // the last second
+            for (size_t i = all.size() - tail; i < all.size(); i++)
+                ASSERT_EQ(all[i], 0) << "sample " << i;
             int peak = 0;
-            for (int16_t s : all) peak = std::max(peak, std::abs(int(s)));
-            EXPECT_GT(peak, 8000);  // and not silent throughout
+            for (int16_t s : all)
+                peak = std::max(peak, std::abs(int(s)));
+            EXPECT_GT(peak, 8000); // and not silent throughout
         }
     }
 }
@@ -95,4 +100,4 @@ TEST(SoundFiles, TheGeneratorWritesTheSameFilesEveryRun) {
     fs::remove_all(out);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,9 @@
 namespace soundgen {
 namespace {
 
-long At(double seconds) { return long(seconds * kRate); }
+long At(double seconds) {
+    return long(seconds * kRate);
+}
 
 // One round: a crack of filtered noise over a short low thump.
 void Shot(Buffer& b, double t, double weight, double brightness, Noise& n) {
@@ -22,7 +24,8 @@ void Shot(Buffer& b, double t, double weight, double brightness, Noise& n) {
         double s = double(i) / kRate;
         double env = std::exp(-s / (0.012 + 0.03 * weight));
         double crack = lp.Run(n.Bipolar()) * env;
-        double thump = std::sin(2 * kPi * thumpHz * s * (1.0 - 0.4 * s)) * std::exp(-s / (0.02 + 0.05 * weight));
+        double thump =
+            std::sin(2 * kPi * thumpHz * s * (1.0 - 0.4 * s)) * std::exp(-s / (0.02 + 0.05 * weight));
         b.Add(start + i, crack * 0.9 + thump * 0.6 * weight);
     }
 }
@@ -65,7 +68,9 @@ void Engine(Buffer& b, double t0, double dur, const std::function<double(double)
     }
 }
 
-double Env(double u, double in, double out) { return Smooth(u / in) * Smooth((1.0 - u) / out); }
+double Env(double u, double in, double out) {
+    return Smooth(u / in) * Smooth((1.0 - u) / out);
+}
 
 void Gunfire(Buffer& b, const Recipe& r, Noise& n, double weight) {
     double rate = r.Num("rate", 16), bursts = r.Num("bursts", 2), dur = b.Seconds();
@@ -81,26 +86,32 @@ void Gunfire(Buffer& b, const Recipe& r, Noise& n, double weight) {
     }
     // Echo off the ground.
     long d = At(0.085);
-    for (size_t i = b.Size() - 1; i >= size_t(d); i--) b.s[i] += b.s[i - size_t(d)] * 0.25;
+    for (size_t i = b.Size() - 1; i >= size_t(d); i--)
+        b.s[i] += b.s[i - size_t(d)] * 0.25;
 }
 
 void Dogfight(Buffer& b, const Recipe& r, Noise& n) {
     double dur = b.Seconds(), swoop = r.Num("swoop", 1.3), base = r.Num("pitch", 95);
     double p1 = n.Range(0, 6.28), p2 = n.Range(0, 6.28);
-    Engine(b, 0, dur, [&](double u) { return 1.0 + 0.35 * std::sin(2 * kPi * swoop * u * dur / 3.0 + p1); },
-           [&](double u) { return 0.55 * Env(u, 0.15, 0.2) * (0.7 + 0.3 * std::sin(kPi * u * 2 + p1)); }, base, 0.3, n);
-    Engine(b, 0.3, dur - 0.3, [&](double u) { return 1.1 - 0.3 * std::sin(2 * kPi * swoop * u + p2); },
-           [&](double u) { return 0.3 * Env(u, 0.3, 0.3); }, base * 1.2, 0.2, n);
+    Engine(
+        b, 0, dur, [&](double u) { return 1.0 + 0.35 * std::sin(2 * kPi * swoop * u * dur / 3.0 + p1); },
+        [&](double u) { return 0.55 * Env(u, 0.15, 0.2) * (0.7 + 0.3 * std::sin(kPi * u * 2 + p1)); }, base,
+        0.3, n);
+    Engine(
+        b, 0.3, dur - 0.3, [&](double u) { return 1.1 - 0.3 * std::sin(2 * kPi * swoop * u + p2); },
+        [&](double u) { return 0.3 * Env(u, 0.3, 0.3); }, base * 1.2, 0.2, n);
     for (int k = 0; k < 2; k++) {
         double t = n.Range(0.2, dur * 0.6);
-        for (int i = 0; i < 6 + n.Below(6); i++) Shot(b, t + i / 17.0, 0.8, 3000, n);
+        for (int i = 0; i < 6 + n.Below(6); i++)
+            Shot(b, t + i / 17.0, 0.8, 3000, n);
     }
 }
 
 void Dive(Buffer& b, const Recipe& r, Noise& n) {
     double dur = b.Seconds(), base = r.Num("pitch", 110), rise = r.Num("rise", 2.2);
-    Engine(b, 0, dur, [&](double u) { return 1.0 + (rise - 1.0) * u * u; },
-           [&](double u) { return (0.3 + 0.7 * u) * Env(u, 0.1, 0.08); }, base, 0.6, n);
+    Engine(
+        b, 0, dur, [&](double u) { return 1.0 + (rise - 1.0) * u * u; },
+        [&](double u) { return (0.3 + 0.7 * u) * Env(u, 0.1, 0.08); }, base, 0.6, n);
     BandPass wind;
     for (long i = 0; i < long(b.Size()); i++) {
         double u = double(i) / double(b.Size());
@@ -114,8 +125,9 @@ void Bombers(Buffer& b, const Recipe& r, Noise& n) {
     int engines = int(r.Num("engines", 4));
     for (int e = 0; e < engines; e++) {
         double detune = 1.0 + 0.011 * (e - engines / 2.0) + n.Range(-0.002, 0.002);
-        Engine(b, 0, dur, [&](double u) { return detune * (1.0 + 0.01 * std::sin(2 * kPi * u * 0.7)); },
-               [&](double u) { return 0.4 * Env(u, 0.25, 0.25); }, base, 0.25, n);
+        Engine(
+            b, 0, dur, [&](double u) { return detune * (1.0 + 0.01 * std::sin(2 * kPi * u * 0.7)); },
+            [&](double u) { return 0.4 * Env(u, 0.25, 0.25); }, base, 0.25, n);
     }
 }
 
@@ -150,11 +162,12 @@ void Flak(Buffer& b, const Recipe& r, Noise& n) {
     double dur = b.Seconds(), distance = r.Num("distance", 2.0);
     for (int k = 0; k < count; k++) {
         double t = n.Range(0.0, dur * 0.75);
-        Shot(b, t, 1.5, 5000, n);                          // the crack of the burst
-        Blast(b, t + 0.01, 0.5, distance * n.Range(0.8, 1.5), n);  // its thud
+        Shot(b, t, 1.5, 5000, n);                                 // the crack of the burst
+        Blast(b, t + 0.01, 0.5, distance * n.Range(0.8, 1.5), n); // its thud
     }
     if (r.Num("gun", 0) > 0)
-        for (int k = 0; k < 4; k++) Blast(b, n.Range(0, dur * 0.5), 0.7, 1.0, n);  // the battery firing
+        for (int k = 0; k < 4; k++)
+            Blast(b, n.Range(0, dur * 0.5), 0.7, 1.0, n); // the battery firing
 }
 
 void Siren(Buffer& b, const Recipe& r, Noise& n) {
@@ -167,15 +180,17 @@ void Siren(Buffer& b, const Recipe& r, Noise& n) {
         double c = 0.5 - 0.5 * std::cos(2 * kPi * s / cycle);
         double f = lo + (hi - lo) * Smooth(c) * Smooth(s / 1.5);
         phase += f * (1.0 + 0.004 * std::sin(2 * kPi * 5.5 * s + wobble)) / kRate;
-        double x = std::sin(2 * kPi * phase) + 0.35 * std::sin(6 * kPi * phase) + 0.15 * std::sin(10 * kPi * phase);
+        double x =
+            std::sin(2 * kPi * phase) + 0.35 * std::sin(6 * kPi * phase) + 0.15 * std::sin(10 * kPi * phase);
         b.Add(i, lp.Run(x) * Env(u, 0.05, 0.08));
     }
 }
 
 void Crash(Buffer& b, const Recipe& r, Noise& n) {
     double dur = b.Seconds(), impact = r.Num("impact", 0.55) * dur, base = r.Num("pitch", 120);
-    Engine(b, 0, impact, [&](double u) { return 1.0 + 1.1 * u * u; },
-           [&](double u) { return (0.3 + 0.7 * u) * Smooth(u / 0.1); }, base, 0.8, n);
+    Engine(
+        b, 0, impact, [&](double u) { return 1.0 + 1.1 * u * u; },
+        [&](double u) { return (0.3 + 0.7 * u) * Smooth(u / 0.1); }, base, 0.8, n);
     Blast(b, impact, 1.3, 1.0, n);
     Blast(b, impact + 0.25, 0.8, 1.3, n);
 }
@@ -185,17 +200,23 @@ void Takeoff(Buffer& b, const Recipe& r, Noise& n) {
     int engines = int(r.Num("engines", 1));
     for (int e = 0; e < engines; e++) {
         double detune = 1.0 + 0.012 * e;
-        Engine(b, 0, dur,
-               [&](double u) { return detune * (0.55 + 0.5 * Smooth(u / 0.55) - 0.12 * Smooth((u - 0.7) / 0.3)); },
-               [&](double u) { return Smooth(u / 0.1) * (0.5 + 0.5 * Smooth(u / 0.5)) * Smooth((1.0 - u) / 0.3) / engines; },
-               base, 0.5, n);
+        Engine(
+            b, 0, dur,
+            [&](double u) {
+                return detune * (0.55 + 0.5 * Smooth(u / 0.55) - 0.12 * Smooth((u - 0.7) / 0.3));
+            },
+            [&](double u) {
+                return Smooth(u / 0.1) * (0.5 + 0.5 * Smooth(u / 0.5)) * Smooth((1.0 - u) / 0.3) / engines;
+            },
+            base, 0.5, n);
     }
 }
 
 // Radio speech: voiced syllables through moving formants, band-limited like
 // a radio set, with hiss and the squelch of the transmitter.
 void Chatter(Buffer& b, const Recipe& r, Noise& n) {
-    static const double kVowels[][2] = {{730, 1090}, {270, 2290}, {300, 870}, {530, 1840}, {660, 1720}, {400, 2000}, {570, 840}};
+    static const double kVowels[][2] = {{730, 1090}, {270, 2290}, {300, 870}, {530, 1840},
+                                        {660, 1720}, {400, 2000}, {570, 840}};
     double pitch = r.Num("voice", 120), dur = b.Seconds();
     BandPass f1, f2, radioLow, hiss;
     hiss.Set(2500, 0.7);
@@ -215,7 +236,7 @@ void Chatter(Buffer& b, const Recipe& r, Noise& n) {
             for (long i = s0; i < s1 && size_t(i) < voice.size(); i++) {
                 double u = double(i - s0) / double(s1 - s0);
                 phase += f0 * (1.0 - 0.15 * u) / kRate;
-                double pulse = Saw(phase) + n.Bipolar() * (u < 0.2 ? 0.6 : 0.1);  // a consonant at the onset
+                double pulse = Saw(phase) + n.Bipolar() * (u < 0.2 ? 0.6 : 0.1); // a consonant at the onset
                 f1.Set(v[0] + (w[0] - v[0]) * u, 6);
                 f2.Set(v[1] + (w[1] - v[1]) * u, 8);
                 voice[size_t(i)] += (f1.Run(pulse) + 0.6 * f2.Run(pulse)) * std::sin(kPi * u);
@@ -225,29 +246,30 @@ void Chatter(Buffer& b, const Recipe& r, Noise& n) {
         t += n.Range(0.25, 0.7);
     }
     for (size_t i = 0; i < b.Size(); i++) {
-        double x = std::tanh(voice[i] * 2.5);  // overdriven microphone
+        double x = std::tanh(voice[i] * 2.5); // overdriven microphone
         x = radioTop.Run(radioHigh.Run(x));
         b.s[i] += x + hiss.Run(n.Bipolar()) * 0.06;
     }
-    for (double edge : {0.0, dur - 0.12}) Shot(b, edge, 0.3, 6000, n);  // squelch
+    for (double edge : {0.0, dur - 0.12})
+        Shot(b, edge, 0.3, 6000, n); // squelch
 }
 
 void Morse(Buffer& b, const Recipe& r, Noise& n) {
     static const std::map<char, const char*> kCode = {
-        {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},  {'G', "--."},
-        {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},  {'M', "--"},    {'N', "-."},
-        {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},   {'S', "..."},   {'T', "-"},     {'U', "..-"},
-        {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},  {'Y', "-.--"},  {'Z', "--.."},  {'0', "-----"}, {'1', ".----"},
-        {'2', "..---"}, {'3', "...--"}, {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."},
-        {'9', "----."}};
+        {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
+        {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},
+        {'M', "--"},    {'N', "-."},    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},
+        {'S', "..."},   {'T', "-"},     {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},
+        {'Y', "-.--"},  {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
+        {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."}, {'9', "----."}};
     std::string text = r.Text("text", "CQ");
     double dot = 1.2 / r.Num("wpm", 18), tone = r.Num("tone", 700);
     double t = 0.15;
-    std::vector<std::pair<double, double>> keys;  // on, off times
+    std::vector<std::pair<double, double>> keys; // on, off times
     for (char c : text) {
         c = char(std::toupper(static_cast<unsigned char>(c)));
         if (c == '_') {
-            t += dot * 4;  // the word gap beyond the letter gap
+            t += dot * 4; // the word gap beyond the letter gap
             continue;
         }
         auto it = kCode.find(c);
@@ -261,7 +283,8 @@ void Morse(Buffer& b, const Recipe& r, Noise& n) {
     }
     BandPass hiss;
     hiss.Set(1200, 0.8);
-    for (long i = 0; i < long(b.Size()); i++) b.Add(i, hiss.Run(n.Bipolar()) * 0.05);
+    for (long i = 0; i < long(b.Size()); i++)
+        b.Add(i, hiss.Run(n.Bipolar()) * 0.05);
     for (auto [on, off] : keys) {
         long s0 = At(on), s1 = At(off), ramp = At(0.005);
         for (long i = s0; i < s1 + ramp; i++) {
@@ -284,7 +307,8 @@ void Click(Buffer& b, const Recipe& r, Noise& n) {
     }
     if (r.Num("double", 0) > 0) {
         long d = At(r.Num("double", 0));
-        for (size_t i = b.Size() - 1; i >= size_t(d); i--) b.s[i] += b.s[i - size_t(d)] * 0.6;
+        for (size_t i = b.Size() - 1; i >= size_t(d); i--)
+            b.s[i] += b.s[i - size_t(d)] * 0.6;
     }
 }
 
@@ -323,7 +347,8 @@ void Wrench(Buffer& b, const Recipe& r, Noise& n) {
         long s0 = At(t);
         OnePoleHigh hp;
         hp.Set(2500);
-        for (long i = 0; i < At(0.02); i++) b.Add(s0 + i, hp.Run(n.Bipolar()) * std::exp(-double(i) / At(0.003)) * 0.7);
+        for (long i = 0; i < At(0.02); i++)
+            b.Add(s0 + i, hp.Run(n.Bipolar()) * std::exp(-double(i) / At(0.003)) * 0.7);
     }
     // The clank of steel on steel: inharmonic partials ringing out.
     static const double kPartials[] = {1.0, 2.76, 5.40, 8.93};
@@ -331,7 +356,8 @@ void Wrench(Buffer& b, const Recipe& r, Noise& n) {
     for (int k = 0; k < 4; k++)
         for (long i = 0; i < At(dur - t); i++) {
             double s = double(i) / kRate;
-            b.Add(At(t) + i, std::sin(2 * kPi * base * kPartials[k] * s) * std::exp(-s / (0.35 / (k + 1))) * 0.5 / (k + 1));
+            b.Add(At(t) + i, std::sin(2 * kPi * base * kPartials[k] * s) * std::exp(-s / (0.35 / (k + 1))) *
+                                 0.5 / (k + 1));
         }
     Shot(b, t, 0.5, 5000, n);
 }
@@ -341,9 +367,10 @@ void Sweep(Buffer& b, const Recipe& r, Noise& n) {
     int planes = int(r.Num("planes", 3));
     for (int k = 0; k < planes; k++) {
         double off = n.Range(-0.08, 0.08);
-        Engine(b, 0, dur, [&](double u) { return 1.12 - 0.24 * Smooth((u - 0.4 - off) / 0.25); },
-               [&](double u) { return std::exp(-std::pow((u - 0.45 - off) / 0.22, 2)) * Env(u, 0.05, 0.05); },
-               base * (1.0 + 0.03 * k), 0.5, n);
+        Engine(
+            b, 0, dur, [&](double u) { return 1.12 - 0.24 * Smooth((u - 0.4 - off) / 0.25); },
+            [&](double u) { return std::exp(-std::pow((u - 0.45 - off) / 0.22, 2)) * Env(u, 0.05, 0.05); },
+            base * (1.0 + 0.03 * k), 0.5, n);
     }
 }
 
@@ -372,7 +399,7 @@ const std::map<std::string, Maker>& Makers() {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 bool MakeEffect(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
     auto it = Makers().find(r.kind);
@@ -387,4 +414,4 @@ bool MakeEffect(const Recipe& r, std::vector<int16_t>* out, std::string* error) 
     return true;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -12,4 +12,4 @@ namespace soundgen {
 // False (with a message) for an unknown kind.
 bool MakeEffect(const Recipe& r, std::vector<int16_t>* out, std::string* error);
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (list == 1 && bytes < 1048576) {
-                std::fprintf(stderr, "soundgen: %s: a music track needs at least 1 MB (%zu bytes)\n", r.file.c_str(), bytes);
+                std::fprintf(stderr, "soundgen: %s: a music track needs at least 1 MB (%zu bytes)\n",
+                             r.file.c_str(), bytes);
                 return 1;
             }
             if (!WriteWave(outDir + "/" + r.file, samples)) {

@@ -10,13 +10,20 @@ namespace {
 
 enum Voice { STRINGS, BRASS, FLUTE, BASS, PLUCK_BASS, SNARE, TIMPANI, CYMBAL, BELL };
 
-long At(double seconds) { return long(seconds * kRate); }
+long At(double seconds) {
+    return long(seconds * kRate);
+}
 
 void Note(Buffer& b, Voice v, double t, double len, int midi, double vel, Noise& n) {
     double f = NoteHz(midi);
     long s0 = At(t);
     double release = v == STRINGS ? 0.35 : v == BRASS ? 0.12 : v == FLUTE ? 0.1 : 0.05;
-    double ring = (v == SNARE) ? 0.25 : (v == TIMPANI) ? 1.4 : (v == CYMBAL) ? 1.6 : (v == BELL) ? 1.8 : (v == PLUCK_BASS) ? 0.6 : 0.0;
+    double ring = (v == SNARE)        ? 0.25
+                  : (v == TIMPANI)    ? 1.4
+                  : (v == CYMBAL)     ? 1.6
+                  : (v == BELL)       ? 1.8
+                  : (v == PLUCK_BASS) ? 0.6
+                                      : 0.0;
     long total = At(std::max(len + release, ring));
     OnePoleLow lp, lp2;
     BandPass bp;
@@ -33,7 +40,8 @@ void Note(Buffer& b, Voice v, double t, double len, int midi, double vel, Noise&
         case STRINGS: {
             double vib = 1.0 + 0.003 * std::sin(2 * kPi * 5.2 * s);
             phase1 += f * vib * 1.003 / kRate, phase2 += f * vib * 0.997 / kRate, phase3 += f * 0.5 / kRate;
-            x = lp2.Run(lp.Run(Saw(phase1) + Saw(phase2) + 0.3 * Saw(phase3))) * Smooth(s / 0.18) * hold * 0.35;
+            x = lp2.Run(lp.Run(Saw(phase1) + Saw(phase2) + 0.3 * Saw(phase3))) * Smooth(s / 0.18) * hold *
+                0.35;
             break;
         }
         case BRASS: {
@@ -58,7 +66,8 @@ void Note(Buffer& b, Voice v, double t, double len, int midi, double vel, Noise&
             break;
         case PLUCK_BASS:
             phase1 += f / kRate;
-            x = (0.7 * std::sin(2 * kPi * phase1) + 0.3 * Triangle(phase1)) * std::exp(-s / 0.25) * Smooth(s / 0.005) * 0.8;
+            x = (0.7 * std::sin(2 * kPi * phase1) + 0.3 * Triangle(phase1)) * std::exp(-s / 0.25) *
+                Smooth(s / 0.005) * 0.8;
             break;
         case SNARE:
             x = (bp.Run(n.Bipolar()) * 1.5 + std::sin(2 * kPi * 190 * s) * 0.4) * std::exp(-s / 0.06);
@@ -89,22 +98,23 @@ struct Style {
 
 const std::map<std::string, Style>& Styles() {
     static const std::map<std::string, Style> m = {
-        {"anthem", {false, false, false, true, BRASS}}, {"march", {true, false, false, true, BRASS}},
+        {"anthem", {false, false, false, true, BRASS}},    {"march", {true, false, false, true, BRASS}},
         {"tension", {false, true, false, false, STRINGS}}, {"elegy", {false, false, true, false, FLUTE}},
-        {"theme", {false, false, false, false, FLUTE}},  {"victory", {true, false, false, true, BRASS}},
+        {"theme", {false, false, false, false, FLUTE}},    {"victory", {true, false, false, true, BRASS}},
         {"nocturne", {false, false, true, false, BELL}},
     };
     return m;
 }
 
 int KeyRoot(const std::string& key) {
-    static const std::map<std::string, int> m = {{"C", 0}, {"C#", 1}, {"Db", 1}, {"D", 2}, {"Eb", 3}, {"E", 4},
-                                                 {"F", 5}, {"F#", 6}, {"G", 7}, {"Ab", 8}, {"A", 9}, {"Bb", 10}, {"B", 11}};
+    static const std::map<std::string, int> m = {{"C", 0}, {"C#", 1},  {"Db", 1}, {"D", 2}, {"Eb", 3},
+                                                 {"E", 4}, {"F", 5},   {"F#", 6}, {"G", 7}, {"Ab", 8},
+                                                 {"A", 9}, {"Bb", 10}, {"B", 11}};
     auto it = m.find(key);
     return it == m.end() ? -1 : it->second;
 }
 
-}  // namespace
+} // namespace
 
 bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
     auto st = Styles().find(r.kind);
@@ -126,7 +136,7 @@ bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
     int bars = std::max(8, int(target / bar + 0.5));
     Noise n(uint32_t(r.Num("seed", 1)));
     Buffer b(bars * bar + 3.0);
-    int base = 48 + root;  // chords around the octave below middle C
+    int base = 48 + root; // chords around the octave below middle C
 
     // Pitch of scale degree d (any integer) above base.
     auto degree = [&](int d) {
@@ -135,7 +145,7 @@ bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
     };
     auto chordNotes = [&](int d) {
         std::vector<int> c = {degree(d), degree(d + 2), degree(d + 4)};
-        if (minor && d % 7 == 4) c[1] += 1;  // the major dominant leads home
+        if (minor && d % 7 == 4) c[1] += 1; // the major dominant leads home
         return c;
     };
 
@@ -155,24 +165,31 @@ bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
             std::vector<int> c = chordNotes(chord);
             double pad = last ? bar * barsHere - k * bar : bar;
             if (!last || k == 0) {
-                for (int p : c) Note(b, STRINGS, t0, pad * 0.98, p, style.slow ? 0.45 : 0.35, n);
+                for (int p : c)
+                    Note(b, STRINGS, t0, pad * 0.98, p, style.slow ? 0.45 : 0.35, n);
             }
             // Bass.
             int bassNote = c[0] - 12;
             if (style.ostinato && !last) {
-                for (int e = 0; e < 8; e++) Note(b, PLUCK_BASS, t0 + e * beat / 2, beat * 0.4, bassNote + (e % 4 == 3 ? 7 : 0), 0.6, n);
+                for (int e = 0; e < 8; e++)
+                    Note(b, PLUCK_BASS, t0 + e * beat / 2, beat * 0.4, bassNote + (e % 4 == 3 ? 7 : 0), 0.6,
+                         n);
             } else if (style.march && !last) {
-                for (int e = 0; e < 4; e++) Note(b, PLUCK_BASS, t0 + e * beat, beat * 0.8, e % 2 ? bassNote + 7 : bassNote, 0.7, n);
+                for (int e = 0; e < 4; e++)
+                    Note(b, PLUCK_BASS, t0 + e * beat, beat * 0.8, e % 2 ? bassNote + 7 : bassNote, 0.7, n);
             } else {
                 Note(b, BASS, t0, last ? pad : bar * 0.95, bassNote, 0.6, n);
             }
             // Percussion.
             if (style.march && !last) {
-                for (int e = 0; e < 4; e++) Note(b, SNARE, t0 + e * beat, 0.1, 0, e == 0 ? 0.5 : 0.3, n);
+                for (int e = 0; e < 4; e++)
+                    Note(b, SNARE, t0 + e * beat, 0.1, 0, e == 0 ? 0.5 : 0.3, n);
                 if (k == 3)
-                    for (int e = 0; e < 4; e++) Note(b, SNARE, t0 + 3 * beat + e * beat / 4, 0.05, 0, 0.22, n);
+                    for (int e = 0; e < 4; e++)
+                        Note(b, SNARE, t0 + 3 * beat + e * beat / 4, 0.05, 0, 0.22, n);
             }
-            if ((style.ostinato || style.bright) && (k == 0 || last)) Note(b, TIMPANI, t0, 0.5, base - 12, 0.6, n);
+            if ((style.ostinato || style.bright) && (k == 0 || last))
+                Note(b, TIMPANI, t0, 0.5, base - 12, 0.6, n);
             if (k == 0 && (sec == 0 || partB || last) && !style.slow) Note(b, CYMBAL, t0, 0.1, 0, 0.4, n);
 
             // Melody: rhythm from the style, pitches walking the scale toward chord tones.
@@ -191,7 +208,8 @@ bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
                     int best = cand, bestDist = 99;
                     for (int d = cand - 3; d <= cand + 3; d++) {
                         int deg = ((d - chord) % 7 + 7) % 7;
-                        if ((deg == 0 || deg == 2 || deg == 4) && std::abs(d - cand) < bestDist) best = d, bestDist = std::abs(d - cand);
+                        if ((deg == 0 || deg == 2 || deg == 4) && std::abs(d - cand) < bestDist)
+                            best = d, bestDist = std::abs(d - cand);
                     }
                     cand = best;
                 }
@@ -211,4 +229,4 @@ bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error) {
     return true;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

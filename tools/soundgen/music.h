@@ -11,4 +11,4 @@ namespace soundgen {
 
 bool MakeMusic(const Recipe& r, std::vector<int16_t>* out, std::string* error);
 
-}  // namespace soundgen
+} // namespace soundgen

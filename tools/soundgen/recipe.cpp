@@ -48,4 +48,4 @@ bool ReadRecipes(const std::string& path, std::vector<Recipe>* out, std::string*
     return true;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

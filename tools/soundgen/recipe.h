@@ -17,4 +17,4 @@ struct Recipe {
 // Reads a recipe list: '#' starts a comment; false with a message on a bad line.
 bool ReadRecipes(const std::string& path, std::vector<Recipe>* out, std::string* error);
 
-}  // namespace soundgen
+} // namespace soundgen

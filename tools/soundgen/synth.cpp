@@ -7,7 +7,8 @@ namespace soundgen {
 
 std::vector<int16_t> Finish(Buffer& b, double peak, double fadeMs, double silenceSeconds) {
     double top = 0;
-    for (double v : b.s) top = std::max(top, std::fabs(v));
+    for (double v : b.s)
+        top = std::max(top, std::fabs(v));
     double k = top > 0 ? peak / top : 0;
     size_t fade = std::min(b.Size(), size_t(fadeMs * kRate / 1000.0));
     std::vector<int16_t> out;
@@ -24,9 +25,13 @@ std::vector<int16_t> Finish(Buffer& b, double peak, double fadeMs, double silenc
 }
 
 namespace {
-void Put16(std::string& s, uint32_t v) { s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF)); }
-void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF), Put16(s, v >> 16); }
-}  // namespace
+void Put16(std::string& s, uint32_t v) {
+    s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF));
+}
+void Put32(std::string& s, uint32_t v) {
+    Put16(s, v & 0xFFFF), Put16(s, v >> 16);
+}
+} // namespace
 
 bool WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
     uint32_t dataBytes = uint32_t(samples.size() * 2);
@@ -34,8 +39,8 @@ bool WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
     Put32(h, 4 + 8 + 16 + 8 + dataBytes);
     h += "WAVEfmt ";
     Put32(h, 16);
-    Put16(h, 1);  // PCM
-    Put16(h, 1);  // mono
+    Put16(h, 1); // PCM
+    Put16(h, 1); // mono
     Put32(h, kRate);
     Put32(h, kRate * 2);
     Put16(h, 2);
@@ -44,15 +49,17 @@ bool WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
     Put32(h, dataBytes);
     std::string body;
     body.reserve(dataBytes);
-    for (int16_t v : samples) Put16(body, uint16_t(v));
+    for (int16_t v : samples)
+        Put16(body, uint16_t(v));
     std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() && std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
+              std::fwrite(body.data(), 1, body.size(), f) == body.size();
     ok = (std::fclose(f) == 0) && ok;
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(tmp.c_str());
     return ok;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -51,14 +51,22 @@ struct BandPass {
     }
 };
 
-inline double Saw(double phase) { return 2.0 * (phase - std::floor(phase)) - 1.0; }
-inline double Square(double phase) { return (phase - std::floor(phase)) < 0.5 ? 1.0 : -1.0; }
+inline double Saw(double phase) {
+    return 2.0 * (phase - std::floor(phase)) - 1.0;
+}
+inline double Square(double phase) {
+    return (phase - std::floor(phase)) < 0.5 ? 1.0 : -1.0;
+}
 inline double Triangle(double phase) {
     double p = phase - std::floor(phase);
     return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
 }
-inline double Smooth(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x * x * (3 - 2 * x); }
-inline double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+inline double Smooth(double x) {
+    return x <= 0 ? 0 : x >= 1 ? 1 : x * x * (3 - 2 * x);
+}
+inline double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 struct Buffer {
     std::vector<double> s;
@@ -74,4 +82,4 @@ struct Buffer {
 std::vector<int16_t> Finish(Buffer& b, double peak, double fadeMs, double silenceSeconds);
 bool WriteWave(const std::string& path, const std::vector<int16_t>& samples);
 
-}  // namespace soundgen
+} // namespace soundgen

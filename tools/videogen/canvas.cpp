@@ -17,13 +17,15 @@ void Canvas::Blend(int x, int y, Rgb c, double a) {
 
 void Canvas::FillRect(int x0, int y0, int x1, int y1, Rgb c, double a) {
     for (int y = std::max(0, y0); y < std::min(h_, y1); y++)
-        for (int x = std::max(0, x0); x < std::min(w_, x1); x++) Blend(x, y, c, a);
+        for (int x = std::max(0, x0); x < std::min(w_, x1); x++)
+            Blend(x, y, c, a);
 }
 
 void Canvas::FillPolygon(const std::vector<std::pair<double, double>>& pts, Rgb c, double a) {
     if (pts.size() < 3) return;
     double top = pts[0].second, bottom = top;
-    for (auto& p : pts) top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+    for (auto& p : pts)
+        top = std::min(top, p.second), bottom = std::max(bottom, p.second);
     int y0 = std::max(0, int(std::floor(top))), y1 = std::min(h_ - 1, int(std::ceil(bottom)));
     std::vector<double> cover(static_cast<size_t>(w_));
     for (int y = y0; y <= y1; y++) {
@@ -34,12 +36,14 @@ void Canvas::FillPolygon(const std::vector<std::pair<double, double>>& pts, Rgb 
             for (size_t i = 0; i < pts.size(); i++) {
                 auto [ax, ay] = pts[i];
                 auto [bx, by] = pts[(i + 1) % pts.size()];
-                if ((ay <= sy && by > sy) || (by <= sy && ay > sy)) xs.push_back(ax + (sy - ay) * (bx - ax) / (by - ay));
+                if ((ay <= sy && by > sy) || (by <= sy && ay > sy))
+                    xs.push_back(ax + (sy - ay) * (bx - ax) / (by - ay));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                 int xa = std::max(0, int(std::lround(xs[i]))), xb = std::min(w_, int(std::lround(xs[i + 1])));
-                for (int x = xa; x < xb; x++) cover[size_t(x)] += 0.25;
+                for (int x = xa; x < xb; x++)
+                    cover[size_t(x)] += 0.25;
             }
         }
         for (int x = 0; x < w_; x++)
@@ -63,7 +67,8 @@ void Canvas::Disc(double cx, double cy, double r, Rgb c, double a) {
 }
 
 void Canvas::Darken(double k) {
-    for (Rgb& p : px_) p.r *= k, p.g *= k, p.b *= k;
+    for (Rgb& p : px_)
+        p.r *= k, p.g *= k, p.b *= k;
 }
 
 void Canvas::ToBytes(std::vector<uint8_t>* out) const {
@@ -90,8 +95,8 @@ bool TextPen::Load(const std::string& path) {
     return true;
 }
 
-int TextPen::Centred(Canvas& c, const std::string& text, int size, double cx, double y, Rgb colour, double alpha,
-                     double spacing) {
+int TextPen::Centred(Canvas& c, const std::string& text, int size, double cx, double y, Rgb colour,
+                     double alpha, double spacing) {
     FT_Face face = FT_Face(face_);
     if (!face || alpha <= 0) return 0;
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
@@ -116,4 +121,4 @@ int TextPen::Centred(Canvas& c, const std::string& text, int size, double cx, do
     return int(width);
 }
 
-}  // namespace videogen
+} // namespace videogen

@@ -13,7 +13,7 @@ struct Rgb {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h)) {}
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -25,27 +25,27 @@ public:
     void FillPolygon(const std::vector<std::pair<double, double>>& pts, Rgb c, double a);
     void Line(double x0, double y0, double x1, double y1, double width, Rgb c, double a);
     void Disc(double cx, double cy, double r, Rgb c, double a);
-    void Darken(double k);  // multiplies every pixel: fades
+    void Darken(double k); // multiplies every pixel: fades
     void ToBytes(std::vector<uint8_t>* rgb24) const;
 
-private:
+  private:
     int w_, h_;
     std::vector<Rgb> px_;
 };
 
 // Text through FreeType; false when the font cannot be loaded.
 class TextPen {
-public:
+  public:
     TextPen() = default;
     ~TextPen();
     bool Load(const std::string& fontPath);
     // Draws centred on cx at baseline y; returns the width.
-    int Centred(Canvas& c, const std::string& text, int pixelSize, double cx, double y, Rgb colour, double alpha,
-                double letterSpacing = 0);
+    int Centred(Canvas& c, const std::string& text, int pixelSize, double cx, double y, Rgb colour,
+                double alpha, double letterSpacing = 0);
 
-private:
+  private:
     void* lib_ = nullptr;
     void* face_ = nullptr;
 };
 
-}  // namespace videogen
+} // namespace videogen

@@ -38,13 +38,15 @@ double ValueNoise(double x, double y, int seed) {
     int xi = int(std::floor(x)), yi = int(std::floor(y));
     double fx = x - xi, fy = y - yi;
     fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
-    double a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    double a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed),
+           d = Hash(xi + 1, yi + 1, seed);
     return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
 }
 
 double Fbm(double x, double y, int seed) {
     double sum = 0, amp = 0.5;
-    for (int o = 0; o < 5; o++, x *= 2.03, y *= 2.03, amp *= 0.5) sum += ValueNoise(x, y, seed + o) * amp;
+    for (int o = 0; o < 5; o++, x *= 2.03, y *= 2.03, amp *= 0.5)
+        sum += ValueNoise(x, y, seed + o) * amp;
     return sum;
 }
 
@@ -58,14 +60,16 @@ Canvas MakeBackdrop(int w, int h) {
             double westward = 0.55 - double(x) / w * 0.5 + 0.08 * std::sin(y / 90.0);
             field[size_t(y) * size_t(w) + size_t(x)] = Fbm(x / 150.0, y / 150.0, 7) + westward;
         }
-    auto f = [&](int x, int y) { return field[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]; };
+    auto f = [&](int x, int y) {
+        return field[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
+    };
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             double v = f(x, y), grain = (Hash(x, y, 99) - 0.5) * 0.05;
             bool land = v > 0.78;
             Rgb p = land ? kLand : kSea;
             if (!land) {
-                double shallow = std::clamp((v - 0.62) / 0.16, 0.0, 1.0);  // paler near the shore
+                double shallow = std::clamp((v - 0.62) / 0.16, 0.0, 1.0); // paler near the shore
                 p.r += 0.10 * shallow, p.g += 0.08 * shallow, p.b += 0.06 * shallow;
             }
             p.r += grain, p.g += grain, p.b += grain;
@@ -73,8 +77,10 @@ Canvas MakeBackdrop(int w, int h) {
             bool edge = land != (f(x + 1, y) > 0.78) || land != (f(x, y + 1) > 0.78);
             if (edge) c.Blend(x, y, kCoast, 0.9);
         }
-    for (int x = 40; x < w; x += 80) c.Line(x, 0, x + 30, h, 1.0, kGrid, 0.35);
-    for (int y = 30; y < h; y += 80) c.Line(0, y, w, y - 12, 1.0, kGrid, 0.35);
+    for (int x = 40; x < w; x += 80)
+        c.Line(x, 0, x + 30, h, 1.0, kGrid, 0.35);
+    for (int y = 30; y < h; y += 80)
+        c.Line(0, y, w, y - 12, 1.0, kGrid, 0.35);
     // Compass rose.
     double cx = w - 110, cy = h - 110;
     for (int k = 0; k < 8; k++) {
@@ -92,12 +98,12 @@ Canvas MakeBackdrop(int w, int h) {
 using Shape = std::vector<std::pair<double, double>>;
 
 // Top views, nose along +x.
-const Shape kFighter = {{14, 0}, {10, -2}, {3, -2}, {2, -15}, {-2, -15}, {-3, -2}, {-10, -1.5},
-                        {-11, -6}, {-13, -6}, {-13, 6}, {-11, 6}, {-10, 1.5}, {-3, 2}, {-2, 15},
-                        {2, 15}, {3, 2}, {10, 2}};
-const Shape kBomber = {{20, 0}, {16, -3}, {5, -3}, {3, -26}, {-3, -26}, {-4, -3}, {-15, -2},
-                       {-16, -9}, {-19, -9}, {-19, 9}, {-16, 9}, {-15, 2}, {-4, 3}, {-3, 26},
-                       {3, 26}, {5, 3}, {16, 3}};
+const Shape kFighter = {{14, 0},     {10, -2},  {3, -2},   {2, -15}, {-2, -15}, {-3, -2},
+                        {-10, -1.5}, {-11, -6}, {-13, -6}, {-13, 6}, {-11, 6},  {-10, 1.5},
+                        {-3, 2},     {-2, 15},  {2, 15},   {3, 2},   {10, 2}};
+const Shape kBomber = {{20, 0},   {16, -3},  {5, -3},   {3, -26}, {-3, -26}, {-4, -3},
+                       {-15, -2}, {-16, -9}, {-19, -9}, {-19, 9}, {-16, 9},  {-15, 2},
+                       {-4, 3},   {-3, 26},  {3, 26},   {5, 3},   {16, 3}};
 
 void DrawPlane(Canvas& c, const Shape& s, double x, double y, double heading, double scale, double alpha) {
     Shape pts, shadow;
@@ -126,15 +132,18 @@ void Card(Canvas& c, TextPen& title, TextPen& body, double a, const std::string&
 }
 
 void RenderFrame(Canvas& out, const Canvas& backdrop, TextPen& title, TextPen& body, double t) {
-    int ox = int(t / kSeconds * (backdrop.Width() - kWidth)), oy = int(t / kSeconds * (backdrop.Height() - kHeight));
+    int ox = int(t / kSeconds * (backdrop.Width() - kWidth)),
+        oy = int(t / kSeconds * (backdrop.Height() - kHeight));
     for (int y = 0; y < kHeight; y++)
-        for (int x = 0; x < kWidth; x++) out.At(x, y) = backdrop.At(x + ox, y + oy);
+        for (int x = 0; x < kWidth; x++)
+            out.At(x, y) = backdrop.At(x + ox, y + oy);
 
     // A fighter formation crossing, then raid lines, then a bomber stream under flak.
     if (t > 1.0 && t < 10.0) {
         double u = (t - 1.0) / 9.0;
         for (int k = 0; k < 6; k++) {
-            double x = -80 + u * 820 - (k % 3) * 34 - (k / 3) * 20, y = 430 - u * 380 + (k % 3) * 22 - (k / 3) * 40;
+            double x = -80 + u * 820 - (k % 3) * 34 - (k / 3) * 20,
+                   y = 430 - u * 380 + (k % 3) * 22 - (k / 3) * 40;
             DrawPlane(out, kFighter, x, y, -0.44, 1.0, 1.0);
         }
     }
@@ -153,7 +162,8 @@ void RenderFrame(Canvas& out, const Canvas& backdrop, TextPen& title, TextPen& b
     if (t > 17.0 && t < 26.0) {
         double u = (t - 17.0) / 9.0;
         for (int k = 0; k < 9; k++) {
-            double x = -100 + u * 860 - (k % 3) * 60 - (k / 3) * 35, y = 120 + u * 120 + (k % 3) * 40 + (k / 3) * 45;
+            double x = -100 + u * 860 - (k % 3) * 60 - (k / 3) * 35,
+                   y = 120 + u * 120 + (k % 3) * 40 + (k / 3) * 45;
             DrawPlane(out, kBomber, x, y, 0.14, 0.9, 1.0);
         }
         for (int k = 0; k < 14; k++) {
@@ -165,8 +175,10 @@ void RenderFrame(Canvas& out, const Canvas& backdrop, TextPen& title, TextPen& b
     }
 
     Card(out, title, body, Ramp(t, 3.0, 9.2, 1.0), "KESSAVAR", 64, "The air war in two campaigns", 250);
-    Card(out, title, body, Ramp(t, 10.5, 17.2, 0.8), "1940 - 1941", 52, "The battle for the skies over Britain", 400);
-    Card(out, title, body, Ramp(t, 18.5, 25.5, 0.8), "1943 - 1944", 52, "The bombing offensive over Europe", 400);
+    Card(out, title, body, Ramp(t, 10.5, 17.2, 0.8), "1940 - 1941", 52,
+         "The battle for the skies over Britain", 400);
+    Card(out, title, body, Ramp(t, 18.5, 25.5, 0.8), "1943 - 1944", 52, "The bombing offensive over Europe",
+         400);
     Card(out, title, body, Ramp(t, 26.2, 31.0, 0.8), "KESSAVAR", 64, "", 260);
 
     double fade = std::min(std::clamp(t / 1.5, 0.0, 1.0), std::clamp((kSeconds - t) / 1.5, 0.0, 1.0));
@@ -174,8 +186,16 @@ void RenderFrame(Canvas& out, const Canvas& backdrop, TextPen& title, TextPen& b
 }
 
 bool MakeSoundtrack(const std::string& path) {
-    soundgen::Recipe music{"intro", "anthem", {{"key", "D"}, {"mode", "major"}, {"tempo", "88"}, {"dur", "27"}, {"seed", "3001"}, {"silence", "0"}}};
-    soundgen::Recipe drone{"drone", "bombers", {{"dur", "30"}, {"seed", "3002"}, {"pitch", "60"}, {"engines", "4"}}};
+    soundgen::Recipe music{"intro",
+                           "anthem",
+                           {{"key", "D"},
+                            {"mode", "major"},
+                            {"tempo", "88"},
+                            {"dur", "27"},
+                            {"seed", "3001"},
+                            {"silence", "0"}}};
+    soundgen::Recipe drone{
+        "drone", "bombers", {{"dur", "30"}, {"seed", "3002"}, {"pitch", "60"}, {"engines", "4"}}};
     std::vector<int16_t> m, d;
     std::string error;
     if (!soundgen::MakeMusic(music, &m, &error) || !soundgen::MakeEffect(drone, &d, &error)) {
@@ -194,7 +214,7 @@ bool MakeSoundtrack(const std::string& path) {
     return soundgen::WriteWave(path, mix);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -211,14 +231,22 @@ int main(int argc, char** argv) {
     }
 
     std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight), rate = std::to_string(kFps);
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-                                     "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "pipe:0", "-i", wav,
-                                     "-map", "0:v", "-map", "1:a", "-c:v", "wmv2", "-b:v", "1500k", "-g", "30",
-                                     "-pix_fmt", "yuv420p", "-c:a", "wmav2", "-b:a", "64k", "-ar", "22050", "-ac",
-                                     "2", "-threads", "1", "-map_metadata", "-1", "-fflags", "+bitexact",
-                                     "-flags:v", "+bitexact", "-flags:a", "+bitexact", "-f", "asf", output};
+    std::vector<std::string> args = {ffmpeg,      "-hide_banner", "-loglevel", "error",
+                                     "-y",        "-f",           "rawvideo",  "-pix_fmt",
+                                     "rgb24",     "-s",           size,        "-r",
+                                     rate,        "-i",           "pipe:0",    "-i",
+                                     wav,         "-map",         "0:v",       "-map",
+                                     "1:a",       "-c:v",         "wmv2",      "-b:v",
+                                     "1500k",     "-g",           "30",        "-pix_fmt",
+                                     "yuv420p",   "-c:a",         "wmav2",     "-b:a",
+                                     "64k",       "-ar",          "22050",     "-ac",
+                                     "2",         "-threads",     "1",         "-map_metadata",
+                                     "-1",        "-fflags",      "+bitexact", "-flags:v",
+                                     "+bitexact", "-flags:a",     "+bitexact", "-f",
+                                     "asf",       output};
     std::vector<char*> argvOut;
-    for (std::string& a : args) argvOut.push_back(a.data());
+    for (std::string& a : args)
+        argvOut.push_back(a.data());
     argvOut.push_back(nullptr);
 
     int fds[2];
