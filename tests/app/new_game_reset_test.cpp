@@ -22,6 +22,7 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/movement_pass.h"
 #include "game/sim/turn_loop.h"
+#include "ui/command/map_icons.h"
 #include "ui/info/player_handles.h"
 #include "ui/info/replay_buffers.h"
 
@@ -159,6 +160,7 @@ TEST_P(GameAfterGame, TheSecondGameStartsAsFromAFreshProgram) {
     EXPECT_TRUE(AllZero(gScenarioFile, sizeof gScenarioFile));
     EXPECT_TRUE(AllZero(&gReplayMinutes, sizeof gReplayMinutes));
     EXPECT_TRUE(AllZero(gLocalUserHandles, sizeof gLocalUserHandles));
+    EXPECT_TRUE(AllZero(gTypeIconSlot, sizeof gTypeIconSlot));
     EXPECT_EQ(gLocationCount + gPlaneCount + gPilotCount + gFlightCount + gMarkerCount, 0u);
     const Tables afterReset = Capture();
     for (const char* name : {"planes", "pilots", "import area l", "import area g", "import area a",
