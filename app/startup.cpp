@@ -113,9 +113,6 @@ void InitFonts(int32_t mode) {
     gScreenRebuild = 1;
 }
 
-// The activation hook: fonts are rebuilt once the surfaces are back.
-static void OnActivate(int32_t active) { InitFonts(active); }
-
 // The arrays live until exit; the save table reaches them through its rows.
 static void AllocatePlanesAndPilots() {
     gPlane = static_cast<Plane*>(HeapCalloc(kPlaneSlots * uint32_t(sizeof(Plane)), 1));
@@ -231,7 +228,7 @@ void InitGame() {
     DrawStartupScreen(0);
 
     InitFonts(1);
-    SetActivateHook(OnActivate);
+    SetActivateHook(InitFonts);  // fonts are rebuilt once the surfaces are back
     OpenPopupPanels();
     AllocatePlanesAndPilots();
     SetTextDialogIds(102, 1001, 1000);
