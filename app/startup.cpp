@@ -296,9 +296,11 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
         while (gTimerRunning) SleepMs(0);
         DestroyMainWindow();
     }
-    // Both keep blocks in the engine heap.
+    // These keep blocks in the engine heap or are reached only through it.
     ShutdownSound();
     ShutdownListPanes();
+    FreePanelTable();
+    FreeAllImageSlots();
     FreeHeap();
     ShutdownEngine();
     return 0;
