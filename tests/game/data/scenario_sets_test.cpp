@@ -45,6 +45,7 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
         gPilotCount = gPlaneCount = gPlaneHint = 0;
         const SetCase& c = GetParam();
         gDataSet43 = 0;
+        gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;
         gGameSelect = c.year >= 43 ? 1 : 0;
         gYear = static_cast<int16_t>(c.year);
         SetDataFolders(KSV_RUNTIME_DIR, "");
@@ -81,6 +82,9 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
     ASSERT_TRUE(ScenarioFileValid());
     EXPECT_EQ(loadingBar_, GetParam().year == 40 ? 45 : GetParam().year == 41 ? 40 : 20);
     EXPECT_EQ(gDataSet43, Is43() ? 1 : 0);
+    // Saved games of the 1943/44 game carry these two words.
+    EXPECT_EQ(gScenarioSetupWords[0], Is43() ? 24 : 0);
+    EXPECT_EQ(gScenarioSetupWords[1], Is43() ? 22 : 0);
     EXPECT_EQ(gOobVersion, gPlaneType[499].name);
     EXPECT_GT(std::strlen(gPlaneType[499].name), 0u);
     EXPECT_EQ(gPlaneType[499].speed, 0);
