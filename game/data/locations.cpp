@@ -47,6 +47,25 @@ bool NearerOrTie(int32_t d, int32_t location, int32_t best, int32_t found) {
     return d < best || (d == best && found >= 0 && location < found);
 }
 
+// The nearest defender place within w of x by the x index that keep(place, distance) accepts.
+template <typename Keep> int16_t NearestIndexedDefender(int32_t x, int32_t y, int32_t w, Keep keep) {
+    int32_t best = kOffMapDistance;
+    int16_t found = -1;
+    const int32_t n = LocationIndexCount();
+    for (int32_t k = FindLocationByX(x - w); k < n; ++k) {
+        const Location* l = IndexedLocation(k);
+        if (l == nullptr) continue;
+        if (l->x >= x + w) break;
+        if (l->side != 1) continue;
+        const int32_t d = MapDistance(l->x, l->y, x, y);
+        if (keep(*l, d) && NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
+            best = d;
+            found = static_cast<int16_t>(gLocationByX[k]);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 bool InMapBounds(int32_t x, int32_t y) {
@@ -69,41 +88,15 @@ int32_t FindLocationByX(int32_t x) {
 }
 
 int16_t FindNearbyLocation(int32_t x, int32_t y) {
-    int32_t best = kOffMapDistance;
-    int16_t found = -1;
-    const int32_t n = LocationIndexCount();
-    for (int32_t k = FindLocationByX(x - 50); k < n; ++k) {
-        const Location* l = IndexedLocation(k);
-        if (l == nullptr) continue;
-        if (l->x >= x + 50) break;
-        if (l->side != 1) continue;
-        const int32_t d = MapDistance(l->x, l->y, x, y);
-        if (NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
-            best = d;
-            found = static_cast<int16_t>(gLocationByX[k]);
-        }
-    }
-    return found;
+    return NearestIndexedDefender(x, y, 50, [](const Location&, int32_t) { return true; });
 }
 
 int16_t FindLocationAtPoint(int32_t x, int32_t y) {
     const int32_t w = (x > 500 || gMenuMode == 3) ? 800 : 50;
-    int32_t best = kOffMapDistance;
-    int16_t found = -1;
-    const int32_t n = LocationIndexCount();
-    for (int32_t k = FindLocationByX(x - w); k < n; ++k) {
-        const Location* l = IndexedLocation(k);
-        if (l == nullptr) continue;
-        if (l->x >= x + w) break;
-        if (l->side != 1 || l->type == LOC_AA_SITE) continue;
-        const int32_t radius = LocationRadius(*l) > 1 ? LocationRadius(*l) : 1;
-        const int32_t d = MapDistance(l->x, l->y, x, y);
-        if (d < radius && NearerOrTie(d, static_cast<int32_t>(gLocationByX[k]), best, found)) {
-            best = d;
-            found = static_cast<int16_t>(gLocationByX[k]);
-        }
-    }
-    return found;
+    return NearestIndexedDefender(x, y, w, [](const Location& l, int32_t d) {
+        const int32_t radius = LocationRadius(l) > 1 ? LocationRadius(l) : 1;
+        return l.type != LOC_AA_SITE && d < radius;
+    });
 }
 
 int16_t PickLocations(int32_t side, int32_t screenX, int32_t screenY, uint32_t* count) {

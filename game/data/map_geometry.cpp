@@ -36,6 +36,20 @@ bool IsUsableAttackerAirfield(const Location& l) {
     return IsAirfieldType(l.type) && l.side == 0 && l.delay == 0 && InMapBounds(l.x, l.y);
 }
 
+// The first place with the smallest distance; distance() gives kNoCandidate for one that does not count.
+template <typename Distance> int16_t NearestLocation(Distance distance) {
+    int32_t best = kNoCandidate;
+    int16_t found = -1;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const int32_t d = distance(gLocation[i]);
+        if (d < best) {
+            best = d;
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -156,55 +170,31 @@ void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute) {
 
 int16_t FindNearestAirfield(int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
-    int32_t best = kNoCandidate;
-    int16_t found = -1;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (!IsUsableAttackerAirfield(l)) continue;
+    return NearestLocation([&](const Location& l) {
+        if (!IsUsableAttackerAirfield(l)) return kNoCandidate;
         int32_t d = MapDistance(l.x, l.y, x, y);
         if (gYear > 42) {
             // Airfields across the Alps count longer from the far side, and more outside the point's weather.
             if (l.x < 600 && l.y > 900 && l.y < 1150 && x >= 600) d = static_cast<int32_t>(d * 1.5);
             if (GetWeatherZone(l.x, l.y) != zone) d = static_cast<int32_t>(d * 1.2);
         }
-        if (d < best) {
-            best = d;
-            found = static_cast<int16_t>(i);
-        }
-    }
-    return found;
+        return d;
+    });
 }
 
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {
     // Every attacker airfield counts, whatever command it belongs to.
-    int32_t best = kNoCandidate;
-    int16_t found = -1;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (!IsUsableAttackerAirfield(l)) continue;
-        const int32_t d = MapDistance(l.x, l.y, x, y);
-        if (d < best) {
-            best = d;
-            found = static_cast<int16_t>(i);
-        }
-    }
-    return found;
+    return NearestLocation([&](const Location& l) {
+        return IsUsableAttackerAirfield(l) ? MapDistance(l.x, l.y, x, y) : kNoCandidate;
+    });
 }
 
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y) {
-    int32_t best = kNoCandidate;
-    int16_t found = -1;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.type != LOC_PRIMARY_AIRFIELD || l.side != 1) continue;
-        if (gDataSet43 != 1 && (l.parent < 502 || l.parent > 505)) continue;
-        const int32_t d = MapDistance(l.x, l.y, x, y);
-        if (d < best) {
-            best = d;
-            found = static_cast<int16_t>(i);
-        }
-    }
-    return found;
+    return NearestLocation([&](const Location& l) {
+        if (l.type != LOC_PRIMARY_AIRFIELD || l.side != 1) return kNoCandidate;
+        if (gDataSet43 != 1 && (l.parent < 502 || l.parent > 505)) return kNoCandidate;
+        return MapDistance(l.x, l.y, x, y);
+    });
 }
 
 bool IsAttackerAirspace(int32_t x, int32_t y) {

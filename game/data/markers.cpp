@@ -74,11 +74,13 @@ void GenerateLocationMarkers(int32_t location) {
         l.reportedRailDamage = l.damage;
     }
     const int32_t attempts = 3 * r * r;
-    int32_t budget = l.damage * attempts;
+    // A damage field far beyond 100 must not wrap the budget.
+    int64_t budget = static_cast<int64_t>(l.damage) * attempts;
     if (budget < 1) budget = 1;
     int32_t px = 0, py = 0;
     DrawStartPoint(l, r, &px, &py);
-    int32_t made = 0, applied = 0;
+    int32_t made = 0;
+    int64_t applied = 0;
     while (made < attempts && applied < budget) {
         const int16_t mi = FindOrAddMarker(px, py);
         if (mi < 0) return;

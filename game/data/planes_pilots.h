@@ -46,7 +46,7 @@ struct Plane {
     int32_t lastAttacker;
     uint16_t coned;
     uint8_t engaged;
-    int16_t nextPlane;
+    uint16_t nextPlane; // 0 ends the chain; unsigned, so plane indexes past 32767 fit
     uint8_t reserved[10];
 };
 static_assert(offsetof(Plane, fuel) == 52 && offsetof(Plane, nextPlane) == 72);

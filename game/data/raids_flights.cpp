@@ -210,7 +210,8 @@ void CalcFlightSpeed(int32_t flight) {
 
     f.speed = 150;
     auto chainEmpty = [&] {
-        return f.firstPlane < 1 || gPlane == nullptr || gPlane[f.firstPlane].flight != flight;
+        return f.firstPlane < 1 || f.firstPlane >= kPlaneSlots || gPlane == nullptr ||
+               gPlane[f.firstPlane].flight != flight;
     };
     if (chainEmpty()) {
         RelinkFlightAircraft(flight, flight);

@@ -117,7 +117,7 @@ struct Flight {
     int32_t minuteStartX, minuteStartY;
     int32_t moveDelay;
     uint16_t bestSkill;
-    int16_t firstPlane;
+    uint16_t firstPlane; // as Plane.nextPlane
     uint8_t specialLoad;
     uint8_t engaged;
     uint16_t minutesAloft;

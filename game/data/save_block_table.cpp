@@ -12,7 +12,7 @@
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
-#include "game/data/scenario_file.h"
+#include "game/data/scenario_import.h"
 #include "game/sim/action_minute.h"
 #include "game/sim/movement_pass.h"
 #include "game/sim/control_mode.h"

@@ -20,6 +20,7 @@
 #include "ui/command/map_icons.h"
 
 uint8_t gScenarioFile[kScenarioFileAreaSize];
+int32_t gScenarioSetupWords[2];
 const char* gOobVersion = "";
 
 namespace {
@@ -93,7 +94,11 @@ constexpr int16_t kBaseSize[31] = {200, 40, 3,  2,  1,  60, 40, 40, 10, 30, 50, 
 
 bool ImportSet(const char* prefix, int32_t year) {
     bool ok = ReadSet(prefix);
-    if (year >= 43) gDataSet43 = 1;
+    if (year >= 43) {
+        gDataSet43 = 1;
+        gScenarioSetupWords[0] = 24;
+        gScenarioSetupWords[1] = 22;
+    }
     if (year == 40) AdvanceLoadingBar(5);
     ConvertPilots();
     if (year < 43) AdvanceLoadingBar(5);

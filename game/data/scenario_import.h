@@ -37,6 +37,8 @@ enum ScenarioBlockField : uint32_t {
 };
 
 extern uint8_t gScenarioFile[kScenarioFileAreaSize];
+// Two words of the saved game that the 1943/44 database load sets (24 and 22).
+extern int32_t gScenarioSetupWords[2];
 // The order-of-battle version text: the name of aircraft type 499 (20 bytes,
 // not necessarily terminated).
 extern const char* gOobVersion;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/engine.h"
 #include "game/data/preferences.h"
 #include "ui/info/player_prefs.h"
@@ -9,7 +11,8 @@ namespace {
 TEST(PlayerPrefs, VolumeWordsMapToHundredthsOfADecibel) {
     const struct {
         int32_t word, engine;
-    } cases[] = {{100, 0}, {60, -1000}, {0, -2500}, {99, -25}, {1, -2475}};
+    } cases[] = {{100, 0}, {60, -1000}, {0, -2500}, {99, -25}, {1, -2475},
+                 {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}}; // words from a damaged file
     for (auto c : cases) EXPECT_EQ(PrefVolumeToEngine(c.word), c.engine) << c.word;
 }
 

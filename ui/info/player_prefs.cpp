@@ -1,9 +1,16 @@
 #include "ui/info/player_prefs.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/engine.h"
 #include "game/data/preferences.h"
 
-int32_t PrefVolumeToEngine(int32_t v) { return (v - 100) * 10000 / 400; }
+int32_t PrefVolumeToEngine(int32_t v) {
+    // The word comes from a preference file: any value maps without overflow.
+    const int64_t e = (int64_t{v} - 100) * 10000 / 400;
+    return static_cast<int32_t>(std::clamp<int64_t>(e, INT32_MIN, INT32_MAX));
+}
 
 void ApplyPlayerPrefs(int32_t side) {
     if (side < 0 || side > 1) return;

@@ -29,6 +29,8 @@
 #include "game/sim/weather.h"
 #include "ui/command/map_view_state.h"
 
+#include "record_fixture.h"
+
 namespace {
 
 struct HqValue {
@@ -130,30 +132,9 @@ int32_t BlockI32(int32_t block, uint32_t offset) {
 class SetupTest : public ::testing::TestWithParam<SetupCase> {
   protected:
     void SetUp() override {
-        // Static, so the tables outlive the test for whatever runs next.
-        static std::vector<Plane> planes(kPlaneSlots);
-        static std::vector<Pilot> pilots(kPilotSlots);
-        std::fill(planes.begin(), planes.end(), Plane{});
-        std::fill(pilots.begin(), pilots.end(), Pilot{});
-        gPlane = planes.data();
-        gPilot = pilots.data();
-        std::memset(gLocation, 0, sizeof gLocation);
-        std::memset(gLocationPos, 0, sizeof gLocationPos);
-        std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
-        std::memset(gGroup, 0, sizeof gGroup);
-        std::memset(gAce, 0, sizeof gAce);
-        std::memset(gPlaneType, 0, sizeof gPlaneType);
-        std::memset(gDevice, 0, sizeof gDevice);
-        std::memset(gProductionLine, 0, sizeof gProductionLine);
-        std::memset(gMarker, 0, sizeof gMarker);
-        std::memset(gRaid, 0, sizeof gRaid);
-        std::memset(gFlight, 0, sizeof gFlight);
-        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+        ClearRecordTables();
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
-        gMapBounds = {};
-        gLocationCount = gLocationByXCount = gMarkerCount = 0;
-        gPilotCount = gPlaneCount = gPlaneHint = gFlightCount = 0;
         gQuitGame = gLoadRequest = 0;
         gShownWeatherZone = 9;
         gStartAttackerPoints = -5;

@@ -274,6 +274,17 @@ TEST_F(LocationsTest, GeneratedMarkersStayWithinTheAreasDamage) {
     EXPECT_EQ(gMarkerCount, 0u);
 }
 
+TEST_F(LocationsTest, AHugeDamageOnAWideAreaStillSpreadsItsMarkers) {
+    // damage x 3r^2 is past 32 bits here; it once wrapped and left a single marker.
+    Location& area = Place(80, LOC_AREA, 1, 200, 200, 15000); // radius 150
+    area.damage = 32767;
+    RebuildLocationIndex();
+    GenerateLocationMarkers(80);
+    EXPECT_GT(gMarkerCount, 1u);
+    for (uint32_t i = 0; i < gMarkerCount; ++i)
+        EXPECT_LE(gMarker[i].damage, 100);
+}
+
 TEST_F(LocationsTest, TroopUnitsTakeTempSlotsAndTheirEquipment) {
     Dev(90, 0, 0, 3);
     Dev(91, 0, 0, 2);

@@ -11,17 +11,17 @@ class RaidsFlightsTest : public RecordTest {
         fl.planeType = gGroup[group].planeType;
         fl.planeCount = static_cast<int16_t>(n);
         gFlightPos[f].x = gFlightPos[f].y = 100;
-        int16_t prev = -1;
+        int32_t prev = -1;
         for (int k = 0; k < n; ++k) {
             const int32_t p = PlaneOf(group, PLANE_FLYING);
             gPlane[p].flight = static_cast<uint16_t>(f);
             gPlane[p].damage = damage;
             gPlane[p].nextPlane = 0;
             if (prev < 0)
-                fl.firstPlane = static_cast<int16_t>(p);
+                fl.firstPlane = static_cast<uint16_t>(p);
             else
-                gPlane[prev].nextPlane = static_cast<int16_t>(p);
-            prev = static_cast<int16_t>(p);
+                gPlane[prev].nextPlane = static_cast<uint16_t>(p);
+            prev = p;
         }
     }
 };
@@ -172,6 +172,20 @@ TEST_F(RaidsFlightsTest, SpeedIsTheSlowestFlyingPlaneWithinBounds) {
     gFlight[250].firstPlane = 0; // empty chain
     CalcFlightSpeed(250);
     EXPECT_EQ(gFlight[250].speed, 150);
+}
+
+TEST_F(RaidsFlightsTest, AChainReachesPlanesPast32767) {
+    Type(20, CLASS_FIGHTER, 250, 350);
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(250, 20, 2);
+    const int32_t first = gFlight[250].firstPlane;
+    const int32_t second = gPlane[first].nextPlane;
+    gPlane[40000] = gPlane[second];
+    gPlane[second] = Plane{};
+    gPlane[first].nextPlane = 40000;
+    gPlane[40000].damage = 25;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 200); // the far plane's damage sets the pace
 }
 
 TEST_F(RaidsFlightsTest, ElectronicWarfareAndIntrudersKeepToTheBombers) {

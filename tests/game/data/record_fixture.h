@@ -21,35 +21,42 @@
 #include "game/sim/movement_pass.h"
 #include "ui/command/map_view.h"
 
+// Empty record tables and counts, as a new game starts from. The plane and
+// pilot tables are static, so gPlane and gPilot stay valid after the test.
+inline void ClearRecordTables() {
+    static std::vector<Plane> planes(kPlaneSlots);
+    static std::vector<Pilot> pilots(kPilotSlots);
+    std::memset(planes.data(), 0, planes.size() * sizeof(Plane));
+    std::memset(pilots.data(), 0, pilots.size() * sizeof(Pilot));
+    gPlane = planes.data();
+    gPilot = pilots.data();
+    std::memset(gLocation, 0, sizeof gLocation);
+    std::memset(gLocationPos, 0, sizeof gLocationPos);
+    std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
+    std::memset(gLocationByX, 0, sizeof gLocationByX);
+    std::memset(gMarker, 0, sizeof gMarker);
+    std::memset(gGroup, 0, sizeof gGroup);
+    std::memset(gAce, 0, sizeof gAce);
+    std::memset(gPlaneType, 0, sizeof gPlaneType);
+    std::memset(gDevice, 0, sizeof gDevice);
+    std::memset(gProductionLine, 0, sizeof gProductionLine);
+    std::memset(gRaid, 0, sizeof gRaid);
+    std::memset(gFlight, 0, sizeof gFlight);
+    std::memset(gFlightPos, 0, sizeof gFlightPos);
+    std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+    std::memset(gSurnameUse, 0, sizeof gSurnameUse);
+    gMapBounds = {};
+    gLocationCount = gLocationByXCount = gPickLocationCount = gMarkerCount = 0;
+    gPlaneCount = gPlaneHint = gPilotCount = gFlightCount = 0;
+    gKillReportPilot = gFateReportPilot = 0;
+    gDataSet43 = 0;
+    gGameSelect = 0;
+}
+
 class RecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::vector<Plane> planes(kPlaneSlots);
-        static std::vector<Pilot> pilots(kPilotSlots);
-        std::memset(planes.data(), 0, planes.size() * sizeof(Plane));
-        std::memset(pilots.data(), 0, pilots.size() * sizeof(Pilot));
-        gPlane = planes.data();
-        gPilot = pilots.data();
-        std::memset(gLocation, 0, sizeof gLocation);
-        std::memset(gLocationPos, 0, sizeof gLocationPos);
-        std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
-        std::memset(gLocationByX, 0, sizeof gLocationByX);
-        std::memset(gMarker, 0, sizeof gMarker);
-        std::memset(gGroup, 0, sizeof gGroup);
-        std::memset(gAce, 0, sizeof gAce);
-        std::memset(gPlaneType, 0, sizeof gPlaneType);
-        std::memset(gDevice, 0, sizeof gDevice);
-        std::memset(gRaid, 0, sizeof gRaid);
-        std::memset(gFlight, 0, sizeof gFlight);
-        std::memset(gFlightPos, 0, sizeof gFlightPos);
-        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
-        std::memset(gSurnameUse, 0, sizeof gSurnameUse);
-        gMapBounds = {};
-        gLocationCount = gLocationByXCount = gPickLocationCount = gMarkerCount = 0;
-        gPlaneCount = gPlaneHint = gPilotCount = gFlightCount = 0;
-        gKillReportPilot = gFateReportPilot = 0;
-        gDataSet43 = 0;
-        gGameSelect = 0;
+        ClearRecordTables();
         gTimeStep = 1;
         gMenuMode = 0;
         gPickListMode = 0;

@@ -18,6 +18,8 @@
 #include "game/data/planes_pilots.h"
 #include "game/sim/control_mode.h"
 
+#include "record_fixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,21 +36,7 @@ void PName(char f, int i, const char* s) { std::memcpy(ScenarioArea(f) + 20 * i,
 class ImportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        planes_.assign(kPlaneSlots, Plane{});
-        pilots_.assign(kPilotSlots, Pilot{});
-        gPlane = planes_.data();
-        gPilot = pilots_.data();
-        std::memset(gLocation, 0, sizeof gLocation);
-        std::memset(gLocationPos, 0, sizeof gLocationPos);
-        std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
-        std::memset(gGroup, 0, sizeof gGroup);
-        std::memset(gAce, 0, sizeof gAce);
-        std::memset(gPlaneType, 0, sizeof gPlaneType);
-        std::memset(gDevice, 0, sizeof gDevice);
-        std::memset(gProductionLine, 0, sizeof gProductionLine);
-        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
-        gPilotCount = gPlaneCount = 0;
-        gPlaneHint = 0;
+        ClearRecordTables();
         for (char f : {'l', 'g', 'a', 'd', 'h', 'p'}) {
             uint32_t size = f == 'l' ? kLocationFileSize : f == 'g' ? kGroupFileSize : f == 'a' ? kPlaneTypeFileSize
                           : f == 'd' ? kDeviceFileSize   : f == 'h' ? kAceFileSize   : kPilotFileSize;
@@ -101,8 +89,6 @@ class ImportTest : public ::testing::Test {
         P8('g', 154000, i, repair);
         P8('g', 156000, i, nat);
     }
-    std::vector<Plane> planes_;
-    std::vector<Pilot> pilots_;
 };
 
 TEST_F(ImportTest, PilotSkillsAndSlots) {

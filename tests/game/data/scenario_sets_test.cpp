@@ -18,6 +18,8 @@
 #include "game/data/scenario_import.h"
 #include "ui/command/loading_screen.h"
 
+#include "record_fixture.h"
+
 namespace {
 
 struct SetCase {
@@ -29,22 +31,10 @@ struct SetCase {
 class BuiltSet : public ::testing::TestWithParam<SetCase> {
   protected:
     void SetUp() override {
-        planes_.assign(kPlaneSlots, Plane{});
-        pilots_.assign(kPilotSlots, Pilot{});
-        gPlane = planes_.data();
-        gPilot = pilots_.data();
-        std::memset(gLocation, 0, sizeof gLocation);
-        std::memset(gLocationPos, 0, sizeof gLocationPos);
-        std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
-        std::memset(gGroup, 0, sizeof gGroup);
-        std::memset(gAce, 0, sizeof gAce);
-        std::memset(gPlaneType, 0, sizeof gPlaneType);
-        std::memset(gDevice, 0, sizeof gDevice);
-        std::memset(gProductionLine, 0, sizeof gProductionLine);
-        std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
-        gPilotCount = gPlaneCount = gPlaneHint = 0;
+        ClearRecordTables();
         const SetCase& c = GetParam();
         gDataSet43 = 0;
+        gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;
         gGameSelect = c.year >= 43 ? 1 : 0;
         gYear = static_cast<int16_t>(c.year);
         SetDataFolders(KSV_RUNTIME_DIR, "");
@@ -70,8 +60,6 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
         return p.speed > 0 && p.cruiseSpeed > 30 && p.climb > 0 && p.fuel > 0 && p.durability > 0 && p.picture >= 1 &&
                p.picture <= 199;
     }
-    std::vector<Plane> planes_;
-    std::vector<Pilot> pilots_;
     bool loaded_ = false;
     int loadingBar_ = 0;
 };
@@ -81,6 +69,9 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
     ASSERT_TRUE(ScenarioFileValid());
     EXPECT_EQ(loadingBar_, GetParam().year == 40 ? 45 : GetParam().year == 41 ? 40 : 20);
     EXPECT_EQ(gDataSet43, Is43() ? 1 : 0);
+    // Saved games of the 1943/44 game carry these two words.
+    EXPECT_EQ(gScenarioSetupWords[0], Is43() ? 24 : 0);
+    EXPECT_EQ(gScenarioSetupWords[1], Is43() ? 22 : 0);
     EXPECT_EQ(gOobVersion, gPlaneType[499].name);
     EXPECT_GT(std::strlen(gPlaneType[499].name), 0u);
     EXPECT_EQ(gPlaneType[499].speed, 0);
