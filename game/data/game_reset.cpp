@@ -37,6 +37,8 @@ void ClearImportAreas() {
         {'h', kAceFileSize},      {'p', kPilotFileSize}, {'v', kScenarioFileAreaSize}};
     for (const Area& a : kAreas)
         if (uint8_t* p = ScenarioArea(a.letter)) std::memset(p, 0, a.size);
+    // Written by the 1943/44 load only; a 1940/41 game must not inherit them.
+    gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;
 }
 
 } // namespace

@@ -67,22 +67,28 @@ bool ReadSet(const char* prefix) {
         {'v', gScenarioFile, kScenarioFileAreaSize},
     };
     const char* failed = nullptr;
+    bool recordsFailed = false;
     char name[32];
     static char failedName[32];
     for (const Entry& e : entries) {
         std::snprintf(name, sizeof name, "%s%c.dat", prefix, e.letter);
-        if (!LoadDataFile(name, e.area, e.size) && !failed) {
-            std::snprintf(failedName, sizeof failedName, "%s", name);
-            failed = failedName;
+        if (!LoadDataFile(name, e.area, e.size)) {
+            recordsFailed = recordsFailed || e.letter != 'v';
+            if (!failed) {
+                std::snprintf(failedName, sizeof failedName, "%s", name);
+                failed = failedName;
+            }
         }
     }
     if (!failed) return true;
-    // Half a set would mix two games: nothing of this set is converted.
-    for (const Entry& e : entries) std::memset(e.area, 0, e.size);
+    // Half a set of records would mix two games: nothing of it is converted.
+    // Without its parameter file (cleared) the rules use their built-in values.
+    if (recordsFailed)
+        for (const Entry& e : entries) std::memset(e.area, 0, e.size);
     char text[128];
     std::snprintf(text, sizeof text, "The scenario database \"%s\" cannot be read.", failed);
     ShowMessageBox(text, "Scenario data");
-    return false;
+    return !recordsFailed;
 }
 
 // Ready and repairing planes to start with, by unit role.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/platform.h"
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
 #include "game/data/game_select.h"
@@ -527,6 +528,15 @@ TEST_F(ImportFiles, ASetThatCannotBeReadImportsAsEmptyTables) {
     for (int i = 1; i < kLocationSlots; ++i) ASSERT_EQ(gLocation[i].type, -1) << i;
     for (int i = 0; i < kGroupSlots; ++i) ASSERT_EQ(gGroup[i].planeType, 0) << i;
     EXPECT_EQ(gPilotCount, 0u);
+}
+
+TEST_F(ImportFiles, WithoutItsParameterFileASetKeepsItsRecords) {
+    const char letters[] = {'l', 'g', 'a', 'd', 'h', 'p'};
+    const size_t sizes[] = {kLocationFileSize, kGroupFileSize, kPlaneTypeFileSize, kDeviceFileSize, kAceFileSize, kPilotFileSize};
+    for (int k = 0; k < 6; ++k) Write(std::string("velxp") + letters[k] + ".dat", sizes[k], 0);
+    EXPECT_TRUE(LoadScenarioData40());
+    EXPECT_FALSE(ScenarioFileValid()) << "the rules fall back to their built-in values";
+    EXPECT_NE(PlatHeadlessLog().find("velxpv.dat"), std::string::npos) << "the missing file is named";
 }
 
 }  // namespace
