@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/files.h"
+#include "engine/surface.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ uint32_t U32(const uint8_t* p) {
 }
 
 uint16_t To565(uint32_t r, uint32_t g, uint32_t b) {
-    return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    return RgbTo565(r << 16 | g << 8 | b);
 }
 
 // One channel of a bit-field pixel, widened to 8 bits.

@@ -41,8 +41,8 @@ void TrimImageCount() {
 void ConvertColour(uint32_t rgb, ColourRecord* out) {
     uint32_t r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
     out->rgb = rgb;
-    out->pixel16 = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     out->pixel32 = (r << 16) | (g << 8) | b;
+    out->pixel16 = RgbTo565(out->pixel32);
     out->pixel24[0] = uint8_t(b);
     out->pixel24[1] = uint8_t(g);
     out->pixel24[2] = uint8_t(r);
