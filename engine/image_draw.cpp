@@ -35,10 +35,8 @@ bool Draw(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t
     else if (!GetSurfaceRect(t, &c))
         return false;
     // A clip reaching beyond the target is cut to it, so no draw writes outside.
-    c.left = std::max(c.left, 0);
-    c.top = std::max(c.top, 0);
-    c.right = std::min(c.right, t->width);
-    c.bottom = std::min(c.bottom, t->height);
+    EngRect targetBounds{0, 0, t->width, t->height};
+    ClipRect(nullptr, &targetBounds, &c);
     if (c.left > dr.left) {
         int32_t d = c.left - dr.left;
         dr.left += d;
@@ -60,10 +58,8 @@ bool Draw(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t
         sr.bottom -= Unscale(d, scale);
     }
     // The source part must stay within the picture.
-    sr.left = std::max(sr.left, 0);
-    sr.top = std::max(sr.top, 0);
-    sr.right = std::min(sr.right, image->surface->width);
-    sr.bottom = std::min(sr.bottom, image->surface->height);
+    EngRect pictureBounds{0, 0, image->surface->width, image->surface->height};
+    ClipRect(nullptr, &pictureBounds, &sr);
     return BlitRects(image->surface, t, sr, dr, BLT_KEYSRC, restoreSource);
 }
 
