@@ -151,9 +151,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
 
 bool LoadBitmapFile(const char* path, Bitmap* bitmap) {
     if (!path || !bitmap) return false;
-    int32_t n = FileSize(path);
-    if (n < 1) return false;
-    void* data = ReadWholeFile(path, nullptr, 0, true, n);
+    int32_t n = 0;
+    void* data = ReadWholeFileSized(path, true, &n);
     if (!data) return false;
     bool ok = DecodeBmp(static_cast<const uint8_t*>(data), size_t(n), bitmap);
     std::free(data);

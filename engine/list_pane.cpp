@@ -587,9 +587,8 @@ std::string ReadTextFile(const char* fileName) {
     if (!fileName) return out;
     char path[kPathLimit] = {};
     FindDataFile(path, sizeof path, FOLDER_DAT, false, "%s", fileName);
-    int32_t size = FileSize(path);
-    if (size <= 0) return out;
-    void* data = ReadWholeFile(path, nullptr, 0, false, size);
+    int32_t size = 0;
+    void* data = ReadWholeFileSized(path, false, &size);
     if (!data) return out;
     out.assign(static_cast<const char*>(data), size_t(size));
     HeapRelease(data);
