@@ -74,6 +74,9 @@ TEST_F(ImageDrawTest, RotationByNinetyDegrees) {
     EXPECT_EQ(q->hotX, 1);
     EXPECT_EQ(q->hotY, 1);
     EXPECT_EQ(Read(q->surface, kMagenta, kPal), (std::vector<std::string>{".ca", ".db", "..."}));
+    // The same rotated size keeps the scratch surface.
+    Image* again = RotateImage(small, 180);
+    EXPECT_EQ(again->surface, same);
     // A black pixel is stored as 1 so that it never reads as a key.
     Surface* black = Make({"zm", "mm"}, {{'z', 0}, {'m', kMagenta}});
     Image* bimg = MakeImage(6, black, kMagenta, 1, 1);
@@ -83,9 +86,6 @@ TEST_F(ImageDrawTest, RotationByNinetyDegrees) {
     for (int32_t i = 0; i < b->width * b->height; i++)
         ones += b->surface->pixels[i] == 1;
     EXPECT_EQ(ones, 1);
-    // The same rotated size keeps the scratch surface.
-    Image* again = RotateImage(small, 180);
-    EXPECT_EQ(again->surface, same);
 }
 
 TEST_F(ImageDrawTest, DrawImageExRotatesOnlyForPositiveAngles) {
