@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 #include "engine/image_table.h"
 #include "engine/present.h"
@@ -190,8 +189,10 @@ bool DrawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t colour, const E
                 Surface* surface, bool filled) {
     Surface* s = Target(surface);
     if (!Active() || !Usable(s)) return false;
-    auto list = std::make_unique<CirclePointList>();
-    CirclePoints(list.get(), cx, cy, radius);
+    // Drawing is main-thread only: one list serves every circle, not a new block per call.
+    static CirclePointList points;
+    CirclePointList* list = &points;
+    CirclePoints(list, cx, cy, radius);
     if (list->count == 0) return false;
     if (filled) {
         for (int32_t i = 0; i < list->count; i++)
