@@ -59,8 +59,7 @@ int32_t StepLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t maxPoin
 }
 
 void Plot(Surface* s, const EngRect& area, int32_t x, int32_t y, uint16_t p) {
-    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
-        s->pixels[size_t(y) * s->pitch + x] = p;
+    if (PointInRect(x, y, &area)) s->pixels[size_t(y) * s->pitch + x] = p;
 }
 
 } // namespace
