@@ -283,17 +283,6 @@ bool SameColour(const ColourRecord* a, const ColourRecord* b) {
     }
 }
 
-bool LockSurface(Surface* surface) {
-    if (!surface) surface = gBackBuffer;
-    if (!Active() || !SurfaceUsable(surface)) return false;
-    gLockRecord = SurfaceLock{surface, surface->pixels, surface->width, surface->height, surface->pitch};
-    return true;
-}
-
-void UnlockSurface() {
-    gLockRecord = SurfaceLock{};
-}
-
 namespace {
 
 bool DescribeForCall(Surface* surface, SurfaceLock* desc) {
@@ -301,6 +290,18 @@ bool DescribeForCall(Surface* surface, SurfaceLock* desc) {
     *desc = SurfaceLock{surface, surface->pixels, surface->width, surface->height, surface->pitch};
     return true;
 }
+
+} // namespace
+
+bool LockSurface(Surface* surface) {
+    return DescribeForCall(surface ? surface : gBackBuffer, &gLockRecord);
+}
+
+void UnlockSurface() {
+    gLockRecord = SurfaceLock{};
+}
+
+namespace {
 
 bool Inside(const SurfaceLock& d, int32_t x, int32_t y) {
     return uint32_t(x) < uint32_t(d.width) && uint32_t(y) < uint32_t(d.height);
