@@ -38,6 +38,22 @@ std::string Join(const std::string& dir, const std::string& leaf) {
     return dir + "/" + leaf;
 }
 
+// The non-empty pieces of text between separators.
+template <typename IsSeparator> std::vector<std::string> SplitText(const char* text, IsSeparator isSeparator) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = text;; ++p) {
+        if (*p == 0 || isSeparator(*p)) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+            if (*p == 0) break;
+        } else {
+            part += *p;
+        }
+    }
+    return parts;
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -78,17 +94,7 @@ char gMarkerFile[kSearchTextLimit] = "";
 std::string ResolvePath(const char* path) {
     if (!path || !*path) return {};
     bool absolute = path[0] == '\\' || path[0] == '/';
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char* p = path;; ++p) {
-        if (*p == '\\' || *p == '/' || *p == 0) {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-            if (*p == 0) break;
-        } else {
-            part += *p;
-        }
-    }
+    std::vector<std::string> parts = SplitText(path, [](char c) { return c == '\\' || c == '/'; });
     std::string current = absolute ? "/" : "";
     bool matching = true;
     for (const std::string& name : parts) {
@@ -136,17 +142,7 @@ char* ScanDrives(char* out, size_t outSize) {
     out[0] = 0;
     const char* drives = std::getenv("KSV_DRIVES");
     if (!drives) return out;
-    std::vector<std::string> roots;
-    std::string root;
-    for (const char* p = drives;; ++p) {
-        if (*p == ':' || *p == 0) {
-            if (!root.empty()) roots.push_back(root);
-            root.clear();
-            if (*p == 0) break;
-        } else {
-            root += *p;
-        }
-    }
+    std::vector<std::string> roots = SplitText(drives, [](char c) { return c == ':'; });
     if (roots.size() > 20) roots.resize(20);
     for (const std::string& r : roots) {
         struct stat st;
