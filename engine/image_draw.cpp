@@ -101,20 +101,11 @@ Image* RotateImage(const Image* image, int32_t angle) {
     }
     int32_t rw = maxX - minX + 1, rh = maxY - minY + 1;
     Image& out = gRotateScratch;
-    if (!out.surface || out.surface->width != rw || out.surface->height != rh) {
-        if (!CreateBlankImage(&out, rw, rh)) return nullptr;
-    }
+    if (!PrepareScratchImage(&out, rw, rh)) return nullptr;
     FillRectColour(nullptr, RGB_MAGENTA, false, out.surface, nullptr);
-    uint32_t key = 0;
-    ColourKeyValue(&gKeyColourRecord, &key);
-    out.surface->colourKey = uint16_t(key);
-    out.surface->hasColourKey = 1;
     out.id = image->id;
-    out.width = rw;
-    out.height = rh;
     out.hotX = -minX;
     out.hotY = -minY;
-    out.keyColour = gKeyColourRecord;
 
     const Surface* src = image->surface;
     Surface* dst = out.surface;
@@ -146,6 +137,22 @@ Image* RotateImage(const Image* image, int32_t angle) {
         }
     }
     return &out;
+}
+
+bool PrepareScratchImage(Image* img, int32_t w, int32_t h) {
+    if (!img) return false;
+    if (!img->surface || img->surface->width != w || img->surface->height != h) {
+        if (!CreateBlankImage(img, w, h)) return false;
+    }
+    img->width = w;
+    img->height = h;
+    img->hotX = img->hotY = 0;
+    img->keyColour = gKeyColourRecord;
+    uint32_t key = 0;
+    ColourKeyValue(&gKeyColourRecord, &key);
+    img->surface->colourKey = uint16_t(key);
+    img->surface->hasColourKey = 1;
+    return true;
 }
 
 void ReleaseDrawScratch() {
