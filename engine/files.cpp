@@ -39,7 +39,8 @@ std::string Join(const std::string& dir, const std::string& leaf) {
 }
 
 // The non-empty pieces of text between separators.
-template <typename IsSeparator> std::vector<std::string> SplitText(const char* text, IsSeparator isSeparator) {
+template <typename IsSeparator>
+std::vector<std::string> SplitText(const char* text, IsSeparator isSeparator) {
     std::vector<std::string> parts;
     std::string part;
     for (const char* p = text;; ++p) {

@@ -566,7 +566,8 @@ void ListPaneMouse() {
                 if (p.trackLength > 0)
                     ScrollListPane(i, int32_t(int64_t(gMouseY - p.track.top) * p.contentHeight / p.trackLength));
             } else if (inWindow) {
-                bool up = PointInRect(gPressX, gPressY, &p.upArrow), down = PointInRect(gPressX, gPressY, &p.downArrow);
+                bool up = PointInRect(gPressX, gPressY, &p.upArrow),
+                     down = PointInRect(gPressX, gPressY, &p.downArrow);
                 if ((up || down) && int32_t(now - gNextRepeat) >= 0) {
                     ScrollListPane(i, p.scroll + (up ? -LineHeight() : LineHeight()));
                     gNextRepeat = now + kRepeatMs;
