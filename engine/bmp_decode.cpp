@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/files.h"
+#include "engine/surface.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ uint32_t U32(const uint8_t* p) {
 }
 
 uint16_t To565(uint32_t r, uint32_t g, uint32_t b) {
-    return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    return RgbTo565(r << 16 | g << 8 | b);
 }
 
 // One channel of a bit-field pixel, widened to 8 bits.
@@ -150,9 +151,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
 
 bool LoadBitmapFile(const char* path, Bitmap* bitmap) {
     if (!path || !bitmap) return false;
-    int32_t n = FileSize(path);
-    if (n < 1) return false;
-    void* data = ReadWholeFile(path, nullptr, 0, true, n);
+    int32_t n = 0;
+    void* data = ReadWholeFileSized(path, true, &n);
     if (!data) return false;
     bool ok = DecodeBmp(static_cast<const uint8_t*>(data), size_t(n), bitmap);
     std::free(data);

@@ -273,12 +273,8 @@ void DrawControl(Control* c, bool redraw, const EngRect* clipArg) {
         GetWinRect(c->window, &clip);
         if (c->clip) {
             // The caller's rectangle is cut to the window in place.
-            EngRect& own = *c->clip;
-            if (own.left < clip.left) own.left = clip.left;
-            if (own.top < clip.top) own.top = clip.top;
-            if (own.right > clip.right) own.right = clip.right;
-            if (own.bottom > clip.bottom) own.bottom = clip.bottom;
-            clip = own;
+            ClipRect(nullptr, &clip, c->clip);
+            clip = *c->clip;
         }
     }
     int32_t st = c->state < 0 || c->state > 4 ? 0 : c->state;

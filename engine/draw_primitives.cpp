@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 #include "engine/image_table.h"
 #include "engine/present.h"
@@ -25,12 +24,7 @@ bool Usable(const Surface* s) {
 // The writable area: the clip cut to the surface.
 EngRect WriteArea(const Surface* s, const EngRect* clip) {
     EngRect a{0, 0, s->width, s->height};
-    if (clip) {
-        a.left = std::max(a.left, clip->left);
-        a.top = std::max(a.top, clip->top);
-        a.right = std::min(a.right, clip->right);
-        a.bottom = std::min(a.bottom, clip->bottom);
-    }
+    if (clip) ClipRect(nullptr, clip, &a);
     return a;
 }
 
@@ -65,8 +59,7 @@ int32_t StepLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t maxPoin
 }
 
 void Plot(Surface* s, const EngRect& area, int32_t x, int32_t y, uint16_t p) {
-    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
-        s->pixels[size_t(y) * s->pitch + x] = p;
+    if (PointInRect(x, y, &area)) s->pixels[size_t(y) * s->pitch + x] = p;
 }
 
 } // namespace
@@ -76,20 +69,15 @@ bool FillRectColour(EngRect* rect, uint32_t colour, bool redraw, Surface* surfac
     if (!Active() || !Usable(s)) return false;
     EngRect whole{0, 0, s->width, s->height};
     EngRect* r = rect ? rect : &whole;
-    if (clip) {
-        r->left = std::max(r->left, clip->left);
-        r->top = std::max(r->top, clip->top);
-        r->right = std::min(r->right, clip->right);
-        r->bottom = std::min(r->bottom, clip->bottom);
-    }
+    if (clip) ClipRect(nullptr, clip, r);
     if (r->right < 0 || r->bottom < 0 || r->left >= s->width || r->top >= s->height) return false;
     ColourRecord c;
     MatchColour(colour, &c);
     if (s->lost) s->lost = 0; // restored; the fill goes on
-    int32_t l = std::max(r->left, 0), t = std::max(r->top, 0);
-    int32_t rr = std::min(r->right, s->width), b = std::min(r->bottom, s->height);
-    for (int32_t y = t; y < b; y++)
-        std::fill_n(s->pixels + size_t(y) * s->pitch + l, std::max(rr - l, 0), c.pixel16);
+    EngRect a = *r;
+    ClipRect(nullptr, &whole, &a);
+    for (int32_t y = a.top; y < a.bottom; y++)
+        std::fill_n(s->pixels + size_t(y) * s->pitch + a.left, std::max(a.right - a.left, 0), c.pixel16);
     if (redraw) UpdateScreen();
     return true;
 }
@@ -100,10 +88,7 @@ bool TintRect(EngRect* rect, int32_t factor, bool redraw, Surface* surface) {
     EngRect whole{0, 0, s->width, s->height};
     EngRect* r = rect ? rect : &whole;
     if (r->right <= 0 || r->bottom <= 0 || r->left >= s->width || r->top >= s->height) return false;
-    r->left = std::max(r->left, 0);
-    r->top = std::max(r->top, 0);
-    r->right = std::min(r->right, s->width);
-    r->bottom = std::min(r->bottom, s->height);
+    ClipRect(nullptr, &whole, r);
     auto scale = [factor](int32_t v, int32_t max) {
         if (factor > 128 && v < 1) v = 1;
         int32_t out = (v * factor) >> 7;
@@ -203,8 +188,10 @@ bool DrawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t colour, const E
                 Surface* surface, bool filled) {
     Surface* s = Target(surface);
     if (!Active() || !Usable(s)) return false;
-    auto list = std::make_unique<CirclePointList>();
-    CirclePoints(list.get(), cx, cy, radius);
+    // Drawing is main-thread only: one list serves every circle, not a new block per call.
+    static CirclePointList points;
+    CirclePointList* list = &points;
+    CirclePoints(list, cx, cy, radius);
     if (list->count == 0) return false;
     if (filled) {
         for (int32_t i = 0; i < list->count; i++)

@@ -25,7 +25,9 @@ int32_t WrapAngle(int32_t a) {
 int32_t Scale(int32_t v, int32_t n) {
     if (n == 4000) return v;
     int32_t p = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(n));
-    return v > 0 ? (p + 2000) / 4000 : (p - 2000) / 4000;
+    // The rounding step wraps like the product instead of overflowing.
+    uint32_t rounded = v > 0 ? static_cast<uint32_t>(p) + 2000u : static_cast<uint32_t>(p) - 2000u;
+    return static_cast<int32_t>(rounded) / 4000;
 }
 
 int32_t Unscale(int32_t v, int32_t n) {

@@ -38,6 +38,23 @@ std::string Join(const std::string& dir, const std::string& leaf) {
     return dir + "/" + leaf;
 }
 
+// The non-empty pieces of text between separators.
+template <typename IsSeparator>
+std::vector<std::string> SplitText(const char* text, IsSeparator isSeparator) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = text;; ++p) {
+        if (*p == 0 || isSeparator(*p)) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+            if (*p == 0) break;
+        } else {
+            part += *p;
+        }
+    }
+    return parts;
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -78,17 +95,7 @@ char gMarkerFile[kSearchTextLimit] = "";
 std::string ResolvePath(const char* path) {
     if (!path || !*path) return {};
     bool absolute = path[0] == '\\' || path[0] == '/';
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char* p = path;; ++p) {
-        if (*p == '\\' || *p == '/' || *p == 0) {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-            if (*p == 0) break;
-        } else {
-            part += *p;
-        }
-    }
+    std::vector<std::string> parts = SplitText(path, [](char c) { return c == '\\' || c == '/'; });
     std::string current = absolute ? "/" : "";
     bool matching = true;
     for (const std::string& name : parts) {
@@ -136,17 +143,7 @@ char* ScanDrives(char* out, size_t outSize) {
     out[0] = 0;
     const char* drives = std::getenv("KSV_DRIVES");
     if (!drives) return out;
-    std::vector<std::string> roots;
-    std::string root;
-    for (const char* p = drives;; ++p) {
-        if (*p == ':' || *p == 0) {
-            if (!root.empty()) roots.push_back(root);
-            root.clear();
-            if (*p == 0) break;
-        } else {
-            root += *p;
-        }
-    }
+    std::vector<std::string> roots = SplitText(drives, [](char c) { return c == ':'; });
     if (roots.size() > 20) roots.resize(20);
     for (const std::string& r : roots) {
         struct stat st;
@@ -188,37 +185,30 @@ void FindDataFileArgs(char* out, size_t outSize, int32_t folderId, bool primaryO
     if (fits && path.size() < outSize) std::memcpy(out, path.c_str(), path.size() + 1);
 }
 
-int32_t FileSize(const char* path) {
-    if (!path) return -1;
-    std::string host = ResolvePath(path);
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+namespace {
+
+// Size of the regular file open on fd, -1 otherwise (or 2 GB and more).
+int32_t OpenFileSize(int fd) {
     struct stat st;
-    int32_t size = -1;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        size = static_cast<int32_t>(static_cast<uint32_t>(st.st_size));
-    close(fd);
-    return size;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(st.st_size));
 }
 
-void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
-                    int32_t expectedSize) {
-    int32_t size = FileSize(path);
-    if (expectedSize != 0 && size != expectedSize) return nullptr;
-    if (size == 0 || size == -1) return nullptr;
-    if (size < 0) return nullptr; // 2 GB or more: beyond any area
-    if (buffer && static_cast<size_t>(size) > bufferSize) return nullptr;
-
+// One open for the size and the bytes, so both come from the same file.
+void* ReadOpened(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
+                 int32_t expectedSize, int32_t* sizeOut) {
+    if (!path) return nullptr;
+    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    int32_t size = OpenFileSize(fd);
+    bool usable = (expectedSize == 0 || size == expectedSize) && size > 0 &&
+                  !(buffer && static_cast<size_t>(size) > bufferSize);
     void* target = buffer;
-    if (!target) {
+    if (usable && !target)
         target = useGeneralAllocator ? std::malloc(static_cast<size_t>(size))
                                      : HeapMalloc(static_cast<uint32_t>(size));
-        if (!target) return nullptr;
-    }
-    std::string host = ResolvePath(path);
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
     size_t got = 0;
-    if (fd >= 0) {
+    if (usable && target) {
         auto* bytes = static_cast<uint8_t*>(target);
         while (got < static_cast<size_t>(size)) {
             ssize_t r = read(fd, bytes + got, static_cast<size_t>(size) - got);
@@ -226,9 +216,13 @@ void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useG
             if (r <= 0) break;
             got += static_cast<size_t>(r);
         }
-        close(fd);
     }
-    if (got == static_cast<size_t>(size)) return target;
+    close(fd);
+    if (!usable || !target) return nullptr;
+    if (got == static_cast<size_t>(size)) {
+        if (sizeOut) *sizeOut = size;
+        return target;
+    }
     if (!buffer) {
         if (useGeneralAllocator) {
             std::free(target);
@@ -237,6 +231,25 @@ void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useG
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+int32_t FileSize(const char* path) {
+    if (!path) return -1;
+    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int32_t size = OpenFileSize(fd);
+    if (fd >= 0) close(fd);
+    return size;
+}
+
+void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
+                    int32_t expectedSize) {
+    return ReadOpened(path, buffer, bufferSize, useGeneralAllocator, expectedSize, nullptr);
+}
+
+void* ReadWholeFileSized(const char* path, bool useGeneralAllocator, int32_t* size) {
+    return ReadOpened(path, nullptr, 0, useGeneralAllocator, 0, size);
 }
 
 int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {

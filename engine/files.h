@@ -84,6 +84,8 @@ int32_t FileSize(const char* path);
 // larger than the buffer, or the read falls short.
 void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
                     int32_t expectedSize);
+// The same for a file of any size, into a new area; *size is set on success.
+void* ReadWholeFileSized(const char* path, bool useGeneralAllocator, int32_t* size);
 
 // Writes n bytes to a temporary file in the same folder and renames it over
 // path, so a failed write never destroys the old file. Returns the bytes

@@ -19,7 +19,6 @@ uint32_t gSavedFontColour[4] = {};
 
 namespace {
 
-constexpr uint32_t kMagenta = 0xFF00FF;
 std::string gFontFolder;  // empty: the data folder's "fonts"
 
 bool FileExists(const std::string& path) {
@@ -136,7 +135,7 @@ void StoreName(Font* font, const char* faceName, int32_t weight, int32_t height)
 bool MakeGlyph(Image& img, int32_t w, int32_t h) {
     if (!CreateBlankImage(&img, w, h)) return false;
     img.hotX = img.hotY = 0;
-    uint16_t key = uint16_t(ColourToPixel(kMagenta));
+    uint16_t key = uint16_t(ColourToPixel(RGB_MAGENTA));
     Surface* s = img.surface;
     for (int32_t y = 0; y < s->height; y++)
         for (int32_t x = 0; x < s->width; x++) s->pixels[y * s->pitch + x] = key;
@@ -207,7 +206,7 @@ bool BuildFontCharset(Font* font, const char* faceName, int32_t height, int32_t 
         if (h < 1) h = 1;
         if (!noneSet && (scratch.At(0, 0) != 0)) {
             // The background is what reads back first.
-            font->noneColour = scratch.At(0, 0) == 1 ? kMagenta : 0x00FF00;
+            font->noneColour = scratch.At(0, 0) == 1 ? RGB_MAGENTA : 0x00FF00;
             for (uint32_t& s : font->colourSlot) s = font->noneColour;
             noneSet = true;
         }

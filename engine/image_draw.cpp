@@ -35,10 +35,8 @@ bool Draw(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t
     else if (!GetSurfaceRect(t, &c))
         return false;
     // A clip reaching beyond the target is cut to it, so no draw writes outside.
-    c.left = std::max(c.left, 0);
-    c.top = std::max(c.top, 0);
-    c.right = std::min(c.right, t->width);
-    c.bottom = std::min(c.bottom, t->height);
+    EngRect targetBounds{0, 0, t->width, t->height};
+    ClipRect(nullptr, &targetBounds, &c);
     if (c.left > dr.left) {
         int32_t d = c.left - dr.left;
         dr.left += d;
@@ -60,10 +58,8 @@ bool Draw(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t
         sr.bottom -= Unscale(d, scale);
     }
     // The source part must stay within the picture.
-    sr.left = std::max(sr.left, 0);
-    sr.top = std::max(sr.top, 0);
-    sr.right = std::min(sr.right, image->surface->width);
-    sr.bottom = std::min(sr.bottom, image->surface->height);
+    EngRect pictureBounds{0, 0, image->surface->width, image->surface->height};
+    ClipRect(nullptr, &pictureBounds, &sr);
     return BlitRects(image->surface, t, sr, dr, BLT_KEYSRC, restoreSource);
 }
 
@@ -105,20 +101,11 @@ Image* RotateImage(const Image* image, int32_t angle) {
     }
     int32_t rw = maxX - minX + 1, rh = maxY - minY + 1;
     Image& out = gRotateScratch;
-    if (!out.surface || out.surface->width != rw || out.surface->height != rh) {
-        if (!CreateBlankImage(&out, rw, rh)) return nullptr;
-    }
+    if (!PrepareScratchImage(&out, rw, rh)) return nullptr;
     FillRectColour(nullptr, RGB_MAGENTA, false, out.surface, nullptr);
-    uint32_t key = 0;
-    ColourKeyValue(&gKeyColourRecord, &key);
-    out.surface->colourKey = uint16_t(key);
-    out.surface->hasColourKey = 1;
     out.id = image->id;
-    out.width = rw;
-    out.height = rh;
     out.hotX = -minX;
     out.hotY = -minY;
-    out.keyColour = gKeyColourRecord;
 
     const Surface* src = image->surface;
     Surface* dst = out.surface;
@@ -150,6 +137,22 @@ Image* RotateImage(const Image* image, int32_t angle) {
         }
     }
     return &out;
+}
+
+bool PrepareScratchImage(Image* img, int32_t w, int32_t h) {
+    if (!img) return false;
+    if (!img->surface || img->surface->width != w || img->surface->height != h) {
+        if (!CreateBlankImage(img, w, h)) return false;
+    }
+    img->width = w;
+    img->height = h;
+    img->hotX = img->hotY = 0;
+    img->keyColour = gKeyColourRecord;
+    uint32_t key = 0;
+    ColourKeyValue(&gKeyColourRecord, &key);
+    img->surface->colourKey = uint16_t(key);
+    img->surface->hasColourKey = 1;
+    return true;
 }
 
 void ReleaseDrawScratch() {

@@ -14,5 +14,8 @@ bool DrawImageEx(const Image* image, int32_t x, int32_t y, const EngRect* clip, 
 // The engine's rotation scratch image holding the turned picture; valid until
 // the next rotation. Null while inactive or on failure.
 Image* RotateImage(const Image* image, int32_t angle);
+// Makes image an engine scratch image of width x height keyed magenta, hot
+// spot at its corner, keeping its surface while the size stays.
+bool PrepareScratchImage(Image* image, int32_t width, int32_t height);
 // Releases the engine's scratch images (engine close).
 void ReleaseDrawScratch();

@@ -13,22 +13,6 @@ Image gBackScratch;
 
 constexpr uint32_t kMasks[3] = {0xF800, 0x07E0, 0x001F};
 
-// A scratch image of w x h keyed magenta, its surface kept while the size stays.
-bool Scratch(Image& img, int32_t w, int32_t h) {
-    if (!img.surface || img.surface->width != w || img.surface->height != h) {
-        if (!CreateBlankImage(&img, w, h)) return false;
-    }
-    img.width = w;
-    img.height = h;
-    img.hotX = img.hotY = 0;
-    img.keyColour = gKeyColourRecord;
-    uint32_t key = 0;
-    ColourKeyValue(&gKeyColourRecord, &key);
-    img.surface->colourKey = uint16_t(key);
-    img.surface->hasColourKey = 1;
-    return true;
-}
-
 struct Placed {
     const Image* image; // at the drawn size
     EngRect dest;
@@ -50,7 +34,7 @@ bool Place(const Image* image, int32_t x, int32_t y, int32_t angle, int32_t scal
     out->dest.bottom = out->dest.top + h;
     out->image = image;
     if (scale != 4000) {
-        if (!Scratch(gScaleScratch, w, h)) return false;
+        if (!PrepareScratchImage(&gScaleScratch, w, h)) return false;
         FillRectColour(nullptr, RGB_MAGENTA, false, gScaleScratch.surface, nullptr);
         if (!DrawImageEx(image, Scale(image->hotX, scale), Scale(image->hotY, scale), nullptr, 0, scale,
                          false, gScaleScratch.surface))
@@ -63,7 +47,7 @@ bool Place(const Image* image, int32_t x, int32_t y, int32_t angle, int32_t scal
 // The background under the destination, from source, in the background scratch.
 bool GrabBackground(Surface* source, const EngRect& dest) {
     int32_t w = dest.right - dest.left, h = dest.bottom - dest.top;
-    if (!source || !Scratch(gBackScratch, w, h)) return false;
+    if (!source || !PrepareScratchImage(&gBackScratch, w, h)) return false;
     EngRect whole{0, 0, w, h};
     CopySurface(source, gBackScratch.surface, &dest, &whole);
     return true;

@@ -67,21 +67,14 @@ int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, 
                        int32_t key) {
     Bitmap bmp;
     if (!LoadArt(fileName, &bmp)) return 0;
-    Surface* whole = CreateSurface(bmp.width, bmp.height);
-    if (!whole) {
-        FreeBitmap(&bmp);
-        return 0;
-    }
-    CopyBitmapToSurface(whole, &bmp, 0, 0, 0, 0);
     ColourRecord keyRec;
     int32_t top = 0;
     if (key >= 0) {
         MatchColour(uint32_t(key), &keyRec);
     } else {
-        keyRec.pixel16 = whole->pixels[0];
+        keyRec.pixel16 = bmp.pixels[0]; // the decoded pixels are already in the surface format
         if (key < -1) top = -1 - key;
     }
-    ReleaseSurface(whole);
 
     int32_t cw = cellWidth, ch = cellHeight;
     if (cellWidth <= 0) ChooseCellSize(bmp.width, bmp.height - top, &cw, &ch);

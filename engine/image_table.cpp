@@ -41,8 +41,8 @@ void TrimImageCount() {
 void ConvertColour(uint32_t rgb, ColourRecord* out) {
     uint32_t r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
     out->rgb = rgb;
-    out->pixel16 = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     out->pixel32 = (r << 16) | (g << 8) | b;
+    out->pixel16 = RgbTo565(out->pixel32);
     out->pixel24[0] = uint8_t(b);
     out->pixel24[1] = uint8_t(g);
     out->pixel24[2] = uint8_t(r);
@@ -283,17 +283,6 @@ bool SameColour(const ColourRecord* a, const ColourRecord* b) {
     }
 }
 
-bool LockSurface(Surface* surface) {
-    if (!surface) surface = gBackBuffer;
-    if (!Active() || !SurfaceUsable(surface)) return false;
-    gLockRecord = SurfaceLock{surface, surface->pixels, surface->width, surface->height, surface->pitch};
-    return true;
-}
-
-void UnlockSurface() {
-    gLockRecord = SurfaceLock{};
-}
-
 namespace {
 
 bool DescribeForCall(Surface* surface, SurfaceLock* desc) {
@@ -301,6 +290,18 @@ bool DescribeForCall(Surface* surface, SurfaceLock* desc) {
     *desc = SurfaceLock{surface, surface->pixels, surface->width, surface->height, surface->pitch};
     return true;
 }
+
+} // namespace
+
+bool LockSurface(Surface* surface) {
+    return DescribeForCall(surface ? surface : gBackBuffer, &gLockRecord);
+}
+
+void UnlockSurface() {
+    gLockRecord = SurfaceLock{};
+}
+
+namespace {
 
 bool Inside(const SurfaceLock& d, int32_t x, int32_t y) {
     return uint32_t(x) < uint32_t(d.width) && uint32_t(y) < uint32_t(d.height);

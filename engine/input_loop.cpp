@@ -25,7 +25,7 @@ bool Hits(const Control& c, int32_t px, int32_t py, int32_t window) {
     if (px < c.x || px >= c.right || py < c.y || py >= c.bottom) return false;
     if (c.clip) {
         const EngRect& r = *c.clip;
-        if (px < r.left || px >= r.right || py < r.top || py >= r.bottom) return false;
+        if (!PointInRect(px, py, &r)) return false;
         // A control partly scrolled out of its clip is out of reach whole.
         if (c.y < r.top || c.bottom > r.bottom) return false;
     }

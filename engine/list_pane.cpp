@@ -41,8 +41,6 @@ ListPane* Opened(int32_t pane) {
     return p && p->open ? p : nullptr;
 }
 
-bool In(const EngRect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 void ComputeThumbSize(ListPane& p) {
     int32_t size = p.contentHeight > 0 ? int32_t(int64_t(p.visibleHeight) * p.trackLength / p.contentHeight)
                                        : p.trackLength;
@@ -556,7 +554,7 @@ void ListPaneMouse() {
             int32_t w = WinAt(gPressX, gPressY, 3, 0);
             bool inWindow = p.window == 0 || !gWinTable || w == p.window;
             auto tryDrag = [&] {
-                if (!gScrollDragging && inWindow && In(p.thumb, gPressX, gPressY)) {
+                if (!gScrollDragging && inWindow && PointInRect(gPressX, gPressY, &p.thumb)) {
                     gScrollDragging = 1;
                     gDragPane = i;
                     gClickX = -1;
@@ -568,11 +566,12 @@ void ListPaneMouse() {
                 if (p.trackLength > 0)
                     ScrollListPane(i, int32_t(int64_t(gMouseY - p.track.top) * p.contentHeight / p.trackLength));
             } else if (inWindow) {
-                bool up = In(p.upArrow, gPressX, gPressY), down = In(p.downArrow, gPressX, gPressY);
+                bool up = PointInRect(gPressX, gPressY, &p.upArrow),
+                     down = PointInRect(gPressX, gPressY, &p.downArrow);
                 if ((up || down) && int32_t(now - gNextRepeat) >= 0) {
                     ScrollListPane(i, p.scroll + (up ? -LineHeight() : LineHeight()));
                     gNextRepeat = now + kRepeatMs;
-                } else if (newClick && In(p.track, gPressX, gPressY)) {
+                } else if (newClick && PointInRect(gPressX, gPressY, &p.track)) {
                     PlaceThumb(p, gPressY - p.thumbSize / 2, true);
                     tryDrag();
                 }
@@ -589,9 +588,8 @@ std::string ReadTextFile(const char* fileName) {
     if (!fileName) return out;
     char path[kPathLimit] = {};
     FindDataFile(path, sizeof path, FOLDER_DAT, false, "%s", fileName);
-    int32_t size = FileSize(path);
-    if (size <= 0) return out;
-    void* data = ReadWholeFile(path, nullptr, 0, false, size);
+    int32_t size = 0;
+    void* data = ReadWholeFileSized(path, false, &size);
     if (!data) return out;
     out.assign(static_cast<const char*>(data), size_t(size));
     HeapRelease(data);

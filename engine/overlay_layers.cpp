@@ -21,9 +21,10 @@ namespace {
 
 int32_t gDragAnchorX = 0, gDragAnchorY = 0; // map coordinates of the press
 
-EngRect ClampToScreen(const EngRect& r) {
-    return EngRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, gScreenWidth),
-                   std::min(r.bottom, gScreenHeight)};
+EngRect ClampToScreen(EngRect r) {
+    EngRect screen{0, 0, gScreenWidth, gScreenHeight};
+    ClipRect(nullptr, &screen, &r);
+    return r;
 }
 
 bool Empty(const EngRect& r) {

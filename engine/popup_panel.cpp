@@ -152,16 +152,13 @@ bool ShowPopupLiteral(int32_t id, int32_t x, int32_t y, bool centreX, bool centr
     if (left < 0) left = 0;
     else if (left + w > limit.right) left = limit.right - w;
     EngRect box{left, top, left + w, top + n * h};
-    if (box.left < limit.left) box.left = limit.left;
-    if (box.top < limit.top) box.top = limit.top;
-    if (box.right > limit.right) box.right = limit.right;
-    if (box.bottom > limit.bottom) box.bottom = limit.bottom;
+    ClipRect(nullptr, &limit, &box);
     if (box.left >= box.right || box.top >= box.bottom) box = {0, 0, 0, 0};
     p->rect = box;
 
     if (!CreateBlankImage(&p->image, box.right - box.left, box.bottom - box.top)) return false;
     Surface* s = p->image.surface;
-    FillRectColour(nullptr, 0xFF00FF, false, s, nullptr);
+    FillRectColour(nullptr, RGB_MAGENTA, false, s, nullptr);
     gLayer[p->layer].rect = box;
 
     if (background == PANEL_BACK_TINTED) {

@@ -61,7 +61,7 @@ void UpdateScreen() {
     }
     PauseTimerThread();
     if (CountShownLayers() == 0) {
-        if (BltSurface(gBackBuffer, gPrimary, nullptr, nullptr, 0)) TouchPrimary();
+        PaintFromBackBuffer();
     } else if (gComposeSurface && CopySurface(gBackBuffer, gComposeSurface, nullptr, nullptr)) {
         ReleaseLayerSurfaces();
         ComposeLayers(true);

@@ -92,7 +92,7 @@ SoundBuffer* LoadSound(const char* name) {
 }
 
 void PlaySoundBuffer(SoundBuffer* buffer, int32_t offset, int32_t volume) {
-    if (offset < 0 || offset >= kSoundSlots) return;
+    if (offset < 0 || offset >= kSoundStartOffsetLimit) return;
     if (!gSoundAvailable || !buffer || !gGraphicsActive) return;
     uint32_t status = 0;
     if (!GetSoundBufferStatus(buffer, &status)) return;

@@ -11,6 +11,7 @@
 constexpr int32_t kSoundSlots = 200;
 constexpr int32_t kSoundDevicesMax = 20;
 constexpr uint32_t kSoundEffectMaxBytes = 4194304; // effect data must stay below this
+constexpr int32_t kSoundStartOffsetLimit = 200;    // effects start at offsets 0..199
 
 struct SoundDevice {
     uint8_t guid[16]; // all zero: the default device

@@ -186,12 +186,13 @@ void ParseScriptLocked(const char* path) {
     std::fclose(f);
 }
 
-void WriteFrameLocked() {
-    const char* dir = std::getenv("KSV_FRAMES");
-    if (!dir || !*dir || gFrame.empty()) return;
-    if (gFrame == gWrittenFrame) return;  // only frames that changed
+// A changed frame counts as activity, and goes to KSV_FRAMES when that is set.
+void NoteFrameLocked() {
+    if (gFrame.empty() || gFrame == gWrittenFrame) return;
     gWrittenFrame = gFrame;
     gLastActivity = gClock;
+    const char* dir = std::getenv("KSV_FRAMES");
+    if (!dir || !*dir) return;
     char name[4096];
     std::snprintf(name, sizeof name, "%s/frame_%05d_%09llums.png", dir, gFrameNumber++,
                   static_cast<unsigned long long>(gClock.load()));
@@ -229,12 +230,7 @@ void HeadlessPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) {
     for (int32_t y = 0; y < h; y++) std::memcpy(&gFrame[size_t(y) * w], px + size_t(y) * pitch, size_t(w) * 2);
     gFrameW = w;
     gFrameH = h;
-    const char* dir = std::getenv("KSV_FRAMES");
-    if (dir && *dir) WriteFrameLocked();
-    else if (gFrame != gWrittenFrame) {
-        gWrittenFrame = gFrame;
-        gLastActivity = gClock;
-    }
+    NoteFrameLocked();
 }
 
 void HeadlessSetCursor(int32_t) {}

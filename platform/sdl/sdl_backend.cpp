@@ -174,13 +174,18 @@ bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullSc
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= width && mode.h >= height)
         SDL_RenderSetIntegerScale(gRenderer, SDL_TRUE);
     gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!gTexture) {
+        // A window that cannot show frames is no window: give it all back.
+        SdlCloseWindow();
+        return false;
+    }
     gLogicalW = width;
     gLogicalH = height;
     SDL_StartTextInput();
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
     SDL_RenderPresent(gRenderer);
-    return gTexture != nullptr;
+    return true;
 }
 
 void SdlCloseWindow() {

@@ -34,6 +34,8 @@ TEST(EngineMaths, ScaleRoundsHalvesAwayFromZeroAndUnscaleTruncates) {
     EXPECT_EQ(Scale(1, 1999), 0);
     EXPECT_EQ(Scale(0, 3000), 0);
     EXPECT_EQ(Scale(1000, 1000), 250);
+    // A product near the top of the range: the rounding wraps as the product does.
+    EXPECT_EQ(Scale(1, 2147482647), -536870);
     for (int32_t v : {-7, 0, 13, 123456}) {
         EXPECT_EQ(Scale(v, 4000), v);
         EXPECT_EQ(Unscale(v, 4000), v);

@@ -204,6 +204,18 @@ TEST_F(FilesTest, ReadWholeFileAllocatesFromHeapOrGeneralAllocator) {
     EXPECT_LT(static_cast<uint8_t*>(fromHeap), gHeapBase + gHeapSize);
     EXPECT_EQ(std::memcmp(fromHeap, "abcdef", 6), 0);
     HeapRelease(fromHeap);
+
+    // The sized form tells the caller how much it read; empty or missing files give nothing.
+    int32_t size = -1;
+    void* sized = ReadWholeFileSized(file.c_str(), true, &size);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(size, 6);
+    std::free(sized);
+    Make("dat/empty.bin", "");
+    size = -1;
+    EXPECT_EQ(ReadWholeFileSized((root_ + "\\dat\\empty.bin").c_str(), true, &size), nullptr);
+    EXPECT_EQ(ReadWholeFileSized((root_ + "\\dat\\missing.bin").c_str(), false, &size), nullptr);
+    EXPECT_EQ(size, -1);
 }
 
 TEST_F(FilesTest, WriteWholeFileReplacesThroughATemporaryName) {

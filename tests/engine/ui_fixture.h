@@ -33,9 +33,11 @@ inline void BuildGameFonts() {
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        bool freshHeap = false;
         if (gHeapReady && gHeapSize < (32u << 20)) FreeHeap();
         if (!gHeapReady) {
             ASSERT_TRUE(InitHeap(64u << 20));
+            freshHeap = true;
         }
         if (!gEngineUp) {
             ASSERT_TRUE(InitEngine(0, 0, 1024, 768, 0, 16));
@@ -45,7 +47,8 @@ class UiTest : public ::testing::Test {
         if (gScreenWidth != 1024 || gScreenHeight != 768) EngineWindowProc(gMainWindow, ENG_MSG_SIZE, 1024, 768);
         FreePanelTable();
         ResetLayers();
-        if (gImage) {
+        // A table in a heap that another test freed is gone already: forget it.
+        if (gImage && !freshHeap) {
             FreeAllImageSlots();
             HeapRelease(gImage);
         }
