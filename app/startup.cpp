@@ -292,8 +292,7 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
         ShowCursorKind(PLAT_CURSOR_ARROW);
         GameMain();
         // The timer thread stops before the window and the heap go.
-        gTimerQuit = 1;
-        while (gTimerRunning) SleepMs(0);
+        StopTimerThread();
         DestroyMainWindow();
     }
     // These keep blocks in the engine heap or are reached only through it.
