@@ -1,7 +1,8 @@
 #include "tools/artgen/bmp_writer.h"
 
-#include <cstdio>
 #include <vector>
+
+#include "tools/common/file_write.h"
 
 namespace {
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
@@ -56,9 +57,5 @@ bool WriteBmp(const std::string& path, const Canvas& canvas) {
         for (uint32_t k = uint32_t(c.w) * 3; k < rowBytes; ++k)
             b.push_back(0);
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return WriteFileReplacing(path, b.data(), b.size());
 }

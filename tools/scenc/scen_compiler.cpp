@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/common/file_write.h"
 #include "tools/common/geo_projection.h"
 
 namespace scenc {
@@ -725,16 +726,7 @@ bool CompileSet(const std::string& srcRoot, const SetInfo& set, Images* images, 
 bool WriteImages(const std::string& outDir, const SetInfo& set, const Images& images, std::string* err) {
     for (int k = 0; k < 7; ++k) {
         std::string path = outDir + "/" + set.prefix + kLetters[k] + ".dat";
-        std::string tmp = path + ".tmp";
-        {
-            std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-            o.write(reinterpret_cast<const char*>(images.file[k].data()), static_cast<std::streamsize>(images.file[k].size()));
-            if (!o) {
-                *err = path + ": cannot be written";
-                return false;
-            }
-        }
-        if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (!WriteFileReplacing(path, images.file[k].data(), images.file[k].size())) {
             *err = path + ": cannot be written";
             return false;
         }

@@ -1,7 +1,8 @@
 #include "tools/soundgen/synth.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "tools/common/file_write.h"
 
 namespace soundgen {
 
@@ -47,19 +48,10 @@ bool WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
     Put16(h, 16);
     h += "data";
     Put32(h, dataBytes);
-    std::string body;
-    body.reserve(dataBytes);
+    h.reserve(h.size() + dataBytes);
     for (int16_t v : samples)
-        Put16(body, uint16_t(v));
-    std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+        Put16(h, uint16_t(v));
+    return WriteFileReplacing(path, h);
 }
 
 } // namespace soundgen
