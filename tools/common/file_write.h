@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,4 +12,14 @@
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
 inline bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     return WriteFileReplacing(path, bytes.data(), bytes.size());
+}
+
+// Little-endian fields of the binary headers the tools write.
+inline void PutLe16(std::string& out, uint32_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char((v >> 8) & 0xFF));
+}
+inline void PutLe32(std::string& out, uint32_t v) {
+    PutLe16(out, v & 0xFFFF);
+    PutLe16(out, v >> 16);
 }

@@ -25,32 +25,23 @@ std::vector<int16_t> Finish(Buffer& b, double peak, double fadeMs, double silenc
     return out;
 }
 
-namespace {
-void Put16(std::string& s, uint32_t v) {
-    s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF));
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF), Put16(s, v >> 16);
-}
-} // namespace
-
 bool WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
     uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::string h = "RIFF";
-    Put32(h, 4 + 8 + 16 + 8 + dataBytes);
+    PutLe32(h, 4 + 8 + 16 + 8 + dataBytes);
     h += "WAVEfmt ";
-    Put32(h, 16);
-    Put16(h, 1); // PCM
-    Put16(h, 1); // mono
-    Put32(h, kRate);
-    Put32(h, kRate * 2);
-    Put16(h, 2);
-    Put16(h, 16);
+    PutLe32(h, 16);
+    PutLe16(h, 1); // PCM
+    PutLe16(h, 1); // mono
+    PutLe32(h, kRate);
+    PutLe32(h, kRate * 2);
+    PutLe16(h, 2);
+    PutLe16(h, 16);
     h += "data";
-    Put32(h, dataBytes);
+    PutLe32(h, dataBytes);
     h.reserve(h.size() + dataBytes);
     for (int16_t v : samples)
-        Put16(h, uint16_t(v));
+        PutLe16(h, uint16_t(v));
     return WriteFileReplacing(path, h);
 }
 
