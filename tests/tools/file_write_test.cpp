@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tools/common/file_write.h"
+#include "tests/tools/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(FileWrite, ReplacesWholeFilesAndLeavesNothingBehindOnFailure) {
     fs::path dir = fs::path(KSV_BINARY_DIR) / "test_file_write";
@@ -23,10 +17,10 @@ TEST(FileWrite, ReplacesWholeFilesAndLeavesNothingBehindOnFailure) {
     fs::path file = dir / "out.bin";
 
     ASSERT_TRUE(WriteFileReplacing(file.string(), std::string("first\0long", 10)));
-    EXPECT_EQ(Slurp(file), std::string("first\0long", 10));
+    EXPECT_EQ(ReadBytes(file), std::string("first\0long", 10));
     // A shorter second write leaves none of the first behind.
     ASSERT_TRUE(WriteFileReplacing(file.string(), "two"));
-    EXPECT_EQ(Slurp(file), "two");
+    EXPECT_EQ(ReadBytes(file), "two");
     ASSERT_TRUE(WriteFileReplacing(file.string(), ""));
     EXPECT_EQ(fs::file_size(file), 0u);
 
