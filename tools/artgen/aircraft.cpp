@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "tools/common/text_lines.h"
 
 namespace {
 
@@ -225,14 +226,13 @@ void DrawTopParts(Canvas& c, const AircraftLayout& a, const TopParts& t, const X
 } // namespace
 
 bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out, std::string* err) {
-    std::ifstream in(path);
-    if (!in) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) {
         *err = "cannot open " + path;
         return false;
     }
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++n;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);

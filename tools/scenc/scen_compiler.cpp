@@ -11,6 +11,7 @@
 
 #include "tools/common/file_write.h"
 #include "tools/common/geo_projection.h"
+#include "tools/common/text_lines.h"
 
 namespace scenc {
 namespace {
@@ -51,18 +52,6 @@ struct Failure {
     Fail(c.file, c.line, field, what);
 }
 
-std::vector<std::string> SplitTabs(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t t = s.find('\t', start);
-        out.push_back(s.substr(start, t == std::string::npos ? std::string::npos : t - start));
-        if (t == std::string::npos) break;
-        start = t + 1;
-    }
-    return out;
-}
-
 bool FileExists(const std::string& path) {
     std::ifstream in(path);
     return in.good();
@@ -71,16 +60,14 @@ bool FileExists(const std::string& path) {
 // Reads one TSV table: '#' lines and blank lines are skipped, the first other
 // line names the columns. Rows with the key column must be unique in a file.
 Table ReadTable(const std::string& path, const std::vector<std::string>& columns, const std::string& key) {
-    std::ifstream in(path);
-    if (!in) Fail(path, 0, "file", "cannot be read");
-    std::string line;
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) Fail(path, 0, "file", "cannot be read");
     int lineNo = 0;
     std::vector<std::string> header;
     Table t;
     int autoKey = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> cells = SplitTabs(line);
         if (header.empty()) {

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "tools/common/text_lines.h"
 
 namespace soundgen {
 
@@ -52,17 +53,15 @@ bool PlainWaveName(const std::string& name) {
 } // namespace
 
 bool ReadRecipes(const std::string& path, std::vector<Recipe>* out, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) {
         *error = path + ": cannot be read";
         return false;
     }
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         number++;
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
+        std::istringstream words(line.substr(0, line.find('#')));
         Recipe r;
         if (!(words >> r.file)) continue;
         std::string where = path + ":" + std::to_string(number) + ": ";
