@@ -65,10 +65,13 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
 
 TEST(ArtgenSources, AircraftTableRejectsImpossibleLayouts) {
     const char* bad[] = {
-        "vel_ai 0 11 9 1 ellipse single prop raf f inline low Zero\n",  // picture 0
-        "vel_ai 200 11 9 1 ellipse single prop raf f inline low Big\n", // beyond the 199 cells
-        "vel_ai 1 11 9 7 ellipse single prop raf f inline low Seven\n", // seven engines
-        "vel_ai 1 11 9 1 ellipse single prop raf f inline\n",           // fields missing
+        "vel_ai 0 11 9 1 ellipse single prop raf f inline low Zero\n",   // picture 0
+        "vel_ai 200 11 9 1 ellipse single prop raf f inline low Big\n",  // beyond the 199 cells
+        "vel_ai 1 11 9 7 ellipse single prop raf f inline low Seven\n",  // seven engines
+        "vel_ai 1 11 9 1 ellipse single prop raf f inline\n",            // fields missing
+        "vel_ia 1 11 9 1 ellipse single prop raf f inline low Sheet\n",  // no such sheet
+        "vel_ai 1 11 9 1 elipse single prop raf f inline low Wing\n",    // misspelt wing
+        "vel_ai 1 11 9 1 ellipse single prop raf f inline middle Pos\n", // unknown wing position
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

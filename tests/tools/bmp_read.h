@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/file_bytes.h"
 
 struct TestBmp {
     int w = 0, h = 0;
@@ -18,16 +19,15 @@ inline uint32_t Le32(const uint8_t* p) {
 
 // False unless the file is an uncompressed 24-bit BMP of a sane size.
 inline bool ReadTestBmp(const std::string& path, TestBmp* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+    std::string bytes = ReadBytes(path);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
     uint32_t off = Le32(&b[10]);
     int32_t w = int32_t(Le32(&b[18])), h = int32_t(Le32(&b[22]));
     uint16_t bpp = uint16_t(b[28] | (b[29] << 8));
     if (bpp != 24 || Le32(&b[30]) != 0 || w <= 0 || h <= 0 || w > 20000 || h > 20000) return false;
     size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
-    if (off + row * size_t(h) > b.size()) return false;
+    if (off + row * size_t(h) > bytes.size()) return false;
     out->w = w;
     out->h = h;
     out->px.assign(size_t(w) * h, 0);

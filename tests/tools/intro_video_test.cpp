@@ -3,25 +3,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/tools/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 fs::path Intro() {
     return fs::path(KSV_RUNTIME_DIR) / "dat" / "video" / "velmora.wmv";
 }
 
 TEST(IntroVideo, IsAnAsfFileWithWmv2PicturesAndWma2Sound) {
-    std::string bytes = Slurp(Intro());
+    std::string bytes = ReadBytes(Intro());
     ASSERT_GT(bytes.size(), 100000u);
     static const unsigned char kAsfHeader[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                                  0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
@@ -39,7 +34,7 @@ TEST(IntroVideo, TheMakerWritesTheSameFileEveryRun) {
     std::string cmd = std::string("'") + KSV_VIDEOGEN + "' '" + KSV_FFMPEG + "' '" + KSV_FONT_DIR + "' '" +
                       work.string() + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(Slurp(out) == Slurp(Intro()));
+    EXPECT_TRUE(ReadBytes(out) == ReadBytes(Intro()));
     fs::remove_all(work);
 }
 

@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/wave_file.h"
+#include "tests/tools/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -80,11 +79,6 @@ TEST(SoundFiles, EveryRowOfTheSoundTableIsAPlayableWave) {
     }
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(SoundFiles, TheGeneratorWritesTheSameFilesEveryRun) {
     fs::path out = fs::path(KSV_BINARY_DIR) / "test_soundgen_again";
     fs::remove_all(out);
@@ -95,7 +89,7 @@ TEST(SoundFiles, TheGeneratorWritesTheSameFilesEveryRun) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const std::string& name : SoundTable()) {
         ASSERT_TRUE(fs::exists(out / name)) << name;
-        EXPECT_TRUE(Slurp(out / name) == Slurp(SoundDir() / name)) << name;
+        EXPECT_TRUE(ReadBytes(out / name) == ReadBytes(SoundDir() / name)) << name;
     }
     fs::remove_all(out);
 }

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tests/tools/file_bytes.h"
+
 namespace {
 
 std::string ReadDat(const std::string& name) {
-    std::ifstream in(std::string(KSV_RUNTIME_DIR) + "/dat/" + name, std::ios::binary);
-    if (!in) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadBytes(std::string(KSV_RUNTIME_DIR) + "/dat/" + name);
 }
 
 std::vector<std::string> NamedTexts() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <initializer_list>
 #include <sstream>
+
+#include "tools/common/text_lines.h"
 
 namespace {
 
@@ -222,17 +224,38 @@ void DrawTopParts(Canvas& c, const AircraftLayout& a, const TopParts& t, const X
     }
 }
 
+// The words each column of the layout table may hold; any other would fall
+// through to a default drawing without a word.
+bool OneOf(const std::string& word, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (word == w) return true;
+    return false;
+}
+
+// Empty when the words of a layout are known, else the first that is not.
+std::string UnknownWord(const AircraftLayout& a) {
+    if (!OneOf(a.sheet, {"vel_ai", "vel_ax", "ksv_ai", "ksv_ax"})) return "sheet " + a.sheet;
+    if (!OneOf(a.wing, {"straight", "ellipse", "taper", "swept", "gull", "biplane", "tailless"}))
+        return "wing " + a.wing;
+    if (!OneOf(a.tail, {"single", "twin", "boom"})) return "tail " + a.tail;
+    if (!OneOf(a.power, {"prop", "jet", "rocket"})) return "power " + a.power;
+    if (!OneOf(a.paint, {"raf", "rafn", "it", "usod", "usnm", "lw", "lwn"})) return "paint " + a.paint;
+    if (!OneOf(a.role, {"f", "t", "b"})) return "role " + a.role;
+    if (!OneOf(a.cowl, {"none", "radial", "inline"})) return "cowl " + a.cowl;
+    if (!OneOf(a.wingpos, {"low", "mid", "high"})) return "wing position " + a.wingpos;
+    return "";
+}
+
 } // namespace
 
 bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out, std::string* err) {
-    std::ifstream in(path);
-    if (!in) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) {
         *err = "cannot open " + path;
         return false;
     }
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++n;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);
@@ -242,6 +265,10 @@ bool LoadAircraftTable(const std::string& path, std::vector<AircraftLayout>* out
             a.picture < 1 || a.picture > 199 || a.span < 3 || a.span > 60 || a.length < 3 || a.length > 40 ||
             a.engines < 0 || a.engines > 4) {
             *err = path + ":" + std::to_string(n) + ": bad aircraft line";
+            return false;
+        }
+        if (std::string word = UnknownWord(a); !word.empty()) {
+            *err = path + ":" + std::to_string(n) + ": unknown " + word;
             return false;
         }
         out->push_back(a);

@@ -1,17 +1,8 @@
 #include "tools/artgen/bmp_writer.h"
 
-#include <cstdio>
-#include <vector>
+#include "tools/common/file_write.h"
 
 namespace {
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 bool NearKey(uint32_t p) {
     uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
     return r >= 0xF8 && g < 4 && b >= 0xF8;
@@ -28,37 +19,33 @@ bool WriteBmp(const std::string& path, const Canvas& canvas) {
     KeepKeyExact(c);
     uint32_t rowBytes = (uint32_t(c.w) * 3 + 3) & ~3u;
     uint32_t dataSize = rowBytes * uint32_t(c.h);
-    std::vector<uint8_t> b;
+    std::string b;
     b.reserve(54 + dataSize);
     b.push_back('B');
     b.push_back('M');
-    Put32(b, 54 + dataSize);
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, uint32_t(c.w));
-    Put32(b, uint32_t(c.h)); // positive height: bottom-up rows
-    Put16(b, 1);
-    Put16(b, 24);
-    Put32(b, 0); // BI_RGB
-    Put32(b, dataSize);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
+    PutLe32(b, 54 + dataSize);
+    PutLe32(b, 0);
+    PutLe32(b, 54);
+    PutLe32(b, 40);
+    PutLe32(b, uint32_t(c.w));
+    PutLe32(b, uint32_t(c.h)); // positive height: bottom-up rows
+    PutLe16(b, 1);
+    PutLe16(b, 24);
+    PutLe32(b, 0); // BI_RGB
+    PutLe32(b, dataSize);
+    PutLe32(b, 2835);
+    PutLe32(b, 2835);
+    PutLe32(b, 0);
+    PutLe32(b, 0);
     for (int y = c.h - 1; y >= 0; --y) {
         for (int x = 0; x < c.w; ++x) {
             uint32_t p = c.Get(x, y);
-            b.push_back(uint8_t(p));
-            b.push_back(uint8_t(p >> 8));
-            b.push_back(uint8_t(p >> 16));
+            b.push_back(char(p & 255));
+            b.push_back(char((p >> 8) & 255));
+            b.push_back(char((p >> 16) & 255));
         }
         for (uint32_t k = uint32_t(c.w) * 3; k < rowBytes; ++k)
             b.push_back(0);
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return WriteFileReplacing(path, b);
 }

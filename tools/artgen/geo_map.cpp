@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "tools/common/text_lines.h"
 
 namespace {
 
@@ -17,15 +18,15 @@ constexpr uint32_t kRiver = 0x5F8FAE;
 // Rings written as "<tag> N" followed by N lines of two numbers.
 bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFirst,
                std::vector<std::vector<LatLon>>* out, std::string* err) {
-    std::ifstream in(path);
-    if (!in) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) {
         *err = "cannot open " + path;
         return false;
     }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
+    size_t next = 0;
+    while (next < lines.size()) {
+        const std::string& line = lines[next++];
+        int lineNo = int(next);
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);
         std::string word;
@@ -48,12 +49,12 @@ bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFi
         ring.reserve(size_t(n));
         for (long i = 0; i < n; ++i) {
             double a = 0, b = 0;
-            if (!std::getline(in, line)) {
+            if (next == lines.size()) {
                 *err = path + ": ring cut short";
                 return false;
             }
-            ++lineNo;
-            std::istringstream ps(line);
+            std::istringstream ps(lines[next++]);
+            lineNo = int(next);
             if (!(ps >> a >> b)) {
                 *err = path + ":" + std::to_string(lineNo) + ": bad point";
                 return false;

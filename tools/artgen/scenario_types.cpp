@@ -3,22 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
-namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, '\t'))
-        f.push_back(cell);
-    return f;
-}
-
-} // namespace
+#include "tools/common/text_lines.h"
 
 std::string NormaliseTypeName(const std::string& s) {
     std::string o;
@@ -40,12 +28,14 @@ bool ReadScenarioPictures(const std::string& root, std::vector<ScenarioPicture>*
     for (const fs::path& t : tables) {
         std::string set = t.parent_path().filename().string();
         bool early = set.rfind("vel", 0) == 0 || set == "1940" || set == "1941";
-        std::ifstream in(t);
-        std::string line;
+        std::vector<std::string> lines;
+        if (!ReadTextLines(t.string(), &lines)) {
+            *err = t.string() + ": cannot be read";
+            return false;
+        }
         int ci = -1, cn = -1, cp = -1, n = 0;
-        while (std::getline(in, line)) {
+        for (const std::string& line : lines) {
             ++n;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty() || line[0] == '#') continue;
             std::vector<std::string> f = SplitTabs(line);
             if (ci < 0) {

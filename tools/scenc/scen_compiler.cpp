@@ -9,7 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "tools/common/file_write.h"
 #include "tools/common/geo_projection.h"
+#include "tools/common/text_lines.h"
 
 namespace scenc {
 namespace {
@@ -50,18 +52,6 @@ struct Failure {
     Fail(c.file, c.line, field, what);
 }
 
-std::vector<std::string> SplitTabs(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t t = s.find('\t', start);
-        out.push_back(s.substr(start, t == std::string::npos ? std::string::npos : t - start));
-        if (t == std::string::npos) break;
-        start = t + 1;
-    }
-    return out;
-}
-
 bool FileExists(const std::string& path) {
     std::ifstream in(path);
     return in.good();
@@ -70,16 +60,14 @@ bool FileExists(const std::string& path) {
 // Reads one TSV table: '#' lines and blank lines are skipped, the first other
 // line names the columns. Rows with the key column must be unique in a file.
 Table ReadTable(const std::string& path, const std::vector<std::string>& columns, const std::string& key) {
-    std::ifstream in(path);
-    if (!in) Fail(path, 0, "file", "cannot be read");
-    std::string line;
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) Fail(path, 0, "file", "cannot be read");
     int lineNo = 0;
     std::vector<std::string> header;
     Table t;
     int autoKey = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> cells = SplitTabs(line);
         if (header.empty()) {
@@ -725,16 +713,7 @@ bool CompileSet(const std::string& srcRoot, const SetInfo& set, Images* images, 
 bool WriteImages(const std::string& outDir, const SetInfo& set, const Images& images, std::string* err) {
     for (int k = 0; k < 7; ++k) {
         std::string path = outDir + "/" + set.prefix + kLetters[k] + ".dat";
-        std::string tmp = path + ".tmp";
-        {
-            std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-            o.write(reinterpret_cast<const char*>(images.file[k].data()), static_cast<std::streamsize>(images.file[k].size()));
-            if (!o) {
-                *err = path + ": cannot be written";
-                return false;
-            }
-        }
-        if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (!WriteFileReplacing(path, images.file[k].data(), images.file[k].size())) {
             *err = path + ": cannot be written";
             return false;
         }

@@ -1,7 +1,8 @@
 #include "tools/soundgen/synth.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "tools/common/file_write.h"
 
 namespace soundgen {
 
@@ -24,42 +25,24 @@ std::vector<int16_t> Finish(Buffer& b, double peak, double fadeMs, double silenc
     return out;
 }
 
-namespace {
-void Put16(std::string& s, uint32_t v) {
-    s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF));
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF), Put16(s, v >> 16);
-}
-} // namespace
-
 bool WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
     uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::string h = "RIFF";
-    Put32(h, 4 + 8 + 16 + 8 + dataBytes);
+    PutLe32(h, 4 + 8 + 16 + 8 + dataBytes);
     h += "WAVEfmt ";
-    Put32(h, 16);
-    Put16(h, 1); // PCM
-    Put16(h, 1); // mono
-    Put32(h, kRate);
-    Put32(h, kRate * 2);
-    Put16(h, 2);
-    Put16(h, 16);
+    PutLe32(h, 16);
+    PutLe16(h, 1); // PCM
+    PutLe16(h, 1); // mono
+    PutLe32(h, kRate);
+    PutLe32(h, kRate * 2);
+    PutLe16(h, 2);
+    PutLe16(h, 16);
     h += "data";
-    Put32(h, dataBytes);
-    std::string body;
-    body.reserve(dataBytes);
+    PutLe32(h, dataBytes);
+    h.reserve(h.size() + dataBytes);
     for (int16_t v : samples)
-        Put16(body, uint16_t(v));
-    std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+        PutLe16(h, uint16_t(v));
+    return WriteFileReplacing(path, h);
 }
 
 } // namespace soundgen

@@ -222,6 +222,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string ffmpeg = argv[1], fonts = argv[2], work = argv[3], output = argv[4];
+    // ffmpeg writes under a temporary name: a cut run leaves no short video behind.
+    std::string partial = output + ".tmp";
     std::string wav = work + "/intro_soundtrack.wav";
     if (!MakeSoundtrack(wav)) return 1;
     TextPen title, body;
@@ -243,7 +245,7 @@ int main(int argc, char** argv) {
                                      "2",         "-threads",     "1",         "-map_metadata",
                                      "-1",        "-fflags",      "+bitexact", "-flags:v",
                                      "+bitexact", "-flags:a",     "+bitexact", "-f",
-                                     "asf",       output};
+                                     "asf",       partial};
     std::vector<char*> argvOut;
     for (std::string& a : args)
         argvOut.push_back(a.data());
@@ -286,9 +288,10 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     std::remove(wav.c_str());
-    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::rename(partial.c_str(), output.c_str()) != 0) {
         std::fprintf(stderr, "videogen: encoding failed\n");
-        std::remove(output.c_str());
+        std::remove(partial.c_str());
         return 1;
     }
     return 0;
