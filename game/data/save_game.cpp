@@ -6,16 +6,21 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
+#include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/data/scenario_import.h"
 #include "game/sim/action_minute.h"
+#include "game/sim/weather.h"
 #include "ui/command/map_picking.h"
 #include "ui/info/replay_buffers.h"
 
 char gSaveHeader[kSaveHeaderSize];
 char gSaveHeaders[kSaveSlots][kSaveHeaderSize];
+int32_t gCloudImageCount = 0;
 
 namespace {
 
@@ -34,6 +39,43 @@ std::string SavePassword() {
 bool Finish(SaveStatus status) {
     gLastStatus = status;
     return status == SaveStatus::Ok;
+}
+
+// The save screen's background; the map replaces that screen after a load.
+constexpr int32_t kSaveScreenImageId = 115000;
+constexpr int32_t kCloudCellSize = 160;
+constexpr int32_t kCloudPuffKinds = 39; // pictures of the cloud sheet
+
+// The database loaders point the about screen's text at the type table.
+void LeaveSaveScreen() {
+    FreeImage(kSaveScreenImageId, false);
+    gOobVersion = gPlaneType[499].name;
+}
+
+// Picture slots belong to one run: the loaded cells get this run's sheet.
+void RebuildCloudPictures() {
+    // The sheet's corner pixel is its transparent background.
+    LoadImageCells("clouds8.bmp", kCloudImageId, kCloudCellSize, kCloudCellSize, -1);
+    // Counted from the table, so a sheet loaded earlier in the run still counts.
+    int32_t count = 0;
+    for (int32_t slot; count < IMAGE_CELLS_MAX && (slot = FindImage(kCloudImageId + count)) >= 0; count++) {
+        gImage[slot].hotX = gImage[slot].width / 2;
+        gImage[slot].hotY = gImage[slot].height / 2;
+    }
+    gCloudImageCount = count;
+    const int32_t sheet = FindImage(kCloudImageId);
+    for (auto& zone : gCloudCell) {
+        for (CloudCell& c : zone) {
+            // Free cells stay free, wherever the drift left them.
+            if (c.imageId == 0) continue;
+            c.imageId = kCloudImageId;
+            c.image = sheet;
+            const int32_t n = std::clamp<int32_t>(c.cover, 0, kCloudPuffKinds);
+            for (uint8_t& puff : c.puffs)
+                puff = uint8_t(Random(uint32_t(n)));
+        }
+    }
+    UpdateClouds(0);
 }
 
 int32_t RowOf(int32_t id) {
@@ -155,6 +197,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         if (size) *size = status == SaveStatus::Ok ? dataSize : kSaveSizeUnreadable;
         Finish(status);
         std::fill(password.begin(), password.end(), '\0');
+        LeaveSaveScreen();
         return false;
     }
     status =
@@ -165,6 +208,8 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         // The texts of the description end inside their fields.
         gSaveHeader[999] = gSaveHeader[1999] = gSaveHeader[2999] = 0;
         std::memcpy(gSaveHeaders[slot], gSaveHeader, kSaveHeaderSize);
+        RebuildCloudPictures();
+        LeaveSaveScreen();
     }
     return Finish(status);
 }

@@ -15,6 +15,8 @@ constexpr const char* kSavePasswordSetting = "SaveArchivePassword";
 
 extern char gSaveHeader[kSaveHeaderSize];              // the description being saved or loaded
 extern char gSaveHeaders[kSaveSlots][kSaveHeaderSize]; // one per slot, for the saved-games screen
+// Cells of the cloud sheet in the image table after the last load.
+extern int32_t gCloudImageCount;
 
 // Writes the slot; false for a slot outside 0-49 or when the archive could
 // not be written (the previous save of the slot is then kept).
@@ -24,7 +26,9 @@ bool SaveGame(int16_t slot);
 // (kSaveSizeUnreadable when the slot cannot be read); the result is false.
 // Otherwise: loads every record of a save whose data size is size (from the
 // header call); true when the data was read and checked. A refused load
-// leaves every table as it was.
+// leaves every table as it was. Both modes free the save screen's background
+// (a full load only when it succeeds); a full load also gives the cloud cells
+// this run's cloud pictures.
 bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size);
 // The outcome of the last SaveGame or LoadGame.
 SaveStatus LastSaveStatus();

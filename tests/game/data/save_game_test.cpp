@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,14 +15,17 @@
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
+#include "game/data/scenario_import.h"
 #include "game/sim/action_minute.h"
 #include "game/sim/control_mode.h"
 #include "game/data/data_set.h"
 #include "ui/command/map_view_state.h"
 #include "game/sim/movement_pass.h"
+#include "game/sim/weather.h"
 #include "platform/platform.h"
 #include "ui/command/map_picking.h"
 #include "ui/command/save_time_stamp.h"
@@ -122,10 +126,10 @@ void ClearTables() {
     std::memset(gSaveHeaders, 0, sizeof gSaveHeaders);
 }
 
-void ExpectTables(const std::vector<std::vector<uint8_t>>& want) {
+void ExpectTables(const std::vector<std::vector<uint8_t>>& want, int32_t skipId = 0) {
     for (int32_t r = 0; r < kSaveBlockRows; r++) {
         const SaveBlock& row = SaveBlockTable[r];
-        if (!row.data || row.maxSize <= 0) continue;
+        if (!row.data || row.maxSize <= 0 || row.id == skipId) continue;
         EXPECT_EQ(std::memcmp(row.data, want[size_t(r)].data(), size_t(row.maxSize)), 0)
             << "row " << r << " (id " << row.id << ")";
     }
@@ -150,7 +154,8 @@ TEST_F(SaveGameTest, RoundTripOfEachGameRestoresEveryBlock) {
         EXPECT_EQ(std::memcmp(gSaveHeaders[7], header.data(), kSaveHeaderSize), 0);
         EXPECT_EQ(gDay, 0) << "header mode loads no data";
         ASSERT_TRUE(LoadGame(7, false, &size)) << SaveStatusText(LastSaveStatus());
-        ExpectTables(saved);
+        // The cloud cells get new pictures on a load (checked on their own).
+        ExpectTables(saved, 44);
         EXPECT_EQ(gPhase, 2);
     }
 }
@@ -293,6 +298,133 @@ TEST_F(SaveGameTest, DuplicateIdKeepsThePlayerHandlesOfTheFirstRecord) {
     ASSERT_TRUE(LoadGame(9, false, &size));
     EXPECT_EQ(std::memcmp(gPlayerHandles, handles, sizeof handles), 0);
     EXPECT_EQ(gMapBounds.right, 3);
+}
+
+// A cloud sheet of two 160 x 160 cells: grey puffs on the magenta background.
+void WriteCloudSheet(const fs::path& file) {
+    const int32_t w = 320, h = 160;
+    std::vector<uint8_t> v(54 + size_t(w) * 3 * h, 0);
+    auto put = [&v](size_t at, uint32_t x, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            v[at + size_t(i)] = uint8_t(x >> (8 * i));
+    };
+    v[0] = 'B';
+    v[1] = 'M';
+    put(2, uint32_t(v.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            int32_t dx = x % 160 - 80, dy = y - 80;
+            put(54 + (size_t(y) * w + size_t(x)) * 3, dx * dx + dy * dy < 40 * 40 ? 0xC0C0C0 : 0xFF00FF, 3);
+        }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+}
+
+// An empty image table, as at the start of a run.
+void StartImageTable() {
+    if (!gHeapReady) {
+        ASSERT_TRUE(InitHeap(16u << 20));
+    }
+    if (!gImage) {
+        ASSERT_TRUE(CreateImageTable());
+    }
+    FreeAllImageSlots();
+    for (int32_t i = 0; i < gImageCapacity; i++)
+        gImage[i] = Image{};
+    gImageCount = 0;
+}
+
+// The save screen's background, as that screen leaves it in the table.
+void ShowSaveScreenImage() {
+    int32_t slot = AllocImageSlot();
+    ASSERT_GT(slot, 0);
+    ASSERT_TRUE(CreateBlankImage(&gImage[slot], 8, 8));
+    gImage[slot].id = 115000;
+}
+
+TEST_F(SaveGameTest, LoadedGameHasThisRunsCloudPicturesAndNoSaveScreenImage) {
+    ASSERT_NO_FATAL_FAILURE(StartImageTable());
+    fs::create_directories(base / "dat" / "art");
+    WriteCloudSheet(base / "dat" / "art" / "clouds8.bmp");
+    FillTables(10, 64);
+    gYear = 40;
+    for (auto& zone : gCloudCell)
+        for (CloudCell& c : zone)
+            c = CloudCell{-1, -1, 0, -1, 0, 0, {}, 0};
+    std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+    std::memset(gZoneCloudCover, 0, sizeof gZoneCloudCover);
+    // Cover 2 aims at the 6 cells placed, so the top-up after the load keeps
+    // them; thin covers are never thinned further. The saving run's picture
+    // slot and out-of-range puffs must not survive; cell 1 was freed by the
+    // drift where it stood, cell 5 stands on the field's edge.
+    gZoneCloudCover[0] = 2;
+    gZoneCloudCount[0] = 6;
+    const CloudCell placed[6] = {
+        {120, 80, kCloudImageId, 4321, 10, 0, {200, 200, 200, 200, 200, 200, 200}, 0},
+        {200, 150, 0, -1, 12, 0, {3, 3, 3, 3, 3, 3, 3}, 0},
+        {300, 40, kCloudImageId, 4321, 12, 0, {200, 200, 200, 200, 200, 200, 200}, 0},
+        {50, 260, kCloudImageId, 4321, 6, 0, {200, 200, 200, 200, 200, 200, 200}, 0},
+        {410, 330, kCloudImageId, 4321, 15, 0, {200, 200, 200, 200, 200, 200, 200}, 0},
+        {0, 90, kCloudImageId, 4321, 8, 0, {200, 200, 200, 200, 200, 200, 200}, 0},
+    };
+    std::copy(std::begin(placed), std::end(placed), gCloudCell[0]);
+    ASSERT_TRUE(SaveGame(5));
+    ClearTables();
+
+    // Reading the descriptions also lets go of the save screen's picture.
+    ASSERT_NO_FATAL_FAILURE(ShowSaveScreenImage());
+    uint32_t size = 0;
+    LoadGame(5, true, &size);
+    ASSERT_NE(size, kSaveSizeUnreadable);
+    EXPECT_LT(FindImage(115000), 0);
+
+    // A refused load stays on the save screen and loads no art.
+    ASSERT_NO_FATAL_FAILURE(ShowSaveScreenImage());
+    uint32_t wrongSize = size + 1;
+    EXPECT_FALSE(LoadGame(5, false, &wrongSize));
+    EXPECT_GE(FindImage(115000), 0);
+    EXPECT_LT(FindImage(kCloudImageId), 0);
+
+    gOobVersion = "stale";
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass ? "sheet already loaded" : "first load of the run");
+        ASSERT_TRUE(LoadGame(5, false, &size)) << SaveStatusText(LastSaveStatus());
+        EXPECT_LT(FindImage(115000), 0);
+        EXPECT_EQ(static_cast<const void*>(gOobVersion), static_cast<const void*>(gPlaneType[499].name));
+        const int32_t sheet = FindImage(kCloudImageId);
+        ASSERT_GE(sheet, 0);
+        EXPECT_EQ(gCloudImageCount, 2);
+        EXPECT_LT(FindImage(kCloudImageId + 2), 0);
+        for (int32_t k = 0; k < 2; k++) {
+            const Image& cell = gImage[FindImage(kCloudImageId + k)];
+            EXPECT_EQ(cell.width, 160);
+            EXPECT_EQ(cell.hotX, 80);
+            EXPECT_EQ(cell.hotY, 80);
+        }
+        EXPECT_EQ(gZoneCloudCount[0], 6u);
+        for (int32_t i = 0; i < kCloudCellsPerZone; i++) {
+            SCOPED_TRACE(i);
+            const CloudCell& c = gCloudCell[0][i];
+            const CloudCell want = i < 6 ? placed[i] : CloudCell{-1, -1, 0, -1, 0, 0, {}, 0};
+            EXPECT_EQ(c.x, want.x);
+            EXPECT_EQ(c.y, want.y);
+            EXPECT_EQ(c.imageId, want.imageId);
+            EXPECT_EQ(c.cover, want.cover);
+            if (want.imageId == 0) {
+                EXPECT_EQ(c.image, -1);
+                continue;
+            }
+            EXPECT_EQ(c.image, sheet);
+            for (uint8_t puff : c.puffs)
+                EXPECT_LT(puff, c.cover);
+        }
+        ASSERT_NO_FATAL_FAILURE(ShowSaveScreenImage());
+    }
 }
 
 TEST(SaveTimeStamp, GameTimeAndRealTime) {
