@@ -154,8 +154,10 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
 
     if (gHoverId == -1) {
         ListPaneMouse();
-        int32_t view = ScrollViewInput();
-        result = view != -1 ? view : TrackDragRect();
+        bool viewBusy = false;
+        int32_t view = ScrollViewInput(&viewBusy);
+        // A press that a view took is no drag rectangle.
+        result = view != -1 || viewBusy ? view : TrackDragRect();
     }
 
     if (gPickedId != -1) {
