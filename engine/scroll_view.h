@@ -55,6 +55,8 @@ void LayoutScrollView(ScrollView* view);
 // Works out which bars show, the shown part and the thumbs, and clamps the
 // scroll offsets to the content.
 void UpdateViewBars(ScrollView* view);
+// A view's window draws its views in its own draw handler; the input's
+// redraws call this directly only for a window without one.
 void DrawScrollView(ScrollView* view);
 // The views' part of a poll: ID_VIEW_VBAR / ID_VIEW_HBAR for work on a bar,
 // ID_VIEW_EXPANDER for a node opened or closed, ID_HANDLED for an item

@@ -98,6 +98,8 @@ class ScrollViewInputTest : public UiTest {
     static void Release() { Queue(PLAT_EV_LBUTTON_UP, gMouseX, gMouseY); }
 
     static inline int32_t gClicked = -1;
+    static inline int32_t gWindowDraws = 0;
+    static void DrawWindow(int32_t, int32_t) { gWindowDraws++; }
     static void OnItem(int32_t id) { gClicked = id; }
 
     int32_t slot_ = 0;
@@ -226,6 +228,13 @@ TEST_F(ScrollViewInputTest, ExpanderOpensAndClosesItsNode) {
     EXPECT_EQ(items_[0].open, 0);
     EXPECT_EQ(items_[1].placed, 0);
     EXPECT_EQ(Px(105, 105), Pixel(0x0000E0));
+
+    // A window with a draw handler is redrawn through it.
+    gWindowDraws = 0;
+    wins_.windows[slot_].onDraw = DrawWindow;
+    Click(105, 105);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_EXPANDER);
+    EXPECT_EQ(gWindowDraws, 1);
 }
 
 TEST_F(ScrollViewInputTest, ItemClicksRunTheCallbackOrSelectTheValue) {
