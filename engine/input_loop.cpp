@@ -117,7 +117,7 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         return -1;
     }
     if (TrackWinDrag()) {
-        Yield(sleepMs, false);
+        Yield(sleepMs, pump && pumped == 0);
         return -1;
     }
     ControlTable* t = gControlTable;
