@@ -80,6 +80,19 @@ bool TrackHover(ControlTable* t) {
     return changed;
 }
 
+void Yield(int32_t sleepMs, bool idle) {
+    if (sleepMs <= 0) return;
+    uint32_t now = GetTickMs();
+    if (idle) {
+        // Nothing to do: wait for the next event instead of spinning.
+        WaitMessages(sleepMs);
+        gNextSleepTime = GetTickMs() + 50;
+    } else if (int32_t(now - gNextSleepTime) >= 0) {
+        SleepMs(sleepMs);
+        gNextSleepTime = GetTickMs() + 50;
+    }
+}
+
 }  // namespace
 
 void SetClickHook(void (*hook)()) { gClickHook = hook; }
@@ -103,6 +116,10 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         SleepMs(1);
         return -1;
     }
+    if (TrackWinDrag()) {
+        Yield(sleepMs, pump && pumped == 0);
+        return -1;
+    }
     ControlTable* t = gControlTable;
     int32_t result = -1;
     int32_t chosenWindow = 0;
@@ -124,12 +141,23 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         }
     }
 
+    // A right press on no control picks up the window under it.
+    if (gPickedId == -1 && gRightClick && gRightHeld && gClickX != -1 && BeginWinDrag(gClickX, gClickY)) {
+        gClickX = gClickY = -1;
+        gPickX = -1;
+        gRightClick = 0;
+        Yield(sleepMs, false);
+        return -1;
+    }
+
     bool hoverChanged = t ? TrackHover(t) : false;
 
     if (gHoverId == -1) {
         ListPaneMouse();
-        int32_t view = ScrollViewInput();
-        result = view != -1 ? view : TrackDragRect();
+        bool viewBusy = false;
+        int32_t view = ScrollViewInput(&viewBusy);
+        // A press that a view took is no drag rectangle.
+        result = view != -1 || viewBusy ? view : TrackDragRect();
     }
 
     if (gPickedId != -1) {
@@ -186,17 +214,7 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         if (result == -1 && gRightClick && gRightClickHook) gRightClickHook();
     }
 
-    if (sleepMs > 0) {
-        uint32_t now = GetTickMs();
-        if (pump && pumped == 0 && result == -1) {
-            // Nothing to do: wait for the next event instead of spinning.
-            WaitMessages(sleepMs);
-            gNextSleepTime = GetTickMs() + 50;
-        } else if (int32_t(now - gNextSleepTime) >= 0) {
-            SleepMs(sleepMs);
-            gNextSleepTime = GetTickMs() + 50;
-        }
-    }
+    Yield(sleepMs, pump && pumped == 0 && result == -1);
 
     if (result != -1 && result < kReservedIdBase && !chosen) result = -1;
     return result;

@@ -14,17 +14,36 @@ struct ViewItem {
     int32_t parent = -1, nextSibling = -1, firstChild = -1;
     uint8_t open = 0;
     uint8_t selection = 0;  // 0 none, 1 selected, 2 held
+    uint8_t placed = 0;     // set by the layout: the item is shown
+    uint32_t frameColour = 0;  // outline of the item's box, 0 none
     void (*onClick)(int32_t id) = nullptr;
 };
 
+enum : uint32_t { VIEW_BAR_V = 1, VIEW_BAR_H = 2 };
+constexpr int32_t kViewBarSize = 16;  // bar thickness and arrow length
+constexpr int32_t kViewIndent = 20;   // room left of the roots for their expanders
+constexpr int32_t kViewStep = 20;     // scroll of one arrow step
+
 struct ScrollView {
-    int32_t window = 0;
-    EngRect rect;
+    int32_t window = 0;  // engine window slot
+    EngRect rect;        // in the window
     int32_t contentWidth = 0, contentHeight = 0;
     int32_t scrollX = 0, scrollY = 0;
     ViewItem* items = nullptr;
     int32_t itemCount = 0;
     int32_t firstRoot = -1;
+    uint32_t allowBars = VIEW_BAR_V | VIEW_BAR_H;
+    uint32_t background = 0;
+    // Worked out from the above by UpdateViewBars, in screen pixels.
+    uint32_t shownBars = 0;
+    EngRect inner;       // the part that shows items
+    EngRect vBar, hBar;  // whole bars, arrows included
+    EngRect vThumb, hThumb;
+    // Mouse state: the bar whose thumb is dragged (0 none) and the grab
+    // point inside it; the arrow held down (0 none) and its next repeat.
+    int32_t dragBar = 0, dragGrab = 0;
+    int32_t heldArrow = 0;  // -1/+1 vertical, -2/+2 horizontal
+    uint32_t nextRepeat = 0;
     ScrollView* next = nullptr;
 };
 
@@ -33,6 +52,17 @@ extern ScrollView* gViewList;
 // Places the items from the roots down: each below the previous one (its
 // bottom + 5), the children of an open item 20 pixels further right.
 void LayoutScrollView(ScrollView* view);
-// The views' part of a poll: a reserved id, or -1 (always -1 with no view).
-int32_t ScrollViewInput();
+// Works out which bars show, the shown part and the thumbs, and clamps the
+// scroll offsets to the content.
+void UpdateViewBars(ScrollView* view);
+// A view's window draws its views in its own draw handler; the input's
+// redraws call this directly only for a window without one.
+void DrawScrollView(ScrollView* view);
+// The views' part of a poll: ID_VIEW_VBAR / ID_VIEW_HBAR for work on a bar,
+// ID_VIEW_EXPANDER for a node opened or closed, ID_HANDLED for an item
+// callback, else -1. *busy tells that a view owns the left button.
+int32_t ScrollViewInput(bool* busy);
+// Selection change: 1 clears every selection, 2 turns selected items into
+// held ones, 3 clears held items.
+void ChangeViewSelection(ScrollView* view, int32_t mode);
 void FlushScrollViews();

@@ -12,6 +12,11 @@
 EngWindowTable* gWinTable = nullptr;
 int32_t gCurrentWinId = 0;
 EngRect gCurrentWinRect;
+int32_t gWinDragSlot = 0;
+
+namespace {
+int32_t gWinDragGrabX = 0, gWinDragGrabY = 0;  // press point inside the dragged window
+}  // namespace
 
 namespace {
 
@@ -92,6 +97,7 @@ void CloseWinSystem() {
     *gWinTable = EngWindowTable{};
     gWinTable = nullptr;
     gCurrentWinId = 0;
+    gWinDragSlot = 0;
 }
 
 int32_t AddWinEx(int32_t id, void (*onDraw)(int32_t, int32_t), uint32_t userA, uint32_t userB,
@@ -290,4 +296,34 @@ void RemoveSubRects(int32_t id, int32_t value) {
             p = &(*p)->next;
         }
     }
+}
+
+bool BeginWinDrag(int32_t x, int32_t y) {
+    int32_t slot = WinAt(x, y, 3, 0);
+    EngWindow* w = SlotOf(slot);
+    if (!w) return false;
+    // The screen-sized window holds every screen of the game: it never moves.
+    if (w->x <= 0 && w->y <= 0 && w->x + w->width >= gScreenWidth && w->y + w->height >= gScreenHeight)
+        return false;
+    gWinDragSlot = slot;
+    gWinDragGrabX = x - w->x;
+    gWinDragGrabY = y - w->y;
+    return true;
+}
+
+bool TrackWinDrag() {
+    if (gWinDragSlot == 0) return false;
+    EngWindow* w = SlotOf(gWinDragSlot);
+    if (!gRightHeld || !w || w->id == 0 || w->level <= 0) {
+        gWinDragSlot = 0;
+        return false;
+    }
+    int32_t x = gMouseX - gWinDragGrabX, y = gMouseY - gWinDragGrabY;
+    if (x != w->x || y != w->y) {
+        w->x = x;
+        w->y = y;
+        if (gCurrentWinId == gWinDragSlot) GetWinRect(gCurrentWinId, nullptr);
+        RedrawWins(1, true, 0, nullptr, false);
+    }
+    return true;
 }

@@ -80,3 +80,12 @@ EngWindow* WinSlot(int32_t slot);
 void RedrawWins(int32_t level, bool redraw, int32_t onlySlot, const EngRect* rect, bool markOnly);
 bool AddSubRect(int32_t id, int32_t value, const EngRect& rect);
 void RemoveSubRects(int32_t id, int32_t value);
+
+// Right-button dragging. A window that does not cover the whole screen is
+// picked up by a right press on it; while the right button stays held it
+// follows the mouse and all windows are redrawn.
+extern int32_t gWinDragSlot;  // slot being dragged, 0 none
+// Starts a drag of the window under (x, y); false when there is none that can move.
+bool BeginWinDrag(int32_t x, int32_t y);
+// One frame of a drag; false when no drag is running (a released button ends it).
+bool TrackWinDrag();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/engine/ui_fixture.h"
 
 namespace {
@@ -48,6 +50,270 @@ TEST_F(ScrollViewTest, WithoutViewsTheInputLoopNeverGivesViewIds) {
     }
     FlushMessages();
     EXPECT_EQ(gViewList, nullptr);
+}
+
+// A 200 x 100 view at (100, 100) on the screen, in a window of its own:
+// root 0 (closed, children 1 and 2), then roots 3 .. 21, all 50 x 10, so the
+// content is 295 high and only the vertical bar shows. Its track runs from
+// y 116 to 184 (68 pixels) and its thumb is 23 pixels long.
+class ScrollViewInputTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        gClicked = -1;
+        slot_ = AddWin(2, nullptr, 0, 0);
+        SetWinPos(2, 100, 100);
+        SetWinSize(2, 300, 200);
+        SetWinLevel(2, 60);
+        items_.assign(22, ViewItem{});
+        for (int32_t i = 0; i < 22; i++) {
+            items_[i].id = 500 + i;
+            items_[i].value = i;
+            items_[i].width = 50;
+            items_[i].height = 10;
+            if (i >= 3) items_[i].nextSibling = i + 1 < 22 ? i + 1 : -1;
+        }
+        items_[0].nextSibling = 3;
+        items_[0].firstChild = 1;
+        items_[1].nextSibling = 2;
+        view_.window = slot_;
+        view_.rect = {0, 0, 200, 100};
+        view_.items = items_.data();
+        view_.itemCount = 22;
+        view_.firstRoot = 0;
+        view_.background = 0x202020;
+        LayoutScrollView(&view_);
+        gViewList = &view_;
+    }
+    void TearDown() override {
+        gViewList = nullptr;
+        gDragEnabled = 0;
+        gLeftHeld = 0;
+        UiTest::TearDown();
+    }
+    static void Press(int32_t x, int32_t y) {
+        Move(x, y);
+        Queue(PLAT_EV_LBUTTON_DOWN, x, y);
+    }
+    static void Release() { Queue(PLAT_EV_LBUTTON_UP, gMouseX, gMouseY); }
+
+    static inline int32_t gClicked = -1;
+    static inline int32_t gWindowDraws = 0;
+    static void DrawWindow(int32_t, int32_t) { gWindowDraws++; }
+    static void OnItem(int32_t id) { gClicked = id; }
+
+    int32_t slot_ = 0;
+    std::vector<ViewItem> items_;
+    ScrollView view_;
+};
+
+TEST_F(ScrollViewInputTest, BarsShowOnlyWhereTheContentIsLargerAndAllowed) {
+    struct Case {
+        const char* what;
+        int32_t itemWidth, roots;
+        uint32_t allow, shown;
+    };
+    const Case cases[] = {
+        {"fits", 50, 3, VIEW_BAR_V | VIEW_BAR_H, 0},
+        {"tall", 50, 20, VIEW_BAR_V | VIEW_BAR_H, VIEW_BAR_V},
+        {"tall, no bar allowed", 50, 20, VIEW_BAR_H, 0},
+        {"wide", 400, 3, VIEW_BAR_V | VIEW_BAR_H, VIEW_BAR_H},
+        // 100 high fits 100 but not the 84 left beside a horizontal bar.
+        {"wide, the bar crowds out the height", 400, 7, VIEW_BAR_V | VIEW_BAR_H, VIEW_BAR_V | VIEW_BAR_H},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ViewItem& it : items_) it.width = c.itemWidth;
+        items_[1 + c.roots].nextSibling = -1;  // the last root
+        view_.allowBars = c.allow;
+        LayoutScrollView(&view_);
+        EXPECT_EQ(view_.shownBars, c.shown);
+        int32_t right = (c.shown & VIEW_BAR_V) ? 284 : 300, bottom = (c.shown & VIEW_BAR_H) ? 184 : 200;
+        EXPECT_EQ(view_.inner.right, right);
+        EXPECT_EQ(view_.inner.bottom, bottom);
+        items_[1 + c.roots].nextSibling = c.roots + 2 < 22 ? c.roots + 2 : -1;
+    }
+    view_.allowBars = VIEW_BAR_V | VIEW_BAR_H;
+    for (ViewItem& it : items_) it.width = 50;
+    LayoutScrollView(&view_);
+    EXPECT_EQ(view_.vThumb.top, 116);
+    EXPECT_EQ(view_.vThumb.bottom, 139);
+    view_.scrollY = 5000;  // clamped to the content
+    UpdateViewBars(&view_);
+    EXPECT_EQ(view_.scrollY, 195);
+    EXPECT_EQ(view_.vThumb.bottom, 184);
+}
+
+TEST_F(ScrollViewInputTest, ArrowsStepAndRepeatWhileHeld) {
+    Press(292, 195);  // down arrow
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    EXPECT_EQ(view_.scrollY, kViewStep);
+    EXPECT_EQ(GetInput(true, true, 1), -1);  // too soon to repeat
+    SleepMs(130);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    EXPECT_EQ(view_.scrollY, 2 * kViewStep);
+    Release();
+    GetInput(true, true, 1);
+    SleepMs(130);
+    EXPECT_EQ(GetInput(true, true, 1), -1);
+    EXPECT_EQ(view_.scrollY, 2 * kViewStep);
+
+    Press(292, 105);  // up arrow, held past the top
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    SleepMs(130);
+    GetInput(true, true, 1);
+    EXPECT_EQ(view_.scrollY, 0);
+    SleepMs(130);
+    EXPECT_EQ(GetInput(true, true, 1), -1);  // nothing left to scroll
+    FlushMessages();  // a flushed press repeats no more
+    EXPECT_EQ(view_.heldArrow, 0);
+    Release();
+}
+
+TEST_F(ScrollViewInputTest, TrackPressCentresThatContentAndTheThumbFollowsTheMouse) {
+    Press(292, 150);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    // (150 - 116) x 295 / 68 = 147, less half the 100 shown.
+    EXPECT_EQ(view_.scrollY, 97);
+    EXPECT_EQ(Px(292, view_.vThumb.top + 2), Pixel(0x007070));
+    EXPECT_EQ(Px(292, 190), Pixel(0x006000));
+    EXPECT_EQ(Px(292, 180), Pixel(0x600000));
+    // The press now lies on the thumb: it is dragged, to the end and beyond.
+    EXPECT_EQ(view_.dragBar, 1);
+    Move(292, 400);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    EXPECT_EQ(view_.scrollY, 195);
+    Move(292, 60);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    EXPECT_EQ(view_.scrollY, 0);
+    Release();
+    GetInput(true, true, 1);
+    EXPECT_EQ(view_.dragBar, 0);
+    Move(292, 170);
+    EXPECT_EQ(GetInput(true, true, 1), -1);
+    EXPECT_EQ(view_.scrollY, 0);
+}
+
+TEST_F(ScrollViewInputTest, AThumbDragIsNoDragRectangle) {
+    ASSERT_TRUE(CreateDragLayer(0x00FF00));
+    gDragEnabled = 1;
+    SleepMs(10);
+    Press(292, 120);  // on the thumb
+    std::vector<int32_t> results;
+    results.push_back(GetInput(true, true, 1));
+    SleepMs(300);
+    for (int y : {130, 140, 140, 150}) {  // one poll with the mouse at rest
+        Move(292, y);
+        results.push_back(GetInput(true, true, 1));
+    }
+    Release();
+    results.push_back(GetInput(true, true, 1));
+    for (int32_t r : results) EXPECT_NE(r, ID_DRAG_DONE);
+    EXPECT_GT(view_.scrollY, 0);
+}
+
+TEST_F(ScrollViewInputTest, ExpanderOpensAndClosesItsNode) {
+    // Root 0's expander: 20 pixels left of the item, at the view's left edge.
+    Click(105, 105);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_EXPANDER);
+    EXPECT_EQ(items_[0].open, 1);
+    EXPECT_EQ(items_[1].placed, 1);
+    EXPECT_EQ(items_[1].x, 20);
+    EXPECT_EQ(items_[3].y, 45);
+    EXPECT_EQ(view_.contentHeight, 325);
+    EXPECT_EQ(Px(105, 105), Pixel(0x00E000));
+    EXPECT_EQ(Px(125, 120), Pixel(0x202020));  // child 1 has no expander
+    Click(105, 105);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_EXPANDER);
+    EXPECT_EQ(items_[0].open, 0);
+    EXPECT_EQ(items_[1].placed, 0);
+    EXPECT_EQ(Px(105, 105), Pixel(0x0000E0));
+
+    // A window with a draw handler is redrawn through it.
+    gWindowDraws = 0;
+    wins_.windows[slot_].onDraw = DrawWindow;
+    Click(105, 105);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_EXPANDER);
+    EXPECT_EQ(gWindowDraws, 1);
+}
+
+TEST_F(ScrollViewInputTest, ItemClicksRunTheCallbackOrSelectTheValue) {
+    items_[4].onClick = OnItem;
+    Click(130, 100 + items_[4].y + 3);
+    EXPECT_EQ(GetInput(true, true, 1), ID_HANDLED);
+    EXPECT_EQ(gClicked, 504);
+    EXPECT_EQ(gLeftClick, 0);
+    EXPECT_EQ(items_[4].selection, 0);
+
+    // Items 5 and 7 share a value: a click on one selects both and records
+    // their box in content pixels.
+    items_[7].value = 5;
+    Click(130, 100 + items_[5].y + 3);
+    EXPECT_EQ(GetInput(true, true, 1), -1);
+    EXPECT_EQ(items_[5].selection, 1);
+    EXPECT_EQ(items_[7].selection, 1);
+    const WinSubRect* sub = wins_.windows[slot_].subRects;
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->value, 5);
+    EXPECT_EQ(sub->rect.top, items_[5].y);
+    EXPECT_EQ(sub->rect.bottom, items_[7].y + 10);
+    EXPECT_EQ(sub->next, nullptr);
+    // Another value replaces the plain selection.
+    Click(130, 100 + items_[6].y + 3);
+    GetInput(true, true, 1);
+    EXPECT_EQ(items_[5].selection, 0);
+    EXPECT_EQ(items_[6].selection, 1);
+    ASSERT_NE(wins_.windows[slot_].subRects, nullptr);
+    EXPECT_EQ(wins_.windows[slot_].subRects->value, 6);
+    EXPECT_EQ(wins_.windows[slot_].subRects->next, nullptr);
+    // Empty space beside the items takes nothing.
+    Click(250, 105);
+    EXPECT_EQ(GetInput(true, true, 1), -1);
+    EXPECT_EQ(gLeftClick, 1);
+}
+
+TEST_F(ScrollViewInputTest, SelectionModes) {
+    struct Case {
+        int32_t mode;
+        uint8_t before[3], after[3];
+    };
+    const Case cases[] = {
+        {1, {0, 1, 2}, {0, 0, 0}},
+        {2, {0, 1, 2}, {0, 2, 2}},
+        {3, {0, 1, 2}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        RemoveSubRects(2, -1);
+        for (int k = 0; k < 3; k++) {
+            items_[3 + k].selection = c.before[k];
+            AddSubRect(2, items_[3 + k].value, EngRect{0, 0, 1, 1});
+        }
+        ChangeViewSelection(&view_, c.mode);
+        int subs = 0;
+        for (const WinSubRect* n = wins_.windows[slot_].subRects; n; n = n->next) subs++;
+        int changed = 0;
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(items_[3 + k].selection, c.after[k]) << k;
+            changed += c.before[k] != c.after[k];
+        }
+        EXPECT_EQ(subs, 3 - changed);  // each changed item lost its rectangle
+    }
+}
+
+TEST_F(ScrollViewInputTest, TheViewMovesWithItsDraggedWindow) {
+    Move(350, 250);  // the window's empty part, beside the view
+    Queue(PLAT_EV_RBUTTON_DOWN, 350, 250);
+    GetInput(true, true, 1);
+    Move(450, 250);
+    GetInput(true, true, 1);
+    Queue(PLAT_EV_RBUTTON_UP, 450, 250);
+    GetInput(true, true, 1);
+    FlushMessages();
+    Press(392, 195);  // the down arrow, now 100 pixels further right
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    EXPECT_EQ(view_.scrollY, kViewStep);
+    Release();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "tests/engine/ui_fixture.h"
 
@@ -129,6 +130,102 @@ TEST_F(WindowManagerTest, RedrawSkipsWindowsUnderAFullScreenOne) {
     RedrawWins(1, false, high, nullptr, false);
     EXPECT_EQ(gDraws[low], 1);
     EXPECT_EQ(gDrawLevel[low], 1);  // its own pending redraw from being shown
+}
+
+}  // namespace
+
+namespace {
+
+int gPanelDraws = 0;
+int gEmptyRightClicks = 0;
+void CountDraw(int32_t, int32_t) { gPanelDraws++; }
+void CountRight() { gEmptyRightClicks++; }
+
+// A 200 x 150 window at (100, 100) above the screen window, with one button.
+class WindowDragTest : public WindowManagerTest {
+  protected:
+    void SetUp() override {
+        WindowManagerTest::SetUp();
+        gPanelDraws = gEmptyRightClicks = 0;
+        panel_ = AddWin(2, CountDraw, 0, 0);
+        SetWinPos(2, 100, 100);
+        SetWinSize(2, 200, 150);
+        SetWinLevel(2, 60);
+        MakeButtonArt(6000, 30, 20, {0x00FF00});
+        SelectWin(2);
+        AddButton(7, 260, 220, 6000);  // inside the panel, bottom right
+        SelectWin(1);
+        SetRightClickHook(CountRight);
+    }
+    // Presses the right button at (x, y), moves it by (dx, dy) and lets go,
+    // polling after every step; returns the largest result seen.
+    static int32_t DragBy(int32_t x, int32_t y, int32_t dx, int32_t dy) {
+        int32_t best = -1;
+        auto poll = [&] {
+            for (int i = 0; i < 3; i++) best = std::max(best, GetInput(true, true, 1));
+        };
+        Move(x, y);
+        Queue(PLAT_EV_RBUTTON_DOWN, x, y);
+        poll();
+        Move(x + dx / 2, y + dy / 2);
+        poll();
+        Move(x + dx, y + dy);
+        poll();
+        Queue(PLAT_EV_RBUTTON_UP, x + dx, y + dy);
+        poll();
+        return best;
+    }
+    int32_t panel_ = 0;
+};
+
+TEST_F(WindowDragTest, RightDragOnEmptyPartOfAWindowMovesIt) {
+    EXPECT_EQ(DragBy(150, 120, 100, 80), -1);
+    EXPECT_EQ(wins_.windows[panel_].x, 200);
+    EXPECT_EQ(wins_.windows[panel_].y, 180);
+    EXPECT_GE(gPanelDraws, 2);  // redrawn as it follows the mouse
+    EXPECT_EQ(gEmptyRightClicks, 0);  // the press belonged to the drag
+    EXPECT_EQ(gWinDragSlot, 0);
+    EXPECT_EQ(WinAt(210, 190, 3, 0), panel_);
+
+    // Released: the mouse moves on alone.
+    Move(600, 600);
+    for (int i = 0; i < 3; i++) GetInput(true, true, 1);
+    EXPECT_EQ(wins_.windows[panel_].x, 200);
+}
+
+TEST_F(WindowDragTest, PressesThatDoNotPickUpAWindow) {
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        int32_t result;  // largest poll result
+    };
+    const Case cases[] = {
+        {"on a control of the window: chosen, no drag", 265, 225, 7},
+        {"on the screen window: never moves, hook runs", 600, 500, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEmptyRightClicks = 0;
+        EXPECT_EQ(DragBy(c.x, c.y, -50, -40), c.result);
+        EXPECT_EQ(wins_.windows[panel_].x, 100);
+        EXPECT_EQ(wins_.windows[1].x, 0);
+        EXPECT_EQ(wins_.windows[1].y, 0);
+        // The press stays a right click for the screen to act on.
+        EXPECT_GT(gEmptyRightClicks, 0);
+        FlushMessages();
+    }
+}
+
+TEST_F(WindowDragTest, HidingTheWindowEndsTheDrag) {
+    Move(150, 120);
+    Queue(PLAT_EV_RBUTTON_DOWN, 150, 120);
+    GetInput(true, true, 1);
+    EXPECT_EQ(gWinDragSlot, panel_);
+    SetWinLevel(2, 0);
+    Move(300, 300);
+    GetInput(true, true, 1);
+    EXPECT_EQ(gWinDragSlot, 0);
+    EXPECT_EQ(wins_.windows[panel_].x, 100);
 }
 
 }  // namespace
