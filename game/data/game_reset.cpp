@@ -12,7 +12,7 @@
 #include "game/data/raids_flights.h"
 #include "game/data/save_block_table.h"
 #include "game/data/scenario_import.h"
-#include "game/sim/airfield_traffic.h"
+#include "game/sim/air/airfield_traffic.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
 #include "ui/command/strat_map.h"

@@ -7,7 +7,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
-#include "game/sim/pilots_morale.h"
+#include "game/sim/economy/pilots_morale.h"
 
 Group gGroup[kGroupSlots];
 Ace gAce[kAceSlots];

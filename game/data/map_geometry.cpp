@@ -11,7 +11,7 @@
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
-#include "game/sim/fuel_range.h"
+#include "game/sim/air/fuel_range.h"
 
 MapBounds gMapBounds;
 

@@ -9,9 +9,9 @@
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
-#include "game/sim/daily_countdowns.h"
-#include "game/sim/pilots_morale.h"
-#include "game/sim/type_upgrades.h"
+#include "game/sim/economy/daily_countdowns.h"
+#include "game/sim/economy/pilots_morale.h"
+#include "game/sim/economy/type_upgrades.h"
 
 namespace {
 constexpr uint16_t kHeldBack = 999;

@@ -8,9 +8,9 @@
 #include "game/data/map_geometry.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
-#include "game/sim/flight_services.h"
-#include "game/sim/fuel_range.h"
-#include "game/sim/movement_pass.h"
+#include "game/sim/air/flight_services.h"
+#include "game/sim/air/fuel_range.h"
+#include "game/sim/air/movement_pass.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/map_view.h"
 

@@ -13,7 +13,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/scenario_import.h"
-#include "game/sim/action_minute.h"
+#include "game/sim/air/action_minute.h"
 #include "game/sim/weather.h"
 #include "ui/command/map_picking.h"
 #include "ui/info/replay_buffers.h"

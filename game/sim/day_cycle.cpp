@@ -18,3 +18,12 @@ void ClearDailyPilotCounts() {
 
 // The recount arrives with the day-cycle processes.
 void RecountPlaceDefences() {}
+
+// The rest of the bookkeeping arrives with the turn loop.
+void SkipIdleTime() {}
+void AlertFatigue(int32_t) {}
+void ClearPlaneFlightLinks() {}
+void UpdateGroupNavAids() {}
+void CounterNavigationAids() {}
+void ApplyMarkerDamage() {}
+int32_t ConsumeOilAndFuel() { return 0; }

@@ -5,7 +5,7 @@
 #include "game/data/game_random.h"
 #include "game/data/map_geometry.h"
 #include "game/data/preferences.h"
-#include "game/sim/movement_pass.h"
+#include "game/sim/air/movement_pass.h"
 #include "ui/command/map_view.h"
 
 CloudCell gCloudCell[kCloudZones][kCloudCellsPerZone];

@@ -20,7 +20,7 @@
 #include "game/data/save_block_table.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/control_mode.h"
-#include "game/sim/movement_pass.h"
+#include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/map_icons.h"
 #include "ui/info/player_handles.h"

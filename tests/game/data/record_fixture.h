@@ -18,7 +18,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
-#include "game/sim/movement_pass.h"
+#include "game/sim/air/movement_pass.h"
 #include "ui/command/map_view.h"
 
 // Empty record tables and counts, as a new game starts from. The plane and

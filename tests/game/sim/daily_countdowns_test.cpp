@@ -1,4 +1,4 @@
-#include "game/sim/daily_countdowns.h"
+#include "game/sim/economy/daily_countdowns.h"
 
 #include <vector>
 

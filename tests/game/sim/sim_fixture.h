@@ -11,7 +11,7 @@
 #include "game/data/game_select.h"
 #include "game/data/preferences.h"
 #include "game/data/scenario_import.h"
-#include "game/sim/movement_pass.h"
+#include "game/sim/air/movement_pass.h"
 #include "game/sim/weather.h"
 
 // The generator's position, to replay the same draws twice.

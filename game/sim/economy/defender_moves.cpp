@@ -1,4 +1,4 @@
-#include "game/sim/defender_moves.h"
+#include "game/sim/economy/defender_moves.h"
 
 // The moves arrive with the defender build-up rules.
 void DefenderMoveGroups() {}

@@ -1,10 +1,10 @@
-#include "game/sim/daily_countdowns.h"
+#include "game/sim/economy/daily_countdowns.h"
 
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
-#include "game/sim/ground_fronts.h"
+#include "game/sim/ground/ground_fronts.h"
 
 namespace {
 bool IsAirfield(int16_t type) {

@@ -1,4 +1,4 @@
-#include "game/sim/ground_fronts.h"
+#include "game/sim/ground/ground_fronts.h"
 
 // The ground war arrives with its own processes.
 void CapturePlace(int32_t, int32_t, int32_t, int32_t, int32_t) {}

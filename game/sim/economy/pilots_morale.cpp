@@ -1,4 +1,4 @@
-#include "game/sim/pilots_morale.h"
+#include "game/sim/economy/pilots_morale.h"
 
 // The pilot rules arrive with the end-of-day processes.
 void ValidatePilot(int32_t) {}

@@ -1,4 +1,4 @@
-#include "game/sim/production.h"
+#include "game/sim/economy/production.h"
 
 // Production arrives with the end-of-day processes.
 void Production() {}

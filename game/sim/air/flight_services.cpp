@@ -1,4 +1,4 @@
-#include "game/sim/flight_services.h"
+#include "game/sim/air/flight_services.h"
 
 // These arrive with the flight services of the action phase.
 void RelinkFlightAircraft(int32_t, int32_t) {}

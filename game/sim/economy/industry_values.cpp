@@ -1,4 +1,4 @@
-#include "game/sim/industry_values.h"
+#include "game/sim/economy/industry_values.h"
 
 #include "game/data/campaign_block.h"
 

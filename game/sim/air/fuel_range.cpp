@@ -1,4 +1,4 @@
-#include "game/sim/fuel_range.h"
+#include "game/sim/air/fuel_range.h"
 
 #include "game/data/plane_types_devices.h"
 

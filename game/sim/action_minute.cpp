@@ -1,3 +1,0 @@
-#include "game/sim/action_minute.h"
-
-uint32_t gTickCount;

@@ -1,0 +1,14 @@
+// The action minute: the tick gate, one tick of movement and minute steps,
+// and the test that ends the action day.
+#pragma once
+
+#include <cstdint>
+
+extern uint32_t gTickCount; // ticks run so far
+
+// Runs a tick when one is due; true when it ran.
+bool OneMinute();
+bool TickGate();
+// True when the action day is over.
+bool AllRaidsComplete();
+void SendAllFlightsHome();

@@ -1,0 +1,10 @@
+// Alert states, reaction delays and the recovery of damage during the day.
+#pragma once
+
+#include <cstdint>
+
+void UpdateAlertStates();
+// Night 0 charges every group but the night fighters, 1 only night fighters.
+void ChargeAlertFatigue(int32_t minutes, int32_t night);
+void RecoverLocations(int32_t minutes);
+void UpdateMapCells(int32_t minutes);

@@ -1,0 +1,3 @@
+#include "game/sim/air/recon_reports.h"
+
+int32_t gLastReportFlight = -1;

@@ -1,3 +1,0 @@
-#include "game/sim/movement_pass.h"
-
-int16_t gTimeStep = 1;

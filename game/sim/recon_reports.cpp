@@ -1,3 +1,0 @@
-#include "game/sim/recon_reports.h"
-
-int32_t gLastReportFlight = -1;
