@@ -76,6 +76,15 @@ void ApplyNewGameAffinity() {
         PlatSetAffinity(uint32_t(gProcessorAff));
 }
 
+void ReleasePhaseAffinity() {
+    gCurrentMask = PlatGetAffinity();
+    if (gProcessorAM != 1 && gCurrentMask != gStartMask) PlatSetAffinity(gStartMask);
+}
+
+void PinPhaseAffinity(int32_t mode) {
+    if (gProcessorAM == mode && gProcessorAff != -1 && gProcessorAff != 0) PlatSetAffinity(uint32_t(gProcessorAff));
+}
+
 // The marker under the current folder, else the scan of the fixed drives.
 static void FindGameData() {
     if (FindDataFolder("ksvfind.txt", "ksv\\dat")) return;
@@ -252,17 +261,22 @@ void InitGame() {
     ShowCursorKind(PLAT_CURSOR_ARROW);
 }
 
+void (*gStartupOverride)();
+
 int32_t GameMain() {
     EngRect screen{0, 0, 1024, 768};
     FillRectColour(&screen, 0, false, nullptr, nullptr);
-    if (gSkipIntro == 0) PlayVideo("velmora.wmv", gScreenWidth / 2, gScreenHeight / 2);
+    if (gSkipIntro == 0 && !gStartupOverride) PlayVideo("velmora.wmv", gScreenWidth / 2, gScreenHeight / 2);
     gMinTextWidth = 10;
     gStartupLoading = 1;
     InitGame();
     gStartupLoading = 0;
     InitFonts(1);
     ApplyAffinityAfterStartup();
-    StartupMenu();
+    if (gStartupOverride)
+        gStartupOverride();
+    else
+        StartupMenu();
     return 0;
 }
 

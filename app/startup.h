@@ -30,6 +30,9 @@ void ApplyAffinityAfterStartup();
 // A new game pins the process to one core when the setting says so (modes 1 and 5).
 void ApplyNewGameAffinity();
 
+// Runs in place of the intro and the start-up menu when set (the campaign runner).
+extern void (*gStartupOverride)();
+
 int32_t WinMain(uint32_t instance, uint32_t previousInstance, int argc, const char* const* argv, int32_t showCommand);
 int32_t GameMain();
 void InitGame();
@@ -39,3 +42,8 @@ void ShutdownEngine();
 
 // The process entry: argv as the system's command line.
 int KsvMain(int argc, char** argv);
+
+// The turn loop's affinity steps: back to the start mask unless mode 1 bound
+// the process for good, and the pin of a phase whose mode is set.
+void ReleasePhaseAffinity();
+void PinPhaseAffinity(int32_t mode);

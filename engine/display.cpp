@@ -280,7 +280,10 @@ void CloseEngine() {
     gComposeSurface = nullptr;
 }
 
+void (*gFatalErrorHook)(const char* text);
+
 void FatalError(const char* text, void (*cleanup)()) {
+    if (gFatalErrorHook) gFatalErrorHook(text ? text : "");
     // Raised on the timer thread, the window and the surfaces stay with the
     // main thread, which may be using them; the process ends regardless.
     bool timerThread = OnTimerThread();

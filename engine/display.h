@@ -75,6 +75,8 @@ int32_t WaitMessages(int32_t ms);
 uint32_t GetTickMs();
 void SleepMs(int32_t ms);
 void ShowMessageBox(const char* text, const char* caption);
+// Called with the text before a fatal error ends the program; null for none.
+extern void (*gFatalErrorHook)(const char* text);
 // The system's cursor: arrow, application-starting or hidden.
 void ShowCursorKind(int32_t kind);
 // Atomic store used for the flags that the timer thread reads.

@@ -1,5 +1,7 @@
 #include "game/data/game_reset.h"
 
+#include "game/data/campaign_setup.h"
+
 #include <cstring>
 
 #include "game/data/campaign_block.h"
@@ -89,6 +91,8 @@ void ResetGameData() {
     // Only the 1943/44 set-ups narrow the map; a later 1940/41 game must find
     // it whole again.
     gMapBounds = {};
+    // Only the 1943/44 scenarios set it; a later game must not start from it.
+    gStartAttackerPoints = 0;
 
     ResetStratMap();
     Clear(gProductionLine);

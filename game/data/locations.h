@@ -134,6 +134,11 @@ inline bool IsLocationIndex(int32_t i) {
     return i >= 0 && i < kLocationSlots;
 }
 // The radius within which a place and its markers lie.
+// Areas, plants, refineries, railyards and ports: the kinds whose bomb
+// damage counts as industry.
+inline bool IsIndustrialType(int32_t type) {
+    return type == 0 || type == 7 || (type >= 9 && type <= 22) || type == 25 || type == 26;
+}
 inline int32_t LocationRadius(const Location& l) {
     return l.size / 100;
 }

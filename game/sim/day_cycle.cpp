@@ -3,27 +3,331 @@
 #include <cstring>
 
 #include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/markers.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/airfield_traffic.h"
+#include "game/sim/air/alert_states.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/air/raid_bookkeeping.h"
+#include "game/sim/weather.h"
+
+namespace {
+
+// The last minute of the action day; a jump never passes it.
+constexpr int32_t kActionDayEnd = 2160;
+constexpr int32_t kNightFromClock = 1080;
+
+bool IsPlacedOnMap(int32_t i) {
+    return gLocationPos[i].x > 0 && gLocationPos[i].y > 0;
+}
+
+// Balloons and flak guns of the place's own device slots.
+void CountOwnDefences(Location& l) {
+    l.balloons = 0;
+    l.aaGuns = 0;
+    for (int32_t s = 0; s < 10; ++s) {
+        const int32_t d = l.deviceSlot[s];
+        if (d >= kDeviceSlots) continue;
+        if (gDevice[d].kind == DEV_BALLOON) l.balloons = static_cast<uint8_t>(l.balloons + l.deviceCount[s]);
+        if (gDevice[d].kind == DEV_FLAK) l.aaGuns = static_cast<uint8_t>(l.aaGuns + l.deviceCount[s]);
+    }
+}
+
+int32_t FlakGuns(const Location& l) {
+    int32_t n = 0;
+    for (int32_t s = 0; s < 10; ++s)
+        if (l.deviceSlot[s] < kDeviceSlots && gDevice[l.deviceSlot[s]].kind == DEV_FLAK)
+            n += l.deviceCount[s];
+    return n;
+}
+
+bool IsActiveDefenderSite(int32_t i) {
+    const Location& l = gLocation[i];
+    return l.side == 1 && l.type == LOC_AA_SITE && IsPlacedOnMap(i) && l.delay < 1;
+}
+
+bool IsOilStore(int32_t type) {
+    return type == LOC_PORT || type == LOC_OIL_STORAGE || type == LOC_OIL_REFINERY ||
+           type == LOC_SYNTHETIC_FUEL;
+}
+
+// Scales every stock of the kind by scale / 100.
+void ScaleStocks(bool fuel, int64_t scale) {
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        Location& l = gLocation[i];
+        if (!IsOilStore(l.type)) continue;
+        int32_t& stock = fuel ? l.fuel : l.oil;
+        stock = static_cast<int32_t>(int64_t(stock) * scale / 100);
+    }
+}
+
+} // namespace
+
+void SkipIdleTime() {
+    for (int32_t f = 1; f < kFlightSlots; ++f)
+        if (gFlight[f].planeType > 0 && gFlight[f].planeCount > 0) return;
+    int32_t skip = 9999;
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup <= 0 || raid.complete) continue;
+        if (raid.startMinute <= gClock + gTimeStep + 120) return;
+        if (raid.startMinute - gClock - 105 < skip) skip = raid.startMinute - gClock - 105;
+    }
+    // A raid that keeps a stale start minute must not carry the clock past the
+    // end of the action day or drift the clouds for more than a day.
+    if (skip > kActionDayEnd - gClock) skip = kActionDayEnd - gClock;
+    if (skip < 15) return;
+    const int32_t drift = skip > 1440 ? 1440 : skip;
+    TakeOffAndLand(skip);
+    RecoverLocations(skip);
+    UpdateMapCells(skip);
+    AlertFatigue(skip);
+    DriftClouds(drift);
+    gClock = static_cast<int16_t>(gClock + skip);
+    int32_t minute = gMinute + skip;
+    int32_t hour = gHour;
+    while (minute > 59) {
+        minute -= 60;
+        hour = hour + 1 > 23 ? 0 : hour + 1;
+    }
+    gMinute = static_cast<int16_t>(minute);
+    gHour = static_cast<int16_t>(hour);
+}
+
+void SplitAlertMinutes(int32_t clock, int32_t minutes, int32_t* day, int32_t* night) {
+    *day = 0;
+    if (clock < kNightFromClock)
+        *day = clock + minutes <= kNightFromClock ? minutes : kNightFromClock - clock;
+    *night = minutes - *day;
+}
+
+void AlertFatigue(int32_t minutes) {
+    int32_t day = 0;
+    int32_t night = 0;
+    SplitAlertMinutes(gClock, minutes, &day, &night);
+    if (day > 0) ChargeAlertFatigue(day, 0);
+    if (night > 0) ChargeAlertFatigue(night, 1);
+}
 
 void ClearRaidsAndFlights() {
-    // Cancelling a raid's groups and targets arrives with the raid bookkeeping.
-    std::memset(gRaid, 0, sizeof gRaid);
+    for (int32_t r = 0; r < kRaidSlots; ++r) {
+        CancelRaid(r);
+        std::memset(&gRaid[r], 0, sizeof gRaid[r]);
+    }
     std::memset(gFlightPos, 0, sizeof gFlightPos);
     std::memset(gFlight, 0, sizeof gFlight);
+}
+
+void ClearPlaneFlightLinks() {
+    for (int32_t f = 0; f < kFlightSlots; ++f) {
+        gFlight[f].group = 0;
+        gFlight[f].planeCount = 0;
+    }
+    if (!gPlane) return;
+    for (int32_t p = 0; p < kPlaneSlots; ++p)
+        gPlane[p].flight = 0;
 }
 
 void ClearDailyPilotCounts() {
     std::memset(gPilotsDrawnToday, 0, sizeof gPilotsDrawnToday);
 }
 
-// The recount arrives with the day-cycle processes.
-void RecountPlaceDefences() {}
+void RecountPlaceDefences() {
+    static int32_t sites[kLocationSlots];
+    int32_t siteCount = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i)
+        if (IsActiveDefenderSite(i)) {
+            gLocation[i].aaSiteHost = 0;
+            sites[siteCount++] = i;
+        }
 
-// The rest of the bookkeeping arrives with the turn loop.
-void SkipIdleTime() {}
-void AlertFatigue(int32_t) {}
-void ClearPlaneFlightLinks() {}
-void UpdateGroupNavAids() {}
-void CounterNavigationAids() {}
-void ApplyMarkerDamage() {}
-int32_t ConsumeOilAndFuel() { return 0; }
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        Location& l = gLocation[i];
+        if (l.side != 1 || l.type == LOC_AA_SITE || !IsPlacedOnMap(i) || l.delay >= 1) continue;
+        l.aaSiteCount = 0;
+        CountOwnDefences(l);
+        for (int32_t k = 0; k < siteCount; ++k) {
+            const int32_t j = sites[k];
+            if (gLocationPos[j].x != gLocationPos[i].x || gLocationPos[j].y != gLocationPos[i].y) continue;
+            l.aaSiteCount = static_cast<uint8_t>(l.aaSiteCount + 1);
+            l.aaGuns = static_cast<uint8_t>(l.aaGuns + FlakGuns(gLocation[j]));
+            gLocation[j].aaSiteHost = static_cast<int16_t>(i);
+        }
+        if (l.type == LOC_AREA && l.capacity < 2) gLocationPos[i].iconType = l.aaSiteCount > 0 ? 3 : 0;
+    }
+
+    for (int32_t k = 0; k < siteCount; ++k)
+        CountOwnDefences(gLocation[sites[k]]);
+
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        Location& l = gLocation[i];
+        if (l.type != LOC_PRIMARY_AIRFIELD && l.type != LOC_SECONDARY_AIRFIELD) continue;
+        int32_t n = 0;
+        for (int32_t g = 0; g < kGroupSlots; ++g)
+            if (gGroup[g].base == i && gGroup[g].planeType > 0 && gGroup[g].arrivalDelay < 1) ++n;
+        l.groupCount = static_cast<int16_t>(n);
+    }
+}
+
+void UpdateGroupNavAids() {
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (gGroup[g].name[0]) gGroup[g].navDevice = 0;
+    if (!gPlane) return;
+    // One pass over the planes in index order visits each group's planes in
+    // the same order as a pass per group.
+    for (uint32_t p = 1; p < gPlaneCount && p < uint32_t(kPlaneSlots); ++p) {
+        const Plane& plane = gPlane[p];
+        if (plane.status < 5 || !IsGroupIndex(plane.group)) continue;
+        Group& group = gGroup[plane.group];
+        if (!group.name[0]) continue;
+        for (int32_t s = 0; s < 10; ++s) {
+            const int32_t d = plane.devices[s];
+            if (d <= 0 || d >= kDeviceSlots || plane.deviceCounts[s] == 0) continue;
+            const bool navAid = d == 55 || d == 56 || d == 60 || d == 90 || d == 91 || d == 92;
+            if (navAid) {
+                if (gDevice[d].effectiveness > gDevice[group.navDevice].effectiveness)
+                    group.navDevice = static_cast<uint8_t>(d);
+            } else if (d == 194 || gDevice[d].kind == DEV_AIRCRAFT_RADAR) {
+                group.radarDevice = static_cast<uint8_t>(d);
+            }
+        }
+    }
+}
+
+void CounterNavigationAids() {
+    if (gYear >= 43) return;
+    for (int32_t d = 0; d < kDeviceSlots; ++d) {
+        Device& dev = gDevice[d];
+        if (dev.kind != DEV_NAVIGATION || gDeviceUseCount[d] <= 0 || dev.effectiveness <= 9) continue;
+        const int32_t seen = Random(100);
+        if (seen >= gDeviceUseCount[d]) continue;
+        const int32_t countered = Random(100);
+        if (countered >= dev.effectiveness) continue;
+        dev.effectiveness = static_cast<int16_t>(dev.effectiveness / 2);
+        gDeviceUseCount[d] = 0;
+    }
+}
+
+void ApplyMarkerDamage() {
+    // Markers and child places by owner, each in ascending index order, so a
+    // location visits exactly what a scan of the whole table would.
+    static int32_t markerStart[kLocationSlots + 1];
+    static int32_t markerList[kMarkerSlots];
+    static int32_t childStart[kLocationSlots + 1];
+    static int32_t childList[kLocationSlots];
+    const uint32_t markers = gMarkerCount < uint32_t(kMarkerSlots) ? gMarkerCount : uint32_t(kMarkerSlots);
+    auto bucket = [](int32_t* start, int32_t* list, uint32_t n, auto owner) {
+        std::memset(start, 0, sizeof(int32_t) * (kLocationSlots + 1));
+        for (uint32_t k = 0; k < n; ++k)
+            if (const int32_t o = owner(k); IsLocationIndex(o)) ++start[o + 1];
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            start[i + 1] += start[i];
+        static int32_t fill[kLocationSlots];
+        std::memcpy(fill, start, sizeof fill);
+        for (uint32_t k = 0; k < n; ++k)
+            if (const int32_t o = owner(k); IsLocationIndex(o)) list[fill[o]++] = int32_t(k);
+    };
+    bucket(markerStart, markerList, markers, [](uint32_t m) { return int32_t(gMarker[m].location); });
+    bucket(childStart, childList, kLocationSlots, [](uint32_t i) { return int32_t(gLocation[i].parent); });
+
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        Location& l = gLocation[i];
+        if (l.type == -1 || l.side != 1) continue;
+
+        if (l.size < 101 && IsIndustrialType(l.type)) {
+            const int32_t n = l.type == LOC_AREA ? l.capacity * 10 : l.size;
+            for (int32_t k = markerStart[i]; k < markerStart[i + 1]; ++k) {
+                Marker& mk = gMarker[markerList[k]];
+                if (mk.x == l.x && mk.y == l.y && l.capacity > 1 && l.damage < mk.destruction) {
+                    for (int32_t d = 0; d < mk.destruction; ++d)
+                        if (Random(500) < n && l.damage < mk.destruction)
+                            l.damage = static_cast<int16_t>(l.damage + 1);
+                }
+                mk.destruction = 0;
+                mk.damage = 0;
+            }
+            continue;
+        }
+
+        if (l.size <= 199 || l.type == LOC_TROOPS) continue;
+        const int32_t r = l.size / 100;
+        const int32_t area = static_cast<int32_t>(r * r * 3.14);
+        int64_t total = 0;
+        int64_t fires = 0;
+        int32_t rail = 0;
+        int32_t railMarker = -1;
+        auto addMarkersOf = [&](int32_t owner) {
+            const Location& o = gLocation[owner];
+            for (int32_t k = markerStart[owner]; k < markerStart[owner + 1]; ++k) {
+                const Marker& mk = gMarker[markerList[k]];
+                total += mk.destruction + mk.damage / 2;
+                fires += mk.fire;
+                if (mk.x == o.x && mk.y == o.y && o.type == LOC_AREA && o.capacity > 1 &&
+                    markerList[k] > railMarker) {
+                    rail = mk.destruction;
+                    railMarker = markerList[k];
+                }
+            }
+        };
+        addMarkersOf(i);
+        for (int32_t k = childStart[i]; k < childStart[i + 1]; ++k)
+            if (childList[k] != i) addMarkersOf(childList[k]);
+        int64_t pct = total / area;
+        pct = pct < 0 ? 0 : (pct > 100 ? 100 : pct);
+        rail = rail > 200 ? 200 : rail;
+        if (l.damage != pct) {
+            if (l.type == LOC_AREA) {
+                l.damage = static_cast<int16_t>(pct);
+                l.reportedDamage = static_cast<int16_t>((l.reportedDamage + pct) / 2);
+            } else if (pct > l.damage) {
+                l.damage = static_cast<int16_t>(pct);
+            }
+        }
+        if (rail / 2 > l.railDamage) l.railDamage = static_cast<int16_t>(rail / 2);
+        if (l.reportedDamage < 0) l.reportedDamage = static_cast<int16_t>(pct);
+        l.fires = static_cast<int16_t>(fires > 32767 ? 32767 : fires);
+    }
+}
+
+int32_t ConsumeOilAndFuel() {
+    int64_t oil = 0;
+    int64_t fuel = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        if (!IsOilStore(gLocation[i].type)) continue;
+        oil += gLocation[i].oil;
+        fuel += gLocation[i].fuel;
+    }
+    const bool late = gYear >= 43;
+    const int64_t oilDemand = late ? 600000 : 35000;
+    int64_t oilShort = 0;
+    if (oil >= oilDemand + 1000) {
+        ScaleStocks(false, (oil - oilDemand) * 100 / oil);
+    } else if (oil >= 1000) {
+        oilShort = oilDemand - oil + 1000;
+        ScaleStocks(false, 100000 / oil);
+    } else {
+        oilShort = oilDemand;
+        ScaleStocks(false, 0);
+    }
+
+    const int64_t fuelDemand = late ? 300000 : oilDemand;
+    int64_t result;
+    int64_t scale;
+    if (fuel >= fuelDemand + 1000) {
+        result = 0;
+        scale = (fuel - fuelDemand) * 100 / fuel;
+    } else if (fuel >= 1000) {
+        result = oilShort + fuelDemand - fuel + 1000;
+        scale = 100000 / fuel;
+    } else {
+        result = oilShort + fuelDemand;
+        scale = 2;
+    }
+    ScaleStocks(true, scale < 2 ? 2 : scale);
+    return static_cast<int32_t>(result);
+}

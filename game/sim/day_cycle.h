@@ -7,6 +7,8 @@
 
 void SkipIdleTime();
 void AlertFatigue(int32_t minutes);
+// The part of a stretch from the clock that lies before 18:00, and the rest.
+void SplitAlertMinutes(int32_t clock, int32_t minutes, int32_t* day, int32_t* night);
 void ClearRaidsAndFlights();
 void ClearPlaneFlightLinks();
 void ClearDailyPilotCounts();

@@ -132,7 +132,12 @@ class GameAfterGame : public ::testing::TestWithParam<std::pair<Game, Game>> {
         SaveBlockTable[FindSaveBlock(22)].data = gPilot;
         SaveBlockTable[FindSaveBlock(23)].data = gPlane;
         SetDataFolders(KSV_RUNTIME_DIR, "");
+        // Each game stops on entry to the turn loop, as its set-up left it.
+        gPhaseHook = [](uint16_t phase) {
+            if (phase == kLoopEntry) gQuitGame = 1;
+        };
     }
+    void TearDown() override { gPhaseHook = nullptr; }
     std::vector<Plane> planes_;
     std::vector<Pilot> pilots_;
 };

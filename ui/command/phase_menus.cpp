@@ -1,6 +1,28 @@
 #include "ui/command/phase_menus.h"
 
+#include "game/sim/air/action_minute.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/map_view.h"
+
 uint8_t gAutoPlan;
 
-// The screen arrives with the command screens.
+// The planning, defender and briefing screens arrive with the command
+// screens; until then every side plays as the computer does, and the menus
+// return at once.
+void PlanningMenu() {}
 void DefenderMenu() {}
+void BriefingMenu() {}
+
+// The action screen's frame loop without the screen: a tick per frame until
+// the day is over. The clock runs, as after the player's start button.
+void ReactMenu() {
+    gMenuMode = 0;
+    gPaused = 0;
+    for (;;) {
+        if (gTimeStepSetting != static_cast<uint16_t>(gTimeStep))
+            gTimeStep = static_cast<int16_t>(gTimeStepSetting);
+        OneMinute();
+        if (AllRaidsComplete() || gQuitGame || gLoadRequest) break;
+    }
+}

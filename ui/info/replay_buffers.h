@@ -50,3 +50,6 @@ extern ReplayIndex gReplayMinutes;
 extern ReplaySample gReplayBuffer[kReplaySamples];
 extern ReplayMessage gMessageLog[kReplayMessages];
 static_assert(sizeof(gReplayBuffer) == 800000 && sizeof(gMessageLog) == 316800);
+
+// Clears the previous day's replay when recording is on, then records.
+void StartReplayRecording();

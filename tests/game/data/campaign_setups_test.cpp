@@ -129,10 +129,28 @@ int32_t BlockI32(int32_t block, uint32_t offset) {
     return ScenarioBlockI32(ScenarioBlockAt(block), offset);
 }
 
+uint8_t gQuitAtLoopEntry;
+
+// Defender planes ready to fly with a pilot, as the score counts them.
+int32_t DefenderPlanesOnHand() {
+    int32_t n = 0;
+    for (uint32_t i = 1; i < gPlaneCount; ++i) {
+        const Plane& p = gPlane[i];
+        if (p.status > 4 && p.planeType > 0 && p.pilot >= 1 && IsGroupIndex(p.group) && gGroup[p.group].side == 1) ++n;
+    }
+    return n;
+}
+
 class SetupTest : public ::testing::TestWithParam<SetupCase> {
   protected:
     void SetUp() override {
-        ClearRecordTables();
+        // The game stops on entry to the turn loop, as the set-up left it.
+        gPhaseHook = [](uint16_t phase) {
+            if (phase != kLoopEntry) return;
+            gQuitAtLoopEntry = gQuitGame;
+            gQuitGame = 1;
+        };
+        ClearTestRecordTables();
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
         gQuitGame = gLoadRequest = 0;
@@ -198,10 +216,13 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     EXPECT_EQ(gHour, 4);
     EXPECT_EQ(gMinute, 30);
     EXPECT_EQ(gCurrentSide, 1);
-    EXPECT_EQ(gQuitGame, 0);
+    EXPECT_EQ(gQuitAtLoopEntry, 0);
     EXPECT_EQ(gScenarioId, c.id);
     EXPECT_STREQ(gScenarioTitle, c.title);
-    EXPECT_EQ(gDefenderPlanesLow, 9999);
+    // Started high, then lowered by the first recount of the morning; the
+    // ground-war scenarios score by places and leave it.
+    const bool groundScore = c.id == 101 || c.id == 108 || c.id == 109;
+    EXPECT_EQ(gDefenderPlanesLow, groundScore ? 9999 : std::min(9999, DefenderPlanesOnHand()));
     EXPECT_EQ(gMoonPhase, c.moonPhase);
     EXPECT_EQ(gMoonPhaseStep, c.moonStep);
     if (c.id == 1) {

@@ -23,7 +23,8 @@
 
 // Empty record tables and counts, as a new game starts from. The plane and
 // pilot tables are static, so gPlane and gPilot stay valid after the test.
-inline void ClearRecordTables() {
+// Named apart from the game's own reset, which leaves the arrays alone.
+inline void ClearTestRecordTables() {
     static std::vector<Plane> planes(kPlaneSlots);
     static std::vector<Pilot> pilots(kPilotSlots);
     std::memset(planes.data(), 0, planes.size() * sizeof(Plane));
@@ -56,7 +57,7 @@ inline void ClearRecordTables() {
 class RecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ClearRecordTables();
+        ClearTestRecordTables();
         gTimeStep = 1;
         gMenuMode = 0;
         gPickListMode = 0;

@@ -37,7 +37,7 @@ void PName(char f, int i, const char* s) { std::memcpy(ScenarioArea(f) + 20 * i,
 class ImportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ClearRecordTables();
+        ClearTestRecordTables();
         for (char f : {'l', 'g', 'a', 'd', 'h', 'p'}) {
             uint32_t size = f == 'l' ? kLocationFileSize : f == 'g' ? kGroupFileSize : f == 'a' ? kPlaneTypeFileSize
                           : f == 'd' ? kDeviceFileSize   : f == 'h' ? kAceFileSize   : kPilotFileSize;

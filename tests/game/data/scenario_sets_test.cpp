@@ -31,7 +31,7 @@ struct SetCase {
 class BuiltSet : public ::testing::TestWithParam<SetCase> {
   protected:
     void SetUp() override {
-        ClearRecordTables();
+        ClearTestRecordTables();
         const SetCase& c = GetParam();
         gDataSet43 = 0;
         gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;

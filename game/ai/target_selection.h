@@ -1,0 +1,4 @@
+// The computer attacker's daily choice of missions and targets.
+#pragma once
+
+void AISelectTargets();

@@ -1,0 +1,218 @@
+// The idle-time skip, marker damage, defences, navigation aids and the
+// daily oil and fuel use, on small hand-built fixtures.
+#include <gtest/gtest.h>
+
+#include "game/sim/day_cycle.h"
+#include "game/sim/weather.h"
+#include "tests/game/data/record_fixture.h"
+
+namespace {
+
+class DayCycleTest : public RecordTest {
+  protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        gClock = 270;
+        gHour = 4;
+        gMinute = 30;
+    }
+    static Raid& PlannedRaid(int32_t r, int16_t start) {
+        gRaid[r].leadGroup = 1;
+        gRaid[r].startMinute = start;
+        return gRaid[r];
+    }
+    static Marker& MarkerAt(int32_t m, int32_t location, int32_t x, int32_t y, int16_t destruction) {
+        Marker& mk = gMarker[m];
+        mk.location = static_cast<int16_t>(location);
+        mk.x = x;
+        mk.y = y;
+        mk.destruction = destruction;
+        if (gMarkerCount <= uint32_t(m)) gMarkerCount = uint32_t(m) + 1;
+        return mk;
+    }
+};
+
+TEST_F(DayCycleTest, IdleTimeJumpsToAQuarterHourBeforeTheFormUp) {
+    PlannedRaid(1, 480);
+    SkipIdleTime();
+    EXPECT_EQ(gClock, 375);
+    EXPECT_EQ(gHour, 6);
+    EXPECT_EQ(gMinute, 15);
+}
+
+TEST_F(DayCycleTest, IdleTimeStaysWhileAnythingIsDueOrAirborne) {
+    struct Case {
+        const char* what;
+        int16_t raidStart;
+        bool flightAloft;
+    } cases[] = {
+        {"raid within time step + 120", 391, false},
+        {"flight holding planes", 900, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PlannedRaid(1, c.raidStart);
+        if (c.flightAloft) {
+            gFlight[300].planeType = 5;
+            gFlight[300].planeCount = 2;
+        }
+        SkipIdleTime();
+        EXPECT_EQ(gClock, 270) << c.what;
+    }
+}
+
+TEST_F(DayCycleTest, IdleTimeNeverJumpsPastTheEndOfTheActionDay) {
+    // Nothing pending, and a raid keeping a start far beyond the day.
+    for (int16_t start : {int16_t(0), int16_t(9000)}) {
+        SetUp();
+        if (start) PlannedRaid(2, start);
+        SkipIdleTime();
+        EXPECT_EQ(gClock, 2160) << start;
+        EXPECT_EQ(gHour * 60 + gMinute, (270 + 1890) % 1440) << start;
+    }
+    // A complete raid does not hold the clock.
+    SetUp();
+    PlannedRaid(3, 300).complete = 1;
+    SkipIdleTime();
+    EXPECT_EQ(gClock, 2160);
+}
+
+TEST_F(DayCycleTest, AlertMinutesSplitAtSixInTheEvening) {
+    struct Case {
+        int16_t clock;
+        int32_t minutes, day, night;
+    } cases[] = {
+        {1020, 120, 60, 60},
+        {600, 60, 60, 0},
+        {1080, 30, 0, 30},
+        {1500, 45, 0, 45},
+    };
+    for (const Case& c : cases) {
+        int32_t day = -1, night = -1;
+        SplitAlertMinutes(c.clock, c.minutes, &day, &night);
+        EXPECT_EQ(day, c.day) << c.clock;
+        EXPECT_EQ(night, c.night) << c.clock;
+    }
+}
+
+TEST_F(DayCycleTest, SmallTargetGainsAboutOneDrawInTenOfItsDestruction) {
+    // Capacity 5 of an area gives n = 50: 30 draws below 500 give 3 on average.
+    int32_t total = 0;
+    const int32_t trials = 2000;
+    for (int32_t t = 0; t < trials; ++t) {
+        Location& l = Place(10, LOC_AREA, 1, 100, 100, 50);
+        l.capacity = 5;
+        l.damage = 0;
+        MarkerAt(0, 10, 100, 100, 30);
+        Marker& off = MarkerAt(1, 10, 101, 100, 30);
+        ApplyMarkerDamage();
+        total += l.damage;
+        // Every marker of the place is spent, on its point or not.
+        ASSERT_EQ(gMarker[0].destruction, 0);
+        ASSERT_EQ(off.destruction, 0);
+    }
+    const double mean = double(total) / trials;
+    EXPECT_GT(mean, 2.7);
+    EXPECT_LT(mean, 3.3);
+}
+
+TEST_F(DayCycleTest, LargePlaceDamageIsItsMarkersOverItsArea) {
+    // Size 400: area 16 x 3.14 = 50; destruction 2500 gives 50 per cent.
+    Location& city = Place(20, LOC_AREA, 1, 300, 300, 400);
+    city.capacity = 1;
+    Place(21, 7, 1, 310, 300, 150).parent = 20;
+    MarkerAt(0, 20, 290, 300, 1500);
+    MarkerAt(1, 21, 310, 300, 1000).fire = 7;
+    ApplyMarkerDamage();
+    EXPECT_EQ(city.damage, 50);
+    EXPECT_EQ(city.reportedDamage, 25);
+    EXPECT_EQ(city.fires, 7);
+    EXPECT_EQ(gMarker[0].destruction, 1500) << "the markers of a large place stay";
+
+    // A plant only rises; an area follows its markers down.
+    Location& plant = Place(30, 9, 1, 500, 500, 400);
+    plant.damage = 60;
+    city.damage = 60;
+    gMarker[0].destruction = 1000;
+    gMarker[1].destruction = 0;
+    MarkerAt(2, 30, 500, 500, 2000);
+    ApplyMarkerDamage();
+    EXPECT_EQ(plant.damage, 60);
+    EXPECT_EQ(city.damage, 20);
+}
+
+TEST_F(DayCycleTest, AaSitesAtAPlaceAddTheirGunsAndNameTheirHost) {
+    gDevice[40].kind = DEV_FLAK;
+    gDevice[41].kind = DEV_BALLOON;
+    Location& town = Place(50, LOC_AREA, 1, 200, 200, 50);
+    town.capacity = 1;
+    town.deviceSlot[0] = 41;
+    town.deviceCount[0] = 6;
+    Location& site = Place(51, LOC_AA_SITE, 1, 200, 200);
+    site.deviceSlot[0] = 40;
+    site.deviceCount[0] = 8;
+    Location& late = Place(52, LOC_AA_SITE, 1, 200, 200);
+    late.deviceSlot[0] = 40;
+    late.deviceCount[0] = 4;
+    late.delay = 3;
+    Location& field = Place(60, LOC_PRIMARY_AIRFIELD, 1, 400, 400);
+    for (int32_t g : {1, 2, 3}) {
+        gGroup[g].planeType = 5;
+        gGroup[g].base = 60;
+    }
+    gGroup[3].arrivalDelay = 2;
+
+    RecountPlaceDefences();
+    EXPECT_EQ(town.aaSiteCount, 1);
+    EXPECT_EQ(town.aaGuns, 8);
+    EXPECT_EQ(town.balloons, 6);
+    EXPECT_EQ(gLocationPos[50].iconType, 3);
+    EXPECT_EQ(site.aaSiteHost, 50);
+    EXPECT_EQ(site.aaGuns, 8);
+    EXPECT_EQ(late.aaSiteHost, 0) << "a site still on its way counts for nothing";
+    EXPECT_EQ(field.groupCount, 2);
+}
+
+TEST_F(DayCycleTest, GroupKeepsItsBestNavigationAidAndItsRadar) {
+    gDevice[55].effectiveness = 20;
+    gDevice[90].effectiveness = 35;
+    gDevice[70].kind = DEV_AIRCRAFT_RADAR;
+    std::strcpy(gGroup[4].name, "KG 100");
+    gGroup[4].navDevice = 56;
+    gGroup[4].radarDevice = 70;
+    const int32_t a = AddPlane(9, PLANE_READY, 4);
+    const int32_t b = AddPlane(9, PLANE_READY, 4);
+    gPlane[a].group = gPlane[b].group = 4;
+    gPlane[a].devices[0] = 55;
+    gPlane[a].deviceCounts[0] = 1;
+    gPlane[b].devices[0] = 90;
+    gPlane[b].deviceCounts[0] = 1;
+    RecountPlanes();
+    UpdateGroupNavAids();
+    EXPECT_EQ(gGroup[4].navDevice, 90);
+    EXPECT_EQ(gGroup[4].radarDevice, 70) << "a radar set is never cleared";
+}
+
+TEST_F(DayCycleTest, OilAndFuelStocksScaleByWhatTheDayLeaves) {
+    struct Case {
+        int32_t oil, fuel;
+        int32_t oilLeft, fuelLeft, shortfall;
+    } cases[] = {
+        // 5000 x 100 / 40,000 = 12 per cent; enough fuel hides any oil shortfall.
+        {40000, 40000, 4800, 4800, 0},
+        {20000, 40000, 1000, 4800, 0},
+        {20000, 20000, 1000, 1000, 16000 + 16000},
+        {500, 500, 0, 10, 35000 + 35000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Location& store = Place(70, LOC_OIL_STORAGE, 1, 10, 10);
+        store.oil = c.oil;
+        store.fuel = c.fuel;
+        EXPECT_EQ(ConsumeOilAndFuel(), c.shortfall) << c.oil;
+        EXPECT_EQ(store.oil, c.oilLeft) << c.oil;
+        EXPECT_EQ(store.fuel, c.fuelLeft) << c.oil;
+    }
+}
+
+} // namespace

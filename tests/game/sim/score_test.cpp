@@ -1,0 +1,171 @@
+// Points and the victory checks of both games on small fixtures.
+#include <gtest/gtest.h>
+
+#include "game/data/scenario_import.h"
+#include "game/sim/score.h"
+#include "tests/game/data/record_fixture.h"
+#include "ui/info/end_game.h"
+
+namespace {
+
+class ScoreTest : public RecordTest {
+  protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        gEndGameResult = -1;
+        gMenuMode = 1;
+        gClock = 600;
+        gYear = 40;
+        gMonth = 8;
+        gIndustryValue = GetIndustryBase();
+        std::strcpy(gGroup[1].name, "attacker");
+        gGroup[1].side = 0;
+        std::strcpy(gGroup[2].name, "defender");
+        gGroup[2].side = 1;
+    }
+    // Planes on hand (ready, with a pilot) for a side's group.
+    static void PlanesOnHand(int32_t group, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t p = AddPlane(5, PLANE_READY, group);
+            gPlane[p].planeType = 5;
+            gPlane[p].group = static_cast<int16_t>(group);
+            gPlane[p].pilot = 1;
+        }
+        RecountPlanes();
+    }
+};
+
+TEST_F(ScoreTest, ShortCampaignsScoreTheOtherSidesLossesByClass) {
+    struct Case {
+        int16_t year, lastDay;
+        uint16_t cls;
+        int32_t weight;
+    } cases[] = {
+        {40, 7, CLASS_FIGHTER, 1},       {40, 7, CLASS_NIGHT_FIGHTER, 1}, {40, 7, CLASS_DIVE_BOMBER, 2},
+        {40, 7, CLASS_RECON, 2},         {40, 7, CLASS_LEVEL_BOMBER, 3},  {41, 28, CLASS_FIGHTER, 2},
+        {41, 28, CLASS_LEVEL_BOMBER, 3}, {40, 28, CLASS_DIVE_BOMBER, 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gYear = c.year;
+        gLastDay = c.lastDay;
+        gPlaneType[250].planeClass = c.cls;
+        gTypeLosses[250] = 4;
+        gTypeLosses[12] = 3;
+        AddScore();
+        EXPECT_EQ(gDefenderPoints, 4 * c.weight) << c.year << " " << c.lastDay << " class " << c.cls;
+        EXPECT_EQ(gAttackerPoints, 3) << c.year << " " << c.lastDay;
+    }
+}
+
+TEST_F(ScoreTest, LongCampaignsCountPlanesOnHandAndSectorAirfieldDamage) {
+    gLastDay = 79;
+    PlanesOnHand(1, 5);
+    PlanesOnHand(2, 3);
+    Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
+    sector.parent = 503;
+    sector.commDamage = 10;
+    sector.serviceDamage = 5;
+    Place(101, LOC_PRIMARY_AIRFIELD, 1, 320, 300).parent = 505;
+    AddScore();
+    EXPECT_EQ(gAttackerPoints, 5 + 15 * 3);
+    EXPECT_EQ(gAirfieldDamagePoints, 45);
+    EXPECT_EQ(gDefenderPoints, 3);
+    EXPECT_EQ(gBestScoreRatio, 50 / 3);
+}
+
+TEST_F(ScoreTest, NoDefenderPointsNeverDivide) {
+    gLastDay = 79;
+    PlanesOnHand(1, 4);
+    AddScore();
+    EXPECT_EQ(gDefenderPoints, 0);
+    EXPECT_EQ(gBestScoreRatio, 0);
+    gDay = 5;
+    EXPECT_EQ(CheckVictory(), 0);
+    EXPECT_EQ(gDefenderPoints, 1) << "the ratio is taken against 1";
+}
+
+TEST_F(ScoreTest, WeekCampaignWithEqualPointsOnItsLastDayIsADraw) {
+    gLastDay = 7;
+    gPlaneType[250].planeClass = CLASS_FIGHTER;
+    gTypeLosses[250] = 4;
+    gTypeLosses[12] = 4;
+    gDay = 6;
+    EXPECT_EQ(CheckVictory(), 0);
+    EXPECT_EQ(gEndGameResult, -1);
+    gDay = 7;
+    EXPECT_EQ(CheckVictory(), 1);
+    EXPECT_EQ(gEndGameResult, 2);
+}
+
+TEST_F(ScoreTest, MonthlyCheckGivesTheDefenderA1940MonthBeforeTheLastDayRule) {
+    gLastDay = 31;
+    PlanesOnHand(1, 4);
+    PlanesOnHand(2, 1);
+    gDay = 31;
+    EXPECT_EQ(CheckVictory(), 1);
+    EXPECT_EQ(gEndGameResult, 1);
+}
+
+TEST_F(ScoreTest, AttackerWinsOnTheLossRatioIn1940) {
+    gLastDay = 79;
+    PlanesOnHand(1, 8);
+    PlanesOnHand(2, 1);
+    gDay = 10;
+    EXPECT_EQ(CheckVictory(), 1);
+    EXPECT_EQ(gEndGameResult, 0);
+}
+
+TEST_F(ScoreTest, LongCampaignOf1943DefenderWinsOnDay62BelowFour) {
+    gYear = 43;
+    gGameSelect = 1;
+    gScenarioId = 1;
+    gLastDay = 700;
+    gIndustryValue = GetIndustryBase();
+    PlanesOnHand(1, 3);
+    PlanesOnHand(2, 1);
+    gDay = 61;
+    EXPECT_EQ(CheckVictory(), 0);
+    gDay = 62;
+    EXPECT_EQ(CheckVictory(), 1);
+    EXPECT_EQ(gEndGameResult, 1);
+}
+
+TEST_F(ScoreTest, ScenarioWithAScoreToWinIsLostOnItsLastDayWithoutIt) {
+    gYear = 44;
+    gGameSelect = 1;
+    gScenarioId = 104;
+    gLastDay = 7;
+    gIndustryValue = GetIndustryBase();
+    ASSERT_GT(GetScoreToWin(), 3);
+    PlanesOnHand(1, 2);
+    PlanesOnHand(2, 1);
+    gDay = 6;
+    EXPECT_EQ(CheckVictory(), 0);
+    gDay = 7;
+    EXPECT_EQ(CheckVictory(), 1);
+    EXPECT_EQ(gEndGameResult, 1);
+}
+
+TEST_F(ScoreTest, GroundWarScenarioCountsAirfieldsTroopsAndUnits) {
+    gYear = 43;
+    gGameSelect = 1;
+    gScenarioId = 101;
+    gMapBounds = {1, 1, 2000, 2000};
+    Place(2600, LOC_PRIMARY_AIRFIELD, 0, 700, 1000); // in the airfield region
+    Place(2601, LOC_PRIMARY_AIRFIELD, 0, 600, 1000); // outside it
+    Place(1600, LOC_TROOPS, 1, 800, 1100).capacity = 30;
+    Location& base = Place(200, LOC_PRIMARY_AIRFIELD, 1, 800, 1200);
+    gGroup[2].base = 200;
+    for (int32_t i = 0; i < 4; ++i)
+        gGroup[2].planesByStatus[PlanesByStatusSlot(PLANE_READY)]++;
+    base.serviceDamage = 10;
+    gTypeLosses[3] = 2;
+    AddScore();
+    EXPECT_EQ(gScoreAirfields, 50);
+    EXPECT_EQ(gScoreUnits, 4);
+    EXPECT_EQ(gAttackerPoints, 2 + gScoreAirfields + gScoreIndustry);
+    EXPECT_EQ(gDefenderPoints, gScoreTroops + gScoreUnits);
+}
+
+} // namespace
