@@ -157,15 +157,20 @@ void UpdateWithLeadFlags() {
 }
 
 void AirCombatCheck(int32_t flight) {
-    if (gDaylight < 50 || !IsFlightIndex(flight)) return;
+    const int32_t target = ChooseAirCombatTarget(flight);
+    if (target >= 0) AirAttack(flight, target);
+}
+
+int32_t ChooseAirCombatTarget(int32_t flight) {
+    if (gDaylight < 50 || !IsFlightIndex(flight)) return -1;
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
-    if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return;
+    if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
     const int32_t reach = (type.speed - draw) / 60 + StepFactor(gTimeStep);
-    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON) return;
-    if (Random(200) < f.disruption) return;
+    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON) return -1;
+    if (Random(200) < f.disruption) return -1;
 
     int32_t count = 0;
     bool level = false;
@@ -219,11 +224,9 @@ void AirCombatCheck(int32_t flight) {
     int32_t sum = 0;
     for (int32_t k = 0; k < count; ++k) {
         sum += gCandidates[k].weight;
-        if (sum > x) {
-            AirAttack(flight, gCandidates[k].flight);
-            return;
-        }
+        if (sum > x) return gCandidates[k].flight;
     }
+    return -1;
 }
 
 int32_t CalcFlightBestSkill(int32_t flight) {

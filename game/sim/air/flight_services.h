@@ -33,7 +33,10 @@ void EndStepUpkeep(int32_t flight);
 void RefreshFlightSpeeds();
 void RefreshRaidSpeeds();
 void UpdateWithLeadFlags();
+// A day fighter flight picks an enemy flight in reach and attacks it.
 void AirCombatCheck(int32_t flight);
+// The enemy flight the check would attack, -1 none; sights every enemy in reach.
+int32_t ChooseAirCombatTarget(int32_t flight);
 int32_t CalcFlightBestSkill(int32_t flight);
 // The navigation device the flight flies on, -1 when too few aids work, 0 with no plane aloft.
 int32_t PickNavAid(int32_t flight, int32_t distance);
