@@ -51,7 +51,7 @@ class AirTest : public RecordTest {
         f.stepCost = kFeetPerCell;
         int32_t last = 0;
         for (int32_t k = 0; k < n; ++k) {
-            const int32_t p = PlaneOf(group, PLANE_FLYING);
+            const int32_t p = PlaneOf(group, PLANE_FLYING, NewPilot(group));
             gPlane[p].flight = static_cast<uint16_t>(i);
             gPlane[p].fuel = gPlaneType[g.planeType].fuel;
             if (last == 0)
