@@ -125,7 +125,8 @@ class InterceptFormTest : public ServiceTest {
         e.altitude = 12000;
         e.estAltitude = 8000;
         gRaid[1].planesLaunched = static_cast<int16_t>(raiders);
-        for (int32_t i = 0; i < 12; ++i) planes_.push_back(PlaneOf(2, PLANE_READY, NewPilot(2)));
+        for (int32_t i = 0; i < 12; ++i)
+            planes_.push_back(PlaneOf(2, PLANE_READY, NewPilot(2)));
         gGroup[2].alertType = 3;
         gGroup[2].launchDelay = 2;
         *PlanesByStatusRef(gGroup[2], PLANE_ASSIGNED) = 12;
@@ -257,14 +258,16 @@ TEST_F(CombatCheckTest, OnlyTheNearestAltitudeBandIsAttacked) {
     Enemy(2, 1, 12000, 1, 20);
     Enemy(3, 1, 16500, 1, 20);
     gPlaneType[2].climb = 3000;
-    for (int32_t k = 0; k < 20; ++k) EXPECT_EQ(ChooseAirCombatTarget(201), 1);
+    for (int32_t k = 0; k < 20; ++k)
+        EXPECT_EQ(ChooseAirCombatTarget(201), 1);
 }
 
 TEST_F(CombatCheckTest, EscortsWeighSixTimesTheirPlanes) {
-    Enemy(1, 1, 15000, 1, 1);                                 // bomber: weight 1
+    Enemy(1, 1, 15000, 1, 1);                                    // bomber: weight 1
     Enemy(2, 1, 15000, 3, 1).missionType = MISSION_CLOSE_ESCORT; // escort: weight 6
     int32_t hits[3] = {};
-    for (int32_t k = 0; k < 700; ++k) ++hits[ChooseAirCombatTarget(201)];
+    for (int32_t k = 0; k < 700; ++k)
+        ++hits[ChooseAirCombatTarget(201)];
     EXPECT_GT(hits[2], 4 * hits[1]);
     EXPECT_GT(hits[1], 0);
 }

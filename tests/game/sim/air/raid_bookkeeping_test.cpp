@@ -28,10 +28,8 @@ TEST_F(BookingTest, NightFightersAndSinglePlaneRaidsBookFewerPlanes) {
         int32_t group;
         int32_t booked;
     } cases[] = {
-        {"night fighters by night", 1, 0, 2, 5},
-        {"night fighters by day", 0, 0, 2, 10},
-        {"night fighters, single plane", 1, 1, 2, 1},
-        {"bombers by night", 1, 0, 1, 10},
+        {"night fighters by night", 1, 0, 2, 5},      {"night fighters by day", 0, 0, 2, 10},
+        {"night fighters, single plane", 1, 1, 2, 1}, {"bombers by night", 1, 0, 1, 10},
         {"fighters, single plane", 0, 1, 3, 10},
     };
     for (const Case& c : cases) {
@@ -118,7 +116,7 @@ class LoadTest : public AirTest {
   protected:
     void SetUp() override {
         AirTest::SetUp();
-        Dev(20, DEV_GP_BOMB).loadCost = 200;  // lighter bomb of 21
+        Dev(20, DEV_GP_BOMB).loadCost = 200; // lighter bomb of 21
         Dev(21, DEV_GP_BOMB).loadCost = 400;
         Dev(22, DEV_GP_BOMB).loadCost = 800;
         Dev(kNightBombDevice, DEV_GP_BOMB).loadCost = 800;
@@ -159,9 +157,9 @@ TEST_F(LoadTest, InternalBombsGoDownToTwo) {
 }
 
 TEST_F(LoadTest, FuelOutOfReachReturnsWhatTheTradesGive) {
-    Slot(0, 22, 6, kInternalMount);  // 20 a bomb, two kept: +80
-    Slot(1, 21, 4, kExternalMount);  // external pair: down to two, +20
-    Slot(2, 21, 2, kExternalMount);  // after an external slot: all go, +20
+    Slot(0, 22, 6, kInternalMount); // 20 a bomb, two kept: +80
+    Slot(1, 21, 4, kExternalMount); // external pair: down to two, +20
+    Slot(2, 21, 2, kExternalMount); // after an external slot: all go, +20
     const int32_t got = TradeBombsForFuel(plane_, 1000);
     EXPECT_EQ(got, 100 + 80 + 20 + 20);
     EXPECT_LT(got, 1000);
