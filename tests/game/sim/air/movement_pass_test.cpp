@@ -1,5 +1,6 @@
 // The passes of a tick, the sweeps, companions, arrivals and the minute step.
 #include "air_fixture.h"
+#include "app/trace_stack.h"
 
 namespace {
 
@@ -27,13 +28,30 @@ class PassTest : public AirTest {
 
 TEST_F(PassTest, FlightsMoveTheCellsTheirSpeedAllows) {
     Flight& f = Lead(200);
+    const int32_t depth = gDStackDepth;
     MoveAll();
+    EXPECT_EQ(gDStackDepth, depth); // every trace entry is popped again
     EXPECT_EQ(gFlightPos[1].x, 103);
     EXPECT_EQ(f.movePoints, 1760);
     EXPECT_EQ(gFlightPosPrev[1].x, 100);
     MoveAll(); // 1,760 + 17,600: three cells again, 3,520 left
     EXPECT_EQ(gFlightPos[1].x, 106);
     EXPECT_EQ(f.movePoints, 3520);
+}
+
+TEST_F(PassTest, MovementDisplayGetsTheTicksHeadings) {
+    Lead(200);
+    Flight& north = Fly(201, 3, 300, 300);
+    north.speed = 200;
+    AddWaypoint(201, 300, 250);
+    gPrefs.word[19] = 1;
+    MoveAll();
+    EXPECT_EQ(gFlightHeading[1].heading, 90);
+    EXPECT_EQ(gFlightHeading[201].heading, 0);
+    EXPECT_EQ(gMapMoved, 0);
+    gPrefs.word[19] = 0;
+    MoveAll();
+    EXPECT_EQ(gMapMoved, 0);
 }
 
 TEST_F(PassTest, PointsBelowOneStepAreKeptForTheNextTick) {
