@@ -1,37 +1,77 @@
 #include "game/sim/air/action_minute.h"
 
+#include "app/trace_stack.h"
+#include "engine/display.h"
 #include "game/data/campaign_block.h"
+#include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
+#include "ui/command/map_messages.h"
+#include "ui/command/map_overlays.h"
+#include "ui/info/replay_recorder.h"
 
 uint32_t gTickCount;
 
-// The wall-clock delay between ticks arrives with the action minute.
+namespace {
+
+uint32_t gLastTickMs;
+
+constexpr int16_t kLastActionClock = 2160; // 12:00 of the next day
+constexpr int16_t kMidnight = 1440;
+
+} // namespace
+
 bool TickGate() {
-    if (gPaused) return false;
+    const uint32_t now = GetTickMs();
+    const int32_t delay = gPrefs.word[PREF_TICK_MS];
+    // Elapsed time rather than a sum, so the gate survives the clock wrapping.
+    if (now - gLastTickMs < static_cast<uint32_t>(delay > 0 ? delay : 0) || gPaused != 0) return false;
     gTickCount += 1;
+    gLastTickMs = GetTickMs();
     return true;
 }
 
-// Until flights move, a tick only advances the clock.
 bool OneMinute() {
-    if (!TickGate()) return false;
-    gClock = static_cast<int16_t>(gClock + gTimeStep);
-    gMinute = static_cast<int16_t>(gMinute + gTimeStep);
-    if (gMinute > 59) {
-        gMinute = static_cast<int16_t>(gMinute - 60);
-        gHour = static_cast<int16_t>(gHour + 1 > 23 ? 0 : gHour + 1);
+    PushDStack("In One Minute%367@");
+    const bool ran = TickGate();
+    if (ran) {
+        RecordReplayMinute();
+        MoveAll();
+        MinuteStep();
+        UpdateWeather();
+        const int32_t cadence = 10 - gTimeStep;
+        if (cadence > 0 && gTickCount % static_cast<uint32_t>(cadence) == 0) UpdateClouds(0);
     }
-    return true;
+    PopDStack();
+    return ran;
 }
 
 bool AllRaidsComplete() {
-    if (gClock >= 2160) return true;
-    for (int32_t r = 0; r < kRaidSlots; ++r)
-        if (gRaid[r].startMinute + gTimeStep >= gClock) return false;
-    RecountFlights();
-    return gFlightCount == 0;
+    PushDStack("In AllRaidsComplete%244@");
+    bool done = true;
+    if (gClock < kLastActionClock) {
+        if (gClock > kMidnight && gDaylight > 99) SendAllFlightsHome();
+        for (int32_t r = 0; r < kRaidSlots && done; ++r)
+            if (gRaid[r].startMinute + gTimeStep >= gClock) done = false;
+        if (done) {
+            RecountFlights();
+            done = gFlightCount == 0;
+        }
+    }
+    SetMessageFont();
+    if (done) ShowMessage(1, gClock < 300 ? "NO MISSIONS TODAY%245@" : "ALL MISSIONS COMPLETED%246@");
+    PopDStack();
+    return done;
 }
 
-void SendAllFlightsHome() {}
+void SendAllFlightsHome() {
+    for (int32_t i = 1; i < kFlightSlots; ++i) {
+        if (gFlightPos[i].x <= 0 || gFlightPos[i].y <= 0) continue;
+        gFlight[i].missionType = MISSION_RETURNING;
+        gFlight[i].routedHome = 1;
+        SendFlightHome(i);
+    }
+}

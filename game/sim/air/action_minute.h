@@ -8,7 +8,9 @@ extern uint32_t gTickCount; // ticks run so far
 
 // Runs a tick when one is due; true when it ran.
 bool OneMinute();
+// True when the tick delay has passed since the last tick and the clock runs.
 bool TickGate();
 // True when the action day is over.
 bool AllRaidsComplete();
+// Turns every flight on the map straight home.
 void SendAllFlightsHome();

@@ -5,3 +5,6 @@ void UpdateAlertStates() {}
 void ChargeAlertFatigue(int32_t, int32_t) {}
 void RecoverLocations(int32_t) {}
 void UpdateMapCells(int32_t) {}
+int32_t GetReactionDelay(int32_t) {
+    return 0;
+}

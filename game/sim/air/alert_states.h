@@ -8,3 +8,5 @@ void UpdateAlertStates();
 void ChargeAlertFatigue(int32_t minutes, int32_t night);
 void RecoverLocations(int32_t minutes);
 void UpdateMapCells(int32_t minutes);
+// Minutes a base needs before its fighters can react.
+int32_t GetReactionDelay(int32_t base);

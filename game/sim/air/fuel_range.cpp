@@ -16,5 +16,9 @@ int32_t RadiusToFuel(int32_t type, int32_t miles, int32_t altitude) {
     return level * 100 / v + c;
 }
 
-// The way home arrives with the movement rules.
+// These arrive with fuel, range and the way home.
 void SendFlightHome(int32_t) {}
+void RaidFlightsGoHome(int32_t) {}
+void CheckRaidLead(int32_t) {}
+void CheckFlightFuel(int32_t) {}
+void RaidCompletionCheck() {}

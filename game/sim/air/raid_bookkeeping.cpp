@@ -1,4 +1,259 @@
 #include "game/sim/air/raid_bookkeeping.h"
 
-// The booking arrives with the raid bookkeeping.
-void CancelRaid(int32_t) {}
+#include "game/data/campaign_block.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/raids_flights.h"
+#include "ui/command/map_overlays.h"
+
+int16_t gPlanningRaid;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The ready and assigned tallies of a group, kept within their u8 range.
+struct Tallies {
+    uint8_t* ready;
+    uint8_t* assigned;
+    explicit Tallies(Group& g)
+        : ready(PlanesByStatusRef(g, PLANE_READY)), assigned(PlanesByStatusRef(g, PLANE_ASSIGNED)) {}
+    // Moves up to n planes from ready to assigned (negative: back); returns how many moved.
+    int32_t Book(int32_t n) {
+        const int32_t from = n >= 0 ? *ready : *assigned;
+        const int32_t room = 255 - (n >= 0 ? *assigned : *ready);
+        int32_t m = n >= 0 ? n : -n;
+        if (m > from) m = from;
+        if (m > room) m = room;
+        if (n >= 0) {
+            *ready = static_cast<uint8_t>(*ready - m);
+            *assigned = static_cast<uint8_t>(*assigned + m);
+        } else {
+            *assigned = static_cast<uint8_t>(*assigned - m);
+            *ready = static_cast<uint8_t>(*ready + m);
+        }
+        return m;
+    }
+};
+
+uint16_t AddCommitted(uint16_t committed, int32_t n) {
+    const int32_t v = static_cast<int16_t>(committed) + n;
+    return static_cast<uint16_t>(v < 0 ? 0 : v > 32767 ? 32767 : v);
+}
+
+int32_t BookingClass(const Group& g) {
+    if (!IsPlaneTypeIndex(g.planeType)) return CLASS_FIGHTER;
+    const int32_t cls = gPlaneType[g.planeType].planeClass;
+    return cls == CLASS_FIGHTER && g.specialLoad == kBombSwapLoad ? CLASS_FIGHTER_BOMBER : cls;
+}
+
+bool NightFighterBooking(const Raid& r, int32_t cls) {
+    return r.night != 0 && r.singlePlane == 0 &&
+           (cls == CLASS_NIGHT_FIGHTER || cls == CLASS_ELECTRONIC_WARFARE);
+}
+
+bool SinglePlaneBooking(const Raid& r, int32_t cls) {
+    return r.singlePlane != 0 && cls != CLASS_FIGHTER;
+}
+
+void ClearRaidSlot(Group& g, int32_t slot) {
+    g.raid[slot] = -1;
+    g.raidAltitude[slot] = 0;
+    g.raidDelay[slot] = 0;
+}
+
+bool IsBomb(int32_t kind) {
+    return kind == DEV_GP_BOMB || kind == DEV_INCENDIARY;
+}
+
+} // namespace
+
+void AssignGroupToRaid(int32_t group, int32_t raid) {
+    if (!IsGroupIndex(group) || !IsRaidIndex(raid)) return;
+    Group& g = gGroup[group];
+    Raid& r = gRaid[raid];
+    if (!IsPlaneTypeIndex(g.planeType) || g.planeType < 1) return;
+    const int32_t t = g.planeType;
+    Tallies tally(g);
+    if (*tally.ready == 0 && g.raid[0] == raid) return;
+    const int32_t cls = BookingClass(g);
+    if (static_cast<int16_t>(r.committedByType[t]) < 0)
+        r.committedByType[t] = r.destroyedByType[t] = r.damagedByType[t] = 0;
+
+    if (NightFighterBooking(r, cls)) {
+        const int32_t ready = *tally.ready;
+        r.committedByType[t] = AddCommitted(r.committedByType[t], tally.Book(ready > 4 ? ready / 2 : ready));
+    } else if (SinglePlaneBooking(r, cls)) {
+        r.committedByType[t] = AddCommitted(r.committedByType[t], tally.Book(1));
+    } else if (g.raid[0] == raid) {
+        r.committedByType[t] = AddCommitted(r.committedByType[t], tally.Book(*tally.ready));
+    } else {
+        // A second raid flies the planes already booked to the first; they count once.
+        r.committedByType[t] = AddCommitted(r.committedByType[t], *tally.assigned);
+    }
+}
+
+void RemoveGroupFromRaid(int32_t group, int32_t raid) {
+    if (!IsGroupIndex(group) || !IsRaidIndex(raid)) return;
+    Group& g = gGroup[group];
+    Raid& r = gRaid[raid];
+    const int32_t slot = g.raid[1] == raid ? 1 : 0;
+    const int32_t t = IsPlaneTypeIndex(g.planeType) ? g.planeType : 0;
+    const int32_t cls = BookingClass(g);
+    Tallies tally(g);
+
+    if (NightFighterBooking(r, cls)) {
+        tally.Book(-static_cast<int32_t>(static_cast<uint8_t>(r.committedByType[t])));
+        r.committedByType[t] = 0;
+        ClearRaidSlot(g, slot);
+    } else if (SinglePlaneBooking(r, cls)) {
+        r.committedByType[t] = AddCommitted(r.committedByType[t], -1);
+        tally.Book(-1);
+        ClearRaidSlot(g, slot);
+    } else {
+        r.committedByType[t] = AddCommitted(r.committedByType[t], -*tally.assigned);
+        g.raidAltitude[slot] = 0;
+        g.raidDelay[slot] = 0;
+        g.raidRole[slot] = 0;
+        if (g.raid[0] == raid) tally.Book(-*tally.assigned);
+        g.raid[slot] = -1;
+    }
+}
+
+void CancelRaid(int32_t raid) {
+    if (raid < 1 || raid >= kRaidSlots) return;
+    gFlight[raid].planeType = 0;
+    for (int32_t g = 1; g < kGroupSlots; ++g)
+        if (gGroup[g].raid[0] == raid || gGroup[g].raid[1] == raid) RemoveGroupFromRaid(g, raid);
+    FreeRaid(raid);
+}
+
+int32_t CountRaidTypePlanes(int32_t raid, int32_t which) {
+    if (which < 0 || !IsRaidIndex(raid)) return 0;
+    int32_t n = 0;
+    for (int32_t t = 0; t < kPlaneTypeSlots; ++t) {
+        const int32_t c = static_cast<int16_t>(gRaid[raid].committedByType[t]);
+        if (c <= 0) continue;
+        const bool fighter = gPlaneType[t].planeClass == CLASS_FIGHTER;
+        if (fighter == (which == 0)) n += c;
+    }
+    return n;
+}
+
+void MarkRaidBases(int32_t raid) {
+    ClearMapBoxes();
+    if (!IsRaidIndex(raid)) return;
+    for (int32_t i = 0; i < kGroupSlots; ++i) {
+        const Group& g = gGroup[i];
+        if ((g.raid[0] != raid && gRaid[raid].leadGroup != i) || !IsLocationIndex(g.base)) continue;
+        AddMapSpot(gLocation[g.base].x, gLocation[g.base].y, kWhite);
+    }
+}
+
+void SetDropTankFuel(int32_t plane) {
+    if (gPlane == nullptr || !IsPlaneIndex(plane)) return;
+    Plane& p = gPlane[plane];
+    int32_t extra = 0;
+    for (int32_t s = 0; s < 10; ++s) {
+        const int32_t d = p.devices[s];
+        if (d > 0 && IsDeviceIndex(d) && p.deviceCounts[s] > 0 && gDevice[d].kind == DEV_DROP_TANK)
+            extra += p.deviceCounts[s] * gDevice[d].effectiveness;
+    }
+    p.extraFuel = extra;
+}
+
+void SetPlaneLoadout(int32_t plane, int32_t group, int32_t type) {
+    if (gPlane == nullptr || !IsPlaneIndex(plane) || !IsPlaneTypeIndex(type)) return;
+    Plane& p = gPlane[plane];
+    const PlaneType& t = gPlaneType[type];
+    if (group > 0) {
+        if (plane == 0 && IsGroupIndex(group)) {
+            const Group& g = gGroup[group];
+            for (int32_t s = 0; s < 10; ++s) {
+                p.devices[s] = g.devices[s];
+                p.deviceCounts[s] = g.deviceCounts[s];
+                p.mountPosition[s] = g.mountPosition[s];
+            }
+        }
+    } else {
+        for (int32_t s = 0; s < 10; ++s) {
+            p.devices[s] = t.devices[s];
+            p.deviceCounts[s] = t.loadCounts[s];
+            p.mountPosition[s] = t.mountPosition[s];
+        }
+    }
+    p.fuel = t.fuel;
+}
+
+void SwapBombSlot(int32_t plane, int32_t slot) {
+    if (gYear != 40 && gYear != 41) return;
+    if (gPlane == nullptr || !IsPlaneIndex(plane) || slot < 0 || slot >= 10) return;
+    if (!IsRaidIndex(gPlanningRaid) || gRaid[gPlanningRaid].night == 0) return;
+    Plane& p = gPlane[plane];
+    const int32_t d = p.devices[slot];
+    if (d < 1 || !IsDeviceIndex(d) || gDevice[d].kind != DEV_GP_BOMB ||
+        p.mountPosition[slot] != kInternalMount)
+        return;
+    const int32_t nightCost = gDevice[kNightBombDevice].loadCost;
+    // A night bomb without a load cost cannot be weighed against the load: the bombs stay.
+    if (nightCost <= 0) return;
+    const uint8_t n = static_cast<uint8_t>(gDevice[d].loadCost * p.deviceCounts[slot] / nightCost);
+    if (n == 0) return;
+    p.devices[slot] = kNightBombDevice;
+    p.deviceCounts[slot] = n;
+}
+
+int32_t TradeBombsForFuel(int32_t plane, int32_t required) {
+    if (gPlane == nullptr || !IsPlaneIndex(plane)) return 0;
+    Plane& p = gPlane[plane];
+    for (int32_t s = 0; s < 10; ++s)
+        SwapBombSlot(plane, s);
+    auto reached = [&] { return p.fuel + p.extraFuel >= required; };
+    int32_t pair = 0, keep = 2;
+    for (int32_t s = 0; s < 10 && !reached(); ++s) {
+        const int32_t d = p.devices[s];
+        if (d < 1 || !IsDeviceIndex(d) || !IsBomb(gDevice[d].kind)) continue;
+        const int32_t kind = gDevice[d].kind, lc = gDevice[d].loadCost;
+        const int32_t gain = lc / 40;
+        const uint8_t m = p.mountPosition[s];
+        uint8_t& c = p.deviceCounts[s];
+        auto removeOne = [&] {
+            c = static_cast<uint8_t>(c - 1);
+            p.fuel += gain;
+        };
+        const int32_t lighter = d - 1;
+        const bool hasLighter =
+            lighter >= 1 && gDevice[lighter].kind == kind && gDevice[lighter].loadCost == lc / 2;
+        if (pair > 0 && c > 0 && m == kExternalMount) {
+            pair += c;
+            while (c > 0 && !reached()) {
+                removeOne();
+                --pair;
+                if (c % 2 == 1) {
+                    removeOne();
+                    --pair;
+                }
+            }
+        } else if (c >= 1 && c < 3 && hasLighter) {
+            p.devices[s] = static_cast<uint16_t>(lighter);
+            p.fuel += gain / 2;
+            if (m == kExternalMount) {
+                pair = c;
+                keep = 0;
+            }
+        } else if (c > keep && m == kInternalMount) {
+            while (c > keep && !reached())
+                removeOne();
+        } else if (c > 0 && m == kExternalMount) {
+            pair = c;
+            keep = 0;
+            while (c > 2 && !reached()) {
+                removeOne();
+                if (c % 2 == 1) removeOne();
+            }
+        }
+    }
+    return reached() ? required : p.fuel + p.extraFuel;
+}

@@ -169,7 +169,14 @@ TEST_F(RaidsFlightsTest, SpeedIsTheSlowestFlyingPlaneWithinBounds) {
         CalcFlightSpeed(250);
         EXPECT_EQ(gFlight[250].speed, c.expected) << c.what;
     }
-    gFlight[250].firstPlane = 0; // empty chain
+    // A chain that is rebuilt from the planes again keeps their pace.
+    gFlight[250].firstPlane = 0;
+    CalcFlightSpeed(250);
+    EXPECT_EQ(gFlight[250].speed, 280);
+    // With no plane left to rebuild it from, the chain stays empty.
+    for (uint32_t i = 1; i < gPlaneCount; ++i)
+        if (gPlane[i].flight == 250) gPlane[i].flight = 0;
+    gFlight[250].firstPlane = 0;
     CalcFlightSpeed(250);
     EXPECT_EQ(gFlight[250].speed, 150);
 }

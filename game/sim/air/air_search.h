@@ -1,0 +1,6 @@
+// Air search and sighting.
+#pragma once
+
+#include <cstdint>
+
+void AirSearchUnit(int32_t flight);

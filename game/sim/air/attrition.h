@@ -1,0 +1,4 @@
+// In-flight attrition: fatigue, weather, icing, mechanical trouble, break-offs.
+#pragma once
+
+void AirborneMinute();

@@ -1,0 +1,6 @@
+// Flak and searchlights.
+#pragma once
+
+#include <cstdint>
+
+void FlakAttackUnit(int32_t flight);

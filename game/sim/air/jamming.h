@@ -1,0 +1,4 @@
+// Radar jamming.
+#pragma once
+
+void ApplyJamming();

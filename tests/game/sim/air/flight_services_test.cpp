@@ -1,0 +1,281 @@
+// Plane chains, speeds, interception flights and the air-combat check.
+#include "air_fixture.h"
+#include "game/data/game_random.h"
+
+namespace {
+
+class ServiceTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        Type(1, CLASS_LEVEL_BOMBER, 200, 250);
+        Type(2, CLASS_FIGHTER, 300, 350).climb = 600;
+        BasedUnit(1, 1, 0, 2600, 900, 100);
+        BasedUnit(2, 2, 1, 100, 200, 200);
+        BasedUnit(3, 2, 0, 2601, 900, 120);
+    }
+    static std::vector<int32_t> Chain(int32_t flight) {
+        std::vector<int32_t> v;
+        ForEachChainPlane(flight, [&](int32_t i, Plane&) { v.push_back(i); });
+        return v;
+    }
+};
+
+TEST_F(ServiceTest, ChainIsRebuiltWhenItsLengthDisagrees) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 3);
+    const std::vector<int32_t> planes = Chain(201);
+    ASSERT_EQ(planes.size(), 3u);
+    RelinkFlightPlanes(201); // consistent: untouched
+    EXPECT_EQ(Chain(201), planes);
+    gPlane[planes[0]].nextPlane = 0; // the chain lost two planes
+    const int32_t extra = PlaneOf(1, PLANE_LANDING);
+    gPlane[extra].flight = 201;
+    RelinkFlightPlanes(201);
+    EXPECT_EQ(Chain(201), (std::vector<int32_t>{planes[0], planes[1], planes[2], extra}));
+    EXPECT_EQ(f.planeCount, 4);
+}
+
+TEST_F(ServiceTest, RelinkAircraftSplitsFlyingAndReadyPlanes) {
+    Fly(201, 1, 100, 100, 0, 2);
+    Fly(202, 1, 100, 100, 0, 2);
+    const std::vector<int32_t> b = Chain(202);
+    gPlane[b[0]].status = PLANE_READY;
+    RelinkFlightAircraft(201, 202);
+    EXPECT_EQ(gFlight[201].planeCount, 2);
+    EXPECT_EQ(Chain(202), (std::vector<int32_t>{})); // its ready plane is not above ready
+    EXPECT_EQ(gFlight[202].firstPlane, b[0]);
+    EXPECT_EQ(gFlight[202].planeCount, 1); // the flying one is left out
+    RelinkFlightAircraft(202, 202);
+    EXPECT_EQ(Chain(202), (std::vector<int32_t>{b[1]}));
+    EXPECT_EQ(gFlight[202].planeCount, 1);
+}
+
+TEST_F(ServiceTest, EmptyFlightIsReleased) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 2);
+    ReleaseEmptyFlight(201);
+    EXPECT_EQ(f.planeType, 1);
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.status = PLANE_READY; });
+    ReleaseEmptyFlight(201);
+    EXPECT_EQ(f.planeType, 0);
+    EXPECT_EQ(gFlightPos[201].x, -1);
+}
+
+TEST_F(ServiceTest, FlightFliesAtItsSlowestPlaneAndTheRaidAtItsSlowestFlight) {
+    Flight& lead = Fly(1, 1, 100, 100, 0, 3);
+    lead.raid = 1;
+    gRaid[1].leadFlight = 1;
+    gPlane[Chain(1)[1]].damage = 20;
+    Flight& slow = Fly(201, 1, 100, 100, 0, 1);
+    slow.raid = 1;
+    slow.withLead = 1;
+    gPlane[slow.firstPlane].damage = 30;
+    lead.fullSpeedMinutes = 2;
+    RefreshFlightSpeeds();
+    EXPECT_EQ(lead.speed, 250 - 40); // full speed while the minutes last
+    EXPECT_EQ(lead.fullSpeedMinutes, 1);
+    EXPECT_EQ(slow.speed, 200 - 60);
+    RefreshRaidSpeeds();
+    EXPECT_EQ(lead.speed, 140);
+}
+
+TEST_F(ServiceTest, UpkeepFreesPlanesWithFuelAndClearsAttacks) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 2);
+    const std::vector<int32_t> planes = Chain(201);
+    gPlane[planes[0]].engaged = gPlane[planes[1]].engaged = 1;
+    gPlane[planes[1]].fuel = 60; // half the base fuel: still engaged
+    f.attacksThisMinute = 3;
+    f.disruption = 7;
+    EndStepUpkeep(201);
+    EXPECT_EQ(gPlane[planes[0]].engaged, 0);
+    EXPECT_EQ(gPlane[planes[1]].engaged, 1);
+    EXPECT_EQ(f.attacksThisMinute, 0);
+    EXPECT_EQ(f.disruption, 5);
+    EndStepUpkeep(201);
+    EXPECT_EQ(f.disruption, 4);
+}
+
+TEST_F(ServiceTest, BestSkillIsTheFreshestBestPilotAloft) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 2);
+    const std::vector<int32_t> planes = Chain(201);
+    const int32_t a = NewPilot(1, 80), b = NewPilot(1, 70);
+    gPilot[a].fatigue = 100; // (100 - 25) x 80 / 100 = 60
+    gPlane[planes[0]].pilot = a;
+    gPlane[planes[1]].pilot = b;
+    EXPECT_EQ(CalcFlightBestSkill(201), 70);
+    EXPECT_EQ(f.bestSkill, 70);
+}
+
+TEST_F(ServiceTest, DoctrineComesFromTheGroupOrItsHeadquarters) {
+    Place(502, 1, 1, 300, 300);
+    gLocation[100].parent = 502;
+    gGroup[2].hq = 502;
+    gHQDoctrine[502].doctrine[2] = 4;
+    const int16_t hq = GetGroupHQ(2);
+    EXPECT_EQ(GetGroupDoctrine(2), hq >= 0 ? gHQDoctrine[hq].doctrine[2] : 0);
+    gGroup[2].attackDoctrine = 2;
+    EXPECT_EQ(GetGroupDoctrine(2), 2);
+}
+
+class InterceptFormTest : public ServiceTest {
+  protected:
+    // A raider flight of the given strength and a fighter group with 12 ready, 12 assigned.
+    void Prepare(int32_t raiders) {
+        Flight& e = Fly(1, 1, 300, 300, 0, raiders);
+        e.raid = 1;
+        e.altitude = 12000;
+        e.estAltitude = 8000;
+        gRaid[1].planesLaunched = static_cast<int16_t>(raiders);
+        for (int32_t i = 0; i < 12; ++i)
+            planes_.push_back(PlaneOf(2, PLANE_READY, NewPilot(2)));
+        gGroup[2].alertType = 3;
+        gGroup[2].launchDelay = 2;
+        *PlanesByStatusRef(gGroup[2], PLANE_ASSIGNED) = 12;
+    }
+    std::vector<int32_t> planes_;
+};
+
+TEST_F(InterceptFormTest, HumanDefenderSendsEveryAssignedPlane) {
+    Prepare(1);
+    FormInterceptFlight(2, 1);
+    const int32_t j = kFirstFreeFlight;
+    const Flight& f = gFlight[j];
+    EXPECT_EQ(f.planeCount, 12);
+    EXPECT_EQ(f.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(f.moveMode, 2);
+    EXPECT_EQ(f.leader, 1);
+    EXPECT_EQ(f.legStartX, 200);
+    EXPECT_EQ(f.orderedAltitude, 12000 + 1000); // doctrine 0
+    EXPECT_EQ(gFlightPos[j].x, -1);
+    EXPECT_EQ(gFlightPos[j].side, 1);
+    EXPECT_EQ(Chain(j), planes_);
+    for (int32_t p : planes_) {
+        EXPECT_EQ(gPlane[p].status, PLANE_ASSIGNED);
+        EXPECT_EQ(gPlane[p].timer, 15 + 2); // fifteen-minute readiness, launch delay 2
+        EXPECT_EQ(gPilot[gPlane[p].pilot].sorties, 1);
+    }
+    EXPECT_EQ(gRaid[1].interceptorCount, 12);
+    EXPECT_EQ(gSorties[1], 12);
+    EXPECT_EQ(PlanesByStatus(gGroup[2], PLANE_ASSIGNED), 12); // re-tallied
+    EXPECT_EQ(PlanesByStatus(gGroup[2], PLANE_READY), 0);
+}
+
+TEST_F(InterceptFormTest, ComputerDefenderAnswersALoneRaiderWithThree) {
+    gControlMode = 1;
+    Prepare(1);
+    FormInterceptFlight(2, 1);
+    EXPECT_EQ(gFlight[kFirstFreeFlight].planeCount, 3);
+    EXPECT_EQ(gFlight[kFirstFreeFlight].attackDoctrine, 3);
+    EXPECT_EQ(PlanesByStatus(gGroup[2], PLANE_READY), 9);
+}
+
+TEST_F(InterceptFormTest, ComputerDefenderSendsAllAgainstAFormation) {
+    gControlMode = 1;
+    Prepare(6);
+    FormInterceptFlight(2, 1);
+    EXPECT_EQ(gFlight[kFirstFreeFlight].planeCount, 12);
+}
+
+class CombatCheckTest : public ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        Fly(201, 2, 200, 200, 1, 4, MISSION_INTERCEPT).altitude = 15000;
+    }
+    // An attacker flight of n planes at the given offset and altitude.
+    Flight& Enemy(int32_t i, int32_t dx, int32_t altitude, int32_t group = 1, int32_t n = 3) {
+        Flight& e = Fly(i, group, 200 + dx, 200, 0, n);
+        e.altitude = static_cast<uint16_t>(altitude);
+        return e;
+    }
+};
+
+TEST_F(CombatCheckTest, AltitudeAndClimbDecideWhoCanBeAttacked) {
+    struct Case {
+        const char* name;
+        int32_t altitude;
+        int16_t climb;
+        bool attacked;
+    } cases[] = {
+        {"7,000 ft below", 8000, 600, false},
+        {"6,000 ft below", 9000, 600, true},
+        {"500 ft above, fast climber", 15500, 600, true},
+        {"500 ft above, slow climber", 15500, 500, false},
+        {"level", 15000, 600, true},
+        {"above the ceiling", 31000, 20000, false},
+    };
+    for (const Case& c : cases) {
+        gPlaneType[2].climb = c.climb;
+        Flight& e = Enemy(1, 1, c.altitude);
+        e.detection = 0;
+        gFlightPos[1].hidden = 1;
+        EXPECT_EQ(ChooseAirCombatTarget(201), c.attacked ? 1 : -1) << c.name;
+        EXPECT_EQ(e.detection, 2) << c.name; // seen either way
+        EXPECT_EQ(gFlightPos[1].hidden, 0);
+        EXPECT_EQ(e.estAltitude, c.altitude);
+    }
+}
+
+TEST_F(CombatCheckTest, NothingHappensAtNightOrForBombers) {
+    Flight& e = Enemy(1, 1, 15000);
+    gDaylight = 49;
+    EXPECT_EQ(ChooseAirCombatTarget(201), -1);
+    EXPECT_EQ(e.detection, 0);
+    gDaylight = 100;
+    // A bomber never starts a fight, even with an enemy fighter beside it.
+    Fly(202, 1, 200, 200, 1, 3).altitude = 15000;
+    Enemy(2, 1, 15000, 3).missionType = MISSION_CLOSE_ESCORT;
+    EXPECT_EQ(ChooseAirCombatTarget(202), -1);
+    EXPECT_NE(ChooseAirCombatTarget(2), -1); // the fighter does
+}
+
+TEST_F(CombatCheckTest, FlightWithoutAMapPositionIsNeverInReach) {
+    for (int32_t unset : {-1, 0}) {
+        Flight& e = Enemy(1, 0, 15000);
+        gFlightPos[1].x = gFlightPos[1].y = unset;
+        gFlightPos[201].x = gFlightPos[201].y = 1; // near the corner
+        EXPECT_EQ(ChooseAirCombatTarget(201), -1) << unset;
+        EXPECT_EQ(e.detection, 0) << unset;
+    }
+}
+
+TEST_F(CombatCheckTest, FarFlightsAreOutOfReach) {
+    Enemy(1, 7, 15000); // reach is at most (350 - 0) / 60 + 1 = 6
+    EXPECT_EQ(ChooseAirCombatTarget(201), -1);
+    EXPECT_EQ(gFlight[1].detection, 0);
+}
+
+TEST_F(CombatCheckTest, DoctrineTwoLeavesFormationsAboveAlone) {
+    gFlight[201].attackDoctrine = 2;
+    Enemy(1, 1, 15400, 1, 3);
+    EXPECT_EQ(ChooseAirCombatTarget(201), -1);
+    Enemy(1, 1, 15400, 1, 1); // a single plane is fair game
+    EXPECT_EQ(ChooseAirCombatTarget(201), 1);
+}
+
+TEST_F(CombatCheckTest, OnlyTheNearestAltitudeBandIsAttacked) {
+    // One level flight: the ones far below and above it drop out.
+    Enemy(1, 1, 15000, 1, 1);
+    Enemy(2, 1, 12000, 1, 20);
+    Enemy(3, 1, 16500, 1, 20);
+    gPlaneType[2].climb = 3000;
+    for (int32_t k = 0; k < 20; ++k)
+        EXPECT_EQ(ChooseAirCombatTarget(201), 1);
+}
+
+TEST_F(CombatCheckTest, EscortsWeighSixTimesTheirPlanes) {
+    Enemy(1, 1, 15000, 1, 1);                                    // bomber: weight 1
+    Enemy(2, 1, 15000, 3, 1).missionType = MISSION_CLOSE_ESCORT; // escort: weight 6
+    int32_t hits[3] = {};
+    for (int32_t k = 0; k < 700; ++k)
+        ++hits[ChooseAirCombatTarget(201)];
+    EXPECT_GT(hits[2], 4 * hits[1]);
+    EXPECT_GT(hits[1], 0);
+}
+
+TEST_F(CombatCheckTest, DisruptedFlightsHoldBack) {
+    Enemy(1, 1, 15000);
+    gFlight[201].disruption = 200;
+    EXPECT_EQ(ChooseAirCombatTarget(201), -1);
+}
+
+} // namespace

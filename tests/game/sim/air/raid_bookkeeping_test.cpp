@@ -1,0 +1,221 @@
+// Booking groups into and out of raids, and the planes' load-outs and fuel.
+#include "air_fixture.h"
+
+namespace {
+
+class BookingTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        Type(1, CLASS_LEVEL_BOMBER);
+        Type(2, CLASS_NIGHT_FIGHTER);
+        Type(3, CLASS_FIGHTER);
+        for (int16_t t = 1; t <= 3; ++t) {
+            Group& g = Unit(t, t, 0, NAT_GERMAN, 2600);
+            *PlanesByStatusRef(g, PLANE_READY) = 10;
+        }
+        gRaid[1].leadGroup = 1;
+        gRaid[1].singlePlane = 0;
+    }
+    static uint8_t Ready(int32_t g) { return PlanesByStatus(gGroup[g], PLANE_READY); }
+    static uint8_t Assigned(int32_t g) { return PlanesByStatus(gGroup[g], PLANE_ASSIGNED); }
+};
+
+TEST_F(BookingTest, NightFightersAndSinglePlaneRaidsBookFewerPlanes) {
+    struct Case {
+        const char* name;
+        uint8_t night, single;
+        int32_t group;
+        int32_t booked;
+    } cases[] = {
+        {"night fighters by night", 1, 0, 2, 5},      {"night fighters by day", 0, 0, 2, 10},
+        {"night fighters, single plane", 1, 1, 2, 1}, {"bombers by night", 1, 0, 1, 10},
+        {"fighters, single plane", 0, 1, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gRaid[1].night = c.night;
+        gRaid[1].singlePlane = c.single;
+        gGroup[c.group].raid[0] = 1;
+        AssignGroupToRaid(c.group, 1);
+        EXPECT_EQ(gRaid[1].committedByType[c.group], c.booked) << c.name;
+        EXPECT_EQ(Assigned(c.group), c.booked) << c.name;
+        EXPECT_EQ(Ready(c.group), 10 - c.booked) << c.name;
+        RemoveGroupFromRaid(c.group, 1);
+        EXPECT_EQ(gRaid[1].committedByType[c.group], 0) << c.name;
+        EXPECT_EQ(Ready(c.group), 10) << c.name;
+        EXPECT_EQ(Assigned(c.group), 0) << c.name;
+        EXPECT_EQ(gGroup[c.group].raid[0], -1) << c.name;
+    }
+}
+
+TEST_F(BookingTest, SecondRaidCountsTheGroupsPlanesOnce) {
+    gGroup[1].raid[0] = 1;
+    AssignGroupToRaid(1, 1);
+    gRaid[2].leadGroup = 1;
+    gGroup[1].raid[1] = 2;
+    gGroup[1].raidDelay[1] = 30;
+    AssignGroupToRaid(1, 2);
+    EXPECT_EQ(gRaid[2].committedByType[1], 10);
+    EXPECT_EQ(Assigned(1), 10);
+    // Out of the second slot: the planes stay booked to the first raid.
+    RemoveGroupFromRaid(1, 2);
+    EXPECT_EQ(gRaid[2].committedByType[1], 0);
+    EXPECT_EQ(Assigned(1), 10);
+    EXPECT_EQ(Ready(1), 0);
+    EXPECT_EQ(gGroup[1].raid[1], -1);
+    EXPECT_EQ(gGroup[1].raidDelay[1], 0);
+    EXPECT_EQ(gGroup[1].raid[0], 1);
+}
+
+TEST_F(BookingTest, RemovalNeverWrapsTheTallies) {
+    gRaid[1].night = 1;
+    gGroup[2].raid[0] = 1;
+    gRaid[1].committedByType[2] = 8; // more than the group has assigned
+    *PlanesByStatusRef(gGroup[2], PLANE_ASSIGNED) = 3;
+    RemoveGroupFromRaid(2, 1);
+    EXPECT_EQ(Assigned(2), 0);
+    EXPECT_EQ(Ready(2), 13);
+    gRaid[1].night = 0;
+    gRaid[1].singlePlane = 1;
+    gGroup[2].raid[0] = 1;
+    RemoveGroupFromRaid(2, 1); // nothing assigned, nothing committed
+    EXPECT_EQ(gRaid[1].committedByType[2], 0);
+    EXPECT_EQ(Assigned(2), 0);
+    EXPECT_EQ(Ready(2), 13);
+}
+
+TEST_F(BookingTest, NegativeCommittedCountStartsAfresh) {
+    gRaid[1].committedByType[1] = static_cast<uint16_t>(-3);
+    gRaid[1].destroyedByType[1] = 4;
+    gGroup[1].raid[0] = 1;
+    AssignGroupToRaid(1, 1);
+    EXPECT_EQ(gRaid[1].committedByType[1], 10);
+    EXPECT_EQ(gRaid[1].destroyedByType[1], 0);
+}
+
+TEST_F(BookingTest, CancelBooksEveryGroupBackAndFreesTheRaid) {
+    for (int32_t g = 1; g <= 3; ++g) {
+        gGroup[g].raid[0] = 1;
+        AssignGroupToRaid(g, 1);
+    }
+    EXPECT_EQ(CountRaidTypePlanes(1, 0), 10);
+    EXPECT_EQ(CountRaidTypePlanes(1, 1), 20);
+    EXPECT_EQ(CountRaidTypePlanes(1, -1), 0);
+    gFlight[1].planeType = 1;
+    CancelRaid(1);
+    EXPECT_EQ(gFlight[1].planeType, 0);
+    EXPECT_EQ(gRaid[1].leadGroup, -1);
+    for (int32_t g = 1; g <= 3; ++g) {
+        EXPECT_EQ(Ready(g), 10);
+        EXPECT_EQ(gGroup[g].raid[0], -1);
+    }
+}
+
+class LoadTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        Dev(20, DEV_GP_BOMB).loadCost = 200; // lighter bomb of 21
+        Dev(21, DEV_GP_BOMB).loadCost = 400;
+        Dev(22, DEV_GP_BOMB).loadCost = 800;
+        Dev(kNightBombDevice, DEV_GP_BOMB).loadCost = 800;
+        Dev(30, DEV_DROP_TANK, 0, 50);
+        Type(1, CLASS_LEVEL_BOMBER);
+        Unit(1, 1, 0, NAT_GERMAN);
+        plane_ = PlaneOf(1, PLANE_READY);
+        gPlane[plane_].fuel = 100;
+    }
+    Plane& P() { return gPlane[plane_]; }
+    void Slot(int32_t s, uint16_t device, uint8_t count, uint8_t mount) {
+        P().devices[s] = device;
+        P().deviceCounts[s] = count;
+        P().mountPosition[s] = mount;
+    }
+    int32_t plane_ = 0;
+};
+
+TEST_F(LoadTest, DropTanksAddTheirFuel) {
+    Slot(0, 30, 2, kExternalMount);
+    Slot(1, 21, 4, kInternalMount);
+    SetDropTankFuel(plane_);
+    EXPECT_EQ(P().extraFuel, 100);
+}
+
+TEST_F(LoadTest, EnoughFuelChangesNothing) {
+    Slot(0, 21, 4, kInternalMount);
+    EXPECT_EQ(TradeBombsForFuel(plane_, 80), 80);
+    EXPECT_EQ(P().deviceCounts[0], 4);
+    EXPECT_EQ(P().fuel, 100);
+}
+
+TEST_F(LoadTest, InternalBombsGoDownToTwo) {
+    Slot(0, 21, 6, kInternalMount); // 10 fuel a bomb
+    EXPECT_EQ(TradeBombsForFuel(plane_, 125), 125);
+    EXPECT_EQ(P().deviceCounts[0], 3);
+    EXPECT_EQ(P().fuel, 130);
+}
+
+TEST_F(LoadTest, FuelOutOfReachReturnsWhatTheTradesGive) {
+    Slot(0, 22, 6, kInternalMount); // 20 a bomb, two kept: +80
+    Slot(1, 21, 4, kExternalMount); // external pair: down to two, +20
+    Slot(2, 21, 2, kExternalMount); // after an external slot: all go, +20
+    const int32_t got = TradeBombsForFuel(plane_, 1000);
+    EXPECT_EQ(got, 100 + 80 + 20 + 20);
+    EXPECT_LT(got, 1000);
+    EXPECT_EQ(P().deviceCounts[0], 2);
+    EXPECT_EQ(P().deviceCounts[1], 2);
+    EXPECT_EQ(P().deviceCounts[2], 0);
+}
+
+TEST_F(LoadTest, FewBombsTurnIntoTheLighterBomb) {
+    Slot(0, 21, 2, kInternalMount);
+    EXPECT_EQ(TradeBombsForFuel(plane_, 1000), 105);
+    EXPECT_EQ(P().devices[0], 20);
+    EXPECT_EQ(P().deviceCounts[0], 2);
+}
+
+TEST_F(LoadTest, NightRaidsOf1940CarryTheNightBomb) {
+    gRaid[2].night = 1;
+    gPlanningRaid = 2;
+    Slot(0, 21, 6, kInternalMount); // 2,400 of load: three night bombs
+    Slot(1, 21, 6, kExternalMount);
+    SwapBombSlot(plane_, 0);
+    SwapBombSlot(plane_, 1);
+    EXPECT_EQ(P().devices[0], kNightBombDevice);
+    EXPECT_EQ(P().deviceCounts[0], 3);
+    EXPECT_EQ(P().devices[1], 21);
+    gYear = 43;
+    Slot(0, 21, 6, kInternalMount);
+    SwapBombSlot(plane_, 0);
+    EXPECT_EQ(P().devices[0], 21);
+}
+
+TEST_F(LoadTest, NightBombWithoutLoadCostLeavesTheBombs) {
+    gRaid[2].night = 1;
+    gPlanningRaid = 2;
+    gDevice[kNightBombDevice].loadCost = 0;
+    Slot(0, 21, 6, kInternalMount);
+    SwapBombSlot(plane_, 0);
+    EXPECT_EQ(P().devices[0], 21);
+    EXPECT_EQ(P().deviceCounts[0], 6);
+}
+
+TEST_F(LoadTest, LoadoutFromTheGroupOrTheType) {
+    gPlaneType[1].devices[0] = 22;
+    gPlaneType[1].loadCounts[0] = 4;
+    gPlaneType[1].mountPosition[0] = kInternalMount;
+    gGroup[1].devices[0] = 21;
+    gGroup[1].deviceCounts[0] = 8;
+    SetPlaneLoadout(0, 1, 1);
+    EXPECT_EQ(gPlane[0].devices[0], 21);
+    EXPECT_EQ(gPlane[0].deviceCounts[0], 8);
+    EXPECT_EQ(gPlane[0].fuel, 120);
+    SetPlaneLoadout(plane_, 1, 1); // only the scratch plane copies a group
+    EXPECT_EQ(P().devices[0], 0);
+    SetPlaneLoadout(plane_, 0, 1);
+    EXPECT_EQ(P().devices[0], 22);
+    EXPECT_EQ(P().deviceCounts[0], 4);
+}
+
+} // namespace
