@@ -28,6 +28,9 @@ TEST_F(MinuteTest, PausedClockRunsNoTick) {
 }
 
 TEST_F(MinuteTest, TickDelayGatesTheFrames) {
+    // A raid due within the hour keeps the idle-time skip from jumping.
+    gRaid[2].leadGroup = 1;
+    gRaid[2].startMinute = 650;
     ASSERT_TRUE(TickGate());
     const uint32_t ticks = gTickCount;
     SleepMs(100);

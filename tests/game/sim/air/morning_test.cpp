@@ -19,7 +19,11 @@ namespace {
 class MorningTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ClearRecordTables();
+        ClearTestRecordTables();
+        // The set-up stops on entry to the turn loop: the test flies the morning itself.
+        gPhaseHook = [](uint16_t phase) {
+            if (phase == kLoopEntry) gQuitGame = 1;
+        };
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
         gQuitGame = gLoadRequest = 0;
