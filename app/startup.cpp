@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -99,8 +100,8 @@ static void FindGameData() {
     for (const std::string& place : places)
         if (FindDataFolderIn(place.c_str(), "ksvfind.txt")) return;
     // Say where we looked, so a player can put the data there or set KSV_DRIVES.
-    char cwd[512] = "?";
-    if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
+    char cwd[512];
+    if (!getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, "%s", "(the current folder)");
     places.insert(places.begin(), cwd);
     std::string text = "Error : Unable to find KSV data !!!\n\nLooked for dat/ksvfind.txt in:";
     for (const std::string& place : places)
