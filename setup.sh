@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it and its data, and starts it.
+# Installs what the game needs, builds it and its data (not the tests: test.sh
+# does that), and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+cmake --build build --target kessavar ksv_rundata
 cd build/run
 exec ../kessavar "$@"

@@ -1,6 +1,12 @@
 #include "app/startup.h"
 
 #include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/data/game_fonts.h"
@@ -85,15 +91,35 @@ void PinPhaseAffinity(int32_t mode) {
     if (gProcessorAM == mode && gProcessorAff != -1 && gProcessorAff != 0) PlatSetAffinity(uint32_t(gProcessorAff));
 }
 
-// The marker under the current folder, else the scan of the fixed drives.
+// The marker under the current folder, else the scan of the fixed drives,
+// else beside the program (in the build tree its data folder is "run").
 static void FindGameData() {
     if (FindDataFolder("ksvfind.txt", "ksv\\dat")) return;
     AddSearchPath("\\dev\\ksv\\dat");
     SetMarkerFile("ksvfind.txt");
     char found[512];
     ScanDrives(found);
-    if (!found[0]) FatalError("Error : Unable to find KSV data !!!", nullptr);
-    SetDataFolders(found, gAlternateBase);
+    if (found[0]) {
+        SetDataFolders(BaseOfMarkerFolder(found).c_str(), gAlternateBase);
+        return;
+    }
+    std::string exe = ExecutableFolder();
+    std::vector<std::string> places;
+    if (!exe.empty()) places = {exe, exe + "/run"};
+    for (const std::string& place : places)
+        if (FindDataFolderIn(place.c_str(), "ksvfind.txt")) return;
+    // Say where we looked, so a player can put the data there or set KSV_DRIVES.
+    char cwd[512];
+    if (!getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, "%s", "(the current folder)");
+    places.insert(places.begin(), cwd);
+    std::string text = "Error : Unable to find KSV data !!!\n\nLooked for dat/ksvfind.txt in:";
+    for (const std::string& place : places)
+        text += "\n  " + place;
+    const char* drives = std::getenv("KSV_DRIVES");
+    text += "\nand for dev/ksv/dat/ksvfind.txt below each folder of KSV_DRIVES (";
+    text += drives && *drives ? drives : "not set";
+    text += ").";
+    FatalError(text.c_str(), nullptr);
 }
 
 bool OnHeapExhausted(uint16_t* counter) {
@@ -110,7 +136,8 @@ ControlTable gMainControlTable;
 static EngWindowTable gGameWindows;
 
 void InitFonts(int32_t mode) {
-    if (mode != 1) return;
+    // Inactive, there are no surfaces to build on: the activation builds them.
+    if (mode != 1 || !gGraphicsActive) return;
     FreeFont(&gFontBold);
     FreeFont(&gFontNormal);
     FreeFont(&gFontThin);
@@ -236,8 +263,8 @@ void InitGame() {
     ShowCursorKind(PLAT_CURSOR_APPSTARTING);
     DrawStartupScreen(0);
 
-    InitFonts(1);
     SetActivateHook(InitFonts);  // fonts are rebuilt once the surfaces are back
+    InitFonts(1);
     OpenPopupPanels();
     AllocatePlanesAndPilots();
     SetTextDialogIds(102, 1001, 1000);
@@ -267,6 +294,8 @@ int32_t GameMain() {
     EngRect screen{0, 0, 1024, 768};
     FillRectColour(&screen, 0, false, nullptr, nullptr);
     if (gSkipIntro == 0 && !gStartupOverride) PlayVideo("velmora.wmv", gScreenWidth / 2, gScreenHeight / 2);
+    // Start-up loads art and builds fonts on surfaces that exist only while active.
+    WaitForActivation();
     gMinTextWidth = 10;
     gStartupLoading = 1;
     InitGame();

@@ -240,6 +240,11 @@ int32_t WaitMessages(int32_t ms) {
     return PumpMessages();
 }
 
+void WaitForActivation() {
+    while (gMainWindow && !gGraphicsActive)
+        WaitMessages(100);
+}
+
 void FlipPages() {
     if (!gGraphicsActive) return;
     if (!gFullScreen) {

@@ -71,6 +71,8 @@ void DestroyMainWindow();
 int32_t PumpMessages();
 // Waits up to ms for an event (idle screens), then pumps.
 int32_t WaitMessages(int32_t ms);
+// Pumps until the program is the active one again (returns at once when it is).
+void WaitForActivation();
 // The engine's millisecond clock (the platform's; virtual when headless).
 uint32_t GetTickMs();
 void SleepMs(int32_t ms);

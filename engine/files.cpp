@@ -114,15 +114,41 @@ std::string ResolvePath(const char* path) {
     return current;
 }
 
+bool FindDataFolderIn(const char* folder, const char* marker) {
+    if (!folder || !*folder || !marker) return false;
+    std::string path;
+    if (!JoinPath(folder, FolderTable()->records[0].name, marker, &path)) return false;
+    if (FileSize(path.c_str()) < 1) return false;
+    CopyText(gPrimaryBase, sizeof gPrimaryBase, folder);
+    return true;
+}
+
 bool FindDataFolder(const char* marker, const char* cdFolder) {
     (void)cdFolder; // no CD-ROM drives on this host
     char cwd[512];
     if (!marker || !getcwd(cwd, sizeof cwd)) return false;
-    std::string path;
-    if (!JoinPath(cwd, FolderTable()->records[0].name, marker, &path)) return false;
-    if (FileSize(path.c_str()) < 1) return false;
-    CopyText(gPrimaryBase, sizeof gPrimaryBase, cwd);
-    return true;
+    return FindDataFolderIn(cwd, marker);
+}
+
+std::string BaseOfMarkerFolder(const char* found) {
+    std::string base = found ? found : "";
+    while (base.size() > 1 && (base.back() == '\\' || base.back() == '/'))
+        base.pop_back();
+    struct stat st;
+    std::string own = ResolvePath((base + "\\" + FolderTable()->records[0].name).c_str());
+    if (stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return base;
+    size_t cut = base.find_last_of("\\/");
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? base.substr(0, 1) : base.substr(0, cut);
+}
+
+std::string ExecutableFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string exe(path, static_cast<size_t>(n));
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
 bool AddSearchPath(const char* text) {

@@ -53,6 +53,14 @@ std::string ResolvePath(const char* path);
 
 // Primary base := the current folder when its "dat" holds a non-empty marker.
 bool FindDataFolder(const char* marker, const char* cdFolder);
+// The same test for a named folder.
+bool FindDataFolderIn(const char* folder, const char* marker);
+// The base for a folder that holds the marker itself (a drive-scan hit): the
+// folder when it has a "dat" of its own, else the folder above it, so that
+// the data beside the marker is what base\dat\... names.
+std::string BaseOfMarkerFolder(const char* found);
+// The folder of the running program; empty when unknown.
+std::string ExecutableFolder();
 bool AddSearchPath(const char* text);
 bool SetMarkerFile(const char* name);
 // The last drive root whose "search string\marker" exists (non-empty), joined

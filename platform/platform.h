@@ -49,8 +49,9 @@ bool PlatIsHeadless();
 // Ends the back end (closes window and audio). Settings stay readable.
 void PlatShutdown();
 
-// Window. The logical size is what the engine draws; the SDL back end scales
-// it to the display. Returns false when no window can be made.
+// Window. The logical size is what the engine draws; the SDL back end shows it
+// whole in any window or screen size (aspect kept) and reports the mouse in
+// logical coordinates. Returns false when no window can be made.
 bool PlatOpenWindow(const char* title, int32_t width, int32_t height, bool fullScreen);
 void PlatCloseWindow();
 bool PlatWindowOpen();

@@ -7,12 +7,15 @@
 //   click X Y / rclick X Y  move, press and release
 //   ldown X Y / lup / rdown X Y / rup
 //   wheel DELTA             120 per notch
-//   key NAME                key down and up (ESC, ENTER, F1..F12, A..Z, 0x41, 65)
+//   key NAME                key down, its character, key up, as a real press
+//                           (ESC, ENTER, F1..F12, A..Z, 0x41, 65, CTRL+X)
 //   char NAME               one character (ESC, ENTER, BACK, TAB, CTRL+X, a letter)
 //   type TEXT               the characters of TEXT
 //   close                   the window's close box
 //   deactivate / activate   focus lost / regained
 #include "platform/backend.h"
+
+#include <strings.h>
 
 #include <atomic>
 #include <cctype>
@@ -82,6 +85,36 @@ int32_t ParseKey(const std::string& name, bool asChar) {
     long v = std::strtol(name.c_str(), &end, 0);
     if (end && *end == 0) return int32_t(v);
     return -1;
+}
+
+// The character a press of the key gives without Shift; 0 for keys that type none.
+int32_t KeyChar(int32_t vk, bool ctrl) {
+    if (vk >= 'A' && vk <= 'Z') return ctrl ? vk - 'A' + 1 : vk - 'A' + 'a';
+    if (ctrl) return 0;
+    if (vk >= '0' && vk <= '9') return vk;
+    if (vk >= 0x60 && vk <= 0x69) return '0' + vk - 0x60; // keypad digits
+    switch (vk) {
+    case 0x08:
+        return 8;
+    case 0x09:
+        return 9;
+    case 0x0D:
+        return 13;
+    case 0x1B:
+        return 27;
+    case 0x20:
+        return ' ';
+    case 0xBB:
+        return '=';
+    case 0xBC:
+        return ',';
+    case 0xBD:
+        return '-';
+    case 0xBE:
+        return '.';
+    default:
+        return 0;
+    }
 }
 
 void Push(uint32_t t, int32_t type, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
@@ -171,6 +204,8 @@ void ParseScriptLocked(const char* path) {
             if (v < 0) Fail(std::string(path) + ":" + std::to_string(lineNo) + ": unknown key " + rest);
             if (cmd == "key") {
                 Push(t, PLAT_EV_KEY_DOWN, 0, 0, v);
+                bool ctrl = rest.size() > 5 && strncasecmp(rest.c_str(), "CTRL+", 5) == 0;
+                if (int32_t ch = KeyChar(v, ctrl)) Push(t, PLAT_EV_CHAR, 0, 0, ch);
                 Push(t, PLAT_EV_KEY_UP, 0, 0, v);
             } else {
                 Push(t, PLAT_EV_CHAR, 0, 0, v);

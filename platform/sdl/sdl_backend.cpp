@@ -1,12 +1,15 @@
-// The SDL2 back end: one window scaled from the 1024 x 768 logical screen,
-// keyboard and mouse as Windows-style events, audio through SDL's callback.
-#include "platform/backend.h"
-
+// The SDL2 back end: one window showing the 1024 x 768 logical screen whole,
+// scaled to the window or screen with its aspect kept; keyboard and mouse as
+// Windows-style events in logical coordinates, audio through SDL's callback.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/screen_fit.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Texture* gTexture = nullptr;
 int32_t gLogicalW = 0, gLogicalH = 0;
+std::vector<uint16_t> gLastFrame; // shown again whenever the window needs it
 bool gVideoUp = false;
 SDL_AudioDeviceID gAudioDev = 0;
 PlatMixFn gMix = nullptr;
@@ -63,6 +67,52 @@ int32_t MapKey(SDL_Keycode k) {
     }
 }
 
+// The window's size in pixels (more than its points on high-density screens).
+void OutputSize(int* w, int* h) {
+    *w = *h = 0;
+    if (SDL_GetRendererOutputSize(gRenderer, w, h) != 0) SDL_GetWindowSize(gWindow, w, h);
+}
+
+PlatFit CurrentFit() {
+    int w, h;
+    OutputSize(&w, &h);
+    return FitPicture(gLogicalW, gLogicalH, w, h);
+}
+
+// The last frame, fitted to the window as it is now.
+void Redraw() {
+    if (!gRenderer || !gTexture) return;
+    PlatFit fit = CurrentFit();
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    if (fit.w > 0 && !gLastFrame.empty()) {
+        SDL_UpdateTexture(gTexture, nullptr, gLastFrame.data(), gLogicalW * 2);
+        SDL_SetTextureScaleMode(gTexture, fit.wholeNumber ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
+        SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
+    }
+    SDL_RenderPresent(gRenderer);
+}
+
+// A window point (SDL's window coordinates) to the logical screen.
+void ToLogical(int32_t wx, int32_t wy, int32_t* lx, int32_t* ly) {
+    *lx = wx;
+    *ly = wy;
+    if (!gRenderer || !gWindow) return;
+    int ww = 0, wh = 0, ow, oh;
+    SDL_GetWindowSize(gWindow, &ww, &wh);
+    OutputSize(&ow, &oh);
+    int32_t ox = ww > 0 ? int32_t(int64_t(wx) * ow / ww) : wx;
+    int32_t oy = wh > 0 ? int32_t(int64_t(wy) * oh / wh) : wy;
+    OutputToPicture(CurrentFit(), gLogicalW, gLogicalH, ox, oy, lx, ly);
+}
+
+void RecreateTexture() {
+    if (gTexture) SDL_DestroyTexture(gTexture);
+    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, gLogicalW,
+                                 gLogicalH);
+}
+
 void Queue(int32_t type, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
     PlatEvent e;
     e.type = type;
@@ -98,16 +148,35 @@ void Translate(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Queue(PLAT_EV_ACTIVATE, 0, 0, 1);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Queue(PLAT_EV_ACTIVATE, 0, 0, 0);
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) Queue(PLAT_EV_CLOSE);
+        // A new size or uncovered window shows the last frame fitted again at once.
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            Redraw();
         break;
-    case SDL_MOUSEMOTION: Queue(PLAT_EV_MOUSE_MOVE, e.motion.x, e.motion.y); break;
+    case SDL_RENDER_TARGETS_RESET:
+        Redraw();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        RecreateTexture();
+        Redraw();
+        break;
+    case SDL_MOUSEMOTION: {
+        int32_t x, y;
+        ToLogical(e.motion.x, e.motion.y, &x, &y);
+        Queue(PLAT_EV_MOUSE_MOVE, x, y);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        Queue(PLAT_EV_MOUSE_MOVE, e.button.x, e.button.y);
+        int32_t x, y;
+        ToLogical(e.button.x, e.button.y, &x, &y);
+        Queue(PLAT_EV_MOUSE_MOVE, x, y);
         if (e.button.button == SDL_BUTTON_LEFT)
-            Queue(down ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_LBUTTON_UP, e.button.x, e.button.y);
+            Queue(down ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_LBUTTON_UP, x, y);
         else if (e.button.button == SDL_BUTTON_RIGHT)
-            Queue(down ? PLAT_EV_RBUTTON_DOWN : PLAT_EV_RBUTTON_UP, e.button.x, e.button.y);
+            Queue(down ? PLAT_EV_RBUTTON_DOWN : PLAT_EV_RBUTTON_UP, x, y);
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -148,7 +217,6 @@ void AudioCallback(void*, Uint8* stream, int len) {
 
 bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullScreen) {
     if (!EnsureVideo()) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
     SDL_DisplayMode desktop;
@@ -168,23 +236,17 @@ bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullSc
         gWindow = nullptr;
         return false;
     }
-    SDL_RenderSetLogicalSize(gRenderer, width, height);
-    SDL_DisplayMode mode;
-    // Whole-pixel scaling where the display has room for it; else plain fit.
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= width && mode.h >= height)
-        SDL_RenderSetIntegerScale(gRenderer, SDL_TRUE);
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    gLogicalW = width;
+    gLogicalH = height;
+    RecreateTexture();
     if (!gTexture) {
         // A window that cannot show frames is no window: give it all back.
         SdlCloseWindow();
         return false;
     }
-    gLogicalW = width;
-    gLogicalH = height;
+    gLastFrame.clear();
     SDL_StartTextInput();
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderPresent(gRenderer);
+    Redraw();
     return true;
 }
 
@@ -195,6 +257,7 @@ void SdlCloseWindow() {
     gTexture = nullptr;
     gRenderer = nullptr;
     gWindow = nullptr;
+    gLastFrame.clear();
 }
 
 bool SdlWindowOpen() { return gWindow != nullptr; }
@@ -211,11 +274,11 @@ void SdlDesktopSize(int32_t* w, int32_t* h) {
 }
 
 void SdlPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) {
-    if (!gTexture || !px || w != gLogicalW || h != gLogicalH) return;
-    SDL_UpdateTexture(gTexture, nullptr, px, pitch * 2);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
-    SDL_RenderPresent(gRenderer);
+    if (!gTexture || !px || w != gLogicalW || h != gLogicalH || pitch < w) return;
+    gLastFrame.resize(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; y++)
+        std::memcpy(&gLastFrame[size_t(y) * w], px + size_t(y) * pitch, size_t(w) * 2);
+    Redraw();
 }
 
 void SdlSetCursor(int32_t cursor) {

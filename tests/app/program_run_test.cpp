@@ -20,11 +20,13 @@ std::string MakeTempDir() {
     return mkdtemp(tmpl);
 }
 
+// Runs the program (by default the build's own) in cwd with env added.
 RunResult RunProgram(const std::string& cwd, const std::vector<std::string>& env,
-                     const std::vector<std::string>& args = {}) {
+                     const std::vector<std::string>& args = {},
+                     const std::string& program = KSV_BINARY_DIR "/kessavar") {
     std::string cmd = "cd '" + cwd + "' && env KSV_CONFIG='" + cwd + "/settings.conf'";
     for (const std::string& e : env) cmd += " '" + e + "'";
-    cmd += " '" KSV_BINARY_DIR "/kessavar'";
+    cmd += " '" + program + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += " 2>&1";
     RunResult r;
@@ -38,16 +40,79 @@ RunResult RunProgram(const std::string& cwd, const std::vector<std::string>& env
     return r;
 }
 
+void WriteText(const std::string& path, const char* text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+}
+
+// A copy of the program in its own folder, away from the build's data.
+std::string CopyProgram(const std::string& dir) {
+    std::string copy = dir + "/bin/kessavar";
+    std::string cmd = "mkdir -p '" + dir + "/bin' && cp '" KSV_BINARY_DIR "/kessavar' '" + copy + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return copy;
+}
+
 void RemoveDir(const std::string& dir) {
     std::string cmd = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
-TEST(ProgramRun, WithoutDataFolderEndsWithTheErrorBox) {
+TEST(ProgramRun, WithoutDataFolderSaysWhereItLooked) {
     std::string dir = MakeTempDir();
-    RunResult r = RunProgram(dir, {"KSV_PLATFORM=headless", "KSV_DRIVES="});
+    std::string program = CopyProgram(dir);
+    RunResult r = RunProgram(dir, {"KSV_PLATFORM=headless", "KSV_DRIVES="}, {}, program);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("[ERROR] Error : Unable to find KSV data !!!"), std::string::npos) << r.output;
+    for (const std::string& place :
+         {dir + "\n", dir + "/bin\n", dir + "/bin/run\n", std::string("KSV_DRIVES")})
+        EXPECT_NE(r.output.find(place), std::string::npos) << place << "\n" << r.output;
+    RemoveDir(dir);
+}
+
+// The quit script of a normal start: the first key may end the intro film;
+// the start-up menu waits for the player: quit it.
+const char* const kQuitScript = "wait 2000\nchar q\nwait 2000\nchar q\n";
+
+TEST(ProgramRun, FindsItsDataBesideItselfFromAnyFolder) {
+    std::string dir = MakeTempDir();
+    WriteText(dir + "/quit.txt", kQuitScript);
+    RunResult r =
+        RunProgram(dir, {"KSV_PLATFORM=headless", "KSV_DRIVES=", "KSV_INPUT=" + dir + "/quit.txt"}, {"-w"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[ERROR]"), std::string::npos) << r.output;
+    RemoveDir(dir);
+}
+
+TEST(ProgramRun, FindsTheDataBelowADriveOfKsvDrives) {
+    // The layout the README gives: DRIVE/dev/ksv/dat holds the marker and the data.
+    std::string dir = MakeTempDir();
+    std::string program = CopyProgram(dir);
+    std::string cmd = "mkdir -p '" + dir + "/drive/dev/ksv' && ln -s '" KSV_RUNTIME_DIR "/dat' '" + dir +
+                      "/drive/dev/ksv/dat'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    WriteText(dir + "/quit.txt", kQuitScript);
+    RunResult r = RunProgram(dir,
+                             {"KSV_PLATFORM=headless", "KSV_DRIVES=" + dir + "/none:" + dir + "/drive",
+                              "KSV_INPUT=" + dir + "/quit.txt"},
+                             {"-w"}, program);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[ERROR]"), std::string::npos) << r.output;
+    RemoveDir(dir);
+}
+
+TEST(ProgramRun, LosingTheFocusDuringTheIntroIsNotFatal) {
+    // Another window takes the focus, the intro is ended while away, and the
+    // player comes back later: start-up goes on once the window is active.
+    std::string dir = MakeTempDir();
+    WriteText(dir + "/away.txt",
+              "wait 500\ndeactivate\nwait 500\nchar q\nwait 3000\nactivate\nwait 3000\nchar q\n");
+    RunResult r =
+        RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless", "KSV_INPUT=" + dir + "/away.txt"}, {"-w"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[ERROR]"), std::string::npos) << r.output;
     RemoveDir(dir);
 }
 
@@ -61,15 +126,10 @@ TEST(ProgramRun, FailedEngineStartSaysSoAndExitsWithZero) {
 }
 
 TEST(ProgramRun, WithTheDataFolderStartsAndEndsInOrder) {
-    // The first key may end the intro film; the start-up menu waits for the
-    // player: quit it.
     std::string dir = MakeTempDir();
-    std::string script = dir + "/quit.txt";
-    FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("wait 2000\nchar q\nwait 2000\nchar q\n", f);
-    std::fclose(f);
-    RunResult r = RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless", "KSV_INPUT=" + script}, {"-w"});
+    WriteText(dir + "/quit.txt", kQuitScript);
+    RunResult r =
+        RunProgram(KSV_RUNTIME_DIR, {"KSV_PLATFORM=headless", "KSV_INPUT=" + dir + "/quit.txt"}, {"-w"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("[ERROR]"), std::string::npos) << r.output;
     RemoveDir(dir);

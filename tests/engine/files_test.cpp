@@ -118,6 +118,39 @@ TEST_F(FilesTest, ScanDrivesKeepsTheLastHitAndSkipsEmptyMarkers) {
     EXPECT_GT(FileSize((std::string(out) + "\\ksvfind.txt").c_str()), 0);
 }
 
+TEST_F(FilesTest, AScanHitHoldingTheDataIsReachedThroughItsParent) {
+    // The marker beside the data: the base is the folder above, so base\dat\art
+    // is the hit's own art folder, not a "dat" below it.
+    Make("c/dev/ksv/dat/ksvfind.txt", "m");
+    Make("c/dev/ksv/dat/art/a.bmp", "1");
+    std::string hit = root_ + "/c\\dev\\ksv\\dat";
+    std::string base = BaseOfMarkerFolder(hit.c_str());
+    EXPECT_EQ(base, root_ + "/c\\dev\\ksv");
+    SetDataFolders(base.c_str(), nullptr);
+    char out[512] = "";
+    FindDataFile(out, sizeof out, FOLDER_ART, false, "%s", "a.bmp");
+    EXPECT_EQ(FileSize(out), 1) << out;
+    EXPECT_EQ(BaseOfMarkerFolder((hit + "\\").c_str()), base); // a trailing separator changes nothing
+
+    // A hit with a "dat" of its own keeps the extra level.
+    Make("d/ksv/ksvfind.txt", "m");
+    Make("d/ksv/DAT/art/b.bmp", "1");
+    EXPECT_EQ(BaseOfMarkerFolder((root_ + "/d/ksv").c_str()), root_ + "/d/ksv");
+}
+
+TEST_F(FilesTest, FindDataFolderInTakesANamedFolderWithTheMarker) {
+    Make("p/dat/ksvfind.txt", "m");
+    Make("q/dat/ksvfind.txt", "");
+    SetDataFolders("previous", nullptr);
+    EXPECT_FALSE(FindDataFolderIn((root_ + "/q").c_str(), "ksvfind.txt"));
+    EXPECT_FALSE(FindDataFolderIn("", "ksvfind.txt"));
+    EXPECT_STREQ(gPrimaryBase, "previous");
+    EXPECT_TRUE(FindDataFolderIn((root_ + "/p").c_str(), "ksvfind.txt"));
+    EXPECT_EQ(std::string(gPrimaryBase), root_ + "/p");
+    // The test program lives in the build tree.
+    EXPECT_EQ(ExecutableFolder().rfind(KSV_BINARY_DIR, 0), 0u) << ExecutableFolder();
+}
+
 TEST_F(FilesTest, FindDataFileJoinsBaseFolderAndFormattedName) {
     std::string primary = root_ + "/p", alternate = root_ + "/a";
     Make("p/dat/art/here.bmp", "1");

@@ -73,6 +73,34 @@ TEST_F(Headless, ScriptEventsArriveOnTheVirtualClock) {
     std::remove(path.c_str());
 }
 
+// A scripted key press delivers what a real one does: the key, the character
+// it types (if any), the release.
+TEST_F(Headless, KeyDeliversTheKeyAndItsCharacter) {
+    struct Case {
+        const char* name;
+        int32_t vk;
+        int32_t ch; // 0: no character
+    } cases[] = {
+        {"ESC", 0x1B, 27}, {"enter", 0x0D, 13}, {"BACK", 0x08, 8},  {"TAB", 0x09, 9}, {"SPACE", 0x20, ' '},
+        {"q", 'Q', 'q'},   {"Q", 'Q', 'q'},     {"0x41", 'A', 'a'}, {"7", '7', '7'},  {"CTRL+C", 'C', 3},
+        {"F1", 0x70, 0},   {"LEFT", 0x25, 0},   {"SHIFT", 0x10, 0},
+    };
+    for (const Case& c : cases) {
+        std::string path = WriteTemp(std::string("key ") + c.name + "\n");
+        PlatHeadlessLoadScript(path.c_str());
+        std::vector<std::pair<int32_t, int32_t>> want = {{PLAT_EV_KEY_DOWN, c.vk}};
+        if (c.ch) want.push_back({PLAT_EV_CHAR, c.ch});
+        want.push_back({PLAT_EV_KEY_UP, c.vk});
+        auto got = Drain();
+        ASSERT_EQ(got.size(), want.size()) << c.name;
+        for (size_t i = 0; i < want.size(); i++) {
+            EXPECT_EQ(got[i].type, want[i].first) << c.name << " " << i;
+            EXPECT_EQ(got[i].value, want[i].second) << c.name << " " << i;
+        }
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(Headless, BadScriptEndsTheRunWithItsLine) {
     std::string path = WriteTemp("move 1 2\nfly 3\n");
     EXPECT_EXIT(PlatHeadlessLoadScript(path.c_str()), ::testing::ExitedWithCode(3), ":2: unknown command fly");
