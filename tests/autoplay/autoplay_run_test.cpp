@@ -32,10 +32,11 @@ fs::path MakeRunFolder(const std::string& name) {
     return dir;
 }
 
-RunResult RunAutoplay(const fs::path& cwd, const std::string& args) {
-    const std::string cmd = "cd '" + cwd.string() + "' && env KSV_CONFIG='" +
-                            (cwd / "settings.conf").string() + "' '" KSV_BINARY_DIR "/kessavar-autoplay' " +
-                            args + " 2>&1";
+RunResult RunAutoplay(const fs::path& cwd, const std::string& args,
+                      const fs::path& program = fs::path(KSV_BINARY_DIR) / "kessavar-autoplay") {
+    const std::string cmd = "cd '" + cwd.string() + "' && env KSV_DRIVES= KSV_CONFIG='" +
+                            (cwd / "settings.conf").string() + "' '" + program.string() + "' " + args +
+                            " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -105,11 +106,13 @@ TEST(AutoplayCommandLine, ListsTheSetupsAndRefusesWhatItDoesNotKnow) {
 }
 
 TEST(AutoplayCommandLine, AFatalErrorNamesTheDayAndPhase) {
-    // Without its data the run stops at start-up, before the first phase.
+    // A copy of the runner with no data anywhere near it stops at start-up,
+    // before the first phase.
     const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / "autoplay" / "nodata";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const RunResult r = RunAutoplay(dir, "Campaign40-day");
+    fs::copy_file(fs::path(KSV_BINARY_DIR) / "kessavar-autoplay", dir / "kessavar-autoplay");
+    const RunResult r = RunAutoplay(dir, "Campaign40-day", dir / "kessavar-autoplay");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("fatal error on day 0 in set-up"), std::string::npos) << r.output;
     fs::remove_all(dir);
