@@ -183,15 +183,12 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     const int32_t italyBefore = TroopsUnder(kItalyCommand), franceBefore = TroopsUnder(kFranceCommand);
     c.run();
 
-    // Date and length: the parameter block's when the file is loaded.
-    const int16_t day = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_DAY)) : c.day;
-    const int16_t month = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_MONTH)) : c.month;
-    const int16_t year = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_YEAR)) : c.year;
-    const int16_t lastDay = file ? static_cast<int16_t>(BlockI32(c.block, SB_CAMPAIGN_DAYS)) : c.lastDay;
-    EXPECT_EQ(gDayOfMonth, day);
-    EXPECT_EQ(gMonth, month);
-    EXPECT_EQ(gYear, year);
-    EXPECT_EQ(gLastDay, lastDay);
+    // Date and length are the set-up's own, whether or not the parameter file
+    // is loaded: the moon, fronts and delays are tuned to them.
+    EXPECT_EQ(gDayOfMonth, c.day);
+    EXPECT_EQ(gMonth, c.month);
+    EXPECT_EQ(gYear, c.year);
+    EXPECT_EQ(gLastDay, c.lastDay);
     EXPECT_EQ(gDay, 1);
     EXPECT_EQ(gPhase, 0);
     EXPECT_EQ(gClock, 270);
@@ -356,13 +353,11 @@ TEST_P(SetupStartTest, EmailPlayStartsTheDayBeforeWithTheDefender) {
     c.run();
     EXPECT_EQ(gDay, 0);
     EXPECT_EQ(gPhase, 2);
-    const bool file = loaded_ && ScenarioFileValid();
-    const int16_t day = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_DAY)) : c.day;
-    if (day > 1) {
-        EXPECT_EQ(gDayOfMonth, day - 1);
+    if (c.day > 1) {
+        EXPECT_EQ(gDayOfMonth, c.day - 1);
     } else {
         EXPECT_EQ(gDayOfMonth, c.month == 5 ? 30 : 31); // the last of the month before
-        EXPECT_NE(gMonth, file ? BlockI32(c.block, SB_START_MONTH) : c.month);
+        EXPECT_NE(gMonth, c.month);
     }
 }
 
@@ -412,12 +407,51 @@ TEST_P(SetupShortTest, ShortScenarios) {
     const SetupCase& c = GetParam();
     gShortScenario = 1;
     c.run();
-    const bool file = loaded_ && ScenarioFileValid();
-    EXPECT_EQ(gLastDay, file ? BlockI32(c.block, SB_ALT_CAMPAIGN_DAYS) : 7);
+    EXPECT_EQ(gLastDay, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Short, SetupShortTest,
                          ::testing::Values(kCases[6], kCases[7], kCases[10], kCases[11]), CaseName);
+
+// Every set's parameter blocks carry the dates and lengths of the set-ups that
+// read them, so loading any set cannot move a game off its set-up's calendar.
+struct SetLoader {
+    const char* name;
+    bool (*load)();
+    int16_t year;
+};
+
+class SetBlocksTest : public ::testing::TestWithParam<SetLoader> {};
+
+TEST_P(SetBlocksTest, BlocksAgreeWithTheSetups) {
+    const SetLoader& s = GetParam();
+    ClearRecordTables();
+    gGameSelect = s.year >= 43 ? 1 : 0;
+    gYear = s.year;
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    if (!s.load() || !ScenarioFileValid()) GTEST_SKIP() << s.name << " is not built";
+    for (const SetupCase& c : kCases) {
+        EXPECT_EQ(BlockI32(c.block, SB_START_DAY), c.day) << c.name;
+        EXPECT_EQ(BlockI32(c.block, SB_START_MONTH), c.month) << c.name;
+        EXPECT_EQ(BlockI32(c.block, SB_START_YEAR), c.year) << c.name;
+        EXPECT_EQ(BlockI32(c.block, SB_CAMPAIGN_DAYS), c.lastDay) << c.name;
+        if (c.id == 102 || c.id == 103 || c.id == 106 || c.id == 107) {
+            EXPECT_EQ(BlockI32(c.block, SB_ALT_CAMPAIGN_DAYS), 7) << c.name;
+        }
+        if (c.id != 0) {
+            EXPECT_EQ(BlockI32(c.block, SB_SCENARIO_ID), c.id) << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSets, SetBlocksTest,
+                         ::testing::Values(SetLoader{"set1940", LoadScenarioData40, 40},
+                                           SetLoader{"set1941", LoadScenarioData41, 41},
+                                           SetLoader{"set1943", LoadScenarioData43, 43},
+                                           SetLoader{"set1944", LoadScenarioData44, 44}),
+                         [](const ::testing::TestParamInfo<SetLoader>& i) {
+                             return std::string(i.param.name);
+                         });
 
 class SetupTraceTest : public SetupTest {};
 
