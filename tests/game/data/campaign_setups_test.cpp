@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -452,6 +455,38 @@ INSTANTIATE_TEST_SUITE_P(AllSets, SetBlocksTest,
                          [](const ::testing::TestParamInfo<SetLoader>& i) {
                              return std::string(i.param.name);
                          });
+
+// The description a new-game screen shows tells the start date of its set-up.
+TEST(SetupTexts, DescriptionsTellTheSetupsStartDates) {
+    struct Text {
+        const char* file;
+        const char* date;
+    };
+    const Text texts[] = {
+        {"40day", "12 August 1940"},     {"40week", "12 August 1940"},
+        {"40month", "12 August 1940"},   {"40full", "12 August 1940"},
+        {"41day", "1 May 1941"},         {"41week", "1 May 1941"},
+        {"41month", "1 May 1941"},       {"41full", "1 May"},
+        {"intro", "14 October 1943"},    {"camp_43", "17 August 1943"},
+        {"camp_44", "20 February 1944"}, {"jet_age", "20 February 1944"},
+        {"avalanch", "17 August 1943"},  {"nachti", "22 August 1943"},
+        {"nachtii", "16 February 1944"}, {"nachtiii", "16 July 1944"},
+        {"big_wk", "20 February 1944"},  {"oiloffi", "6 June 1944"},
+        {"oiloffii", "16 June 1944"},    {"ovrlrdi", "1 May 1944"},
+        {"ovrlrdii", "4 June 1944"},
+    };
+    auto lower = [](std::string t) {
+        for (char& ch : t)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    for (const Text& t : texts) {
+        std::ifstream in(std::string(KSV_SOURCE_DIR) + "/data/text/" + t.file + ".txt", std::ios::binary);
+        ASSERT_TRUE(in) << t.file;
+        const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(lower(body).find(lower(t.date)), std::string::npos) << t.file << " should tell " << t.date;
+    }
+}
 
 class SetupTraceTest : public SetupTest {};
 
