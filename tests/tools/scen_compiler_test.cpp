@@ -143,6 +143,8 @@ TEST(ScenarioCompiler, RefusesBrokenSources) {
         {"long name", "locations.tsv", "West Malling", "West Malling Satellite Field", "locations.tsv:5: name: name 'West Malling Satellite Field' is longer than 20 bytes"},
         {"index out of range", "locations.tsv", "100\tLondon", "6000\tLondon", "locations.tsv:6: index: 6000 out of range 1..5999"},
         {"troop slots", "locations.tsv", "100\tLondon", "1600\tLondon", "1500..2498"},
+        // The ground war's fixed places in the troop range belong to the 1943/44 map only.
+        {"ground-war place on the 1940 map", "locations.tsv", "100\tLondon", "2197\tLondon", "1500..2498"},
         {"missing parent", "locations.tsv", "\t10\t0\t0\t0\t0\t-\n", "\t12\t0\t0\t0\t0\t-\n", "locations.tsv:5: parent: location 12 does not exist"},
         {"parent of wrong kind", "locations.tsv", "\t-0.418\t501\t", "\t-0.418\t10\t", "locations.tsv:3: parent: location 10 is type 5, not a headquarters"},
         {"airfield under an area", "locations.tsv", "\t502\t3\t", "\t100\t3\t", "locations.tsv:4: parent: location 100 is type 0, not a headquarters"},

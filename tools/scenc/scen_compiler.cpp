@@ -36,7 +36,7 @@ struct Row {
     std::map<std::string, Cell> f;
 };
 
-using Table = std::map<int, Row>;  // index -> row
+using Table = std::map<int, Row>; // index -> row
 
 struct Failure {
     std::string msg;
@@ -75,7 +75,8 @@ Table ReadTable(const std::string& path, const std::vector<std::string>& columns
             std::set<std::string> seen;
             for (const std::string& h : header) {
                 bool known = false;
-                for (const std::string& c : columns) known = known || c == h;
+                for (const std::string& c : columns)
+                    known = known || c == h;
                 if (!known) Fail(path, lineNo, h, "unknown column");
                 if (!seen.insert(h).second) Fail(path, lineNo, h, "column given twice");
             }
@@ -91,7 +92,8 @@ Table ReadTable(const std::string& path, const std::vector<std::string>& columns
         Row r;
         r.file = path;
         r.line = lineNo;
-        for (size_t i = 0; i < header.size(); ++i) r.f[header[i]] = Cell{cells[i], path, lineNo};
+        for (size_t i = 0; i < header.size(); ++i)
+            r.f[header[i]] = Cell{cells[i], path, lineNo};
         int idx;
         if (key.empty()) {
             idx = autoKey++;
@@ -154,12 +156,15 @@ std::string Name(const Row& r, const std::string& col) {
 struct Image {
     std::vector<uint8_t>& b;
     void Put(uint32_t off, int bytes, int64_t v) {
-        for (int k = 0; k < bytes; ++k) b[off + k] = static_cast<uint8_t>((static_cast<uint64_t>(v) >> (8 * k)) & 0xFF);
+        for (int k = 0; k < bytes; ++k)
+            b[off + k] = static_cast<uint8_t>((static_cast<uint64_t>(v) >> (8 * k)) & 0xFF);
     }
     void U8(uint32_t col, int i, int64_t v) { Put(col + i, 1, v); }
     void I16(uint32_t col, int i, int64_t v) { Put(col + 2 * i, 2, v); }
     void I32(uint32_t col, int i, int64_t v) { Put(col + 4 * i, 4, v); }
-    void Name(uint32_t col, int i, const std::string& s) { std::memcpy(&b[col + 20 * i], s.data(), s.size()); }
+    void Name(uint32_t col, int i, const std::string& s) {
+        std::memcpy(&b[col + 20 * i], s.data(), s.size());
+    }
 };
 
 // "dev*count" or "dev*count=output" or "dev*count@mount", comma-separated; "-" none.
@@ -195,35 +200,40 @@ std::vector<Slot> Slots(const Row& r, const std::string& col, char extraMark, co
             }
         }
         if (!ok) Fail(c, col, "bad slot '" + item + "' (device*count" + std::string(1, extraMark) + "n)");
-        if (s.device < 1 || s.device > 499) Fail(c, col, "device " + std::to_string(s.device) + " out of range 1..499");
+        if (s.device < 1 || s.device > 499)
+            Fail(c, col, "device " + std::to_string(s.device) + " out of range 1..499");
         if (!devices.count(s.device)) Fail(c, col, "device " + std::to_string(s.device) + " does not exist");
-        if (s.count < 0 || s.count > 255) Fail(c, col, "count " + std::to_string(s.count) + " out of range 0..255");
-        if (s.extra < 0 || s.extra > 65535) Fail(c, col, "value " + std::to_string(s.extra) + " out of range");
+        if (s.count < 0 || s.count > 255)
+            Fail(c, col, "count " + std::to_string(s.count) + " out of range 0..255");
+        if (s.extra < 0 || s.extra > 65535)
+            Fail(c, col, "value " + std::to_string(s.extra) + " out of range");
         out.push_back(s);
     }
     if (out.size() > 10) Fail(c, col, "more than 10 slots");
     return out;
 }
 
-const std::vector<std::string> kLocCols = {"index", "name", "type", "lat", "lon", "parent", "capacity",
-                                           "size", "delay", "facility", "devices"};
-const std::vector<std::string> kGroupCols = {"index", "name", "kind", "type", "nat", "base", "hq",
-                                             "ace", "morale", "exp", "ready", "repair", "delay"};
-const std::vector<std::string> kTypeCols = {"index", "name", "class", "picture", "ceiling", "speed", "cruise",
-                                            "climb", "maneuver", "fuel", "armor", "durab", "load", "avail",
-                                            "end", "output", "repair", "fueluse", "service", "upgrade", "next",
-                                            "prev", "devices"};
+const std::vector<std::string> kLocCols = {"index",    "name", "type",  "lat",      "lon",    "parent",
+                                           "capacity", "size", "delay", "facility", "devices"};
+const std::vector<std::string> kGroupCols = {"index", "name",   "kind", "type",  "nat",    "base", "hq",
+                                             "ace",   "morale", "exp",  "ready", "repair", "delay"};
+const std::vector<std::string> kTypeCols = {"index",   "name",    "class",    "picture", "ceiling", "speed",
+                                            "cruise",  "climb",   "maneuver", "fuel",    "armor",   "durab",
+                                            "load",    "avail",   "end",      "output",  "repair",  "fueluse",
+                                            "service", "upgrade", "next",     "prev",    "devices"};
 const std::vector<std::string> kDevCols = {"index", "name", "kind", "cost", "range", "eff",
-                                           "pen", "acc", "s1", "s2", "s3", "s4"};
-const std::vector<std::string> kAceCols = {"index", "name", "rated", "lead", "insp", "group", "rank", "skill"};
-const std::vector<std::string> kScenCols = {"block", "industry", "scorebase", "endcheck", "day", "month", "year",
-                                            "days", "altdays", "win", "winshort", "lossratio"};
+                                           "pen",   "acc",  "s1",   "s2",   "s3",    "s4"};
+const std::vector<std::string> kAceCols = {"index", "name",  "rated", "lead",
+                                           "insp",  "group", "rank",  "skill"};
+const std::vector<std::string> kScenCols = {"block",   "industry", "scorebase", "endcheck",
+                                            "day",     "month",    "year",      "days",
+                                            "altdays", "win",      "winshort",  "lossratio"};
 const std::vector<std::string> kPoolCols = {"block", "kind", "index", "count"};
 const std::vector<std::string> kChangeCols = {"table", "index", "field", "value"};
 
 struct Sources {
     Table loc, grp, type, dev, ace, scen, pool;
-    std::map<int, std::vector<std::string>> names;  // nationality -> surnames
+    std::map<int, std::vector<std::string>> names; // nationality -> surnames
 };
 
 // The surname lists: one row per nationality, surnames comma-separated.
@@ -236,7 +246,8 @@ std::map<int, std::vector<std::string>> LoadNames(const std::string& path) {
         std::stringstream ss(r.f["surnames"].v);
         std::string item;
         while (std::getline(ss, item, ',')) {
-            if (item.empty() || item.size() > 17) Fail(r.f["surnames"], "surnames", "surname '" + item + "' empty or longer than 17 bytes");
+            if (item.empty() || item.size() > 17)
+                Fail(r.f["surnames"], "surnames", "surname '" + item + "' empty or longer than 17 bytes");
             out[nat].push_back(item);
         }
     }
@@ -261,9 +272,11 @@ Table LoadLayered(const std::string& root, const SetInfo& set, const std::string
         Table o = ReadTable(own, cols, key);
         if (key.empty()) {
             int next = t.empty() ? 0 : t.rbegin()->first + 1;
-            for (auto& [k, r] : o) t[next + k] = std::move(r);
+            for (auto& [k, r] : o)
+                t[next + k] = std::move(r);
         } else {
-            for (auto& [k, r] : o) t[k] = std::move(r);
+            for (auto& [k, r] : o)
+                t[k] = std::move(r);
         }
         any = true;
     }
@@ -277,23 +290,31 @@ void ApplyChanges(const std::string& root, const SetInfo& set, Sources* s) {
     Table ch = ReadTable(path, kChangeCols, "");
     for (auto& [k, r] : ch) {
         const std::string& tn = r.f["table"].v;
-        Table* t = tn == "locations" ? &s->loc : tn == "groups" ? &s->grp : tn == "types" ? &s->type
-                 : tn == "devices"   ? &s->dev : tn == "aces"   ? &s->ace : nullptr;
-        const std::vector<std::string>* cols = tn == "locations" ? &kLocCols : tn == "groups" ? &kGroupCols
-                                             : tn == "types"     ? &kTypeCols : tn == "devices" ? &kDevCols
+        Table* t = tn == "locations" ? &s->loc
+                   : tn == "groups"  ? &s->grp
+                   : tn == "types"   ? &s->type
+                   : tn == "devices" ? &s->dev
+                   : tn == "aces"    ? &s->ace
+                                     : nullptr;
+        const std::vector<std::string>* cols = tn == "locations" ? &kLocCols
+                                               : tn == "groups"  ? &kGroupCols
+                                               : tn == "types"   ? &kTypeCols
+                                               : tn == "devices" ? &kDevCols
                                                                  : &kAceCols;
         if (!t) Fail(r.f["table"], "table", "unknown table '" + tn + "'");
         int idx = static_cast<int>(Num(r, "index", 0, 5999));
         const std::string& field = r.f["field"].v;
         auto it = t->find(idx);
         if (field == "-" && r.f["value"].v == "delete") {
-            if (it == t->end()) Fail(r.f["index"], "index", "no record " + std::to_string(idx) + " to delete");
+            if (it == t->end())
+                Fail(r.f["index"], "index", "no record " + std::to_string(idx) + " to delete");
             t->erase(it);
             continue;
         }
         if (it == t->end()) Fail(r.f["index"], "index", "no record " + std::to_string(idx) + " to change");
         bool known = false;
-        for (const std::string& c : *cols) known = known || c == field;
+        for (const std::string& c : *cols)
+            known = known || c == field;
         if (!known || field == "index") Fail(r.f["field"], "field", "unknown field '" + field + "'");
         Cell c = r.f["value"];
         it->second.f[field] = c;
@@ -314,10 +335,12 @@ struct Compiler {
             d.Name(0, i, Name(r, "name"));
             d.I16(10000, i, Num(r, "kind", 0, 15));
             const char* cols[9] = {"cost", "range", "eff", "pen", "acc", "s1", "s2", "s3", "s4"};
-            for (int k = 0; k < 9; ++k) d.I16(11000 + 1000 * k, i, Num(r, cols[k], -32768, 32767));
+            for (int k = 0; k < 9; ++k)
+                d.I16(11000 + 1000 * k, i, Num(r, cols[k], -32768, 32767));
             if (Num(r, "kind", 0, 15) == 14 && Num(r, "range", -32768, 32767) == 1) {
                 long line = Num(r, "s3", -32768, 32767);
-                if (line < 0 || line > 499) Fail(r.f["s3"], "s3", "production-line index out of range 0..499");
+                if (line < 0 || line > 499)
+                    Fail(r.f["s3"], "s3", "production-line index out of range 0..499");
             }
         }
     }
@@ -367,13 +390,16 @@ struct Compiler {
             int o[6] = {0, 0, 0, 0, 0, 0};
             if (oc.v != "-") {
                 char tail = 0;
-                if (std::sscanf(oc.v.c_str(), "%d,%d,%d,%d,%d,%d%c", &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &tail) != 6)
+                if (std::sscanf(oc.v.c_str(), "%d,%d,%d,%d,%d,%d%c", &o[0], &o[1], &o[2], &o[3], &o[4], &o[5],
+                                &tail) != 6)
                     Fail(oc, "output", "six comma-separated numbers (1940..1945) needed");
             }
             for (int k = 0; k < 6; ++k) {
                 if (o[k] < 0 || o[k] > 255) Fail(oc, "output", "value out of range 0..255");
-                if (k < 3) a.U8(52000 + 500 * k, i, o[k]);
-                else a.U8(40500 + 500 * (k - 3), i, o[k]);
+                if (k < 3)
+                    a.U8(52000 + 500 * k, i, o[k]);
+                else
+                    a.U8(40500 + 500 * (k - 3), i, o[k]);
             }
             a.I16(42000, i, Num(r, "repair", 0, 65535));
             a.U8(43000, i, Num(r, "fueluse", 0, 255));
@@ -388,7 +414,8 @@ struct Compiler {
             }
             long next = Num(r, "next", 0, 499);
             if (next != 0 && next != i && Num(s.type.at(static_cast<int>(next)), "prev", 0, 499) != i)
-                Fail(r.f["next"], "next", "type " + std::to_string(next) + " does not name this type back as prev");
+                Fail(r.f["next"], "next",
+                     "type " + std::to_string(next) + " does not name this type back as prev");
         }
     }
 
@@ -401,11 +428,17 @@ struct Compiler {
         for (auto& [i, r] : s.loc) {
             if (i < 1 || i > 5999) Fail(r.f["index"], "index", std::to_string(i) + " out of range 1..5999");
             // Troop units take free slots of 1500..2498 at run time; radar
-            // sites sit in 1500..1709, the only slots that can be jammed.
-            bool troopException = set.map43 && std::strcmp(set.name, "1944") == 0 && i == 2004;
+            // sites sit in 1500..1709, the only slots that can be jammed. The
+            // ground war names a few fixed places there (the southern-France
+            // trigger places and the 1944 Darmstadt area); troop units only
+            // take slots without a position, so placed ones are safe.
+            bool troopException =
+                set.map43 && Placed(r) &&
+                (i == 2197 || i == 2319 || (std::strcmp(set.name, "1944") == 0 && i == 2004));
             bool radarSlot = i <= 1709 && Num(r, "type", 0, 30) == 2;
             if (i >= 1500 && i <= 2498 && !troopException && !radarSlot)
-                Fail(r.f["index"], "index", std::to_string(i) + " lies in 1500..2498, kept free for troop units");
+                Fail(r.f["index"], "index",
+                     std::to_string(i) + " lies in 1500..2498, kept free for troop units");
             if (Num(r, "type", 0, 30) == 2 && (i < 1500 || i > 1709))
                 Fail(r.f["index"], "index", "a radar site belongs in 1500..1709");
         }
@@ -443,23 +476,30 @@ struct Compiler {
             long parent = Num(r, "parent", 0, 5999);
             if (parent != 0) {
                 auto pit = s.loc.find(static_cast<int>(parent));
-                if (pit == s.loc.end()) Fail(r.f["parent"], "parent", "location " + std::to_string(parent) + " does not exist");
+                if (pit == s.loc.end())
+                    Fail(r.f["parent"], "parent", "location " + std::to_string(parent) + " does not exist");
                 int pt = LocType(static_cast<int>(parent));
                 bool ok = true;
                 const char* want = "";
-                if (type == 4) ok = pt == 4, want = "a headquarters";
-                else if (type == 5 || type == 6) ok = pt == 4 || pt == 5, want = "a headquarters or primary airfield";
-                else if (type == 0) ok = pt == 0, want = "an area";
+                if (type == 4)
+                    ok = pt == 4, want = "a headquarters";
+                else if (type == 5 || type == 6)
+                    ok = pt == 4 || pt == 5, want = "a headquarters or primary airfield";
+                else if (type == 0)
+                    ok = pt == 0, want = "an area";
                 if (!ok)
-                    Fail(r.f["parent"], "parent", "location " + std::to_string(parent) + " is type " + std::to_string(pt) +
-                                                      ", not " + want);
+                    Fail(r.f["parent"], "parent",
+                         "location " + std::to_string(parent) + " is type " + std::to_string(pt) + ", not " +
+                             want);
                 // A captured field keeps its slot below 2500 under the attacker's
                 // command; nothing else crosses between the two parts.
                 bool captured = (type == 5 || type == 6) && i < 2500 && parent >= 2500;
                 if ((type == 4 || type == 5 || type == 6) && ((i >= 2500) != (parent >= 2500)) && !captured)
-                    Fail(r.f["parent"], "parent", "a base or headquarters must sit on its own side's part of the table");
+                    Fail(r.f["parent"], "parent",
+                         "a base or headquarters must sit on its own side's part of the table");
             } else if (type == 4 && parent == 0) {
-                Fail(r.f["parent"], "parent", "a headquarters needs a parent (a top command is its own parent)");
+                Fail(r.f["parent"], "parent",
+                     "a headquarters needs a parent (a top command is its own parent)");
             }
             l.I16(432000, i, parent);
             if (type == 4 && parent == i && i >= 2500) {
@@ -467,13 +507,17 @@ struct Compiler {
             }
             // Industry as the import will count it once the place is active.
             int cap = static_cast<int>(Num(r, "capacity", 0, 255));
-            if (cap == 0 && Placed(r) && Num(r, "delay", 0, 32767) == 0) cap = type == 5 ? 4 : type == 6 ? 2 : 1;
+            if (cap == 0 && Placed(r) && Num(r, "delay", 0, 32767) == 0)
+                cap = type == 5 ? 4 : type == 6 ? 2 : 1;
             bool defender = i < 2500;
             if (defender && Placed(r) && Num(r, "delay", 0, 32767) == 0) {
                 // Pens and launch sites are worth their capacity, the rest ten times it.
-                if (type == 23 || type == 24) out->industryTotal += cap;
-                else if (type == 7 || (type >= 9 && type <= 26)) out->industryTotal += cap * 10;
-                else if (type == 0 && cap >= 2) out->industryTotal += cap * 10;
+                if (type == 23 || type == 24)
+                    out->industryTotal += cap;
+                else if (type == 7 || (type >= 9 && type <= 26))
+                    out->industryTotal += cap * 10;
+                else if (type == 0 && cap >= 2)
+                    out->industryTotal += cap * 10;
             }
         }
         // A command chain must reach its top command within three links.
@@ -500,7 +544,8 @@ struct Compiler {
             h.U8(42000, i, Num(r, "lead", 0, 99));
             h.U8(44000, i, Num(r, "insp", 0, 99));
             long g = Num(r, "group", 1, 1499);
-            if (!s.grp.count(static_cast<int>(g))) Fail(r.f["group"], "group", "group " + std::to_string(g) + " does not exist");
+            if (!s.grp.count(static_cast<int>(g)))
+                Fail(r.f["group"], "group", "group " + std::to_string(g) + " does not exist");
             Num(r, "rank", 0, 35);
             Num(r, "skill", 0, 99);
         }
@@ -535,12 +580,15 @@ struct Compiler {
             const std::vector<std::string>& names = list->second;
             std::string name = std::string(1, kInitials[(g * 5) % 18]) + ". " + names[(g * 7) % names.size()];
             int rank;
-            if (nat <= 4) rank = kind == 3 ? 19 : kind == 0 ? 16 : 15;      // Oberst, Hauptmann, Oberleutnant
-            else if (nat == 10) rank = kind == 4 ? 31 : kind == 3 ? 32 : 29;  // Colonel, Brig. General, Major
-            else rank = kind == 4 || kind == 3 ? 5 : kind == 6 ? 3 : 4;       // W/C, F/L, S/L
+            if (nat <= 4)
+                rank = kind == 3 ? 19 : kind == 0 ? 16 : 15; // Oberst, Hauptmann, Oberleutnant
+            else if (nat == 10)
+                rank = kind == 4 ? 31 : kind == 3 ? 32 : 29; // Colonel, Brig. General, Major
+            else
+                rank = kind == 4 || kind == 3 ? 5 : kind == 6 ? 3 : 4; // W/C, F/L, S/L
             p.Name(0, n, name.substr(0, 20));
             p.I32(1000000, n, rank);
-            p.I32(1200000, n, 8);  // a grade: 82..87 at import
+            p.I32(1200000, n, 8); // a grade: 82..87 at import
             p.I32(1400000, n, g);
             ++n;
         }
@@ -550,34 +598,44 @@ struct Compiler {
         Image g{out->file[1]};
         for (auto& [i, r] : s.grp) {
             if (i < 1 || i > 1499)
-                Fail(r.f["index"], "index", std::to_string(i) + " out of range 1..1499 (1500 and up are for detachments)");
+                Fail(r.f["index"], "index",
+                     std::to_string(i) + " out of range 1..1499 (1500 and up are for detachments)");
             g.Name(0, i, Name(r, "name"));
             g.I16(40000, i, Num(r, "kind", 0, 8));
             int t = static_cast<int>(Num(r, "type", 1, 499));
             auto tit = s.type.find(t);
-            if (tit == s.type.end()) Fail(r.f["type"], "type", "aircraft type " + std::to_string(t) + " does not exist");
+            if (tit == s.type.end())
+                Fail(r.f["type"], "type", "aircraft type " + std::to_string(t) + " does not exist");
             const Row& tr = tit->second;
-            if (Num(tr, "speed", 0, 32767) <= 0 || Num(tr, "cruise", 0, 32767) <= 30 || Num(tr, "climb", 0, 32767) <= 0 ||
-                Num(tr, "fuel", 0, 32767) <= 0 || Num(tr, "durab", 0, 255) <= 0)
-                Fail(r.f["type"], "type", "aircraft type " + std::to_string(t) + " is not flyable (speed, cruise, climb, fuel, durab)");
+            if (Num(tr, "speed", 0, 32767) <= 0 || Num(tr, "cruise", 0, 32767) <= 30 ||
+                Num(tr, "climb", 0, 32767) <= 0 || Num(tr, "fuel", 0, 32767) <= 0 ||
+                Num(tr, "durab", 0, 255) <= 0)
+                Fail(r.f["type"], "type",
+                     "aircraft type " + std::to_string(t) +
+                         " is not flyable (speed, cruise, climb, fuel, durab)");
             g.I16(44000, i, t);
             long ace = Num(r, "ace", 0, 1999);
             if (ace != 0) {
                 auto ait = s.ace.find(static_cast<int>(ace));
-                if (ait == s.ace.end()) Fail(r.f["ace"], "ace", "ace " + std::to_string(ace) + " does not exist");
+                if (ait == s.ace.end())
+                    Fail(r.f["ace"], "ace", "ace " + std::to_string(ace) + " does not exist");
                 if (Num(ait->second, "group", 1, 1499) != i)
                     Fail(r.f["ace"], "ace", "ace " + std::to_string(ace) + " flies with another group");
             }
             g.I32(48000, i, ace);
             long base = Num(r, "base", 1, 5999);
             auto bit = s.loc.find(static_cast<int>(base));
-            if (bit == s.loc.end()) Fail(r.f["base"], "base", "location " + std::to_string(base) + " does not exist");
+            if (bit == s.loc.end())
+                Fail(r.f["base"], "base", "location " + std::to_string(base) + " does not exist");
             int bt = LocType(static_cast<int>(base));
             if (bt != 5 && bt != 6)
-                Fail(r.f["base"], "base", "location " + std::to_string(base) + " is type " + std::to_string(bt) + ", not an airfield");
+                Fail(r.f["base"], "base",
+                     "location " + std::to_string(base) + " is type " + std::to_string(bt) +
+                         ", not an airfield");
             long hq = Num(r, "hq", 0, 5999);
             if (hq != 0) {
-                if (!s.loc.count(static_cast<int>(hq))) Fail(r.f["hq"], "hq", "location " + std::to_string(hq) + " does not exist");
+                if (!s.loc.count(static_cast<int>(hq)))
+                    Fail(r.f["hq"], "hq", "location " + std::to_string(hq) + " does not exist");
                 if (LocType(static_cast<int>(hq)) != 4)
                     Fail(r.f["hq"], "hq", "location " + std::to_string(hq) + " is not a headquarters");
             } else {
@@ -587,7 +645,8 @@ struct Compiler {
                 for (int links = 0; p != 0 && links < 3 && LocType(static_cast<int>(p)) != 4; ++links)
                     p = Num(s.loc.at(static_cast<int>(p)), "parent", 0, 5999);
                 if (p == 0 || LocType(static_cast<int>(p)) != 4)
-                    Fail(r.f["hq"], "hq", "no headquarters given and base " + std::to_string(base) + " has none above it");
+                    Fail(r.f["hq"], "hq",
+                         "no headquarters given and base " + std::to_string(base) + " has none above it");
                 hq = p;
             }
             g.I16(56000, i, hq);
@@ -611,8 +670,9 @@ struct Compiler {
             bool attacker = set.map43 ? !axis : axis;
             bool attackerBase = base >= 2500 || Num(bit->second, "parent", 0, 5999) >= 2500;
             if (attacker != attackerBase)
-                Fail(r.f["base"], "base", "an " + std::string(attacker ? "attacking" : "defending") +
-                                              " unit must be based on its own side's airfield");
+                Fail(r.f["base"], "base",
+                     "an " + std::string(attacker ? "attacking" : "defending") +
+                         " unit must be based on its own side's airfield");
         }
     }
 
@@ -620,12 +680,14 @@ struct Compiler {
         Image v{out->file[6]};
         v.I32(0, 0, 1);
         std::map<int, int> slotOf;
-        for (int k = 0; k < 15; ++k) slotOf[kBlockKeys[k]] = k;
+        for (int k = 0; k < 15; ++k)
+            slotOf[kBlockKeys[k]] = k;
         std::set<int> filled;
         for (auto& [i, r] : s.scen) {
             int key = static_cast<int>(Num(r, "block", 0, 9999));
             if (!slotOf.count(key)) Fail(r.f["block"], "block", "no parameter block " + std::to_string(key));
-            if (!filled.insert(key).second) Fail(r.f["block"], "block", "block " + std::to_string(key) + " given twice");
+            if (!filled.insert(key).second)
+                Fail(r.f["block"], "block", "block " + std::to_string(key) + " given twice");
             uint32_t b = 8 + kBlockSize * slotOf[key];
             const Cell& ic = r.f["industry"];
             int64_t industry = ic.v == "auto" ? out->industryTotal : Num(r, "industry", 0, 10000000);
@@ -650,7 +712,8 @@ struct Compiler {
             const Cell& bc = r.f["block"];
             std::vector<int> slots;
             if (bc.v == "*") {
-                for (int k = 0; k < 15; ++k) slots.push_back(k);
+                for (int k = 0; k < 15; ++k)
+                    slots.push_back(k);
             } else {
                 int key = static_cast<int>(Num(r, "block", 0, 9999));
                 if (!slotOf.count(key)) Fail(bc, "block", "no parameter block " + std::to_string(key));
@@ -661,20 +724,23 @@ struct Compiler {
             long count = Num(r, "count", 0, 1000000);
             uint32_t col;
             if (kind == "device") {
-                if (!s.dev.count(idx)) Fail(r.f["index"], "index", "device " + std::to_string(idx) + " does not exist");
+                if (!s.dev.count(idx))
+                    Fail(r.f["index"], "index", "device " + std::to_string(idx) + " does not exist");
                 col = 76;
             } else if (kind == "plane") {
-                if (!s.type.count(idx)) Fail(r.f["index"], "index", "aircraft type " + std::to_string(idx) + " does not exist");
+                if (!s.type.count(idx))
+                    Fail(r.f["index"], "index", "aircraft type " + std::to_string(idx) + " does not exist");
                 col = 2076;
             } else {
                 Fail(r.f["kind"], "kind", "'" + kind + "' is neither device nor plane");
             }
-            for (int k : slots) v.Put(8 + kBlockSize * k + col + 4 * idx, 4, count);
+            for (int k : slots)
+                v.Put(8 + kBlockSize * k + col + 4 * idx, 4, count);
         }
     }
 };
 
-}  // namespace
+} // namespace
 
 const SetInfo* FindSet(const std::string& name) {
     for (const SetInfo& s : kSets)
@@ -694,7 +760,8 @@ bool CompileSet(const std::string& srcRoot, const SetInfo& set, Images* images, 
         c.s.pool = LoadLayered(srcRoot, set, "pools.tsv", kPoolCols, "");
         c.s.names = LoadNames(srcRoot + "/names.tsv");
         ApplyChanges(srcRoot, set, &c.s);
-        for (int k = 0; k < 7; ++k) images->file[k].assign(kFileSizes[k], 0);
+        for (int k = 0; k < 7; ++k)
+            images->file[k].assign(kFileSizes[k], 0);
         images->industryTotal = 0;
         c.Devices();
         c.Types();
@@ -721,4 +788,4 @@ bool WriteImages(const std::string& outDir, const SetInfo& set, const Images& im
     return true;
 }
 
-}  // namespace scenc
+} // namespace scenc

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,15 +204,12 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     const int32_t italyBefore = TroopsUnder(kItalyCommand), franceBefore = TroopsUnder(kFranceCommand);
     c.run();
 
-    // Date and length: the parameter block's when the file is loaded.
-    const int16_t day = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_DAY)) : c.day;
-    const int16_t month = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_MONTH)) : c.month;
-    const int16_t year = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_YEAR)) : c.year;
-    const int16_t lastDay = file ? static_cast<int16_t>(BlockI32(c.block, SB_CAMPAIGN_DAYS)) : c.lastDay;
-    EXPECT_EQ(gDayOfMonth, day);
-    EXPECT_EQ(gMonth, month);
-    EXPECT_EQ(gYear, year);
-    EXPECT_EQ(gLastDay, lastDay);
+    // Date and length are the set-up's own, whether or not the parameter file
+    // is loaded: the moon, fronts and delays are tuned to them.
+    EXPECT_EQ(gDayOfMonth, c.day);
+    EXPECT_EQ(gMonth, c.month);
+    EXPECT_EQ(gYear, c.year);
+    EXPECT_EQ(gLastDay, c.lastDay);
     EXPECT_EQ(gDay, 1);
     EXPECT_EQ(gPhase, 0);
     EXPECT_EQ(gClock, 270);
@@ -377,13 +377,11 @@ TEST_P(SetupStartTest, EmailPlayStartsTheDayBeforeWithTheDefender) {
     c.run();
     EXPECT_EQ(gDay, 0);
     EXPECT_EQ(gPhase, 2);
-    const bool file = loaded_ && ScenarioFileValid();
-    const int16_t day = file ? static_cast<int16_t>(BlockI32(c.block, SB_START_DAY)) : c.day;
-    if (day > 1) {
-        EXPECT_EQ(gDayOfMonth, day - 1);
+    if (c.day > 1) {
+        EXPECT_EQ(gDayOfMonth, c.day - 1);
     } else {
         EXPECT_EQ(gDayOfMonth, c.month == 5 ? 30 : 31); // the last of the month before
-        EXPECT_NE(gMonth, file ? BlockI32(c.block, SB_START_MONTH) : c.month);
+        EXPECT_NE(gMonth, c.month);
     }
 }
 
@@ -433,12 +431,83 @@ TEST_P(SetupShortTest, ShortScenarios) {
     const SetupCase& c = GetParam();
     gShortScenario = 1;
     c.run();
-    const bool file = loaded_ && ScenarioFileValid();
-    EXPECT_EQ(gLastDay, file ? BlockI32(c.block, SB_ALT_CAMPAIGN_DAYS) : 7);
+    EXPECT_EQ(gLastDay, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Short, SetupShortTest,
                          ::testing::Values(kCases[6], kCases[7], kCases[10], kCases[11]), CaseName);
+
+// Every set's parameter blocks carry the dates and lengths of the set-ups that
+// read them, so loading any set cannot move a game off its set-up's calendar.
+struct SetLoader {
+    const char* name;
+    bool (*load)();
+    int16_t year;
+};
+
+class SetBlocksTest : public ::testing::TestWithParam<SetLoader> {};
+
+TEST_P(SetBlocksTest, BlocksAgreeWithTheSetups) {
+    const SetLoader& s = GetParam();
+    ClearRecordTables();
+    gGameSelect = s.year >= 43 ? 1 : 0;
+    gYear = s.year;
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    if (!s.load() || !ScenarioFileValid()) GTEST_SKIP() << s.name << " is not built";
+    for (const SetupCase& c : kCases) {
+        EXPECT_EQ(BlockI32(c.block, SB_START_DAY), c.day) << c.name;
+        EXPECT_EQ(BlockI32(c.block, SB_START_MONTH), c.month) << c.name;
+        EXPECT_EQ(BlockI32(c.block, SB_START_YEAR), c.year) << c.name;
+        EXPECT_EQ(BlockI32(c.block, SB_CAMPAIGN_DAYS), c.lastDay) << c.name;
+        if (c.id == 102 || c.id == 103 || c.id == 106 || c.id == 107) {
+            EXPECT_EQ(BlockI32(c.block, SB_ALT_CAMPAIGN_DAYS), 7) << c.name;
+        }
+        if (c.id != 0) {
+            EXPECT_EQ(BlockI32(c.block, SB_SCENARIO_ID), c.id) << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSets, SetBlocksTest,
+                         ::testing::Values(SetLoader{"set1940", LoadScenarioData40, 40},
+                                           SetLoader{"set1941", LoadScenarioData41, 41},
+                                           SetLoader{"set1943", LoadScenarioData43, 43},
+                                           SetLoader{"set1944", LoadScenarioData44, 44}),
+                         [](const ::testing::TestParamInfo<SetLoader>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The description a new-game screen shows tells the start date of its set-up.
+TEST(SetupTexts, DescriptionsTellTheSetupsStartDates) {
+    struct Text {
+        const char* file;
+        const char* date;
+    };
+    const Text texts[] = {
+        {"40day", "12 August 1940"},     {"40week", "12 August 1940"},
+        {"40month", "12 August 1940"},   {"40full", "12 August 1940"},
+        {"41day", "1 May 1941"},         {"41week", "1 May 1941"},
+        {"41month", "1 May 1941"},       {"41full", "1 May"},
+        {"intro", "14 October 1943"},    {"camp_43", "17 August 1943"},
+        {"camp_44", "20 February 1944"}, {"jet_age", "20 February 1944"},
+        {"avalanch", "17 August 1943"},  {"nachti", "22 August 1943"},
+        {"nachtii", "16 February 1944"}, {"nachtiii", "16 July 1944"},
+        {"big_wk", "20 February 1944"},  {"oiloffi", "6 June 1944"},
+        {"oiloffii", "16 June 1944"},    {"ovrlrdi", "1 May 1944"},
+        {"ovrlrdii", "4 June 1944"},
+    };
+    auto lower = [](std::string t) {
+        for (char& ch : t)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    for (const Text& t : texts) {
+        std::ifstream in(std::string(KSV_SOURCE_DIR) + "/data/text/" + t.file + ".txt", std::ios::binary);
+        ASSERT_TRUE(in) << t.file;
+        const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(lower(body).find(lower(t.date)), std::string::npos) << t.file << " should tell " << t.date;
+    }
+}
 
 class SetupTraceTest : public SetupTest {};
 

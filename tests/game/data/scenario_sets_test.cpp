@@ -57,8 +57,8 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
     const Location& L(int i) const { return gLocation[i]; }
     bool Flyable(int t) const {
         const PlaneType& p = gPlaneType[t];
-        return p.speed > 0 && p.cruiseSpeed > 30 && p.climb > 0 && p.fuel > 0 && p.durability > 0 && p.picture >= 1 &&
-               p.picture <= 199;
+        return p.speed > 0 && p.cruiseSpeed > 30 && p.climb > 0 && p.fuel > 0 && p.durability > 0 &&
+               p.picture >= 1 && p.picture <= 199;
     }
     bool loaded_ = false;
     int loadingBar_ = 0;
@@ -139,7 +139,8 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
             EXPECT_GT(ScenarioBlockI32(b, SB_PLANE_POOL + 4 * t), 0) << "type " << t;
         }
     }
-    for (int d = 61; d <= 71; ++d) EXPECT_GT(ScenarioBlockI32(b, SB_DEVICE_POOL + 4 * d), 0) << "device " << d;
+    for (int d = 61; d <= 71; ++d)
+        EXPECT_GT(ScenarioBlockI32(b, SB_DEVICE_POOL + 4 * d), 0) << "device " << d;
 }
 
 TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
@@ -148,8 +149,10 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_EQ(L(i).type, 4) << i;
         EXPECT_EQ(L(i).side, 1) << i;
     }
-    for (int i : {8, 152, 156, 159, 87, 161}) EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << "garrison " << i;
-    for (int d = 61; d <= 69; ++d) EXPECT_EQ(gDevice[d].kind, DEV_FLAK) << d;
+    for (int i : {8, 152, 156, 159, 87, 161})
+        EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << "garrison " << i;
+    for (int d = 61; d <= 69; ++d)
+        EXPECT_EQ(gDevice[d].kind, DEV_FLAK) << d;
     EXPECT_EQ(gDevice[71].kind, DEV_FLAK);
     EXPECT_EQ(gDevice[70].kind, DEV_BALLOON);
     EXPECT_EQ(gDevice[13].kind, DEV_GP_BOMB);
@@ -163,12 +166,14 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         // Sector headquarters with their sector stations; the attacker's fixed commands and northern bases.
         for (int hq = 502; hq <= 505; ++hq) {
             int stations = 0;
-            for (int i = 1; i < 2500; ++i) stations += L(i).type == 5 && L(i).parent == hq;
+            for (int i = 1; i < 2500; ++i)
+                stations += L(i).type == 5 && L(i).parent == hq;
             EXPECT_GT(stations, 0) << hq;
         }
         EXPECT_EQ(L(501).parent, 501);
         // The groups are their own commands, so their units' command and HQ are the group.
-        for (int hq = 502; hq <= 507; ++hq) EXPECT_EQ(L(hq).parent, hq) << hq;
+        for (int hq = 502; hq <= 507; ++hq)
+            EXPECT_EQ(L(hq).parent, hq) << hq;
         for (int hq = 502; hq <= 505; ++hq) {
             int units = 0;
             for (int g = 1; g < kGroupSlots; ++g)
@@ -180,24 +185,28 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         }
         for (int i = 2501; i <= 2515; ++i) {
             EXPECT_EQ(L(i).type, 4) << i;
-            EXPECT_EQ(L(i).parent, i) << i;  // the fleet of a unit is that of its base's command
+            EXPECT_EQ(L(i).parent, i) << i; // the fleet of a unit is that of its base's command
         }
-        for (int i : {2676, 2677}) EXPECT_EQ(GetLocationCommand(i), 2511) << i;
+        for (int i : {2676, 2677})
+            EXPECT_EQ(GetLocationCommand(i), 2511) << i;
         for (int g = 1; g < kGroupSlots; ++g)
             if (gGroup[g].planeType > 0 && gGroup[g].side == 0) {
                 int c = GetLocationCommand(gGroup[g].base);
                 EXPECT_TRUE(c >= 2501 && c <= 2515) << g;
             }
-        for (int i : {2501, 2506, 2511, 2514}) EXPECT_EQ(L(i).side, 0) << i;
+        for (int i : {2501, 2506, 2511, 2514})
+            EXPECT_EQ(L(i).side, 0) << i;
         for (int i : {2676, 2677}) {
             EXPECT_EQ(L(i).type, 5) << i;
             EXPECT_EQ(L(i).side, 0) << i;
             EXPECT_LT(L(i).y, 401) << i;
         }
-        for (int t : {1, 2, 4, 5, 206}) EXPECT_TRUE(Flyable(t)) << t;
+        for (int t : {1, 2, 4, 5, 206})
+            EXPECT_TRUE(Flyable(t)) << t;
         EXPECT_EQ(gDevice[28].kind, DEV_GP_BOMB);
         EXPECT_GT(gDevice[28].loadCost, 0);
-        for (int d : {55, 56, 60, 90, 91, 92}) EXPECT_EQ(gDevice[d].kind, DEV_NAVIGATION) << d;
+        for (int d : {55, 56, 60, 90, 91, 92})
+            EXPECT_EQ(gDevice[d].kind, DEV_NAVIGATION) << d;
         // Dover's radar stands west of x 316, the Calais fields east of x 340 where they can.
         EXPECT_LE(L(1505).x, 315);
         EXPECT_GE(L(2600).x, 340);
@@ -206,7 +215,8 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         int refittable = 0;
         for (int g = 1; g < kGroupSlots; ++g)
             refittable += gGroup[g].planeType > 0 && gGroup[g].hq == 2514 &&
-                          gPlaneType[gGroup[g].planeType].planeClass == CLASS_LEVEL_BOMBER && CanTake(gGroup[g].planeType, 92);
+                          gPlaneType[gGroup[g].planeType].planeClass == CLASS_LEVEL_BOMBER &&
+                          CanTake(gGroup[g].planeType, 92);
         EXPECT_GT(refittable, 0);
         return;
     }
@@ -228,12 +238,15 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         }
         EXPECT_GT(units, 0) << a.hq;
     }
-    for (int hq : {502, 503, 504, 507, 508}) EXPECT_EQ(L(hq).parent, hq) << hq;
+    for (int hq : {502, 503, 504, 507, 508})
+        EXPECT_EQ(L(hq).parent, hq) << hq;
     // The air forces activated on 1 November 1943 have their own fields and the units that move there.
+    // 2532 and 2533 are the bomber and fighter wings of the Fifteenth Air Force (2502).
     for (int cmd : {2520, 2532, 2533}) {
-        EXPECT_EQ(L(cmd).parent, cmd) << cmd;
+        EXPECT_EQ(GetLocationCommand(cmd), cmd == 2520 ? 2520 : 2502) << cmd;
         int fields = 0;
-        for (int i = 1; i < kLocationSlots; ++i) fields += L(i).type == 5 && L(i).parent == cmd && L(i).x > 0;
+        for (int i = 1; i < kLocationSlots; ++i)
+            fields += L(i).type == 5 && L(i).parent == cmd && L(i).x > 0;
         EXPECT_GT(fields, 0) << cmd;
     }
     if (GetParam().year == 43) {
@@ -250,13 +263,15 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_GT(bombers, 0);
         EXPECT_GT(fighters, 0);
         EXPECT_GT(night, 0);
-        for (int cmd : {2502, 2520, 2532, 2533}) EXPECT_GT(L(cmd).delay, 0) << cmd;
+        for (int cmd : {2502, 2520, 2532, 2533})
+            EXPECT_GT(L(cmd).delay, 0) << cmd;
     }
     for (int i : {228, 349, 368, 923, 934, 935}) {
         EXPECT_GE(L(i).type, 0) << i;
         EXPECT_EQ(L(i).side, 1) << i;
     }
-    for (int i = 461; i <= 479; ++i) EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << i;
+    for (int i = 461; i <= 479; ++i)
+        EXPECT_TRUE(L(i).type == 5 || L(i).type == 6) << i;
     for (int i = 2501; i <= 2537; ++i) {
         EXPECT_EQ(L(i).type, 4) << i;
         EXPECT_EQ(L(i).side, 0) << i;
@@ -266,15 +281,20 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_EQ(L(i).side, 0) << i;
     }
     // Units the schedules name; the wing parents of the pilot spread are left empty together.
-    for (int g : {714, 721, 794, 719, 768, 769, 756, 1367}) EXPECT_GT(gGroup[g].planeType, 0) << g;
+    for (int g : {714, 721, 794, 719, 768, 769, 756, 1367})
+        EXPECT_GT(gGroup[g].planeType, 0) << g;
     EXPECT_EQ(gGroup[1367].planeType, 316);
-    for (int g : {1386, 1388, 1392, 1393, 1395, 1403, 1404}) EXPECT_EQ(gGroup[g].planeType, 0) << g;
-    for (int g = 1470; g <= 1496; ++g) EXPECT_EQ(gGroup[g].planeType, 0) << g;
+    for (int g : {1386, 1388, 1392, 1393, 1395, 1403, 1404})
+        EXPECT_EQ(gGroup[g].planeType, 0) << g;
+    for (int g = 1470; g <= 1496; ++g)
+        EXPECT_EQ(gGroup[g].planeType, 0) << g;
     // Aircraft types the rules name.
-    for (int t : {8, 11, 20, 22, 25, 81, 82, 83, 84, 85, 166, 176, 179, 203, 205, 206, 224, 225, 227, 228, 231, 232,
-                  235, 283, 287, 306, 312, 314, 315, 316, 317, 320, 321, 341, 350, 351, 407, 411})
+    for (int t :
+         {8,   11,  20,  22,  25,  81,  82,  83,  84,  85,  166, 176, 179, 203, 205, 206, 224, 225, 227,
+          228, 231, 232, 235, 283, 287, 306, 312, 314, 315, 316, 317, 320, 321, 341, 350, 351, 407, 411})
         EXPECT_TRUE(Flyable(t)) << t;
-    for (int t : {176, 179}) EXPECT_EQ(gPlaneType[t].planeClass, CLASS_JET_FIGHTER) << t;
+    for (int t : {176, 179})
+        EXPECT_EQ(gPlaneType[t].planeClass, CLASS_JET_FIGHTER) << t;
     for (int t = 400; t < 499; ++t) {
         const PlaneType& p = gPlaneType[t];
         if (p.speed == 0) continue;
@@ -283,23 +303,29 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         EXPECT_EQ(gPlaneType[p.prevType].nextType, t) << t;
     }
     // No unit flies a variant number: the import turned them into their base types.
-    for (int g = 1; g < kGroupSlots; ++g) EXPECT_LT(gGroup[g].planeType, 400) << g;
+    for (int g = 1; g < kGroupSlots; ++g)
+        EXPECT_LT(gGroup[g].planeType, 400) << g;
     // Devices the rules name.
     struct Dev {
         int d, kind;
-    } devs[] = {{41, DEV_RADAR_DETECTOR}, {48, DEV_AIRCRAFT_RADAR}, {49, DEV_AIRCRAFT_RADAR}, {54, DEV_NAVIGATION},
-                {55, DEV_NAVIGATION},     {56, DEV_NAVIGATION},     {60, DEV_NAVIGATION},     {189, DEV_NAVIGATION},
-                {194, DEV_AIRCRAFT_RADAR}, {84, DEV_DROP_TANK}};
-    for (const Dev& d : devs) EXPECT_EQ(gDevice[d.d].kind, d.kind) << d.d;
+    } devs[] = {{41, DEV_RADAR_DETECTOR}, {48, DEV_AIRCRAFT_RADAR}, {49, DEV_AIRCRAFT_RADAR},
+                {54, DEV_NAVIGATION},     {55, DEV_NAVIGATION},     {56, DEV_NAVIGATION},
+                {60, DEV_NAVIGATION},     {189, DEV_NAVIGATION},    {194, DEV_AIRCRAFT_RADAR},
+                {84, DEV_DROP_TANK}};
+    for (const Dev& d : devs)
+        EXPECT_EQ(gDevice[d.d].kind, d.kind) << d.d;
     // Every scheduled upgrade finds a weaker device of its kind on the types it is meant for.
     struct Refit {
         int type, device;
     } refits[] = {{203, 54}, {205, 189}, {206, 189}, {315, 84}, {316, 84}, {81, 49}, {82, 48}};
-    for (const Refit& r : refits) EXPECT_TRUE(CanTake(r.type, r.device)) << r.type << " " << r.device;
+    for (const Refit& r : refits)
+        EXPECT_TRUE(CanTake(r.type, r.device)) << r.type << " " << r.device;
     EXPECT_GT(gDevice[48].effectiveness, gDevice[47].effectiveness);
     EXPECT_GT(gDevice[49].effectiveness, gDevice[48].effectiveness);
-    for (int d : {90, 91, 92, 93, 98, 99, 100, 192}) EXPECT_GT(gDevice[d].name[0], 0) << d;
-    for (int d = 90; d <= 93; ++d) EXPECT_GT(ScenarioBlockI32(ScenarioBlockAt(2), SB_DEVICE_POOL + 4 * d), 0) << d;
+    for (int d : {90, 91, 92, 93, 98, 99, 100, 192})
+        EXPECT_GT(gDevice[d].name[0], 0) << d;
+    for (int d = 90; d <= 93; ++d)
+        EXPECT_GT(ScenarioBlockI32(ScenarioBlockAt(2), SB_DEVICE_POOL + 4 * d), 0) << d;
     if (GetParam().year == 44) {
         // A parentless area outside the radius of every larger area.
         const Location& a = L(2004);
@@ -315,9 +341,10 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, BuiltSet,
-                         ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41},
-                                           SetCase{"1943", LoadScenarioData43, 43}, SetCase{"1944", LoadScenarioData44, 44}),
-                         [](const ::testing::TestParamInfo<SetCase>& i) { return std::string("set") + i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Sets, BuiltSet,
+    ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41},
+                      SetCase{"1943", LoadScenarioData43, 43}, SetCase{"1944", LoadScenarioData44, 44}),
+    [](const ::testing::TestParamInfo<SetCase>& i) { return std::string("set") + i.param.name; });
 
-}  // namespace
+} // namespace
