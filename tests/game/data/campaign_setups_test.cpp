@@ -449,7 +449,7 @@ class SetBlocksTest : public ::testing::TestWithParam<SetLoader> {};
 
 TEST_P(SetBlocksTest, BlocksAgreeWithTheSetups) {
     const SetLoader& s = GetParam();
-    ClearRecordTables();
+    ClearTestRecordTables();
     gGameSelect = s.year >= 43 ? 1 : 0;
     gYear = s.year;
     SetDataFolders(KSV_RUNTIME_DIR, "");

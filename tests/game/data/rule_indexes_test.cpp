@@ -290,7 +290,7 @@ class RuleIndexes : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(RuleIndexes, EveryNamedIndexHoldsItsKind) {
     const SetCase& c = GetParam();
-    ClearRecordTables();
+    ClearTestRecordTables();
     gDataSet43 = 0;
     gGameSelect = c.year >= 43 ? 1 : 0;
     gYear = static_cast<int16_t>(c.year);
@@ -308,7 +308,7 @@ TEST_P(RuleIndexes, EveryNamedIndexHoldsItsKind) {
 // damage a rule does to it.
 TEST_P(RuleIndexes, NoAreaIsHeldTwice) {
     const SetCase& c = GetParam();
-    ClearRecordTables();
+    ClearTestRecordTables();
     gGameSelect = c.year >= 43 ? 1 : 0;
     gYear = static_cast<int16_t>(c.year);
     SetDataFolders(KSV_RUNTIME_DIR, "");
