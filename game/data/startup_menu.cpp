@@ -42,7 +42,7 @@ void AddGameColumn(int32_t firstId, int32_t x, const char* newDefender, const ch
     const GameButton buttons[5] = {
         {0, 110012, newDefender, defenderHelp},
         {1, 110014, newAttacker, attackerHelp},
-        {2, 110016, "Multiplayer", "start a mulitplayer game"},
+        {2, 110016, "Multiplayer", "start a multiplayer game"},
         {3, 110018, "Load Saved Game", "continue an existing game"},
         {4, 110020, "Options", "change game settings"},
     };
