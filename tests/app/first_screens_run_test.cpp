@@ -169,6 +169,27 @@ TEST_F(ListScrollRun, EveryRowShownAtTheListsEndHasItsButton) {
     }
 }
 
+TEST_F(ListScrollRun, WrappedDescriptionLinesStartAtTheMargin) {
+    // The description pane prints its lines one column in from 50; a line
+    // wrapped at a space that kept the space starts a space width further in.
+    const Frame f = Before(kChosen);
+    int32_t lines = 0, lineLeft = -1;
+    for (int32_t y = 450; y <= 670; y++) {
+        int32_t left = -1;
+        for (int32_t x = 50; x < 460 && left < 0; x++)
+            if (Bright(f.At(x, y))) left = x;
+        if (left >= 0) {
+            lineLeft = lineLeft < 0 ? left : std::min(lineLeft, left);
+            continue;
+        }
+        if (lineLeft < 0) continue;
+        lines++;
+        EXPECT_LE(lineLeft, 52) << "line " << lines << " above y " << y;
+        lineLeft = -1;
+    }
+    EXPECT_GE(lines, 5);
+}
+
 TEST_F(FirstScreensRun, LoadingLabelsStayClearOfTheBar) {
     int32_t startup = 0, loading = 0;
     for (const fs::path& p : scripted::FramePaths(frames_)) {
