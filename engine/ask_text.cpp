@@ -56,17 +56,6 @@ void Bevel(const EngRect& r, uint32_t topLeft, uint32_t bottomRight) {
     DrawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1, bottomRight, nullptr, nullptr);
 }
 
-void TextIn(Font* font, int32_t x, int32_t y, const char* text, uint32_t colour, const EngRect* clip) {
-    Font* saved = gCurrentFont;
-    uint32_t slots[4];
-    std::memcpy(slots, font->colourSlot, sizeof slots);
-    gCurrentFont = font;
-    font->colourSlot[0] = colour;
-    DrawString(x, y, text, nullptr, clip);
-    std::memcpy(font->colourSlot, slots, sizeof slots);
-    gCurrentFont = saved;
-}
-
 // The edit box's line: the text, the caret as an index into it and the
 // horizontal scroll that keeps the caret in view.
 struct EditLine {
@@ -152,7 +141,7 @@ void DrawEdit(Font* font, const EngRect& box, EditLine& line) {
     if (w - line.scroll < view) line.scroll = std::max(0, std::min(line.scroll, w - view));
     int32_t x = inner.left - line.scroll;
     int32_t y = box.top + (box.bottom - box.top - font->height) / 2;
-    TextIn(font, x, y, line.text, kInk, &inner);
+    DrawStringIn(font, kInk, x, y, line.text, &inner);
     DrawLine(x + caretAt, y, x + caretAt, y + font->height - 1, kBlack, &inner, nullptr);
 }
 
@@ -167,7 +156,7 @@ void DrawDialog(Font* font, int32_t left, int32_t top, const char* prompt) {
     EngRect inner{p.left + 2, p.top + 1, p.right - 2, p.bottom - 1};
     int32_t w = FontTextWidth(prompt, font);
     int32_t x = p.left + std::max(2, (p.right - p.left - w) / 2);
-    TextIn(font, x, p.top + (p.bottom - p.top - font->height) / 2, prompt, kInk, &inner);
+    DrawStringIn(font, kInk, x, p.top + (p.bottom - p.top - font->height) / 2, prompt, &inner);
     // The default button's dark rim.
     EngRect ok = Offset(kOkBox, left, top);
     DrawRectangle(&ok, kBlack, nullptr, nullptr);

@@ -39,6 +39,18 @@ void DrawString(int32_t x, int32_t y, const char* text, Surface* surface, const 
     }
 }
 
+void DrawStringIn(Font* font, uint32_t colour, int32_t x, int32_t y, const char* text, const EngRect* clip) {
+    Font* saved = gCurrentFont;
+    if (font) gCurrentFont = font;
+    if (!gCurrentFont) return;
+    uint32_t slots[4];
+    std::memcpy(slots, gCurrentFont->colourSlot, sizeof slots);
+    gCurrentFont->colourSlot[0] = colour;
+    DrawString(x, y, text, nullptr, clip);
+    std::memcpy(gCurrentFont->colourSlot, slots, sizeof slots);
+    gCurrentFont = saved;
+}
+
 void PrintAtLiteral(int32_t x, int32_t y, const char* text) {
     if (ListPaneRedirected()) {
         ListPrintLiteral(gRedirectPane, x - gRedirectX, y - gRedirectY, text);
