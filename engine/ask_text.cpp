@@ -1,6 +1,8 @@
 #include "engine/ask_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/font.h"
 #include "engine/image_table.h"
 #include "engine/input_loop.h"
+#include "engine/input_state.h"
 #include "engine/present.h"
 #include "engine/sound_stream.h"
 #include "engine/text_draw.h"
@@ -53,30 +56,93 @@ void Bevel(const EngRect& r, uint32_t topLeft, uint32_t bottomRight) {
     DrawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1, bottomRight, nullptr, nullptr);
 }
 
-void TextIn(Font* font, int32_t x, int32_t y, const char* text, uint32_t colour, const EngRect* clip) {
-    Font* saved = gCurrentFont;
-    uint32_t slots[4];
-    std::memcpy(slots, font->colourSlot, sizeof slots);
-    gCurrentFont = font;
-    font->colourSlot[0] = colour;
-    DrawString(x, y, text, nullptr, clip);
-    std::memcpy(font->colourSlot, slots, sizeof slots);
-    gCurrentFont = saved;
+// The edit box's line: the text, the caret as an index into it and the
+// horizontal scroll that keeps the caret in view.
+struct EditLine {
+    char text[1024] = {};
+    int32_t length = 0, caret = 0, scroll = 0, maxChars = 0;
+
+    void Insert(char c) {
+        if (length >= maxChars) return;
+        std::memmove(text + caret + 1, text + caret, size_t(length - caret) + 1);
+        text[caret++] = c;
+        length++;
+    }
+    void Erase(int32_t at) {
+        if (at < 0 || at >= length) return;
+        std::memmove(text + at, text + at + 1, size_t(length - at));
+        length--;
+        if (caret > at) caret--;
+    }
+    // True when the key moved the caret or changed the text.
+    bool Key(int32_t virtualKey) {
+        const int32_t before = caret, oldLength = length;
+        switch (virtualKey) {
+        case VK_LEFT:
+            caret = std::max(0, caret - 1);
+            break;
+        case VK_RIGHT:
+            caret = std::min(length, caret + 1);
+            break;
+        case VK_HOME:
+            caret = 0;
+            break;
+        case VK_END:
+            caret = length;
+            break;
+        case VK_DELETE:
+            Erase(caret);
+            break;
+        default:
+            return false;
+        }
+        return caret != before || length != oldLength;
+    }
+};
+
+int32_t PrefixWidth(Font* font, const char* text, int32_t n) {
+    char prefix[1024];
+    n = std::clamp(n, 0, int32_t(sizeof prefix) - 1);
+    std::memcpy(prefix, text, size_t(n));
+    prefix[n] = 0;
+    return FontTextWidth(prefix, font);
 }
 
-void DrawEdit(Font* font, const EngRect& box, const char* text) {
+EngRect EditInner(const EngRect& box) {
+    return {box.left + 4, box.top + 2, box.right - 4, box.bottom - 2};
+}
+
+// The caret index nearest to screen column x; ties go to the earlier index.
+int32_t CaretAt(Font* font, const EngRect& box, const EditLine& line, int32_t x) {
+    const int32_t origin = EditInner(box).left - line.scroll;
+    int32_t best = 0, bestDistance = INT32_MAX;
+    for (int32_t i = 0; i <= line.length; i++) {
+        int32_t d = std::abs(origin + PrefixWidth(font, line.text, i) - x);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void DrawEdit(Font* font, const EngRect& box, EditLine& line) {
     EngRect face = box;
     FillRectColour(&face, kLight, false, nullptr, nullptr);
     Bevel(box, kShadow, kLight);
     Bevel({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, kDark, kFace);
-    EngRect inner{box.left + 4, box.top + 2, box.right - 4, box.bottom - 2};
-    // The end of a long text stays in view, as in a scrolling edit box.
-    int32_t w = FontTextWidth(text, font);
-    int32_t x = std::min(inner.left, inner.right - 2 - w);
+    EngRect inner = EditInner(box);
+    // A scrolling edit box: the caret always stays in view, and no blank is
+    // left on the right while text lies out of view on the left.
+    const int32_t view = inner.right - inner.left - 2;
+    const int32_t caretAt = PrefixWidth(font, line.text, line.caret), w = FontTextWidth(line.text, font);
+    if (caretAt - line.scroll > view) line.scroll = caretAt - view;
+    if (caretAt < line.scroll) line.scroll = caretAt;
+    if (w - line.scroll < view) line.scroll = std::max(0, std::min(line.scroll, w - view));
+    int32_t x = inner.left - line.scroll;
     int32_t y = box.top + (box.bottom - box.top - font->height) / 2;
-    TextIn(font, x, y, text, kInk, &inner);
-    int32_t caret = x + w;
-    DrawLine(caret, y, caret, y + font->height - 1, kBlack, &inner, nullptr);
+    DrawStringIn(font, kInk, x, y, line.text, &inner);
+    DrawLine(x + caretAt, y, x + caretAt, y + font->height - 1, kBlack, &inner, nullptr);
 }
 
 void DrawDialog(Font* font, int32_t left, int32_t top, const char* prompt) {
@@ -90,7 +156,7 @@ void DrawDialog(Font* font, int32_t left, int32_t top, const char* prompt) {
     EngRect inner{p.left + 2, p.top + 1, p.right - 2, p.bottom - 1};
     int32_t w = FontTextWidth(prompt, font);
     int32_t x = p.left + std::max(2, (p.right - p.left - w) / 2);
-    TextIn(font, x, p.top + (p.bottom - p.top - font->height) / 2, prompt, kInk, &inner);
+    DrawStringIn(font, kInk, x, p.top + (p.bottom - p.top - font->height) / 2, prompt, &inner);
     // The default button's dark rim.
     EngRect ok = Offset(kOkBox, left, top);
     DrawRectangle(&ok, kBlack, nullptr, nullptr);
@@ -166,42 +232,57 @@ bool AskText(const char* prompt, char* buffer, const char* initial, int32_t size
         FlushMessages();
         DrawDialog(font, left, top, gPromptCopy);
         EngRect edit = Offset(kEditBox, left, top);
-        char text[1024];
-        std::strncpy(text, buffer, sizeof text - 1);
-        text[sizeof text - 1] = 0;
-        int32_t maxChars = std::min<int32_t>(size - 1, int32_t(sizeof text) - 1);
-        DrawEdit(font, edit, text);
+        EditLine line;
+        line.maxChars = std::min<int32_t>(size - 1, int32_t(sizeof line.text) - 1);
+        std::strncpy(line.text, buffer, size_t(line.maxChars));
+        line.length = int32_t(std::strlen(line.text));
+        line.caret = line.length;
+        DrawEdit(font, edit, line);
         AddDialogButton(font, kOkCommand, Offset(kOkBox, left, top), "OK", 13);
         AddDialogButton(font, kCancelCommand, Offset(kCancelBox, left, top), "Cancel", 27);
         UpdateScreen();
+        gCloseRequest = 0;
+        uint32_t presses = gKeyPressCount;
         for (;;) {
             // Keys are taken between polls, so Enter and Escape reach the
             // buttons' hot keys at the start of the next poll.
             int32_t r = GetInput(true, true, 0);
             if (r == kOkCommand) {
                 std::memset(buffer, 0, size_t(size));
-                std::strncpy(buffer, text, size_t(size - 1));
+                std::strncpy(buffer, line.text, size_t(size - 1));
                 break;
             }
-            if (r == kCancelCommand) break;
-            int32_t key = gKeyCode;
-            if (key == 0) {
+            // Closing the window is Cancel.
+            if (r == kCancelCommand || gCloseRequest) break;
+            bool changed = false;
+            // Caret keys come as presses, without characters; each press
+            // between two polls counts.
+            for (; presses != gKeyPressCount; presses++)
+                changed = line.Key(gLastKeyPress) || changed;
+            if (gLeftClick && gClickX != -1 && PointInRect(gClickX, gClickY, &edit)) {
+                line.caret = CaretAt(font, edit, line, gClickX);
+                gLeftClick = 0;
+                gClickX = gClickY = -1;
+                changed = true;
+            }
+            if (int32_t key = gKeyCode; key != 0) {
+                gKeyCode = 0;
+                if (key == 8) {
+                    line.Erase(line.caret - 1);
+                    changed = true;
+                } else if (key >= 32 && key < 127) {
+                    line.Insert(char(key));
+                    changed = true;
+                }
+            }
+            if (!changed) {
                 WaitMessages(10);
                 continue;
             }
-            gKeyCode = 0;
-            size_t n = std::strlen(text);
-            if (key == 8) {
-                if (n > 0) text[n - 1] = 0;
-            } else if (key >= 32 && key < 127 && int32_t(n) < maxChars) {
-                text[n] = char(key);
-                text[n + 1] = 0;
-            } else {
-                continue;
-            }
-            DrawEdit(font, edit, text);
+            DrawEdit(font, edit, line);
             UpdateScreen();
         }
+        gCloseRequest = 0;
         FreeControlTable(&dialogTable);
     }
     gControlTable = screenTable;

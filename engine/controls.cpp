@@ -22,11 +22,12 @@ namespace {
 constexpr uint32_t kLabelColour[5] = {0x101010, 0xFFFFFF, 0x00E000, 0x00FF00, 0x0000FF};
 constexpr uint32_t kBoxColour[5] = {0xA0A0A0, 0xB0B0B0, 0xA0A0A0, 0xB0B0B0, 0x909090};
 
-int32_t CurrentWindowSlot() { return gCurrentWinId; }
+int32_t CurrentWindowSlot() {
+    return gCurrentWinId;
+}
 
 // Runs a redirected keyed button into the pane with the pane's table current.
-template <typename F>
-int32_t IntoPane(F make) {
+template <typename F> int32_t IntoPane(F make) {
     ControlTable* saved = gControlTable;
     if (gRedirectTable) gControlTable = gRedirectTable;
     int32_t r = make();
@@ -34,8 +35,8 @@ int32_t IntoPane(F make) {
     return r;
 }
 
-int32_t AddImageControl(int32_t id, int32_t x, int32_t y, int32_t imageId, EngRect* clip, void (*onClick)(int32_t),
-                        int32_t hotKey) {
+int32_t AddImageControl(int32_t id, int32_t x, int32_t y, int32_t imageId, EngRect* clip,
+                        void (*onClick)(int32_t), int32_t hotKey) {
     if (id == 0) id = NextControlId();
     Control c = MakeControl(id, x, y, imageId, nullptr, false, false);
     c.clip = clip;
@@ -45,8 +46,8 @@ int32_t AddImageControl(int32_t id, int32_t x, int32_t y, int32_t imageId, EngRe
     return id;
 }
 
-bool AddTextControl(int32_t id, int32_t x, int32_t y, int32_t hotKey, void (*onClick)(int32_t), const char* text,
-                    bool box) {
+bool AddTextControl(int32_t id, int32_t x, int32_t y, int32_t hotKey, void (*onClick)(int32_t),
+                    const char* text, bool box) {
     if (id == 0) id = NextControlId();
     Control c = MakeControl(id, x, y, 0, text, box, box);
     c.hotKey = hotKey;
@@ -55,7 +56,7 @@ bool AddTextControl(int32_t id, int32_t x, int32_t y, int32_t hotKey, void (*onC
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool CreateControlTable(ControlTable* table, int32_t n) {
     if (!table || gControlTable || n < 1) return false;
@@ -124,11 +125,15 @@ int32_t NextControlId() {
 int32_t FindControl(int32_t id, int32_t window) {
     ControlTable* t = gControlTable;
     if (!t) return -1;
+    int32_t unowned = -1;
     for (int32_t i = 0; i < t->count; i++) {
         const Control& c = t->records[i];
-        if (c.id == id && (window == 0 || c.window == window)) return i;
+        if (c.id != id) continue;
+        if (window == 0 || c.window == window) return i;
+        // A control made before any window belongs to every window.
+        if (c.window == 0 && unowned < 0) unowned = i;
     }
-    return -1;
+    return unowned;
 }
 
 int32_t HotKeyControl(int32_t key, int32_t window, Control** control) {
@@ -149,7 +154,8 @@ int32_t HotKeyControl(int32_t key, int32_t window, Control** control) {
     return -1;
 }
 
-Control MakeControl(int32_t id, int32_t x, int32_t y, int32_t imageId, const char* text, bool box, bool minWidth) {
+Control MakeControl(int32_t id, int32_t x, int32_t y, int32_t imageId, const char* text, bool box,
+                    bool minWidth) {
     Control c;
     std::memset(static_cast<void*>(&c), 0, sizeof c);
     c.id = id;
@@ -174,9 +180,9 @@ Control MakeControl(int32_t id, int32_t x, int32_t y, int32_t imageId, const cha
         c.bottom = y + img.height;
     } else if (text && *text) {
         c.hasBox = box;
-        int32_t right = x + TextWidth(text) + (gCurrentFont && gCurrentFont->glyphCount > ' '
-                                                   ? gCurrentFont->glyph[int(' ')].width
-                                                   : 0);
+        int32_t right =
+            x + TextWidth(text) +
+            (gCurrentFont && gCurrentFont->glyphCount > ' ' ? gCurrentFont->glyph[int(' ')].width : 0);
         if (minWidth && right < x + gMinTextWidth) right = x + gMinTextWidth;
         c.right = right;
         c.bottom = y + (gCurrentFont ? gCurrentFont->height : 0);
@@ -208,7 +214,9 @@ int32_t AddButton(int32_t id, int32_t x, int32_t y, int32_t imageId) {
 
 int32_t AddButtonKey(int32_t id, int32_t x, int32_t y, int32_t imageId, int32_t hotKey) {
     if (ListPaneRedirected())
-        return IntoPane([&] { return ListButtonKey(gRedirectPane, id, x - gRedirectX, y - gRedirectY, imageId, hotKey); });
+        return IntoPane([&] {
+            return ListButtonKey(gRedirectPane, id, x - gRedirectX, y - gRedirectY, imageId, hotKey);
+        });
     return AddImageControl(id, x, y, imageId, nullptr, nullptr, hotKey);
 }
 
@@ -220,7 +228,8 @@ int32_t AddButtonCallbackKey(int32_t id, int32_t x, int32_t y, int32_t imageId, 
                              int32_t hotKey) {
     if (ListPaneRedirected())
         return IntoPane([&] {
-            return ListButtonCallbackKey(gRedirectPane, id, x - gRedirectX, y - gRedirectY, imageId, onClick, hotKey);
+            return ListButtonCallbackKey(gRedirectPane, id, x - gRedirectX, y - gRedirectY, imageId, onClick,
+                                         hotKey);
         });
     return AddImageControl(id, x, y, imageId, nullptr, onClick, hotKey);
 }
@@ -243,8 +252,8 @@ bool AddTextButtonKeyLiteral(int32_t id, int32_t x, int32_t y, int32_t hotKey, c
     return AddTextControl(id, x, y, hotKey, nullptr, text, true);
 }
 
-bool AddTextButtonCallbackKeyLiteral(int32_t id, int32_t x, int32_t y, int32_t hotKey, void (*onClick)(int32_t),
-                                  const char* text) {
+bool AddTextButtonCallbackKeyLiteral(int32_t id, int32_t x, int32_t y, int32_t hotKey,
+                                     void (*onClick)(int32_t), const char* text) {
     return AddTextControl(id, x, y, hotKey, onClick, text, true);
 }
 
@@ -260,7 +269,9 @@ void SetButtonState(int32_t id, int32_t state, bool redraw, int32_t window) {
     DrawControl(&c, redraw, nullptr);
 }
 
-void ClearButtonState(int32_t id, int32_t state, bool redraw) { SetButtonState(id, state, redraw, 0); }
+void ClearButtonState(int32_t id, int32_t state, bool redraw) {
+    SetButtonState(id, state, redraw, 0);
+}
 
 void DrawControl(Control* c, bool redraw, const EngRect* clipArg) {
     if (!c || c->hidden || c->id == 0 || c->x >= 99999) return;
@@ -294,8 +305,10 @@ void DrawControl(Control* c, bool redraw, const EngRect* clipArg) {
         std::memcpy(savedSlots, font->colourSlot, sizeof savedSlots);
         gCurrentFont = font;
         std::memcpy(font->colourSlot, c->textColour[st], sizeof savedSlots);
-        if (c->isImage) PrintCentredClippedLiteral(c->x, c->y, c->right, c->bottom, &clip, c->text);
-        else DrawString(c->textX, c->textY, c->text, nullptr, &clip);
+        if (c->isImage)
+            PrintCentredClippedLiteral(c->x, c->y, c->right, c->bottom, &clip, c->text);
+        else
+            DrawString(c->textX, c->textY, c->text, nullptr, &clip);
         std::memcpy(font->colourSlot, savedSlots, sizeof savedSlots);
         gCurrentFont = savedFont;
     }
@@ -305,7 +318,8 @@ void DrawControl(Control* c, bool redraw, const EngRect* clipArg) {
 void RedrawButtons(const EngRect* clip) {
     ControlTable* t = gControlTable;
     if (!t) return;
-    for (int32_t i = 0; i < t->count; i++) DrawControl(&t->records[i], false, clip);
+    for (int32_t i = 0; i < t->count; i++)
+        DrawControl(&t->records[i], false, clip);
 }
 
 void ResetButtonsEx(int32_t x, int32_t y, int32_t id, const char* text, bool hidePanels) {
@@ -317,9 +331,12 @@ void ResetButtonsEx(int32_t x, int32_t y, int32_t id, const char* text, bool hid
     t->cursorX = t->cursorY = 0;
     gHoverId = -1;
     if (gWinTable)
-        for (int32_t s = 1; s < gWinTable->capacity; s++) gWinTable->windows[s].hoverId = -1;
+        for (int32_t s = 1; s < gWinTable->capacity; s++)
+            gWinTable->windows[s].hoverId = -1;
     FlushMessages();
     AddTextButtonKeyLiteral(id, x, y, 0, text);
 }
 
-void ResetButtons(int32_t x, int32_t y, int32_t id, const char* text) { ResetButtonsEx(x, y, id, text, true); }
+void ResetButtons(int32_t x, int32_t y, int32_t id, const char* text) {
+    ResetButtonsEx(x, y, id, text, true);
+}

@@ -42,6 +42,9 @@ uint8_t gLeftClick = 0, gRightClick = 0;
 uint8_t gLeftHeld = 0, gRightHeld = 0;
 uint32_t gLeftClickTime = 0;
 int32_t gKeyDown = 0;
+int32_t gLastKeyPress = 0;
+uint32_t gKeyPressCount = 0;
+uint8_t gCloseRequest = 0;
 int32_t gKeyCode = 0;
 int32_t gWheelDelta = 0;
 
@@ -129,6 +132,8 @@ int32_t EngineWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_
         break;
     case ENG_MSG_CLOSE:
         // The close box never ends the game; only its own exit path does.
+        // An open dialog takes it as Cancel.
+        if (gDialogOpen) gCloseRequest = 1;
         return 0;
     case ENG_MSG_ACTIVATEAPP:
         gLeftHeld = gRightHeld = gLeftClick = gRightClick = 0;
@@ -147,6 +152,8 @@ int32_t EngineWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_
         break;
     case ENG_MSG_KEYDOWN:
         gKeyDown = int32_t(wParam);
+        gLastKeyPress = int32_t(wParam);
+        gKeyPressCount++;
         if (wParam >= 0x70 && wParam <= 0x7B) gKeyCode = 0x7000 + int32_t(wParam - 0x70) * 0x100;
         break;
     case ENG_MSG_KEYUP:

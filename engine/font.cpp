@@ -19,7 +19,7 @@ uint32_t gSavedFontColour[4] = {};
 
 namespace {
 
-std::string gFontFolder;  // empty: the data folder's "fonts"
+std::string gFontFolder; // empty: the data folder's "fonts"
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -67,7 +67,7 @@ struct Scratch {
 };
 
 class Rasteriser {
-public:
+  public:
     ~Rasteriser() {
         if (face_) FT_Done_Face(face_);
         if (lib_) FT_Done_FreeType(lib_);
@@ -92,11 +92,16 @@ public:
     // Draws code c at (0, 0) of the scratch in opaque mode: the cell
     // (advance x cell height) as background, the glyph's pixels as ink.
     void Draw(int32_t c, Scratch& s) {
-        if (c == 0) return;  // a one-character string of code 0 is empty
-        FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(c));
-        if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) return;
+        if (c == 0) return; // a one-character string of code 0 is empty
+        FT_UInt index = GlyphIndex(c);
+        // Light hinting snaps only vertically, so the advances stay the
+        // face's own: full hinting rounds them unevenly at this size.
+        if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return;
         FT_GlyphSlot g = face_->glyph;
-        int32_t advance = int32_t((g->advance.x + 32) >> 6);
+        int32_t advance = int32_t((g->linearHoriAdvance + 0x8000) >> 16);
+        // A blank space keeps the column the cell rule cuts and the spacing
+        // column inked glyphs carry, so words never run together.
+        if (c == ' ') advance += 2;
         if (embolden_ && g->format == FT_GLYPH_FORMAT_OUTLINE) {
             FT_Pos strength = FT_MulFix(face_->units_per_EM, face_->size->metrics.y_scale) / 24;
             FT_Outline_Embolden(&g->outline, strength);
@@ -104,13 +109,14 @@ public:
         }
         if (FT_Render_Glyph(g, FT_RENDER_MODE_MONO)) return;
         for (int32_t y = 0; y < cellHeight_ && y < s.size; y++)
-            for (int32_t x = 0; x < advance && x < s.size; x++) s.At(x, y) = 1;
+            for (int32_t x = 0; x < advance && x < s.size; x++)
+                s.At(x, y) = 1;
         const FT_Bitmap& bm = g->bitmap;
         for (uint32_t row = 0; row < bm.rows; row++) {
             const uint8_t* line = bm.buffer + int64_t(row) * bm.pitch;
             for (uint32_t col = 0; col < bm.width; col++) {
                 bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (line[col >> 3] >> (7 - (col & 7))) & 1
-                                                               : line[col] >= 128;
+                                                              : line[col] >= 128;
                 if (!on) continue;
                 int32_t x = g->bitmap_left + int32_t(col), y = ascent_ - g->bitmap_top + int32_t(row);
                 if (x >= 0 && y >= 0 && x < s.size && y < s.size) s.At(x, y) = 2;
@@ -118,7 +124,19 @@ public:
         }
     }
 
-private:
+  private:
+    // Digits use the face's lining figures where it has them: the default
+    // old-style ones sink below the line and read badly at this size.
+    FT_UInt GlyphIndex(int32_t c) const {
+        static const char* const kLining[10] = {"zero.lf", "one.lf", "two.lf",   "three.lf", "four.lf",
+                                                "five.lf", "six.lf", "seven.lf", "eight.lf", "nine.lf"};
+        if (c >= '0' && c <= '9' && FT_HAS_GLYPH_NAMES(face_)) {
+            FT_UInt lining = FT_Get_Name_Index(face_, kLining[c - '0']);
+            if (lining != 0) return lining;
+        }
+        return FT_Get_Char_Index(face_, FT_ULong(c));
+    }
+
     FT_Library lib_ = nullptr;
     FT_Face face_ = nullptr;
     bool embolden_ = false;
@@ -138,13 +156,16 @@ bool MakeGlyph(Image& img, int32_t w, int32_t h) {
     uint16_t key = uint16_t(ColourToPixel(RGB_MAGENTA));
     Surface* s = img.surface;
     for (int32_t y = 0; y < s->height; y++)
-        for (int32_t x = 0; x < s->width; x++) s->pixels[y * s->pitch + x] = key;
+        for (int32_t x = 0; x < s->width; x++)
+            s->pixels[y * s->pitch + x] = key;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void SetFontFolder(const char* folder) { gFontFolder = folder ? folder : ""; }
+void SetFontFolder(const char* folder) {
+    gFontFolder = folder ? folder : "";
+}
 
 bool BuildFont(Font* font, const char* faceName, int32_t height, int32_t weight, int32_t extraSpacing) {
     if (!font || !gGraphicsActive) return false;
@@ -200,14 +221,17 @@ bool BuildFontCharset(Font* font, const char* faceName, int32_t height, int32_t 
         scratch.Clear(100);
         ras.Draw(c, scratch);
         int32_t w = 0, h = 0;
-        while (w < 100 && scratch.At(w, 0) != 0) w++;
-        while (h < 100 && scratch.At(0, h) != 0) h++;
+        while (w < 100 && scratch.At(w, 0) != 0)
+            w++;
+        while (h < 100 && scratch.At(0, h) != 0)
+            h++;
         if (w < 1) w = 1;
         if (h < 1) h = 1;
         if (!noneSet && (scratch.At(0, 0) != 0)) {
             // The background is what reads back first.
             font->noneColour = scratch.At(0, 0) == 1 ? RGB_MAGENTA : 0x00FF00;
-            for (uint32_t& s : font->colourSlot) s = font->noneColour;
+            for (uint32_t& s : font->colourSlot)
+                s = font->noneColour;
             noneSet = true;
         }
         widths[c] = w;
@@ -251,7 +275,9 @@ void SetFont(Font* font) {
     gCurrentFont = font;
 }
 
-void RestoreFont() { gCurrentFont = gPrevFont; }
+void RestoreFont() {
+    gCurrentFont = gPrevFont;
+}
 
 void SetFontColour(Font* font, int32_t slot, uint32_t colour) {
     if (!font || slot < 0 || slot > 3) return;
@@ -270,7 +296,8 @@ void RecolourGlyph(Font* font, int32_t c) {
     if (std::memcmp(painted, font->colourSlot, sizeof font->colourSlot) == 0) return;
     bool anyPaints = false;
     for (int k = 0; k < 4; k++)
-        anyPaints = anyPaints || (font->colourSlot[k] != painted[k] && font->colourSlot[k] != font->noneColour);
+        anyPaints =
+            anyPaints || (font->colourSlot[k] != painted[k] && font->colourSlot[k] != font->noneColour);
     if (!anyPaints) return;
     Surface* s = font->glyph[c].surface;
     if (s) {
@@ -285,12 +312,14 @@ void RecolourGlyph(Font* font, int32_t c) {
             for (int32_t x = 0; x < s->width; x++)
                 for (int k = 0; k < 4; k++) {
                     uint32_t p = row[x];
-                    if (newPx[k] != none && p != none && p == oldPx[k] && p != newPx[k]) row[x] = uint16_t(newPx[k]);
+                    if (newPx[k] != none && p != none && p == oldPx[k] && p != newPx[k])
+                        row[x] = uint16_t(newPx[k]);
                 }
         }
     }
     // A slot that did not paint keeps its old colour on record, so that the
     // record stays true to the pixels and a later colour still finds them.
     for (int k = 0; k < 4; k++)
-        if (ColourToPixel(font->colourSlot[k]) != ColourToPixel(font->noneColour)) painted[k] = font->colourSlot[k];
+        if (ColourToPixel(font->colourSlot[k]) != ColourToPixel(font->noneColour))
+            painted[k] = font->colourSlot[k];
 }

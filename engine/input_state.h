@@ -9,5 +9,8 @@ extern uint8_t gLeftClick, gRightClick;  // a press not yet consumed
 extern uint8_t gLeftHeld, gRightHeld;    // button is down
 extern uint32_t gLeftClickTime;          // clock at the last left press
 extern int32_t gKeyDown;                 // virtual key held, 0 none
+extern int32_t gLastKeyPress;            // virtual key of the latest press, kept after its release
+extern uint32_t gKeyPressCount;          // presses so far: a press released between polls is seen
+extern uint8_t gCloseRequest;            // the close box was pressed while a dialog was open
 extern int32_t gKeyCode;                 // last character (or function key 0x7000 + n * 0x100), 0 none
 extern int32_t gWheelDelta;              // last wheel movement, 120 a notch

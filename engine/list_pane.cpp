@@ -54,7 +54,9 @@ void PlaceThumb(ListPane& p, int32_t top, bool updateScroll) {
     if (top < p.track.top) top = p.track.top;
     p.thumb = {p.track.left, top, p.track.right, top + p.thumbSize};
     if (updateScroll)
-        p.scroll = p.trackLength > 0 ? int32_t(int64_t(p.thumb.top - p.track.top) * p.contentHeight / p.trackLength) : 0;
+        p.scroll = p.trackLength > 0
+                       ? int32_t(int64_t(p.thumb.top - p.track.top) * p.contentHeight / p.trackLength)
+                       : 0;
 }
 
 // The next free row, growing the array by at least 1,000 rows when full.
@@ -73,7 +75,9 @@ ListRow* TakeRow(ListPane& p, int32_t* index) {
     return &p.rows[p.rowCount];
 }
 
-int32_t LineHeight() { return gCurrentFont ? gCurrentFont->height + 1 : 12; }
+int32_t LineHeight() {
+    return gCurrentFont ? gCurrentFont->height + 1 : 12;
+}
 
 const char* RowKey(const ListPane& p, const ListRow& r) {
     if (r.kind == LIST_ROW_TEXT) return r.text ? r.text : "";
@@ -84,14 +88,15 @@ const char* RowKey(const ListPane& p, const ListRow& r) {
 }
 
 Control* RowControl(const ListPane& p, const ListRow& r) {
-    if (r.kind != LIST_ROW_CONTROL || !p.controlTable || r.controlIndex < 0 || r.controlIndex >= p.controlTable->capacity)
+    if (r.kind != LIST_ROW_CONTROL || !p.controlTable || r.controlIndex < 0 ||
+        r.controlIndex >= p.controlTable->capacity)
         return nullptr;
     Control* c = &p.controlTable->records[r.controlIndex];
     return c->id == r.controlId ? c : nullptr;
 }
 
-int32_t AddControlRow(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t imageId, const char* text, int32_t hotKey,
-                      void (*onClick)(int32_t), bool offset) {
+int32_t AddControlRow(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t imageId, const char* text,
+                      int32_t hotKey, void (*onClick)(int32_t), bool offset) {
     ListPane* p = Opened(pane);
     if (!p) return -1;
     int32_t rowY = offset ? y + 1 : y;
@@ -122,14 +127,15 @@ int32_t AddControlRow(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t im
 
 std::string ReadTextFile(const char* fileName);
 
-}  // namespace
+} // namespace
 
 bool InitListPane(int32_t pane, int32_t rowCapacity, ListRow* buffer) {
     if (pane < 0 || pane >= kListPaneCount || gListPane[pane].prepared || rowCapacity < 1) return false;
     ListPane& p = gListPane[pane];
     ListRow* rows = buffer;
     if (rows) {
-        for (int32_t i = 0; i < rowCapacity; i++) rows[i] = ListRow{};
+        for (int32_t i = 0; i < rowCapacity; i++)
+            rows[i] = ListRow{};
     } else {
         rows = static_cast<ListRow*>(std::calloc(size_t(rowCapacity), sizeof(ListRow)));
         if (!rows) return false;
@@ -157,8 +163,8 @@ void ShutdownListPanes() {
     gDragPane = -1;
 }
 
-void SetListPaneScrollImages(int32_t pane, Image* up, Image* down, Image* track, Image* thumbTop, Image* thumbMiddle,
-                             Image* thumbBottom) {
+void SetListPaneScrollImages(int32_t pane, Image* up, Image* down, Image* track, Image* thumbTop,
+                             Image* thumbMiddle, Image* thumbBottom) {
     ListPane* p = Prepared(pane);
     if (!p) return;
     Image* art[6] = {up, down, track, thumbTop, thumbMiddle, thumbBottom};
@@ -174,7 +180,8 @@ bool OpenListPane(int32_t pane, const EngRect& rect, int32_t background) {
     ListPane* p = Prepared(pane);
     if (!p || p->open) return false;
     if (background < 0) {
-        if (!CreateBlankImage(&p->savedBackground, rect.right - rect.left, rect.bottom - rect.top)) return false;
+        if (!CreateBlankImage(&p->savedBackground, rect.right - rect.left, rect.bottom - rect.top))
+            return false;
         EngRect whole{0, 0, rect.right - rect.left, rect.bottom - rect.top};
         EngRect from = rect;
         CopySurface(gBackBuffer, p->savedBackground.surface, &from, &whole);
@@ -233,8 +240,10 @@ void ResetListPane(int32_t pane) {
 void RefreshListPane(int32_t pane, bool redraw) {
     ListPane* p = Prepared(pane);
     if (!p) return;
-    if (p->topRow >= 0) ScrollToRow(pane, p->topRow);
-    else ResetListPane(pane);
+    if (p->topRow >= 0)
+        ScrollToRow(pane, p->topRow);
+    else
+        ResetListPane(pane);
     DrawListPanes(redraw);
 }
 
@@ -339,7 +348,8 @@ bool ListTextFile(int32_t pane, const char* fileName, int32_t y) {
     return true;
 }
 
-bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, int32_t rowHeight, int32_t firstY) {
+bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, int32_t rowHeight,
+                  int32_t firstY) {
     ListPane* p = Opened(pane);
     if (!p || rowHeight < 1 || p->rowCount == 0) return false;
     struct Cell {
@@ -370,7 +380,8 @@ bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, 
     }
     if (cells.empty()) return false;
     std::vector<int32_t> order(cells.size());
-    for (size_t k = 0; k < order.size(); k++) order[k] = int32_t(k);
+    for (size_t k = 0; k < order.size(); k++)
+        order[k] = int32_t(k);
     if (kind == 2 || kind == 3 || kind == 4) {
         std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
             if (cells[a].key != cells[b].key) return cells[a].key < cells[b].key;
@@ -477,13 +488,7 @@ void DrawListPane(int32_t pane, bool redraw) {
         int32_t sy = rect.top + r.y - p->scroll;
         if (r.kind == LIST_ROW_TEXT && r.font) {
             if (sy < rect.top || sy + r.font->height > rect.bottom) continue;
-            Font* saved = gCurrentFont;
-            gCurrentFont = r.font;
-            uint32_t slot = r.font->colourSlot[0];
-            r.font->colourSlot[0] = r.colour;
-            DrawString(r.x, sy, r.text, nullptr, &p->rect);
-            r.font->colourSlot[0] = slot;
-            gCurrentFont = saved;
+            DrawStringIn(r.font, r.colour, r.x, sy, r.text, &p->rect);
         } else if (Control* c = RowControl(*p, r)) {
             int32_t dy = sy - c->y;
             c->y += dy;
@@ -499,19 +504,21 @@ void DrawListPane(int32_t pane, bool redraw) {
             int32_t tileH = art[2]->height;
             if (tileH > 0)
                 for (int32_t k = 0; k < (rect.bottom - rect.top) / tileH; k++)
-                    DrawImage(art[2], p->track.left + art[2]->hotX, rect.top + k * tileH + art[2]->hotY, &p->rect,
-                              4000, nullptr);
-            DrawImage(art[0], p->upArrow.left + art[0]->hotX, p->upArrow.top + art[0]->hotY, nullptr, 4000, nullptr);
-            DrawImage(art[1], p->downArrow.left + art[1]->hotX, p->downArrow.top + art[1]->hotY, nullptr, 4000,
+                    DrawImage(art[2], p->track.left + art[2]->hotX, rect.top + k * tileH + art[2]->hotY,
+                              &p->rect, 4000, nullptr);
+            DrawImage(art[0], p->upArrow.left + art[0]->hotX, p->upArrow.top + art[0]->hotY, nullptr, 4000,
                       nullptr);
+            DrawImage(art[1], p->downArrow.left + art[1]->hotX, p->downArrow.top + art[1]->hotY, nullptr,
+                      4000, nullptr);
             int32_t midH = art[4]->height;
             if (midH > 0)
                 for (int32_t k = 0; k < p->thumbSize / midH; k++)
-                    DrawImage(art[4], p->thumb.left + art[4]->hotX, p->thumb.top + k * midH + art[4]->hotY, nullptr,
-                              4000, nullptr);
-            DrawImage(art[3], p->thumb.left + art[3]->hotX, p->thumb.top + art[3]->hotY, nullptr, 4000, nullptr);
-            DrawImage(art[5], p->thumb.left + art[5]->hotX, p->thumb.bottom - art[5]->height + art[5]->hotY, nullptr,
-                      4000, nullptr);
+                    DrawImage(art[4], p->thumb.left + art[4]->hotX, p->thumb.top + k * midH + art[4]->hotY,
+                              nullptr, 4000, nullptr);
+            DrawImage(art[3], p->thumb.left + art[3]->hotX, p->thumb.top + art[3]->hotY, nullptr, 4000,
+                      nullptr);
+            DrawImage(art[5], p->thumb.left + art[5]->hotX, p->thumb.bottom - art[5]->height + art[5]->hotY,
+                      nullptr, 4000, nullptr);
         } else {
             EngRect up = p->upArrow, down = p->downArrow, track = p->track, thumb = p->thumb;
             FillRectColour(&track, 0x600000, false, nullptr, nullptr);
@@ -524,7 +531,8 @@ void DrawListPane(int32_t pane, bool redraw) {
 }
 
 void DrawListPanes(bool redraw) {
-    for (int32_t i = 0; i < kListPaneCount; i++) DrawListPane(i, redraw);
+    for (int32_t i = 0; i < kListPaneCount; i++)
+        DrawListPane(i, redraw);
 }
 
 void ListPaneMouse() {
@@ -564,7 +572,8 @@ void ListPaneMouse() {
             tryDrag();
             if (gScrollDragging && gDragPane == i) {
                 if (p.trackLength > 0)
-                    ScrollListPane(i, int32_t(int64_t(gMouseY - p.track.top) * p.contentHeight / p.trackLength));
+                    ScrollListPane(i,
+                                   int32_t(int64_t(gMouseY - p.track.top) * p.contentHeight / p.trackLength));
             } else if (inWindow) {
                 bool up = PointInRect(gPressX, gPressY, &p.upArrow),
                      down = PointInRect(gPressX, gPressY, &p.downArrow);
@@ -596,4 +605,4 @@ std::string ReadTextFile(const char* fileName) {
     return out;
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/draw_primitives.h"
+#include "engine/image_draw.h"
+#include "engine/image_effects.h"
 #include "engine/input_loop.h"
 #include "engine/present.h"
+#include "engine/text_draw.h"
 #include "engine/window_manager.h"
 
 ScrollView* gViewList = nullptr;
@@ -20,7 +24,9 @@ constexpr uint32_t kArrowRepeatMs = 125;
 // so the drag rectangle never sees it.
 bool gViewOwnsPress = false;
 
-bool In(const EngRect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool In(const EngRect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 // Screen position of content point (0, 0).
 void ContentOrigin(const ScrollView& v, int32_t* ox, int32_t* oy) {
@@ -45,7 +51,107 @@ bool HasChildren(const ScrollView& v, const ViewItem& it) {
     return it.firstChild >= 0 && it.firstChild < v.itemCount;
 }
 
-int32_t ContentW(const ScrollView& v) { return v.contentWidth + kViewIndent; }
+int32_t ContentW(const ScrollView& v) {
+    return v.contentWidth + kViewIndent;
+}
+
+const ViewBarArt& Art(const ScrollView& v, bool vert) {
+    return v.barArt[vert ? 0 : 1];
+}
+
+int32_t Along(const Image* img, bool vert) {
+    return img ? (vert ? img->height : img->width) : 0;
+}
+int32_t Across(const Image* img, bool vert) {
+    return img ? (vert ? img->width : img->height) : 0;
+}
+
+// A bar's thickness and the length of each of its arrows, from its art.
+int32_t BarThickness(const ScrollView& v, bool vert) {
+    const ViewBarArt& a = Art(v, vert);
+    int32_t t = std::max({Across(a.track, vert), Across(a.arrowBack, vert), Across(a.arrowForward, vert)});
+    return t > 0 ? t : kViewBarSize;
+}
+
+int32_t ArrowLength(const ScrollView& v, bool vert) {
+    const ViewBarArt& a = Art(v, vert);
+    int32_t n = std::max(Along(a.arrowBack, vert), Along(a.arrowForward, vert));
+    return n > 0 ? n : kViewBarSize;
+}
+
+// The shortest thumb: room for its two end pieces.
+int32_t MinThumb(const ScrollView& v, bool vert) {
+    const ViewBarArt& a = Art(v, vert);
+    return std::max(ArrowLength(v, vert), Along(a.thumbStart, vert) + Along(a.thumbEnd, vert));
+}
+
+// Draws img with its top left corner at (x, y).
+void DrawAt(const Image* img, int32_t x, int32_t y, const EngRect* clip) {
+    DrawImage(img, x + img->hotX, y + img->hotY, clip, 4000, nullptr);
+}
+
+// Repeats img along a bar from the start to the end of span, cut to it.
+void Repeat(const Image* img, const EngRect& span, bool vert) {
+    const int32_t step = Along(img, vert);
+    if (step <= 0) return;
+    for (int32_t at = vert ? span.top : span.left; at < (vert ? span.bottom : span.right); at += step)
+        DrawAt(img, vert ? span.left : at, vert ? at : span.top, &span);
+}
+
+void DrawBar(const ScrollView& v, bool vert, const EngRect& whole, const EngRect& thumb) {
+    const ViewBarArt& a = Art(v, vert);
+    const int32_t arrow = ArrowLength(v, vert);
+    EngRect back = whole, forward = whole, track = whole;
+    if (vert) {
+        back.bottom = track.top = whole.top + arrow;
+        forward.top = track.bottom = whole.bottom - arrow;
+    } else {
+        back.right = track.left = whole.left + arrow;
+        forward.left = track.right = whole.right - arrow;
+    }
+    if (a.track)
+        Repeat(a.track, track, vert);
+    else
+        FillRectColour(&track, 0x600000, false, nullptr, nullptr);
+    if (a.arrowBack)
+        DrawAt(a.arrowBack, back.left, back.top, &back);
+    else
+        FillRectColour(&back, 0x006000, false, nullptr, nullptr);
+    if (a.arrowForward)
+        DrawAt(a.arrowForward, forward.left, forward.top, &forward);
+    else
+        FillRectColour(&forward, 0x006000, false, nullptr, nullptr);
+    if (thumb.right <= thumb.left || thumb.bottom <= thumb.top) return;
+    if (!a.thumbStart && !a.thumbMiddle && !a.thumbEnd) {
+        EngRect t = thumb;
+        FillRectColour(&t, 0x007070, false, nullptr, nullptr);
+        return;
+    }
+    if (a.thumbMiddle) Repeat(a.thumbMiddle, thumb, vert);
+    if (a.thumbStart) DrawAt(a.thumbStart, thumb.left, thumb.top, &thumb);
+    if (a.thumbEnd) {
+        const int32_t n = Along(a.thumbEnd, vert);
+        DrawAt(a.thumbEnd, vert ? thumb.left : thumb.right - n, vert ? thumb.bottom - n : thumb.top, &thumb);
+    }
+}
+
+void DrawLayer(const ViewLayer& l, const EngRect& box, const EngRect& clip) {
+    const int32_t x = box.left + l.x, y = box.top + l.y;
+    if (l.kind == VIEW_LAYER_IMAGE && l.image) {
+        const Image* img = l.image;
+        if (l.opacity > 0 && l.opacity < 128)
+            DrawImageBlended(img, x + img->hotX, y + img->hotY, l.opacity, &clip, 0, l.scale, false, nullptr,
+                             nullptr);
+        else
+            DrawImageEx(img, x + img->hotX, y + img->hotY, &clip, 0, l.scale, false, nullptr);
+    } else if (l.kind == VIEW_LAYER_TEXT) {
+        // A text filled to its last byte still ends inside its array.
+        char text[kViewTextLength + 1];
+        std::memcpy(text, l.text, kViewTextLength);
+        text[kViewTextLength] = 0;
+        DrawStringIn(l.font, l.colour, x, y, text, &clip);
+    }
+}
 
 void RedrawView(ScrollView* v) {
     UpdateViewBars(v);
@@ -80,8 +186,9 @@ int32_t WindowId(const ScrollView& v) {
 void TrackOf(const ScrollView& v, bool vert, int32_t* start, int32_t* length, int32_t* thumb) {
     const EngRect& bar = vert ? v.vBar : v.hBar;
     const EngRect& th = vert ? v.vThumb : v.hThumb;
-    *start = (vert ? bar.top : bar.left) + kViewBarSize;
-    *length = (vert ? bar.bottom - bar.top : bar.right - bar.left) - 2 * kViewBarSize;
+    const int32_t arrow = ArrowLength(v, vert);
+    *start = (vert ? bar.top : bar.left) + arrow;
+    *length = (vert ? bar.bottom - bar.top : bar.right - bar.left) - 2 * arrow;
     *thumb = vert ? th.bottom - th.top : th.right - th.left;
 }
 
@@ -99,8 +206,9 @@ int32_t PressBar(ScrollView* v, bool vert, int32_t px, int32_t py) {
     int32_t lo = vert ? bar.top : bar.left, hi = vert ? bar.bottom : bar.right;
     int32_t id = vert ? ID_VIEW_VBAR : ID_VIEW_HBAR;
     int32_t axis = vert ? 1 : 2;
-    if (p < lo + kViewBarSize || p >= hi - kViewBarSize) {
-        v->heldArrow = p < lo + kViewBarSize ? -axis : axis;
+    const int32_t arrow = ArrowLength(*v, vert);
+    if (p < lo + arrow || p >= hi - arrow) {
+        v->heldArrow = p < lo + arrow ? -axis : axis;
         StepArrow(v, v->heldArrow);
         v->nextRepeat = GetTickMs() + kArrowRepeatMs;
         return id;
@@ -113,8 +221,10 @@ int32_t PressBar(ScrollView* v, bool vert, int32_t px, int32_t py) {
             int64_t content = vert ? v->contentHeight : ContentW(*v);
             int32_t shown = vert ? v->inner.bottom - v->inner.top : v->inner.right - v->inner.left;
             int32_t at = int32_t(int64_t(p - start) * content / length) - shown / 2;
-            if (vert) ScrollTo(v, v->scrollX, at);
-            else ScrollTo(v, at, v->scrollY);
+            if (vert)
+                ScrollTo(v, v->scrollX, at);
+            else
+                ScrollTo(v, at, v->scrollY);
         }
     }
     if (In(thumb, px, py)) {
@@ -199,12 +309,13 @@ int32_t PressInside(ScrollView* v, int32_t px, int32_t py) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 void LayoutScrollView(ScrollView* view) {
     if (!view || !view->items) return;
     view->contentWidth = view->contentHeight = 0;
-    for (int32_t i = 0; i < view->itemCount; i++) view->items[i].placed = 0;
+    for (int32_t i = 0; i < view->itemCount; i++)
+        view->items[i].placed = 0;
     struct Step {
         int32_t item, indent;
     };
@@ -216,7 +327,8 @@ void LayoutScrollView(ScrollView* view) {
         for (int32_t i = first; i >= 0 && i < view->itemCount && chain.size() <= size_t(view->itemCount);
              i = view->items[i].nextSibling)
             chain.push_back(i);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) stack.push_back({*it, indent});
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            stack.push_back({*it, indent});
     };
     pushSiblings(view->firstRoot, 0);
     size_t guard = 0;
@@ -247,40 +359,44 @@ void UpdateViewBars(ScrollView* view) {
     EngRect s{wx + v.rect.left, wy + v.rect.top, wx + v.rect.right, wy + v.rect.bottom};
     int32_t w = std::max(0, s.right - s.left), h = std::max(0, s.bottom - s.top);
     int32_t cw = ContentW(v), ch = v.contentHeight;
+    const int32_t vThick = BarThickness(v, true), hThick = BarThickness(v, false);
     bool vert = (v.allowBars & VIEW_BAR_V) && ch > h;
-    if (vert) w = std::max(0, w - kViewBarSize);
+    if (vert) w = std::max(0, w - vThick);
     bool horz = (v.allowBars & VIEW_BAR_H) && cw > w;
-    if (horz) h = std::max(0, h - kViewBarSize);
+    if (horz) h = std::max(0, h - hThick);
     // The horizontal bar may take the room the vertical one needed.
     if (!vert && (v.allowBars & VIEW_BAR_V) && ch > h) {
         vert = true;
-        w = std::max(0, w - kViewBarSize);
+        w = std::max(0, w - vThick);
     }
     v.shownBars = (vert ? uint32_t(VIEW_BAR_V) : 0u) | (horz ? uint32_t(VIEW_BAR_H) : 0u);
     v.inner = {s.left, s.top, s.left + w, s.top + h};
     v.scrollX = std::clamp(v.scrollX, 0, std::max(0, cw - w));
     v.scrollY = std::clamp(v.scrollY, 0, std::max(0, ch - h));
     v.vBar = v.hBar = v.vThumb = v.hThumb = EngRect{};
-    auto thumb = [](int32_t length, int32_t shown, int32_t content, int32_t scroll, int32_t* at, int32_t* size) {
-        *size = std::min(length, std::max(kViewBarSize, int32_t(int64_t(length) * shown / content)));
+    auto thumb = [&v](bool vertical, int32_t length, int32_t shown, int32_t content, int32_t scroll,
+                      int32_t* at, int32_t* size) {
+        *size = std::min(length, std::max(MinThumb(v, vertical), int32_t(int64_t(length) * shown / content)));
         int32_t range = content - shown;
         *at = range > 0 ? int32_t(int64_t(scroll) * (length - *size) / range) : 0;
     };
     if (vert) {
-        v.vBar = {v.inner.right, s.top, v.inner.right + kViewBarSize, v.inner.bottom};
-        int32_t length = h - 2 * kViewBarSize, at, size;
+        v.vBar = {v.inner.right, s.top, v.inner.right + vThick, v.inner.bottom};
+        const int32_t arrow = ArrowLength(v, true);
+        int32_t length = h - 2 * arrow, at, size;
         if (length > 0) {
-            thumb(length, h, ch, v.scrollY, &at, &size);
-            int32_t top = v.vBar.top + kViewBarSize + at;
+            thumb(true, length, h, ch, v.scrollY, &at, &size);
+            int32_t top = v.vBar.top + arrow + at;
             v.vThumb = {v.vBar.left, top, v.vBar.right, top + size};
         }
     }
     if (horz) {
-        v.hBar = {s.left, v.inner.bottom, v.inner.right, v.inner.bottom + kViewBarSize};
-        int32_t length = w - 2 * kViewBarSize, at, size;
+        v.hBar = {s.left, v.inner.bottom, v.inner.right, v.inner.bottom + hThick};
+        const int32_t arrow = ArrowLength(v, false);
+        int32_t length = w - 2 * arrow, at, size;
         if (length > 0) {
-            thumb(length, w, cw, v.scrollX, &at, &size);
-            int32_t left = v.hBar.left + kViewBarSize + at;
+            thumb(false, length, w, cw, v.scrollX, &at, &size);
+            int32_t left = v.hBar.left + arrow + at;
             v.hThumb = {left, v.hBar.top, left + size, v.hBar.bottom};
         }
     }
@@ -290,14 +406,18 @@ void DrawScrollView(ScrollView* view) {
     if (!view) return;
     ScrollView& v = *view;
     UpdateViewBars(&v);
-    EngRect all{v.inner.left, v.inner.top, v.inner.right + ((v.shownBars & VIEW_BAR_V) ? kViewBarSize : 0),
-                v.inner.bottom + ((v.shownBars & VIEW_BAR_H) ? kViewBarSize : 0)};
+    EngRect all{v.inner.left, v.inner.top,
+                v.inner.right + ((v.shownBars & VIEW_BAR_V) ? v.vBar.right - v.vBar.left : 0),
+                v.inner.bottom + ((v.shownBars & VIEW_BAR_H) ? v.hBar.bottom - v.hBar.top : 0)};
     FillRectColour(&all, v.background, false, nullptr, nullptr);
+    if (v.backgroundImage) DrawAt(v.backgroundImage, v.inner.left, v.inner.top, &v.inner);
     for (int32_t i = 0; i < v.itemCount; i++) {
         const ViewItem& it = v.items[i];
         if (!it.placed) continue;
+        const EngRect b = ItemBox(v, it);
+        for (const ViewLayer& l : it.layers)
+            DrawLayer(l, b, v.inner);
         if (it.frameColour) {
-            EngRect b = ItemBox(v, it);
             EngRect edge{b.left, b.top, b.right - 1, b.bottom - 1};
             DrawRectangle(&edge, it.frameColour, &v.inner, nullptr);
         }
@@ -306,26 +426,8 @@ void DrawScrollView(ScrollView* view) {
             FillRectColour(&e, it.open ? 0x00E000 : 0x0000E0, false, nullptr, &v.inner);
         }
     }
-    auto bar = [](EngRect whole, const EngRect& thumb, bool vert) {
-        EngRect track = whole;
-        FillRectColour(&track, 0x600000, false, nullptr, nullptr);
-        EngRect a = whole, b = whole;
-        if (vert) {
-            a.bottom = a.top + kViewBarSize;
-            b.top = b.bottom - kViewBarSize;
-        } else {
-            a.right = a.left + kViewBarSize;
-            b.left = b.right - kViewBarSize;
-        }
-        FillRectColour(&a, 0x006000, false, nullptr, nullptr);
-        FillRectColour(&b, 0x006000, false, nullptr, nullptr);
-        if (thumb.right > thumb.left) {
-            EngRect t = thumb;
-            FillRectColour(&t, 0x007070, false, nullptr, nullptr);
-        }
-    };
-    if (v.shownBars & VIEW_BAR_V) bar(v.vBar, v.vThumb, true);
-    if (v.shownBars & VIEW_BAR_H) bar(v.hBar, v.hThumb, false);
+    if (v.shownBars & VIEW_BAR_V) DrawBar(v, true, v.vBar, v.vThumb);
+    if (v.shownBars & VIEW_BAR_H) DrawBar(v, false, v.hBar, v.hThumb);
 }
 
 int32_t ScrollViewInput(bool* busy) {
@@ -345,7 +447,8 @@ int32_t ScrollViewInput(bool* busy) {
         if (v->dragBar) {
             result = FollowThumb(v);
         } else if (int32_t(GetTickMs() - v->nextRepeat) >= 0) {
-            if (StepArrow(v, v->heldArrow)) result = v->heldArrow == -1 || v->heldArrow == 1 ? ID_VIEW_VBAR : ID_VIEW_HBAR;
+            if (StepArrow(v, v->heldArrow))
+                result = v->heldArrow == -1 || v->heldArrow == 1 ? ID_VIEW_VBAR : ID_VIEW_HBAR;
             v->nextRepeat = GetTickMs() + kArrowRepeatMs;
         }
     }
@@ -382,9 +485,12 @@ void ChangeViewSelection(ScrollView* view, int32_t mode) {
     for (int32_t i = 0; i < view->itemCount; i++) {
         ViewItem& it = view->items[i];
         uint8_t was = it.selection;
-        if (mode == 1) it.selection = 0;
-        else if (mode == 2 && was == 1) it.selection = 2;
-        else if (mode == 3 && was == 2) it.selection = 0;
+        if (mode == 1)
+            it.selection = 0;
+        else if (mode == 2 && was == 1)
+            it.selection = 2;
+        else if (mode == 3 && was == 2)
+            it.selection = 0;
         if (it.selection == was) continue;
         RemoveSubRects(win, it.value);
         changed = true;
@@ -394,5 +500,6 @@ void ChangeViewSelection(ScrollView* view, int32_t mode) {
 
 void FlushScrollViews() {
     // A flushed press no longer repeats an arrow step.
-    for (ScrollView* v = gViewList; v; v = v->next) v->heldArrow = 0;
+    for (ScrollView* v = gViewList; v; v = v->next)
+        v->heldArrow = 0;
 }

@@ -16,7 +16,7 @@ int32_t GlyphWidth(const Font* font, unsigned char c) {
     return font->glyph[c].width;
 }
 
-}  // namespace
+} // namespace
 
 void DrawString(int32_t x, int32_t y, const char* text, Surface* surface, const EngRect* clip) {
     Font* font = gCurrentFont;
@@ -39,6 +39,18 @@ void DrawString(int32_t x, int32_t y, const char* text, Surface* surface, const 
     }
 }
 
+void DrawStringIn(Font* font, uint32_t colour, int32_t x, int32_t y, const char* text, const EngRect* clip) {
+    Font* saved = gCurrentFont;
+    if (font) gCurrentFont = font;
+    if (!gCurrentFont) return;
+    uint32_t slots[4];
+    std::memcpy(slots, gCurrentFont->colourSlot, sizeof slots);
+    gCurrentFont->colourSlot[0] = colour;
+    DrawString(x, y, text, nullptr, clip);
+    std::memcpy(gCurrentFont->colourSlot, slots, sizeof slots);
+    gCurrentFont = saved;
+}
+
 void PrintAtLiteral(int32_t x, int32_t y, const char* text) {
     if (ListPaneRedirected()) {
         ListPrintLiteral(gRedirectPane, x - gRedirectX, y - gRedirectY, text);
@@ -47,7 +59,9 @@ void PrintAtLiteral(int32_t x, int32_t y, const char* text) {
     DrawString(x, y, text, nullptr, nullptr);
 }
 
-void PrintMoreLiteral(const char* text) { DrawString(gTextX, gTextY, text, nullptr, nullptr); }
+void PrintMoreLiteral(const char* text) {
+    DrawString(gTextX, gTextY, text, nullptr, nullptr);
+}
 
 void PrintAtClippedLiteral(int32_t x, int32_t y, const EngRect* clip, const char* text) {
     DrawString(x, y, text, nullptr, clip);
@@ -58,7 +72,7 @@ void PrintOnSurfaceLiteral(int32_t x, int32_t y, Surface* surface, const char* t
 }
 
 void PrintCentredClippedLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
-                             const char* text) {
+                                const char* text) {
     int32_t w = TextWidth(text);
     int32_t h = gCurrentFont ? gCurrentFont->height : 0;
     // A negative edge places the text at that distance without centring.
@@ -75,18 +89,23 @@ int32_t FontTextWidth(const char* text, const Font* font) {
     if (!font) font = gCurrentFont;
     if (!font || !text) return 0;
     int32_t w = 0;
-    for (const char* p = text; *p; p++) w += GlyphWidth(font, static_cast<unsigned char>(*p));
+    for (const char* p = text; *p; p++)
+        w += GlyphWidth(font, static_cast<unsigned char>(*p));
     return w;
 }
 
-int32_t TextWidth(const char* text) { return FontTextWidth(text, gCurrentFont); }
+int32_t TextWidth(const char* text) {
+    return FontTextWidth(text, gCurrentFont);
+}
 
 void StripControlChars(const char* src, int32_t n, char* dst) {
     int32_t k = 0;
     for (int32_t i = 0; i < n; i++) {
         unsigned char c = static_cast<unsigned char>(src[i]);
-        if (c == '\r') dst[k++] = ' ';
-        else if (c >= 32) dst[k++] = char(c);
+        if (c == '\r')
+            dst[k++] = ' ';
+        else if (c >= 32)
+            dst[k++] = char(c);
     }
     dst[k] = 0;
 }
@@ -98,7 +117,7 @@ int32_t WrapText(const char* text, int32_t* lineStart, int32_t* lineLength, int3
     int32_t lines = 0, pos = 0;
     while (lines < maxLines && pos < length) {
         int32_t start = pos, w = 0, wordEnd = start, breakAt = start, next = -1;
-        bool newlineSeen = false, hasWord = false;
+        bool newlineSeen = false, hasWord = false, wrapped = false;
         int32_t i = start;
         for (; i < length; i++) {
             unsigned char c = static_cast<unsigned char>(text[i]);
@@ -107,11 +126,13 @@ int32_t WrapText(const char* text, int32_t* lineStart, int32_t* lineLength, int3
                 continue;
             }
             if (c == '~' || (c == '\r' && newlineSeen)) {
-                next = i + 1;  // the separator itself belongs to no line
+                next = i + 1; // the separator itself belongs to no line
                 break;
             }
-            if (c == '\r') c = ' ';
-            else if (c < 32) continue;
+            if (c == '\r')
+                c = ' ';
+            else if (c < 32)
+                continue;
             w += GlyphWidth(font, c);
             if (c == ' ') {
                 breakAt = wordEnd;
@@ -121,6 +142,7 @@ int32_t WrapText(const char* text, int32_t* lineStart, int32_t* lineLength, int3
             }
             if (w > width) {
                 if (breakAt > start) wordEnd = breakAt;
+                wrapped = true;
                 break;
             }
         }
@@ -129,6 +151,10 @@ int32_t WrapText(const char* text, int32_t* lineStart, int32_t* lineLength, int3
         lineLength[lines] = hasWord ? wordEnd - start + 1 : 0;
         lines++;
         if (next < 0) next = (i >= length && !hasWord) ? length : wordEnd + 1;
+        // A line wrapped at a space starts with the next word, not the gap.
+        if (wrapped)
+            while (next < length && text[next] == ' ')
+                next++;
         pos = next;
     }
     return lines;

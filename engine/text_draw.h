@@ -15,6 +15,9 @@ extern int32_t gTextLeftMargin;
 
 // Draws at most the first 599 characters of text with its top left at (x, y).
 void DrawString(int32_t x, int32_t y, const char* text, Surface* surface, const EngRect* clip);
+// DrawString in font (null: the current font) with ink colour, leaving the
+// current font and the font's colours as they were.
+void DrawStringIn(Font* font, uint32_t colour, int32_t x, int32_t y, const char* text, const EngRect* clip);
 
 // Literal forms: the text is printed as it stands (data-file and player texts).
 void PrintAtLiteral(int32_t x, int32_t y, const char* text);
@@ -23,16 +26,14 @@ void PrintAtClippedLiteral(int32_t x, int32_t y, const EngRect* clip, const char
 void PrintOnSurfaceLiteral(int32_t x, int32_t y, Surface* surface, const char* text);
 void PrintCentredLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text);
 void PrintCentredClippedLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
-                             const char* text);
+                                const char* text);
 
 // Formatted forms: the engine formatter builds gPrintBuffer from the format.
-template <FmtValue... A>
-void PrintAt(int32_t x, int32_t y, const char* format, const A&... args) {
+template <FmtValue... A> void PrintAt(int32_t x, int32_t y, const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintAtLiteral(x, y, gPrintBuffer);
 }
-template <FmtValue... A>
-void PrintMore(const char* format, const A&... args) {
+template <FmtValue... A> void PrintMore(const char* format, const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintMoreLiteral(gPrintBuffer);
 }
@@ -47,7 +48,8 @@ void PrintOnSurface(int32_t x, int32_t y, Surface* surface, const char* format, 
     PrintOnSurfaceLiteral(x, y, surface, gPrintBuffer);
 }
 template <FmtValue... A>
-void PrintCentred(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* format, const A&... args) {
+void PrintCentred(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* format,
+                  const A&... args) {
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintCentredLiteral(left, top, right, bottom, gPrintBuffer);
 }

@@ -88,6 +88,10 @@ bool StartTimerThread() {
     if (gTimerRunning.load()) return true;
     JoinEndedThread();
     gTimerQuit.store(0);
+    // A thread that ended inside a pause left its count behind; the pair
+    // that raised it can no longer hold the new thread idle.
+    gPauseCount.store(0);
+    gPauseAck.store(0);
     gTimerRunning.store(1);
     try {
         gTimerThread = new std::thread(TimerThreadMain);

@@ -1,5 +1,7 @@
 #include "game/data/campaign_screen.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "game/data/game_fonts.h"
 #include "ui/command/hover_help.h"
@@ -31,11 +33,33 @@ void DrawPicture(int32_t id, int32_t x, int32_t y) {
     DrawImage(&img, x + img.hotX, y + img.hotY, nullptr, 4000, nullptr);
 }
 
+void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label) {
+    const int32_t i = FindControl(id, 0);
+    if (i < 0) return;
+    Control& c = gControlTable->records[i];
+    int32_t right = textX + TextWidth(label);
+    if (int32_t slot = plateId > 0 ? FindImage(plateId) : 0; slot > 0)
+        right = std::max(right, plateX + gImage[slot].hotX + gImage[slot].width);
+    // Only rightwards over the button's own rows, and never over another
+    // control's button, whichever of the two came first: the control table's
+    // first-hit rule stays unambiguous.
+    for (int32_t k = 0; k < gControlTable->count; k++) {
+        Control& o = gControlTable->records[k];
+        if (k == i || o.id <= 0 || o.y >= c.bottom || o.bottom <= c.y) continue;
+        if (o.x >= c.right)
+            right = std::min(right, o.x);
+        else if (o.x < c.x && o.right > c.x)
+            o.right = c.x;
+    }
+    c.right = std::max(c.right, right);
+}
+
 void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
                        const char* label, const char* help, int32_t hotKey) {
     if (plateId > 0) DrawPicture(plateId, x, y);
     AddButtonKey(id, x, y, kRadioSheet, hotKey);
     PrintAtLiteral(textX, textY, label);
+    ReachOverLabel(id, plateId, x, textX, label);
     SetHelpText(id, "%s", help);
 }
 
@@ -67,7 +91,8 @@ uint16_t PressSideButton(uint16_t mode, int32_t topSide, int32_t id) {
 }
 
 void BeginCampaignScreen(int32_t mapPicture) {
-    ResetListPane(0);
+    // The list keeps its scroll position from pass to pass: the screens
+    // reset it on entry only, so a chosen row stays in view.
     CloseListPanes();
     SetFont(&gFontNormal);
     LoadCampaignArt();
@@ -86,12 +111,14 @@ void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId)
     for (int32_t i = 0; i < count; i++) {
         const int32_t k = i + 1;
         const int32_t y = k * h + (k - 7);
-        ListButtonKey(0, rows[i].id, 0, y, kListRadioSheet, 0);
+        // The button sits on its label's line, so a row scrolled partly out
+        // loses its label and button together.
+        ListButton(0, rows[i].id, 0, y, kListRadioSheet);
         ListPrint(0, 20, y, "%s", rows[i].label);
         SetHelpText(rows[i].id, "%s", rows[i].help);
     }
     if (selectedId > 0) SetButtonState(selectedId, CTRL_STATE_SELECTED, false, 0);
-    DrawListPane(0, false);
+    RefreshListPane(0, false);
     SetTextColor(4);
 }
 

@@ -93,6 +93,7 @@ void SelectCampaign40(int32_t entry) {
     ResetGameData();
     gLastReportFlight = -1;
     gDay = 3;
+    ResetListPane(0);
 
     int32_t year = 0;
     bool rebuild = true;

@@ -42,7 +42,7 @@ void AddGameColumn(int32_t firstId, int32_t x, const char* newDefender, const ch
     const GameButton buttons[5] = {
         {0, 110012, newDefender, defenderHelp},
         {1, 110014, newAttacker, attackerHelp},
-        {2, 110016, "Multiplayer", "start a mulitplayer game"},
+        {2, 110016, "Multiplayer", "start a multiplayer game"},
         {3, 110018, "Load Saved Game", "continue an existing game"},
         {4, 110020, "Options", "change game settings"},
     };
@@ -51,6 +51,7 @@ void AddGameColumn(int32_t firstId, int32_t x, const char* newDefender, const ch
         DrawPicture(b.plate, x + 16, y + 1);
         AddButtonKey(firstId + b.offset, x, y, kRadioSheet, 0);
         PrintAtLiteral(x + 19, y + 1, b.label);
+        ReachOverLabel(firstId + b.offset, b.plate, x + 16, x + 19, b.label);
         SetHelpText(firstId + b.offset, "%s", b.help);
     }
 }
@@ -59,6 +60,7 @@ void AddGameChoice(int32_t id, int32_t x, int32_t plate, int32_t hotKey, const c
     DrawPicture(plate, x + 16, 662);
     AddButtonKey(id, x, 661, kRadioSheet, hotKey);
     PrintAtLiteral(x + 19, 662, name);
+    ReachOverLabel(id, plate, x + 16, x + 19, name);
     SetHelpText(id, "%s", help);
 }
 
@@ -74,6 +76,7 @@ void BuildMenu(int32_t lastId) {
     DrawPicture(101160, 902, 742);
     AddButtonKey(ID_ESCAPE, 902, 742, kRadioSheet, 'q');
     PrintAtLiteral(922, 743, "Quit the Game");
+    ReachOverLabel(ID_ESCAPE, 101160, 902, 922, "Quit the Game");
     SetHelpText(ID_ESCAPE, "quit to desktop (Q)");
     AddGameChoice(kPickVelmora, 349, 110010, 'v', "Velmora", "Pick Velmora");
     AddGameChoice(kPickKessavar, 497, 110011, 'k', "Kessavar", "Pick Kessavar");

@@ -7,6 +7,7 @@
 
 #include "game/data/campaign_screen.h"
 #include "game/data/select_campaign_43.h"
+#include "tests/engine/ui_fixture.h"
 #include "ui/command/mandatory_target_file.h"
 
 namespace {
@@ -130,6 +131,58 @@ TEST(MandatoryTargetFile, OverlongLinesAndHugeNumbersAreSafe) {
     ParseMandatoryTargets(text.c_str(), text.size());
     EXPECT_EQ(gMandatory.overlord[1], INT32_MAX);
     EXPECT_EQ(gMandatory.overlord[2], 12);
+}
+
+class LabelReachTest : public uitest::UiTest {
+  protected:
+    void SetUp() override {
+        uitest::UiTest::SetUp();
+        ResetButtons(-500, 330, -1, "");
+        MakeButtonArt(kRadioSheet, 16, 16, {0x808080, 0xA0A0A0, 0xFFFFFF, 0xA0A0A0, 0x404040});
+        MakeButtonArt(7700, 133, 16, {0x603020});
+        SetFont(&uitest::gPlain);
+    }
+    static int32_t ChosenAt(int32_t x, int32_t y) {
+        Click(x, y);
+        return PollUntilChosen(5);
+    }
+};
+
+// The start-up menu's two game choices: a plate 133 wide from x 365 would
+// reach one pixel over the next choice's button at x 497.
+TEST_F(LabelReachTest, PlatesChooseTheirButtonButNeverReachOverAnother) {
+    for (bool laterFirst : {false, true}) {
+        SCOPED_TRACE(laterFirst ? "right-hand button made first" : "left-hand button made first");
+        ResetButtons(-500, 330, -1, "");
+        auto left = [] {
+            AddButtonKey(10, 349, 661, kRadioSheet, 0);
+            ReachOverLabel(10, 7700, 365, 368, "Velmora");
+        };
+        auto right = [] {
+            AddButtonKey(11, 497, 661, kRadioSheet, 0);
+            ReachOverLabel(11, 7700, 513, 516, "Kessavar");
+        };
+        if (laterFirst) {
+            right();
+            left();
+        } else {
+            left();
+            right();
+        }
+        EXPECT_EQ(ChosenAt(355, 668), 10); // the round button itself
+        EXPECT_EQ(ChosenAt(380, 668), 10); // its label
+        EXPECT_EQ(ChosenAt(496, 668), 10); // the plate's last free column
+        EXPECT_EQ(ChosenAt(497, 668), 11);
+        EXPECT_EQ(ChosenAt(640, 668), 11);
+        EXPECT_EQ(ChosenAt(646, 668), -1); // past the plate
+        EXPECT_EQ(ChosenAt(380, 678), -1); // below the button's rows
+    }
+    // A label without a plate reaches as far as its text.
+    ResetButtons(-500, 330, -1, "");
+    AddButtonKey(3, 558, 253, kRadioSheet, 0);
+    ReachOverLabel(3, 0, 0, 580, "HUMAN");
+    EXPECT_EQ(ChosenAt(580 + TextWidth("HUMAN") - 1, 258), 3);
+    EXPECT_EQ(ChosenAt(580 + TextWidth("HUMAN") + 1, 258), -1);
 }
 
 } // namespace

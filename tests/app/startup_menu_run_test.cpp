@@ -2,12 +2,10 @@
 // games' new-game screens into their set-ups and back, then quit. The frames
 // stay in build/menu_run_frames for a person to look at.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "tests/app/scripted_run.h"
 
 namespace {
 
@@ -62,41 +60,12 @@ wait 500
 char q
 )";
 
-int RunProgram(const std::string& dir, const std::string& frames, std::string* output) {
-    std::string cmd = "cd '" KSV_RUNTIME_DIR
-                      "' && env KSV_PLATFORM=headless KSV_IDLE_LIMIT=30000 KSV_CONFIG='" +
-                      dir + "/settings.conf' KSV_INPUT='" + dir + "/script.txt' KSV_FRAMES='" + frames +
-                      "' '" KSV_BINARY_DIR "/kessavar' -w 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        output->append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr) << path;
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-}
-
 TEST(StartupMenuRun, BothGamesStartFromTheMenuAndQuitEndsTheProgram) {
-    char tmpl[] = "/tmp/ksv_menu_XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
     const fs::path frames = fs::path(KSV_BINARY_DIR) / "menu_run_frames";
-    fs::remove_all(frames);
-    fs::create_directories(frames);
-    WriteFile(fs::path(dir) / "settings.conf", "SkipIntro=1\n");
-    WriteFile(fs::path(dir) / "script.txt", kScript);
-
     std::string output;
     // A click that missed leaves a screen waiting: the run then ends at the
     // idle limit with another code instead of reaching the quit.
-    EXPECT_EQ(RunProgram(dir, frames.string(), &output), 0) << output;
+    EXPECT_EQ(scripted::RunScript(kScript, "SkipIntro=1\n", frames, &output), 0) << output;
     EXPECT_EQ(output.find("[ERROR]"), std::string::npos) << output;
 
     int32_t count = 0;
@@ -104,7 +73,6 @@ TEST(StartupMenuRun, BothGamesStartFromTheMenuAndQuitEndsTheProgram) {
         count += e.path().extension() == ".png";
     // Menu, three new-game screens with their changes, three loading screens.
     EXPECT_GT(count, 40);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/sound.h"
 #include "tests/engine/ui_fixture.h"
@@ -12,6 +13,17 @@
 namespace {
 
 constexpr int32_t kOkX = 705, kOkY = 369, kCancelX = 705, kCancelY = 398; // on the centred dialog
+
+// Dark pixels in the first columns of the edit box when OK is pressed.
+int32_t gInkAtEditStart = 0;
+void LookAtEditStart() {
+    const uint16_t* px = nullptr;
+    int32_t w = 0, h = 0;
+    if (!PlatHeadlessFrame(&px, &w, &h) || !px) return;
+    for (int32_t y = 337 + 52; y < 337 + 70; y++)
+        for (int32_t x = 269 + 37; x < 269 + 45; x++)
+            gInkAtEditStart += Rgb565ToRgb(px[size_t(y) * size_t(w) + size_t(x)]) < 0x404040;
+}
 
 class AskTextTest : public uitest::UiTest {
   protected:
@@ -60,6 +72,133 @@ TEST_F(AskTextTest, TypingEditingAndClosing) {
         EXPECT_EQ(gKeyCode, 0) << c.what; // the closing key is not seen by the screen
         EXPECT_EQ(gDialogOpen, 0) << c.what;
     }
+}
+
+// Steps of a dialog session: characters, caret key presses, clicks and the
+// window's close box, 20 ms apart.
+struct Step {
+    enum Kind { kText, kPress, kTwoPresses, kClick, kClose } kind;
+    std::string text;
+    int32_t value = 0, x = 0, y = 0;
+};
+Step Text(std::string t) {
+    return {Step::kText, std::move(t)};
+}
+Step Press(int32_t vk) {
+    return {Step::kPress, "", vk};
+}
+Step ClickAt(int32_t x, int32_t y) {
+    return {Step::kClick, "", 0, x, y};
+}
+Step Close() {
+    return {Step::kClose, "", 0};
+}
+Step QuickPress(int32_t vk) {
+    return {Step::kTwoPresses, "", vk};
+}
+
+constexpr int32_t kEditTextLeft = 269 + 33 + 4, kEditY = 337 + 60;
+
+TEST_F(AskTextTest, TheCaretMovesAndTextGoesInAtIt) {
+    struct Case {
+        const char* what;
+        const char* initial;
+        std::vector<Step> steps;
+        bool result;
+        const char* text;
+    } cases[] = {
+        {"typing goes in at the caret", "abc", {Press(VK_LEFT), Press(VK_LEFT), Text("X\r")}, true, "aXbc"},
+        {"Home then typing", "abc", {Press(VK_HOME), Text("Z\r")}, true, "Zabc"},
+        {"Delete takes the character after the caret",
+         "abc",
+         {Press(VK_HOME), Press(VK_DELETE), Text("\r")},
+         true,
+         "bc"},
+        {"Backspace takes the one before it", "abc", {Press(VK_LEFT), Text("\b\r")}, true, "ac"},
+        {"End after Home", "abc", {Press(VK_HOME), Press(VK_END), Text("d\r")}, true, "abcd"},
+        {"Right at the end and Left at the start stay",
+         "ab",
+         {Press(VK_RIGHT), Text("c"), Press(VK_HOME), Press(VK_LEFT), Text("q\r")},
+         true,
+         "qabc"},
+        {"Delete at the end and Backspace at the start change nothing",
+         "ab",
+         {Press(VK_DELETE), Press(VK_HOME), Text("\b\r")},
+         true,
+         "ab"},
+        {"a press released before the next poll still counts",
+         "abc",
+         {QuickPress(VK_LEFT), Text("_\r")},
+         true,
+         "ab_c"},
+        {"a click before the text puts the caret first",
+         "abc",
+         {ClickAt(kEditTextLeft, kEditY), Text("Q\r")},
+         true,
+         "Qabc"},
+        {"a click far right puts it last",
+         "abc",
+         {Press(VK_HOME), ClickAt(kEditTextLeft + 300, kEditY), Text("!\r")},
+         true,
+         "abc!"},
+        {"closing the window is Cancel", "old", {Text("new"), Close()}, true, "old"},
+        {"closing without an initial text", nullptr, {Text("abc"), Close()}, false, ""},
+    };
+    for (const Case& c : cases) {
+        uint32_t t = 50;
+        for (const Step& st : c.steps) {
+            switch (st.kind) {
+            case Step::kText:
+                for (char ch : st.text) {
+                    Queue(PLAT_EV_CHAR, 0, 0, static_cast<unsigned char>(ch), t);
+                    t += 20;
+                }
+                break;
+            case Step::kPress:
+                Queue(PLAT_EV_KEY_DOWN, 0, 0, st.value, t);
+                Queue(PLAT_EV_KEY_UP, 0, 0, st.value, t + 10);
+                t += 20;
+                break;
+            case Step::kTwoPresses:
+                Queue(PLAT_EV_KEY_DOWN, 0, 0, st.value, t);
+                Queue(PLAT_EV_KEY_UP, 0, 0, st.value, t);
+                t += 20;
+                break;
+            case Step::kClick:
+                Queue(PLAT_EV_MOUSE_MOVE, st.x, st.y, 0, t);
+                Queue(PLAT_EV_LBUTTON_DOWN, st.x, st.y, 0, t + 10);
+                Queue(PLAT_EV_LBUTTON_UP, st.x, st.y, 0, t + 20);
+                t += 40;
+                break;
+            case Step::kClose:
+                Queue(PLAT_EV_CLOSE, 0, 0, 0, t);
+                t += 20;
+                break;
+            }
+        }
+        char buffer[64];
+        EXPECT_EQ(AskText("Enter user Handle:", buffer, c.initial, 64, 0), c.result) << c.what;
+        EXPECT_STREQ(buffer, c.text) << c.what;
+        EXPECT_EQ(gDialogOpen, 0) << c.what;
+        EXPECT_EQ(gCloseRequest, 0) << c.what;
+    }
+}
+
+TEST_F(AskTextTest, ALongTextKeepsTheCaretInView) {
+    // A W and 90 blanks overflow the box, which shows their end and the
+    // caret at its right; after Home the caret and the W are back in view.
+    Queue(PLAT_EV_KEY_DOWN, 0, 0, VK_HOME, 50);
+    Queue(PLAT_EV_KEY_UP, 0, 0, VK_HOME, 60);
+    SetClickHook(LookAtEditStart);
+    Queue(PLAT_EV_MOUSE_MOVE, kOkX, kOkY, 0, 80);
+    Queue(PLAT_EV_LBUTTON_DOWN, kOkX, kOkY, 0, 100);
+    Queue(PLAT_EV_LBUTTON_UP, kOkX, kOkY, 0, 120);
+    char buffer[128];
+    const std::string initial = "W" + std::string(90, ' ');
+    gInkAtEditStart = 0;
+    EXPECT_TRUE(AskText("Enter user Handle:", buffer, initial.c_str(), 128, 0));
+    EXPECT_EQ(buffer, initial);
+    EXPECT_GT(gInkAtEditStart, 5); // the caret and the W
 }
 
 TEST_F(AskTextTest, TheBufferLimitsTheText) {

@@ -26,7 +26,8 @@ int32_t InkCount(const Font& f) {
     for (int32_t c = 33; c < 127; c++) {
         const Surface* s = f.glyph[c].surface;
         for (int32_t i = 0; i < s->height; i++)
-            for (int32_t x = 0; x < s->width; x++) n += s->pixels[i * s->pitch + x] != key;
+            for (int32_t x = 0; x < s->width; x++)
+                n += s->pixels[i * s->pitch + x] != key;
     }
     return n;
 }
@@ -37,7 +38,8 @@ TEST_F(FontTest, GameFontsHaveTheCellRules) {
         // A 14-pixel cell gives glyphs one row lower.
         EXPECT_EQ(f->height, 13);
         int32_t widest = 0;
-        for (const Image& g : f->glyph) widest = std::max(widest, g.width);
+        for (const Image& g : f->glyph)
+            widest = std::max(widest, g.width);
         EXPECT_EQ(f->cellWidth, widest);
         EXPECT_EQ(f->colourSlot[0], 0xFFFFFFu);
         EXPECT_EQ(f->noneColour, 0u);
@@ -58,7 +60,7 @@ TEST_F(FontTest, ExtraSpacingWidensInkedGlyphsByOneColumn) {
         int32_t ink = InkRight(spaced.glyph[c]);
         EXPECT_EQ(InkRight(tight.glyph[c]), ink) << c;
         if (ink < 0) {
-            EXPECT_EQ(spaced.glyph[c].width, tight.glyph[c].width) << c;  // the space: cell width - 1
+            EXPECT_EQ(spaced.glyph[c].width, tight.glyph[c].width) << c; // the space: cell width - 1
         } else {
             // Ink in the cell's last row (cut from the glyph) widens it too,
             // so the visible ink only bounds the widths from below.
@@ -76,6 +78,44 @@ TEST_F(FontTest, ExtraSpacingWidensInkedGlyphsByOneColumn) {
     EXPECT_EQ(tight.glyph['A'].surface, nullptr);
 }
 
+// Top and bottom rows holding ink, {-1, -1} none.
+std::pair<int32_t, int32_t> InkRows(const Image& g) {
+    int32_t top = -1, bottom = -1;
+    uint16_t key = uint16_t(ColourToPixel(0xFF00FF));
+    for (int32_t y = 0; y < g.surface->height; y++)
+        for (int32_t x = 0; x < g.surface->width; x++)
+            if (g.surface->pixels[y * g.surface->pitch + x] != key) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return {top, bottom};
+}
+
+TEST_F(FontTest, DigitsAreLiningFiguresStandingOnTheLine) {
+    for (const Font* f : {&uitest::gBold, &uitest::gPlain, &uitest::gLight}) {
+        auto capital = InkRows(f->glyph['H']);
+        for (int32_t c = '0'; c <= '9'; c++) {
+            // Old-style 3, 4, 5, 7 and 9 sink below the line; 0, 1 and 2 stay at x-height.
+            auto digit = InkRows(f->glyph[c]);
+            EXPECT_LE(digit.first, capital.first + 1) << char(c);
+            EXPECT_LE(digit.second, capital.second) << char(c);
+        }
+    }
+}
+
+TEST_F(FontTest, WordGapsAreWiderThanLetterGaps) {
+    for (const Font* f : {&uitest::gBold, &uitest::gPlain, &uitest::gLight}) {
+        // The blank columns between "s" and "i", with and without a space between.
+        int32_t letterGap = f->glyph['s'].width - 1 - InkRight(f->glyph['s']);
+        int32_t wordGap = letterGap + f->glyph[' '].width;
+        EXPECT_GE(f->glyph[' '].width, 3);
+        EXPECT_GE(wordGap, 2 * letterGap + 2);
+        // Advances stay even: no lower-case letter carries more than two blank columns.
+        for (int32_t c = 'a'; c <= 'z'; c++)
+            EXPECT_LE(f->glyph[c].width - 1 - InkRight(f->glyph[c]), 2) << char(c);
+    }
+}
+
 TEST_F(FontTest, RecolourPaintsOnlyRealColours) {
     Font f;
     ASSERT_TRUE(BuildFont(&f, "Georgia", 14, 400, 1));
@@ -85,7 +125,7 @@ TEST_F(FontTest, RecolourPaintsOnlyRealColours) {
     };
     auto white = count(0xFFFFFF);
     ASSERT_GT(white, 0);
-    SetFontColour(&f, 0, 0);  // the "none" colour never paints
+    SetFontColour(&f, 0, 0); // the "none" colour never paints
     RecolourGlyph(&f, 'H');
     EXPECT_EQ(count(0xFFFFFF), white);
     SetFontColour(&f, 0, 0x101010);
@@ -107,10 +147,10 @@ TEST_F(FontTest, CurrentFontAndColourRestoreOneLevel) {
     b.colourSlot[1] = 0x222222;
     SetFontColour(&a, 1, 0x333333);
     SetFont(&b);
-    RestoreFontColour(1);  // goes to the current font, not to a
+    RestoreFontColour(1); // goes to the current font, not to a
     EXPECT_EQ(b.colourSlot[1], 0x111111u);
     EXPECT_EQ(a.colourSlot[1], 0x333333u);
-    SetFontColour(&a, 4, 1);  // no such slot
+    SetFontColour(&a, 4, 1); // no such slot
     EXPECT_EQ(a.colourSlot[1], 0x333333u);
 }
 
@@ -139,7 +179,8 @@ TEST_F(FontTest, ShippedFilesAreFoundInTheRuntimeDataFolder) {
     SetFontFolder(KSV_SOURCE_DIR "/data/fonts");
     ASSERT_TRUE(built);
     // The same glyphs as from the sources, not the fallback's.
-    for (int32_t c = 32; c < 127; c++) EXPECT_EQ(f.glyph[c].width, uitest::gPlain.glyph[c].width) << c;
+    for (int32_t c = 32; c < 127; c++)
+        EXPECT_EQ(f.glyph[c].width, uitest::gPlain.glyph[c].width) << c;
     FreeFont(&f);
 }
 
@@ -154,4 +195,4 @@ TEST_F(FontTest, CharsetBuildUsesItsOwnColours) {
     FreeFont(&f);
 }
 
-}  // namespace
+} // namespace

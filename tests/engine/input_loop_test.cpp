@@ -26,7 +26,7 @@ TEST_F(InputLoopTest, ClickChoosesTheControlAfterThePressFeedback) {
     EXPECT_EQ(GetInput(true, true, 1), 10);
     EXPECT_GE(GetTickMs() - before, 83u);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(gClickX, -1);  // the control took the click
+    EXPECT_EQ(gClickX, -1); // the control took the click
     // Pressed bit cleared again; the hover bit remains while the mouse is there.
     EXPECT_EQ(gControlTable->records[FindControl(10, 0)].state, CTRL_STATE_HOVER);
     EXPECT_EQ(GetInput(true, true, 1), -1);
@@ -35,13 +35,12 @@ TEST_F(InputLoopTest, ClickChoosesTheControlAfterThePressFeedback) {
 TEST_F(InputLoopTest, HotKeysFoldCaseAndTakeControlAndFunctionCodes) {
     struct Case {
         int32_t hotKey;
-        bool viaKeyDown;  // a function key arrives as a key press
+        bool viaKeyDown; // a function key arrives as a key press
         int32_t typed;
         int32_t expect;
     } cases[] = {
-        {'A', false, 'a', 40},  {'a', false, 'A', 40}, {'7', false, '7', 40},
-        {3, false, 3, 40},       {19, false, 19, 40},   {0x7400, true, 0x74, 40},
-        {0x7B00, true, 0x7B, 40}, {'A', false, 'b', -1},
+        {'A', false, 'a', 40}, {'a', false, 'A', 40},    {'7', false, '7', 40},    {3, false, 3, 40},
+        {19, false, 19, 40},   {0x7400, true, 0x74, 40}, {0x7B00, true, 0x7B, 40}, {'A', false, 'b', -1},
     };
     for (const Case& c : cases) {
         ResetButtons(-500, 330, -1, "");
@@ -54,7 +53,7 @@ TEST_F(InputLoopTest, HotKeysFoldCaseAndTakeControlAndFunctionCodes) {
         }
         EXPECT_EQ(PollUntilChosen(5), c.expect) << c.hotKey << " " << c.typed;
         if (c.expect == -1) {
-            EXPECT_EQ(gKeyCode, c.typed);  // left for the screen to read
+            EXPECT_EQ(gKeyCode, c.typed); // left for the screen to read
         } else {
             EXPECT_EQ(gKeyCode, 0);
         }
@@ -71,6 +70,27 @@ TEST_F(InputLoopTest, EscapeChoosesTheExitControlOrNothing) {
     EXPECT_EQ(clicks, 1);
     // The next free id stands above the exit control's.
     EXPECT_EQ(NextControlId(), ID_ESCAPE + 1);
+}
+
+TEST_F(InputLoopTest, ControlMadeBeforeAnyWindowAnswersClicksAndKeysInsideOne) {
+    // Controls a screen made while no engine window existed carry window 0.
+    AddButtonKey(14, 100, 100, 7000, 'm');
+    AddButtonKey(15, 300, 100, 7000, 'n');
+    gControlTable->records[FindControl(14, 0)].window = 0;
+    gControlTable->records[FindControl(15, 0)].window = 0;
+    const int32_t slot = WinAt(110, 105, 3, 0);
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(FindControl(14, slot), FindControl(14, 0));
+    Click(110, 105);
+    EXPECT_EQ(PollUntilChosen(5), 14);
+    Char('n');
+    EXPECT_EQ(PollUntilChosen(5), 15);
+    EXPECT_EQ(clicks, 2);
+    // A control of the window itself still comes before one of no window.
+    AddButton(14, 500, 500, 7000);
+    int32_t own = gControlTable->count - 1;
+    gControlTable->records[own].window = slot;
+    EXPECT_EQ(FindControl(14, slot), own);
 }
 
 int gCallbackId = 0;
@@ -98,7 +118,7 @@ TEST_F(InputLoopTest, InactiveControlGivesItsIdWithoutFeedback) {
     Click(210, 210);
     uint32_t before = GetTickMs();
     EXPECT_EQ(GetInput(true, true, 0), 12);
-    EXPECT_EQ(GetTickMs(), before);  // no 83 ms press
+    EXPECT_EQ(GetTickMs(), before); // no 83 ms press
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(gCallbackId, 0);
     EXPECT_EQ(Px(205, 205), Pixel(0x808080));
@@ -127,7 +147,7 @@ TEST_F(InputLoopTest, OverlappingControlsTheEarlierTakesHoverAndPick) {
     }
     Click(130, 112);
     EXPECT_EQ(PollUntilChosen(3), 20);
-    Move(160, 125);  // only the second one is under the mouse now
+    Move(160, 125); // only the second one is under the mouse now
     GetInput(true, true, 1);
     EXPECT_EQ(gHoverId, 21);
     EXPECT_EQ(gControlTable->records[FindControl(20, 0)].state, CTRL_STATE_NORMAL);
@@ -146,7 +166,7 @@ TEST_F(InputLoopTest, InactiveControlUnderTheMouseIsHoverWithoutHighlight) {
 }
 
 TEST_F(InputLoopTest, ControlOutsideItsClipIsOutOfReach) {
-    EngRect clip{0, 0, 1024, 110};  // the button's bottom (120) sticks out
+    EngRect clip{0, 0, 1024, 110}; // the button's bottom (120) sticks out
     AddClippedButton(23, 100, 100, &clip, 7000);
     EngRect wide{0, 0, 1024, 768};
     AddClippedButton(24, 400, 100, &wide, 7000);
@@ -161,14 +181,17 @@ TEST_F(InputLoopTest, ControlOutsideItsClipIsOutOfReach) {
 }
 
 int gRightHooks = 0;
-void OnRight() { gRightHooks++; }
+void OnRight() {
+    gRightHooks++;
+}
 
 TEST_F(InputLoopTest, RightClickOnEmptySpaceRunsTheHookUntilFlushed) {
     gRightHooks = 0;
     SetRightClickHook(OnRight);
     AddButton(25, 100, 100, 7000);
     Click(600, 600, true);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(GetInput(true, true, 1), -1);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(GetInput(true, true, 1), -1);
     EXPECT_EQ(gRightHooks, 3);
     FlushMessages();
     GetInput(true, true, 1);
@@ -194,8 +217,9 @@ TEST_F(InputLoopTest, InactiveWindowGivesMinusOneAfterOneMillisecond) {
 TEST_F(InputLoopTest, IdlePollsWaitForEventsInsteadOfSpinning) {
     AddButton(27, 100, 100, 7000);
     uint32_t start = GetTickMs();
-    for (int i = 0; i < 10; i++) EXPECT_EQ(GetInput(true, true, 5), -1);
-    EXPECT_EQ(GetTickMs() - start, 50u);  // each idle poll waited its 5 ms
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(GetInput(true, true, 5), -1);
+    EXPECT_EQ(GetTickMs() - start, 50u); // each idle poll waited its 5 ms
     // An event due in 12 ms wakes the wait at its time, not at the end.
     start = GetTickMs();
     Queue(PLAT_EV_MOUSE_MOVE, 105, 105, 0, 12);
@@ -224,4 +248,4 @@ TEST_F(InputLoopTest, ResetButtonsLeavesAnInertPlaceholder) {
     EXPECT_EQ(NextControlId(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "tests/engine/ui_fixture.h"
@@ -34,7 +35,7 @@ TEST_F(ScrollViewTest, LayoutPlacesOpenChildrenIndentedBelowTheirParent) {
     EXPECT_EQ(items[3].y, 45);
     EXPECT_EQ(v.contentHeight, 55);
     EXPECT_EQ(v.contentWidth, 70);
-    items[2].x = -999;  // left out of the layout
+    items[2].x = -999; // left out of the layout
     LayoutScrollView(&v);
     EXPECT_EQ(items[3].y, 30);
 }
@@ -123,8 +124,9 @@ TEST_F(ScrollViewInputTest, BarsShowOnlyWhereTheContentIsLargerAndAllowed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (ViewItem& it : items_) it.width = c.itemWidth;
-        items_[1 + c.roots].nextSibling = -1;  // the last root
+        for (ViewItem& it : items_)
+            it.width = c.itemWidth;
+        items_[1 + c.roots].nextSibling = -1; // the last root
         view_.allowBars = c.allow;
         LayoutScrollView(&view_);
         EXPECT_EQ(view_.shownBars, c.shown);
@@ -134,21 +136,22 @@ TEST_F(ScrollViewInputTest, BarsShowOnlyWhereTheContentIsLargerAndAllowed) {
         items_[1 + c.roots].nextSibling = c.roots + 2 < 22 ? c.roots + 2 : -1;
     }
     view_.allowBars = VIEW_BAR_V | VIEW_BAR_H;
-    for (ViewItem& it : items_) it.width = 50;
+    for (ViewItem& it : items_)
+        it.width = 50;
     LayoutScrollView(&view_);
     EXPECT_EQ(view_.vThumb.top, 116);
     EXPECT_EQ(view_.vThumb.bottom, 139);
-    view_.scrollY = 5000;  // clamped to the content
+    view_.scrollY = 5000; // clamped to the content
     UpdateViewBars(&view_);
     EXPECT_EQ(view_.scrollY, 195);
     EXPECT_EQ(view_.vThumb.bottom, 184);
 }
 
 TEST_F(ScrollViewInputTest, ArrowsStepAndRepeatWhileHeld) {
-    Press(292, 195);  // down arrow
+    Press(292, 195); // down arrow
     EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
     EXPECT_EQ(view_.scrollY, kViewStep);
-    EXPECT_EQ(GetInput(true, true, 1), -1);  // too soon to repeat
+    EXPECT_EQ(GetInput(true, true, 1), -1); // too soon to repeat
     SleepMs(130);
     EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
     EXPECT_EQ(view_.scrollY, 2 * kViewStep);
@@ -158,14 +161,14 @@ TEST_F(ScrollViewInputTest, ArrowsStepAndRepeatWhileHeld) {
     EXPECT_EQ(GetInput(true, true, 1), -1);
     EXPECT_EQ(view_.scrollY, 2 * kViewStep);
 
-    Press(292, 105);  // up arrow, held past the top
+    Press(292, 105); // up arrow, held past the top
     EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
     SleepMs(130);
     GetInput(true, true, 1);
     EXPECT_EQ(view_.scrollY, 0);
     SleepMs(130);
-    EXPECT_EQ(GetInput(true, true, 1), -1);  // nothing left to scroll
-    FlushMessages();  // a flushed press repeats no more
+    EXPECT_EQ(GetInput(true, true, 1), -1); // nothing left to scroll
+    FlushMessages();                        // a flushed press repeats no more
     EXPECT_EQ(view_.heldArrow, 0);
     Release();
 }
@@ -198,17 +201,18 @@ TEST_F(ScrollViewInputTest, AThumbDragIsNoDragRectangle) {
     ASSERT_TRUE(CreateDragLayer(0x00FF00));
     gDragEnabled = 1;
     SleepMs(10);
-    Press(292, 120);  // on the thumb
+    Press(292, 120); // on the thumb
     std::vector<int32_t> results;
     results.push_back(GetInput(true, true, 1));
     SleepMs(300);
-    for (int y : {130, 140, 140, 150}) {  // one poll with the mouse at rest
+    for (int y : {130, 140, 140, 150}) { // one poll with the mouse at rest
         Move(292, y);
         results.push_back(GetInput(true, true, 1));
     }
     Release();
     results.push_back(GetInput(true, true, 1));
-    for (int32_t r : results) EXPECT_NE(r, ID_DRAG_DONE);
+    for (int32_t r : results)
+        EXPECT_NE(r, ID_DRAG_DONE);
     EXPECT_GT(view_.scrollY, 0);
 }
 
@@ -222,7 +226,7 @@ TEST_F(ScrollViewInputTest, ExpanderOpensAndClosesItsNode) {
     EXPECT_EQ(items_[3].y, 45);
     EXPECT_EQ(view_.contentHeight, 325);
     EXPECT_EQ(Px(105, 105), Pixel(0x00E000));
-    EXPECT_EQ(Px(125, 120), Pixel(0x202020));  // child 1 has no expander
+    EXPECT_EQ(Px(125, 120), Pixel(0x202020)); // child 1 has no expander
     Click(105, 105);
     EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_EXPANDER);
     EXPECT_EQ(items_[0].open, 0);
@@ -291,18 +295,19 @@ TEST_F(ScrollViewInputTest, SelectionModes) {
         }
         ChangeViewSelection(&view_, c.mode);
         int subs = 0;
-        for (const WinSubRect* n = wins_.windows[slot_].subRects; n; n = n->next) subs++;
+        for (const WinSubRect* n = wins_.windows[slot_].subRects; n; n = n->next)
+            subs++;
         int changed = 0;
         for (int k = 0; k < 3; k++) {
             EXPECT_EQ(items_[3 + k].selection, c.after[k]) << k;
             changed += c.before[k] != c.after[k];
         }
-        EXPECT_EQ(subs, 3 - changed);  // each changed item lost its rectangle
+        EXPECT_EQ(subs, 3 - changed); // each changed item lost its rectangle
     }
 }
 
 TEST_F(ScrollViewInputTest, TheViewMovesWithItsDraggedWindow) {
-    Move(350, 250);  // the window's empty part, beside the view
+    Move(350, 250); // the window's empty part, beside the view
     Queue(PLAT_EV_RBUTTON_DOWN, 350, 250);
     GetInput(true, true, 1);
     Move(450, 250);
@@ -310,10 +315,113 @@ TEST_F(ScrollViewInputTest, TheViewMovesWithItsDraggedWindow) {
     Queue(PLAT_EV_RBUTTON_UP, 450, 250);
     GetInput(true, true, 1);
     FlushMessages();
-    Press(392, 195);  // the down arrow, now 100 pixels further right
+    Press(392, 195); // the down arrow, now 100 pixels further right
     EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
     EXPECT_EQ(view_.scrollY, kViewStep);
     Release();
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+const Image* Art(int32_t id) {
+    return &gImage[FindImage(id)];
+}
+
+TEST_F(ScrollViewInputTest, ItemLayersAndTheBackgroundDrawInOrderInsideTheView) {
+    MakeButtonArt(9000, 8, 6, {0xFF0000, 0x0000FF, 0xFFFF00});
+    MakeButtonArt(9100, 300, 300, {0x404080});
+    view_.backgroundImage = Art(9100);
+    // Item 0's box starts at (120, 100); item 3, the next root, at (120, 115).
+    ViewLayer& picture = items_[0].layers[0];
+    picture = {VIEW_LAYER_IMAGE, 2, 1, Art(9000)};
+    ViewLayer& over = items_[0].layers[1];
+    over = {VIEW_LAYER_IMAGE, 6, 1, Art(9001)}; // drawn after, so on top
+    ViewLayer& doubled = items_[3].layers[0];
+    doubled = {VIEW_LAYER_IMAGE, 0, 0, Art(9002), 8000};
+    ViewLayer& blended = items_[4].layers[0];
+    blended = {VIEW_LAYER_IMAGE, 0, 0, Art(9000), 4000, 64};
+    ViewLayer& label = items_[5].layers[0];
+    label.kind = VIEW_LAYER_TEXT;
+    label.font = &uitest::gPlain;
+    label.colour = 0x00FF00;
+    std::memset(label.text, 'H', sizeof label.text); // no terminator: cut at the array's end
+    items_[5].frameColour = 0xFFFFFF;
+    LayoutScrollView(&view_);
+    DrawScrollView(&view_);
+
+    EXPECT_EQ(Px(101, 150), Pixel(0x404080)); // the background picture
+    EXPECT_EQ(Px(122, 101), Pixel(0xFF0000));
+    EXPECT_EQ(Px(125, 106), Pixel(0xFF0000));
+    EXPECT_EQ(Px(126, 101), Pixel(0x0000FF));
+    EXPECT_EQ(Px(127, 106), Pixel(0x0000FF));
+    EXPECT_EQ(Px(135, 126), Pixel(0xFFFF00)); // 16 x 12 from 8 x 6
+    EXPECT_NE(Px(136, 115), Pixel(0xFFFF00));
+    const uint16_t mix = Px(122, 130); // item 4 at y 130
+    EXPECT_NE(mix, Pixel(0xFF0000));
+    EXPECT_NE(mix, Pixel(0x404080));
+    EXPECT_EQ(Px(120, 145), Pixel(0xFFFFFF)); // item 5's frame
+    int32_t green = 0;
+    for (int32_t y = 145; y < 160; y++)
+        for (int32_t x = 120; x < 320; x++)
+            green += Px(x, y) == Pixel(0x00FF00);
+    EXPECT_GT(green, 50);
+    // Nothing of the text runs past the view into the bar or beyond it.
+    for (int32_t y = 145; y < 160; y++)
+        for (int32_t x = view_.inner.right; x < 340; x++)
+            ASSERT_NE(Px(x, y), Pixel(0x00FF00)) << x;
+    EXPECT_EQ(uitest::gPlain.colourSlot[0], 0xFFFFFFu); // the font keeps its colours
+
+    // Scrolled by 5, item 0's top rows lie above the view and are not drawn.
+    view_.scrollY = 5;
+    EngRect above{100, 90, 300, 100};
+    FillRectColour(&above, 0x000000, false, nullptr, nullptr);
+    DrawScrollView(&view_);
+    EXPECT_EQ(Px(122, 100), Pixel(0xFF0000)); // its row 5
+    for (int32_t x = 100; x < 300; x++)
+        ASSERT_EQ(Px(x, 99), Pixel(0x000000)) << x;
+}
+
+TEST_F(ScrollViewInputTest, BarArtSetsTheBarsSizeAndIsDrawn) {
+    // Vertical art: 12 wide, arrows 10 long, the thumb's pieces 3 long.
+    MakeButtonArt(9200, 12, 4, {0x800000});
+    MakeButtonArt(9210, 12, 10, {0x00FF00, 0x0000FF});
+    MakeButtonArt(9220, 12, 3, {0xFFFF00, 0x00FFFF, 0x808080});
+    view_.barArt[0] = {Art(9200), Art(9210), Art(9211), Art(9220), Art(9221), Art(9222)};
+    LayoutScrollView(&view_);
+    EXPECT_EQ(view_.inner.right, 288);
+    EXPECT_EQ(view_.vBar.left, 288);
+    EXPECT_EQ(view_.vBar.right, 300);
+    EXPECT_EQ(view_.vThumb.top, 110); // right below the 10-pixel arrow
+    DrawScrollView(&view_);
+    EXPECT_EQ(Px(294, 100), Pixel(0x00FF00));
+    EXPECT_EQ(Px(294, 199), Pixel(0x0000FF));
+    EXPECT_EQ(Px(294, 110), Pixel(0xFFFF00));
+    EXPECT_EQ(Px(294, view_.vThumb.top + 5), Pixel(0x00FFFF));
+    EXPECT_EQ(Px(294, view_.vThumb.bottom - 1), Pixel(0x808080));
+    EXPECT_EQ(Px(294, 185), Pixel(0x800000));
+
+    // A press 12 pixels from the bottom is on the track, not the arrow.
+    Press(294, 188);
+    EXPECT_EQ(GetInput(true, true, 1), ID_VIEW_VBAR);
+    EXPECT_NE(view_.scrollY, kViewStep);
+    EXPECT_EQ(view_.heldArrow, 0);
+    Release();
+    GetInput(true, true, 1);
+    view_.scrollY = 5000;
+    UpdateViewBars(&view_);
+    EXPECT_EQ(view_.vThumb.bottom, 190);
+
+    // Horizontal art 8 high makes an 8-pixel bar under wide content.
+    MakeButtonArt(9300, 5, 8, {0x808000});
+    view_.barArt[1].track = Art(9300);
+    for (ViewItem& it : items_)
+        it.width = 400;
+    LayoutScrollView(&view_);
+    EXPECT_EQ(view_.shownBars, uint32_t(VIEW_BAR_V | VIEW_BAR_H));
+    EXPECT_EQ(view_.hBar.bottom - view_.hBar.top, 8);
+    EXPECT_EQ(view_.inner.bottom, 192);
+}
+
+} // namespace

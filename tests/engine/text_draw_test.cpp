@@ -29,7 +29,7 @@ class TextDrawTest : public UiTest {
 TEST_F(TextDrawTest, WidthsSumGlyphsAndSkipCodesBeyondTheFont) {
     const Font& f = *gCurrentFont;
     EXPECT_EQ(TextWidth("AW"), f.glyph['A'].width + f.glyph['W'].width);
-    EXPECT_EQ(TextWidth("A\xC8W"), TextWidth("AW"));  // code 200
+    EXPECT_EQ(TextWidth("A\xC8W"), TextWidth("AW")); // code 200
     // Control characters measure with their own glyphs though they never draw.
     EXPECT_EQ(TextWidth("A\tW"), TextWidth("AW") + f.glyph['\t'].width);
     EXPECT_EQ(FontTextWidth("AW", &uitest::gBold),
@@ -49,10 +49,13 @@ TEST_F(TextDrawTest, WrapTextCases) {
         {"one two~three", oneTwo, {"one two", "three"}},
         {"a\r\nb\r\nc", wide, {"a b", "c"}},
         {"first line\nstill first", wide, {"first linestill first"}},
-        {"alpha beta gamma", TextWidth("alpha beta") + 2, {"alpha beta", " gamma"}},
+        // A wrapped line starts with its word, however many spaces the break had.
+        {"alpha beta gamma", TextWidth("alpha beta") + 2, {"alpha beta", "gamma"}},
+        {"alpha beta   gamma", TextWidth("alpha beta") + 2, {"alpha beta", "gamma"}},
         {"~report", wide, {"", "report"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Wrap(c.text, c.width), c.lines) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap(c.text, c.width), c.lines) << c.text;
 }
 
 TEST_F(TextDrawTest, WrapTextCutsLongWordsAndStopsAtMaxLines) {
@@ -129,4 +132,4 @@ TEST_F(TextDrawTest, PrintAtGoesIntoARedirectedPaneAsLiteralText) {
     EXPECT_EQ(gListPane[0].rowCount, 0);
 }
 
-}  // namespace
+} // namespace

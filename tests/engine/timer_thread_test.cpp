@@ -56,6 +56,21 @@ TEST_F(TimerThreadTest, GateIsANoOpWithoutTheThread) {
     EXPECT_EQ(gPauseCount.load(), 0);
 }
 
+TEST_F(TimerThreadTest, ThreadStartedAgainAfterEndingInAPauseRuns) {
+    ASSERT_TRUE(StartTimerThread());
+    PauseTimerThread();
+    StopTimerThread(); // ends with the pause still held
+    ASSERT_EQ(gTimerRunning.load(), 0);
+    ASSERT_TRUE(StartTimerThread());
+    EXPECT_EQ(gPauseCount.load(), 0);
+    EXPECT_TRUE(RunsAdvance());
+    // The gate works on the new thread from a clean count.
+    PauseTimerThread();
+    EXPECT_TRUE(StaysIdle());
+    ResumeTimerThread();
+    EXPECT_TRUE(RunsAdvance());
+}
+
 TEST_F(TimerThreadTest, ManyPauseCyclesNeverOverlapTheThreadsWork) {
     ASSERT_TRUE(StartTimerThread());
     ASSERT_TRUE(RunsAdvance());

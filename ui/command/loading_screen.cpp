@@ -1,9 +1,12 @@
 #include "ui/command/loading_screen.h"
 
+#include <algorithm>
+
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
+#include "game/data/game_fonts.h"
 #include "game/data/game_select.h"
 #include "game/sim/control_mode.h"
 #include "ui/command/screen_art.h"
@@ -31,7 +34,19 @@ const Image* Block(int32_t id) {
     return &gImage[slot];
 }
 
-int32_t BarStart() { return gStartupLoading ? kBarLeft + 20 : kBarLeft; }
+constexpr int32_t kLabelX = 172, kLabelY = 710, kLabelGap = 4;
+
+// The label start-up prints beside the bar, and the one of the loading screen.
+const char* BarLabel() {
+    return gStartupLoading ? "INITIALISING" : "LOADING";
+}
+
+// The bar starts right of its label, so no block covers a letter whatever
+// the face's widths.
+int32_t BarStart() {
+    const int32_t start = gStartupLoading ? kBarLeft + 20 : kBarLeft;
+    return std::max(start, kLabelX + FontTextWidth(BarLabel(), &gFontNormal) + kLabelGap);
+}
 
 // Blocks from the bar's start: count of them, or all that fit when count < 0.
 void DrawBlocks(int32_t id, int32_t count) {
@@ -42,12 +57,15 @@ void DrawBlocks(int32_t id, int32_t count) {
         DrawImage(b, x, kBarY, nullptr, 4000, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 void DrawStartupScreen(int32_t present) {
-    int32_t slot = LoadScreenPicture("PAXON_INTRO_01.bmp", 110000, "Error: PAXON_INTRO_01.bmp art load failed");
+    int32_t slot =
+        LoadScreenPicture("PAXON_INTRO_01.bmp", 110000, "Error: PAXON_INTRO_01.bmp art load failed");
     DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
-    DrawBlocks(kBlockUnlit, -1);
+    // Before the fonts exist the label cannot be measured: the bar waits for
+    // its first step rather than start under the label.
+    if (gFontNormal.glyphCount > 0) DrawBlocks(kBlockUnlit, -1);
     if (present) RefreshScreen();
 }
 
@@ -59,9 +77,12 @@ void AdvanceLoadingBar(int32_t percent, int32_t present, int32_t redraw) {
     gLoadingPercent += percent;
     if (gLoadingPercent > 100) gLoadingPercent = 100;
     if (redraw) {
-        if (gStartupLoading) DrawStartupScreen(1);
-        else ShowLoadingScreen(1);
+        if (gStartupLoading)
+            DrawStartupScreen(1);
+        else
+            ShowLoadingScreen(1);
     }
+    DrawBlocks(kBlockUnlit, -1);
     if (const Image* b = Block(kBlockLit))
         DrawBlocks(kBlockLit, (kBarRight - kBarLeft) / (b->width + 1) * gLoadingPercent / 100 + 1);
     if (present) RefreshScreen();
@@ -71,8 +92,10 @@ void ShowLoadingScreen(int32_t present) {
     // The picture of the side that will look at the screen.
     bool defenderLooks = gControlMode == 0 || (gControlMode == 2 && gPhase != 0 && gPhase != 3);
     const char* file;
-    if (gGameSelect == 0) file = defenderLooks ? "vel_allied_load.bmp" : "vel_axis_load.bmp";
-    else file = defenderLooks && gDataSet43 ? "ksv_axis_load.bmp" : "ksv_allied_load.bmp";
+    if (gGameSelect == 0)
+        file = defenderLooks ? "vel_allied_load.bmp" : "vel_axis_load.bmp";
+    else
+        file = defenderLooks && gDataSet43 ? "ksv_axis_load.bmp" : "ksv_allied_load.bmp";
     ResetButtons(-500, 330, -1, "");
     ReleaseLayerSurfaces();
     FreeImage(113000, true);
@@ -83,9 +106,15 @@ void ShowLoadingScreen(int32_t present) {
     DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
     FreeImage(113000, true);
     SetTextColor(4);
-    PrintAtLiteral(172, 710, "LOADING");
+    // In the face the bar is measured against, whatever the last screen chose.
+    Font* const font = gCurrentFont;
+    gCurrentFont = &gFontNormal;
+    PrintAtLiteral(kLabelX, kLabelY, BarLabel());
+    gCurrentFont = font;
     DrawBlocks(kBlockUnlit, -1);
     if (present) RefreshScreen();
 }
 
-int32_t LoadingBarPercent() { return gLoadingPercent; }
+int32_t LoadingBarPercent() {
+    return gLoadingPercent;
+}
