@@ -23,8 +23,8 @@
 #include "ui/info/player_prefs.h"
 
 const ScenarioChoice kScenarioChoice[kScenarioChoices] = {
-    {110, 110, "New Game - Introductory 8/43",
-     "Start a one day introductory scenario ~ ,Bombing Axis Ball Bearing Factories, 17 August 1943",
+    {110, 110, "New Game - Introductory 10/43",
+     "Start a one day introductory scenario ~ ,Bombing Axis Ball Bearing Factories, 14 October 1943",
      "intro.txt", 43, SetupIntroductory, false},
     {91, 1, "New Game - Campaign 43", "Start a Long Campaign Game, 17 August 1943", "camp_43.txt", 43,
      SetupCampaign43, false},
@@ -35,7 +35,7 @@ const ScenarioChoice kScenarioChoice[kScenarioChoices] = {
     {101, 101, "New Game - Avalanche 8/43", "Start an eight week scenario ~ Italy, 17 August 1943",
      "avalanch.txt", 43, SetupAvalanche, false},
     {102, 102, "New Game - Nachtjagd I 8/43",
-     "Start a six week scenario ~ Night Bombing Germany, 17 August 1943", "nachti.txt", 43, SetupNachtjagd1,
+     "Start a six week scenario ~ Night Bombing Germany, 22 August 1943", "nachti.txt", 43, SetupNachtjagd1,
      true},
     {103, 103, "New Game - Nachtjagd II 2/44",
      "Start a six week scenario ~ Night Bombing Germany, 16 February 1944", "nachtii.txt", 44,
@@ -52,7 +52,7 @@ const ScenarioChoice kScenarioChoice[kScenarioChoices] = {
     {107, 107, "New Game - Nachtjagd III 7/44",
      "Start a six week scenario ~ Night Bombing Germany, 16 July 1944", "nachtiii.txt", 44, SetupNachtjagd3,
      true},
-    {108, 108, "New Game - Overlord I 5/44", "Start a five month scenario ~ ,France, 1 May 1944",
+    {108, 108, "New Game - Overlord I 5/44", "Start a four month scenario ~ ,France, 1 May 1944",
      "ovrlrdi.txt", 44, SetupOverlord1, false},
     {109, 109, "New Game - Overlord II 6/44", "Start a three month scenario ~ ,France, 4 June 1944",
      "ovrlrdii.txt", 44, SetupOverlord2, false},

@@ -28,6 +28,7 @@
 #include "game/data/raids_flights.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/control_mode.h"
+#include "game/data/select_campaign_43.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
 #include "ui/command/map_view_state.h"
@@ -506,6 +507,15 @@ TEST(SetupTexts, DescriptionsTellTheSetupsStartDates) {
         ASSERT_TRUE(in) << t.file;
         const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(lower(body).find(lower(t.date)), std::string::npos) << t.file << " should tell " << t.date;
+    }
+    // The hover help of each 1943/44 row tells the same date as its description.
+    for (const ScenarioChoice& c : kScenarioChoice) {
+        const std::string file = std::string(c.description).substr(0, std::string(c.description).find('.'));
+        const Text* t = nullptr;
+        for (const Text& each : texts)
+            if (file == each.file) t = &each;
+        ASSERT_NE(t, nullptr) << file;
+        EXPECT_NE(std::string(c.help).find(t->date), std::string::npos) << c.label << " should tell " << t->date;
     }
 }
 
