@@ -83,7 +83,7 @@ TEST_F(DivisionsTest, SupplyRoutesCostTheirHops) {
     };
     // clang-format on
     for (const RouteCase& c : kCases) {
-        ClearRecordTables();
+        Reset();
         const int32_t d = Panzer(300, 400, kWest);
         gLocation[d].deviceCount[3] = c.dugIn;
         gLocation[d].captureTimer = 5;
@@ -127,7 +127,7 @@ TEST_F(DivisionsTest, SupplyRestoresOrWearsDivisions) {
     };
     // clang-format on
     for (const SupplyCase& c : kCases) {
-        ClearRecordTables();
+        Reset();
         gDay = 5;
         gFuelShortfall = c.fuelShortfall;
         const int32_t d = Panzer(300, 400, kWest);

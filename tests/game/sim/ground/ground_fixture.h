@@ -8,7 +8,6 @@
 
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
-#include "game/data/game_reset.h"
 #include "game/data/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -18,9 +17,12 @@
 #include "game/sim/ground/divisions.h"
 #include "game/sim/ground/ground_fronts.h"
 
+#include "../../data/record_fixture.h"
+
 class GroundTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { Reset(); }
+    static void Reset() {
         ClearRecordTables();
         std::memset(&gPrefs, 0, sizeof gPrefs);
         gMapBounds = {0, 0, 0, 1980};
