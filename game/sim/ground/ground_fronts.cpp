@@ -83,10 +83,13 @@ void RunEvent(const DatedEvent& e) {
 
 // The southern-France landing waits until its staging place is neither
 // scheduled for capture nor held back.
+// Without that place on the map nothing would stop the early trigger from
+// landing again every day, so only the date counts.
 bool SouthernFranceDue() {
     const bool day = IsToday(kSouthernFrance.day, kSouthernFrance.month, kSouthernFrance.year);
-    if (!day && gLocation[kSouthernFranceTrigger].delay <= 9000) return false;
     const Location& held = gLocation[kSouthernFranceHeld];
+    const bool staged = held.type >= 0 && held.x > 0 && held.y > 0;
+    if (!day && (!staged || gLocation[kSouthernFranceTrigger].delay <= 9000)) return false;
     return held.captureTimer == 0 && held.delay == 0;
 }
 

@@ -194,6 +194,21 @@ TEST_F(FrontsTest, DatedLandingsFallOnTheirDays) {
     gLocation[2197].delay = 0;
     AlliedAdvance();
     EXPECT_EQ(gGroundWarNews, 10);
+
+    // Once the trigger place is held back the landing may come early, but
+    // only while its staging place stands to be taken.
+    gGroundWarNews = 0;
+    gDayOfMonth = 16;
+    gLocation[2319].delay = 9500;
+    AlliedAdvance();
+    EXPECT_EQ(gGroundWarNews, 0) << "no staging place on the map";
+    Place(2197, LOC_PORT, 300, 750);
+    AlliedAdvance();
+    EXPECT_EQ(gGroundWarNews, 10);
+    EXPECT_GT(gLocation[2197].captureTimer, 0);
+    gGroundWarNews = 0;
+    AlliedAdvance();
+    EXPECT_EQ(gGroundWarNews, 0) << "lands once";
 }
 
 TEST_F(FrontsTest, NothingMovesWithoutTheGroundWar) {
