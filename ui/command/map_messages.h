@@ -6,4 +6,6 @@
 
 void ShowMessage(int32_t wait, const char* format, ...);
 void ShowLevelMessage(int32_t level, const char* format, ...);
+// Shown when the message level reaches the given level; level 0 pauses and closes the panel.
+void ShowMessageIfLevel(int32_t level, const char* format, ...);
 void ShowMapMessage(int32_t flight, int32_t level, const char* format, ...);
