@@ -23,7 +23,7 @@ class GroundTest : public ::testing::Test {
   protected:
     void SetUp() override { Reset(); }
     static void Reset() {
-        ClearRecordTables();
+        ClearTestRecordTables();
         std::memset(&gPrefs, 0, sizeof gPrefs);
         gMapBounds = {0, 0, 0, 1980};
         gGameSelect = 1;

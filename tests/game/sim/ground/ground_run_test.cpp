@@ -30,6 +30,7 @@ struct RunCase {
     int16_t loadYear;
     int32_t days;
     int16_t front; // the front that must have opened
+    int16_t steps; // phases it moves on in the run
     int16_t news;  // the last news of the run
     int32_t line;  // front-line places that must stand (at least)
 };
@@ -41,11 +42,11 @@ std::ostream& operator<<(std::ostream& os, const RunCase& c) {
 // clang-format off
 const RunCase kRuns[] = {
     // Italy invaded two weeks in, then Sardinia on 18/9 and Corsica on 3/10.
-    {"Campaign43", SetupCampaign43, LoadScenarioData43, 43, 64, kItalianFront, 2, 8},
-    {"Avalanche", SetupAvalanche, LoadScenarioData43, 43, 31, kItalianFront, 2, 8},
+    {"Campaign43", SetupCampaign43, LoadScenarioData43, 43, 64, kItalianFront, 1, 2, 8},
+    {"Avalanche", SetupAvalanche, LoadScenarioData43, 43, 60, kItalianFront, 1, 2, 8},
     // Normandy when the western delay runs out; southern France on 15/8.
-    {"Overlord1", SetupOverlord1, LoadScenarioData44, 44, 40, kWesternFront, 6, 15},
-    {"Overlord2", SetupOverlord2, LoadScenarioData44, 44, 31, kWesternFront, 10, 15},
+    {"Overlord1", SetupOverlord1, LoadScenarioData44, 44, 40, kWesternFront, 1, 6, 15},
+    {"Overlord2", SetupOverlord2, LoadScenarioData44, 44, 89, kWesternFront, 2, 10, 15},
 };
 // clang-format on
 
@@ -108,7 +109,7 @@ class GroundRunTest : public ::testing::TestWithParam<RunCase> {
   protected:
     bool Start() {
         const RunCase& c = GetParam();
-        ClearRecordTables();
+        ClearTestRecordTables();
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
         gQuitGame = gLoadRequest = 0;
@@ -121,7 +122,13 @@ class GroundRunTest : public ::testing::TestWithParam<RunCase> {
         SetDataFolders(KSV_RUNTIME_DIR, "");
         if (!c.load()) return false;
         gDay = 3;
+        // The set-up stops on entry to the turn loop: the test runs the days itself.
+        gPhaseHook = [](uint16_t phase) {
+            if (phase == kLoopEntry) gQuitGame = 1;
+        };
         c.setup();
+        gPhaseHook = nullptr;
+        gQuitGame = 0;
         return true;
     }
 };
@@ -137,7 +144,7 @@ TEST_P(GroundRunTest, FrontsMoveOnTheirDates) {
     std::vector<Location> start(gLocation, gLocation + kLocationSlots);
     for (int32_t day = 0; day < c.days; ++day)
         GroundDay();
-    EXPECT_EQ(gFrontPhase[c.front], phaseBefore + 1);
+    EXPECT_EQ(gFrontPhase[c.front], phaseBefore + c.steps);
     EXPECT_EQ(gGroundWarNews, c.news);
     EXPECT_GE(FrontLinePlaces(), c.line);
     // Places change hands: in the campaigns the Italian fields are lost rather than handed over.
