@@ -473,9 +473,12 @@ struct Compiler {
             if (defender && Placed(r) && Num(r, "delay", 0, 32767) == 0) {
                 // Pens and launch sites are worth their capacity, the rest ten times it.
                 int worth = 0, as = type;
-                if (type == 23 || type == 24) worth = cap;
-                else if (type == 7 || (type >= 9 && type <= 26)) worth = cap * 10;
-                else if (type == 0 && cap >= 2) worth = cap * 10, as = 25;  // an area counts as a rail yard
+                if (type == 23 || type == 24)
+                    worth = cap;
+                else if (type == 7 || (type >= 9 && type <= 26))
+                    worth = cap * 10;
+                else if (type == 0 && cap >= 2)
+                    worth = cap * 10, as = 25; // an area counts as a rail yard
                 out->industryTotal += worth;
                 out->industryByType[as] += worth;
             }
@@ -499,7 +502,8 @@ struct Compiler {
     int64_t WeightedIndustry(int key) const {
         int64_t total = out->industryTotal;
         auto weigh = [&](std::initializer_list<int> types, int weight) {
-            for (int t : types) total += static_cast<int64_t>(weight - 1) * out->industryByType[t];
+            for (int t : types)
+                total += static_cast<int64_t>(weight - 1) * out->industryByType[t];
         };
         if (key == 104) weigh({17, 18, 19}, 2);
         if (key == 105 || key == 106) weigh({9, 10, 12}, 3);
@@ -712,7 +716,8 @@ bool CompileSet(const std::string& srcRoot, const SetInfo& set, Images* images, 
         ApplyChanges(srcRoot, set, &c.s);
         for (int k = 0; k < 7; ++k) images->file[k].assign(kFileSizes[k], 0);
         images->industryTotal = 0;
-        for (int32_t& v : images->industryByType) v = 0;
+        for (int32_t& v : images->industryByType)
+            v = 0;
         c.Devices();
         c.Types();
         c.Locations();

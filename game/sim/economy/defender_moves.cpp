@@ -100,7 +100,8 @@ void DefenderEntry(int32_t hq, int32_t d0, int32_t d1) {
         Group& g = gGroup[gi];
         if (!InUse(g) || !IsAxisFighterKind(g)) continue;
         const int32_t t = g.planeType;
-        if ((t == 11 || t == 20 || t == 22 || (t == 25 && gYear > 44)) && (gi % 2 == 1 || g.kind == UNIT_SCHWARM)) {
+        if ((t == 11 || t == 20 || t == 22 || (t == 25 && gYear > 44)) &&
+            (gi % 2 == 1 || g.kind == UNIT_SCHWARM)) {
             RemoveGroupRockets(gi);
             AddGroupRockets(gi);
         }
@@ -127,8 +128,8 @@ void DefenderEntry(int32_t hq, int32_t d0, int32_t d1) {
         back = -1;
         for (int32_t gi = 1; gi < kGroupSlots; ++gi) {
             const Group& g = gGroup[gi];
-            if (!InUse(g) || !IsAxisFighterKind(g) || BaseParent(g) != hq || Ready(g) >= kPullBackBelow[g.kind] ||
-                g.base == f.rear || g.nationality > NAT_ITALIAN)
+            if (!InUse(g) || !IsAxisFighterKind(g) || BaseParent(g) != hq ||
+                Ready(g) >= kPullBackBelow[g.kind] || g.base == f.rear || g.nationality > NAT_ITALIAN)
                 continue;
             const int32_t d = NearestAttackerDistance(g.base);
             if (d < nearest) {
@@ -202,10 +203,12 @@ void AdvanceEntry(int32_t command) {
         int32_t best = -1, bestScore = 0;
         for (int32_t gi = 1; gi < kGroupSlots; ++gi) {
             const Group& g = gGroup[gi];
-            if (!InUse(g) || BaseParent(g) != command || g.arrivalDelay != 0 || g.base == field || !OnMap(g.base))
+            if (!InUse(g) || BaseParent(g) != command || g.arrivalDelay != 0 || g.base == field ||
+                !OnMap(g.base))
                 continue;
             const int32_t ready = Ready(g);
-            const bool able = ready > 5 || (ready >= 1 && g.detachment == 0 && PlanesByStatus(g, PLANE_MAINTENANCE) == 0);
+            const bool able =
+                ready > 5 || (ready >= 1 && g.detachment == 0 && PlanesByStatus(g, PLANE_MAINTENANCE) == 0);
             if (!able) continue;
             const int32_t s = AdvanceScore(gi, field, command);
             if (s > bestScore) {
@@ -237,7 +240,8 @@ struct CommandMove {
 };
 
 template <typename Test>
-void MoveRow(int32_t trigger, bool testX, int32_t testCommand, std::initializer_list<CommandMove> moves, Test test) {
+void MoveRow(int32_t trigger, bool testX, int32_t testCommand, std::initializer_list<CommandMove> moves,
+             Test test) {
     if (gLocation[trigger].side == 1) return;
     const int32_t coordinate = testX ? gLocationPos[testCommand].x : gLocationPos[testCommand].y;
     if (coordinate >= 401) return;
@@ -294,13 +298,15 @@ void ReleaseGroupPlanes(int32_t group) {
     if (!IsGroupIndex(group) || gPlane == nullptr) return;
     const int32_t type = gGroup[group].planeType;
     int32_t poolType = type;
-    if (IsPlaneTypeIndex(type) && gPlaneType[type].prevType > 0 && IsPlaneTypeIndex(gPlaneType[type].prevType))
+    if (IsPlaneTypeIndex(type) && gPlaneType[type].prevType > 0 &&
+        IsPlaneTypeIndex(gPlaneType[type].prevType))
         poolType = gPlaneType[type].prevType;
     for (int32_t i = 0; i < kPlaneSlots; ++i) {
         Plane& p = gPlane[i];
         if (p.group != group) continue;
         if (p.status != PLANE_FREE && IsPlaneTypeIndex(poolType)) ++gPlanePool[poolType];
-        if (gPilot != nullptr && IsPilotIndex(p.pilot) && gPilot[p.pilot].plane == i) gPilot[p.pilot].plane = -1;
+        if (gPilot != nullptr && IsPilotIndex(p.pilot) && gPilot[p.pilot].plane == i)
+            gPilot[p.pilot].plane = -1;
         p.pilot = -1;
         p.group = -1;
         p.status = PLANE_FREE;
@@ -337,7 +343,8 @@ void DefenderMoveGroups() {
 }
 
 void MoveCommandsForward() {
-    MoveRow(228, true, 2535, {{2535, 415, 325}, {2505, 415, 335}, {2516, 450, 320}, {2517, 450, 330}, {2518, 450, 340}},
+    MoveRow(228, true, 2535,
+            {{2535, 415, 325}, {2505, 415, 335}, {2516, 450, 320}, {2517, 450, 330}, {2518, 450, 340}},
             [](const LocationPos& p) { return p.x < 385 && p.y < 315; });
     MoveRow(349, false, 2534, {{2534, 360, 475}, {2527, 360, 485}, {2528, 360, 465}},
             [](const LocationPos& p) { return p.y < 325; });
@@ -386,7 +393,8 @@ void BuildAirForce(int32_t command) {
             text = "%.20s moving to %.20s%145@";
         } else if (command == 2533) {
             joins = american && south &&
-                    ((g.kind == UNIT_SQUADRON && ClassOf(g.planeType) == CLASS_FIGHTER) || (gi >= 1501 && gi <= 1504));
+                    ((g.kind == UNIT_SQUADRON && ClassOf(g.planeType) == CLASS_FIGHTER) ||
+                     (gi >= 1501 && gi <= 1504));
             text = "%.20s moving to %.20s%146@";
         } else if (command == 2520) {
             joins = g.hq == 2520 && south;
@@ -422,7 +430,8 @@ void FighterAdvance() {
             const Group& g = gGroup[gi];
             if (g.hq != 2536 || !IsPlaneTypeIndex(g.planeType) || g.typeChosen != 0) continue;
             const int32_t next = gPlaneType[g.planeType].nextType;
-            if (next > 0 && IsPlaneTypeIndex(next) && gPlaneType[next].prevType == g.planeType) SetGroupBombLoad(gi);
+            if (next > 0 && IsPlaneTypeIndex(next) && gPlaneType[next].prevType == g.planeType)
+                SetGroupBombLoad(gi);
         }
     }
     static constexpr int16_t kOrder[] = {2536, 2528, 2505, 2516, 2517, 2518, 2519, 2527,

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kRecalcOrder[] = {25, 14, 11, 7, 13, 15, 16, 26, 24, 23, 22, 21, 20,
+constexpr int32_t kRecalcOrder[] = {25, 14, 11, 7,  13, 15, 16, 26, 24, 23, 22, 21, 20,
                                     19, 18, 17, 12, 10, 9,  6,  5,  2,  0,  27, 28, 30};
 
 bool CountsTowardIndustry(int32_t t) {
@@ -43,7 +43,7 @@ int32_t Depend(int32_t v, int32_t supplier, const int32_t (&totals)[31]) {
 }
 
 int32_t DependencyFactors(int32_t v, int32_t t, bool estimate) {
-    const int32_t (&totals)[31] = estimate ? gTargetTypeValueReported : gTargetTypeValue;
+    const int32_t(&totals)[31] = estimate ? gTargetTypeValueReported : gTargetTypeValue;
     if (t != 14) v = Depend(v, 14, totals);
     if (t == 10 || t == 12 || t == 16) v = Depend(v, 11, totals);
     if (t == 20)
@@ -81,7 +81,8 @@ int32_t Value(int32_t location, int32_t t, bool estimate) {
     const int32_t railDamage = estimate ? l.reportedRailDamage : l.railDamage;
     if (IsRegion(t)) {
         if (l.side == 0 || gLocationPos[location].x < 1 || gLocationPos[location].y < 1) return 0;
-        if (!estimate || t != LOC_REGION_BALKANS) t = l.type == LOC_AREA ? static_cast<int32_t>(LOC_RAILYARD) : l.type;
+        if (!estimate || t != LOC_REGION_BALKANS)
+            t = l.type == LOC_AREA ? static_cast<int32_t>(LOC_RAILYARD) : l.type;
     }
     switch (t) {
     case 2:

@@ -142,8 +142,8 @@ void Airfield(int32_t i) {
     const int32_t need = (100 - l.serviceDamage) * std::min<int32_t>(l.groupCount, l.capacity);
     if (l.fuel >= need) return;
     int32_t budget = Budget(100, l.fuel, need);
-    static constexpr int32_t kSources40[] = {LOC_OIL_REFINERY, LOC_OIL_STORAGE, LOC_PORT, LOC_PRIMARY_AIRFIELD,
-                                             LOC_SECONDARY_AIRFIELD};
+    static constexpr int32_t kSources40[] = {LOC_OIL_REFINERY, LOC_OIL_STORAGE, LOC_PORT,
+                                             LOC_PRIMARY_AIRFIELD, LOC_SECONDARY_AIRFIELD};
     static constexpr int32_t kSources43[] = {LOC_SYNTHETIC_FUEL, LOC_OIL_STORAGE, LOC_PRIMARY_AIRFIELD};
     if (Game40()) {
         for (int32_t s : kSources40)

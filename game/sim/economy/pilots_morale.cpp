@@ -167,7 +167,8 @@ void AssignPilotsToPlanes() {
                 }
             }
         }
-        if (!handled && IsLinkedPilot(plane.pilot) && gi >= 1 && gPilot[plane.pilot].plane != static_cast<int32_t>(i)) {
+        if (!handled && IsLinkedPilot(plane.pilot) && gi >= 1 &&
+            gPilot[plane.pilot].plane != static_cast<int32_t>(i)) {
             gPilot[plane.pilot].plane = -1;
             plane.pilot = -1;
             if (plane.status >= PLANE_FUELLING) plane.status = PLANE_RESERVE;
@@ -334,7 +335,8 @@ void AdjustMorale(uint8_t showMessages) {
             ValidatePilot(r.best);
             if (run.Speaks(g)) {
                 const Pilot& b = gPilot[r.best];
-                ShowMessage(1, "%.20s of %.20s ~ is promoted to %s !!!%130@", b.name, g.name, PilotRankTitle(b.rank));
+                ShowMessage(1, "%.20s of %.20s ~ is promoted to %s !!!%130@", b.name, g.name,
+                            PilotRankTitle(b.rank));
                 run.Counted();
             }
         } else if (IsLinkedPilot(r.winner) && gi >= 1 && r.bestRank < first + 4) {

@@ -77,7 +77,8 @@ void ProductionLines() {
     for (int32_t type = 1; type < 200; ++type) {
         const ProductionLineEntry& e = gProductionLine[type];
         const int32_t need = e.special4;
-        const bool valid = IsDeviceIndex(e.device) && IsDeviceIndex(e.effectiveness) && IsDeviceIndex(e.accuracy);
+        const bool valid =
+            IsDeviceIndex(e.device) && IsDeviceIndex(e.effectiveness) && IsDeviceIndex(e.accuracy);
         if (!valid) continue;
         int32_t& m = gDevicePool[e.device];
         int32_t& a = gDevicePool[e.effectiveness];
@@ -112,7 +113,8 @@ void ScheduledDeliveries() {
     const int32_t column = std::min(gYear - 40, 5);
     for (int32_t type = 1; type <= 498; ++type) {
         const PlaneType& p = gPlaneType[type];
-        if (p.endYear != 0 && p.endMonth != 0 && (gYear > p.endYear || (gYear == p.endYear && gMonth > p.endMonth)))
+        if (p.endYear != 0 && p.endMonth != 0 &&
+            (gYear > p.endYear || (gYear == p.endYear && gMonth > p.endMonth)))
             continue;
         if (!PlaneTypeInService(type)) continue;
         if (p.planeClass == CLASS_ELECTRONIC_WARFARE &&

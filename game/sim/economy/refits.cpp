@@ -49,7 +49,8 @@ int32_t DeviceKindOf(int32_t device) {
 
 bool RowMatches(int32_t row, const Plane& p) {
     const int32_t t = p.planeType;
-    const bool nightFighter = IsPlaneTypeIndex(t) && t < 200 && gPlaneType[t].planeClass == CLASS_NIGHT_FIGHTER;
+    const bool nightFighter =
+        IsPlaneTypeIndex(t) && t < 200 && gPlaneType[t].planeClass == CLASS_NIGHT_FIGHTER;
     switch (row) {
     case 0:
     case 1:
@@ -71,7 +72,8 @@ bool RowMatches(int32_t row, const Plane& p) {
 }
 
 bool Fit(int32_t plane, const RefitRow& row) {
-    return row.add ? AddPlaneDevice(plane, row.device, kInternalMount, 1) : UpgradePlaneDevice(plane, row.device);
+    return row.add ? AddPlaneDevice(plane, row.device, kInternalMount, 1)
+                   : UpgradePlaneDevice(plane, row.device);
 }
 
 } // namespace
@@ -116,7 +118,8 @@ void RefitAircraft() {
         for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
             const Plane& p = gPlane[i];
             if (p.status != PLANE_READY || !IsPlaneTypeIndex(p.planeType) || !IsGroupIndex(p.group)) continue;
-            if (gPlaneType[p.planeType].planeClass != CLASS_LEVEL_BOMBER || gGroup[p.group].hq != 2514) continue;
+            if (gPlaneType[p.planeType].planeClass != CLASS_LEVEL_BOMBER || gGroup[p.group].hq != 2514)
+                continue;
             UpgradePlaneDevice(static_cast<int32_t>(i), 92);
         }
         return;

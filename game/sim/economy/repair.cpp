@@ -12,7 +12,7 @@ namespace {
 
 // Most damage points a place of each type mends in one night.
 constexpr int32_t kRepairCeiling[30] = {2, 4, 1, 50, 25, 1, 1, 2, 1, 3, 2, 2, 2, 3, 2,
-                                        2, 2, 3, 3, 3, 3, 3, 3, 2, 6, 2, 2, 4, 4, 1};
+                                        2, 2, 3, 3,  3,  3, 3, 3, 2, 6, 2, 2, 4, 4, 1};
 
 // A product with a factor below 1, truncated toward zero.
 int16_t Scaled(int32_t v, double f) {
@@ -63,7 +63,8 @@ void RepairPlaces() {
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         Location& l = gLocation[i];
         if (l.railDamage < 0 || l.railDamage > 99) l.railDamage = 99;
-        if (l.railDamage > 0 && Random(RepairOdds(l)) < 50 && OnMap(i)) l.railDamage = Scaled(l.railDamage, 0.97);
+        if (l.railDamage > 0 && Random(RepairOdds(l)) < 50 && OnMap(i))
+            l.railDamage = Scaled(l.railDamage, 0.97);
         if (l.type >= 0 && l.type < 30 && l.damage >= 1 && Random(RepairOdds(l)) < 60 && OnMap(i)) {
             const int32_t d = l.damage - RandomFrom1(static_cast<uint32_t>(kRepairCeiling[l.type]));
             l.damage = static_cast<int16_t>(std::clamp(d, 0, 100));

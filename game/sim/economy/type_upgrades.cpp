@@ -90,7 +90,8 @@ void UpgradePlaneType() {
         n = WalkChain(n, need, marked);
         if (n == t) n = 0;
         if (ComputerSide(g)) g.typeChosen = 0;
-        if (g.arrivalDelay >= 1 || n <= 0 || !IsPlaneTypeIndex(n) || gPlanePool[n] < need || marked[n]) continue;
+        if (g.arrivalDelay >= 1 || n <= 0 || !IsPlaneTypeIndex(n) || gPlanePool[n] < need || marked[n])
+            continue;
         if (gDay != 0 && (g.typeChosen != 0 || Random(99) >= 33)) continue;
 
         SetGroupPrevType(gi);

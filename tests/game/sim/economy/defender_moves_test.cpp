@@ -13,8 +13,8 @@ class MovesTest : public EconomyTest {
         Place(503, LOC_HQ, 1, 500, 700).parent = 503;
         gHQDoctrine[503].computerControl = 1;
         Place(2600, LOC_PRIMARY_AIRFIELD, 0, 500, 100); // the enemy, 500 and 200 away
-        Field(20, 500, 600);                             // the home field B
-        Field(21, 500, 300);                             // an empty field C nearer the enemy
+        Field(20, 500, 600);                            // the home field B
+        Field(21, 500, 300);                            // an empty field C nearer the enemy
     }
     static Location& Field(int32_t i, int16_t x, int16_t y, int16_t parent = 503) {
         Location& l = Place(i, LOC_PRIMARY_AIRFIELD, 1, x, y);

@@ -10,6 +10,11 @@
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
 
+// Cleared record tables, as the record tests start from.
+inline void ClearEconomyTables() {
+    ClearRecordTables();
+}
+
 class EconomyTest : public RecordTest {
   protected:
     void SetUp() override {

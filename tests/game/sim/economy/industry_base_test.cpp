@@ -28,7 +28,7 @@ class IndustryBase : public ::testing::TestWithParam<BaseCase> {};
 
 TEST_P(IndustryBase, IsTheFirstDaysIndustryValue) {
     const BaseCase& c = GetParam();
-    ClearRecordTables();
+    ClearEconomyTables();
     gGameSelect = c.year >= 43 ? 1 : 0;
     gYear = c.year;
     gControlMode = 3;

@@ -47,7 +47,7 @@ TEST_F(OilTest, PullsLeaveTheSourceItsReserve) {
     At(20, LOC_OIL_STORAGE, 100, 100, 1).fuel = 400;
     At(21, LOC_OIL_REFINERY, 102, 100, 1).fuel = 400;
     At(22, LOC_PRIMARY_AIRFIELD, 101, 100, 2);
-    EXPECT_EQ(PullFuel(22, 1000, LOC_OIL_STORAGE), 100); // a quarter of storage
+    EXPECT_EQ(PullFuel(22, 1000, LOC_OIL_STORAGE), 100);  // a quarter of storage
     EXPECT_EQ(PullFuel(22, 1000, LOC_OIL_REFINERY), 300); // down to 100
     EXPECT_EQ(gLocation[21].fuel, 100);
     EXPECT_EQ(PullFuel(22, 1000, LOC_OIL_REFINERY), 0); // 100 is below the 125 a source needs

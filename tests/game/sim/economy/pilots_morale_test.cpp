@@ -8,7 +8,7 @@ TEST_F(PilotsTest, ValidateHoldsRanksInTheNationalitysBandAndFreesUnnamedSlots) 
     struct Case {
         uint8_t nationality, rank, expected;
     };
-    const Case cases[] = {{NAT_GERMAN, 9, 12},  {NAT_GERMAN, 22, 11}, {NAT_GERMAN, 15, 15},
+    const Case cases[] = {{NAT_GERMAN, 9, 12},    {NAT_GERMAN, 22, 11}, {NAT_GERMAN, 15, 15},
                           {NAT_AMERICAN, 35, 25}, {NAT_BRITISH, 10, 0}, {NAT_BRITISH, 9, 9}};
     for (const Case& c : cases) {
         Unit(3, 1, 0, c.nationality);
@@ -108,7 +108,7 @@ TEST_F(PilotsTest, LeaderlessMoraleRecoversByTheGain) {
     // Section target 4: at or above it the gain is 5, below it 1.
     const Case cases[] = {{20, 4, 30}, {30, 4, 35}, {20, 3, 22}, {60, 4, 60}};
     for (const Case& c : cases) {
-        ClearRecordTables();
+        ClearEconomyTables();
         Type(1, CLASS_FIGHTER);
         Place(9, LOC_PRIMARY_AIRFIELD, 1, 100, 100);
         Group& g = Unit(7, 1, 1, NAT_BRITISH, 9);

@@ -55,7 +55,8 @@ void AddScheduled(std::vector<int32_t>& expected) {
     for (int32_t t = 1; t <= 498; ++t) {
         const PlaneType& p = gPlaneType[t];
         if (!PlaneTypeInService(t) || p.planeClass == CLASS_ELECTRONIC_WARFARE) continue;
-        if (p.endYear != 0 && p.endMonth != 0 && (gYear > p.endYear || (gYear == p.endYear && gMonth > p.endMonth)))
+        if (p.endYear != 0 && p.endMonth != 0 &&
+            (gYear > p.endYear || (gYear == p.endYear && gMonth > p.endMonth)))
             continue;
         expected[static_cast<size_t>(t)] += p.yearOutput[gYear - 40 < 5 ? gYear - 40 : 5];
     }
@@ -90,7 +91,7 @@ std::ostream& operator<<(std::ostream& os, const RunCase& c) {
 class TwoWeekRun : public ::testing::TestWithParam<RunCase> {
   protected:
     void SetUp() override {
-        ClearRecordTables();
+        ClearEconomyTables();
         gControlMode = 3;
         gGameSelect = GetParam().year >= 43 ? 1 : 0;
         gYear = GetParam().year;
@@ -99,7 +100,7 @@ class TwoWeekRun : public ::testing::TestWithParam<RunCase> {
 
     // Loads and sets up the game and plays fourteen evenings; checks every evening.
     uint64_t Play() {
-        ClearRecordTables();
+        ClearEconomyTables();
         gGameSelect = GetParam().year >= 43 ? 1 : 0;
         gYear = GetParam().year;
         if (!GetParam().load()) return 0;
@@ -153,7 +154,8 @@ class TwoWeekRun : public ::testing::TestWithParam<RunCase> {
         }
         for (int32_t g = 0; g < kGroupSlots; ++g)
             if (inGroup[static_cast<size_t>(g)] <= 255) {
-                ASSERT_EQ(gGroup[g].planeCount, inGroup[static_cast<size_t>(g)]) << "day " << day << " group " << g;
+                ASSERT_EQ(gGroup[g].planeCount, inGroup[static_cast<size_t>(g)])
+                    << "day " << day << " group " << g;
             }
     }
 };
@@ -174,4 +176,6 @@ TEST_P(TwoWeekRun, StaysConsistentAndPlaysTheSameTwice) {
 INSTANTIATE_TEST_SUITE_P(Campaigns, TwoWeekRun,
                          ::testing::Values(RunCase{"Campaign40", LoadScenarioData40, SetupCampaign40, 40},
                                            RunCase{"Campaign43", LoadScenarioData43, SetupCampaign43, 43}),
-                         [](const ::testing::TestParamInfo<RunCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<RunCase>& p) {
+                             return std::string(p.param.name);
+                         });

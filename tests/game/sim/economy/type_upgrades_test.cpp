@@ -116,8 +116,8 @@ TEST_F(UpgradeTest, FixedRulesOfThe1943Database) {
         uint8_t nationality;
         int16_t expected;
     };
-    const Case cases[] = {{295, NAT_BRITISH, 341}, {295, NAT_AMERICAN, 295}, {202, NAT_AMERICAN, 209},
-                          {202, NAT_BRITISH, 203}};
+    const Case cases[] = {
+        {295, NAT_BRITISH, 341}, {295, NAT_AMERICAN, 295}, {202, NAT_AMERICAN, 209}, {202, NAT_BRITISH, 203}};
     for (const Case& c : cases) {
         Group& g = Squadron(5);
         g.planeType = c.type;
