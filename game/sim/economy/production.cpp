@@ -43,9 +43,11 @@ void FactoryOutput() {
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         Location& l = gLocation[i];
         if (l.type < 0 || l.damage >= 50 || l.delay != 0) continue;
-        const int32_t area = FindNearestRailArea(i, RandomFrom1(5) + 1);
-        const int32_t rail = area > 0 ? gLocation[area].railDamage : 100;
+        // Every place draws its minimum; only the four factory types need the area.
+        const int32_t minimum = RandomFrom1(5) + 1;
         if (l.type < 17 || l.type > 20) continue;
+        const int32_t area = FindNearestRailArea(i, minimum);
+        const int32_t rail = area > 0 ? gLocation[area].railDamage : 100;
         const bool aircraft = l.type == 17;
         for (int32_t s = 0; s < 10; ++s) {
             const int32_t d = l.deviceSlot[s];
