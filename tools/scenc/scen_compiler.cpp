@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -512,12 +513,15 @@ struct Compiler {
             bool defender = i < 2500;
             if (defender && Placed(r) && Num(r, "delay", 0, 32767) == 0) {
                 // Pens and launch sites are worth their capacity, the rest ten times it.
+                int worth = 0, as = type;
                 if (type == 23 || type == 24)
-                    out->industryTotal += cap;
+                    worth = cap;
                 else if (type == 7 || (type >= 9 && type <= 26))
-                    out->industryTotal += cap * 10;
+                    worth = cap * 10;
                 else if (type == 0 && cap >= 2)
-                    out->industryTotal += cap * 10;
+                    worth = cap * 10, as = 25; // an area counts as a rail yard
+                out->industryTotal += worth;
+                out->industryByType[as] += worth;
             }
         }
         // A command chain must reach its top command within three links.
@@ -533,6 +537,19 @@ struct Compiler {
             }
             if (links > 3) Fail(r.f["parent"], "parent", "more than three links to the top command");
         }
+    }
+
+    // Some scenarios weigh the industries they are about more heavily.
+    int64_t WeightedIndustry(int key) const {
+        int64_t total = out->industryTotal;
+        auto weigh = [&](std::initializer_list<int> types, int weight) {
+            for (int t : types)
+                total += static_cast<int64_t>(weight - 1) * out->industryByType[t];
+        };
+        if (key == 104) weigh({17, 18, 19}, 2);
+        if (key == 105 || key == 106) weigh({9, 10, 12}, 3);
+        if (key == 110) weigh({13}, 3);
+        return total;
     }
 
     void Aces() {
@@ -690,7 +707,7 @@ struct Compiler {
                 Fail(r.f["block"], "block", "block " + std::to_string(key) + " given twice");
             uint32_t b = 8 + kBlockSize * slotOf[key];
             const Cell& ic = r.f["industry"];
-            int64_t industry = ic.v == "auto" ? out->industryTotal : Num(r, "industry", 0, 10000000);
+            int64_t industry = ic.v == "auto" ? WeightedIndustry(key) : Num(r, "industry", 0, 10000000);
             v.Put(b + 0, 4, industry);
             v.Put(b + 4, 4, Num(r, "scorebase", -1000000, 1000000));
             v.Put(b + 12, 4, Num(r, "endcheck", 0, 1000000));
@@ -763,6 +780,8 @@ bool CompileSet(const std::string& srcRoot, const SetInfo& set, Images* images, 
         for (int k = 0; k < 7; ++k)
             images->file[k].assign(kFileSizes[k], 0);
         images->industryTotal = 0;
+        for (int32_t& v : images->industryByType)
+            v = 0;
         c.Devices();
         c.Types();
         c.Locations();

@@ -30,6 +30,7 @@ inline constexpr uint32_t kBlockSize = 12972;
 struct Images {
     std::vector<uint8_t> file[7];
     int32_t industryTotal = 0;  // what the import will count as industry
+    int32_t industryByType[31] = {}; // its share by target type, for the scenarios' weights
 };
 
 // Reads and checks the sources of the set under srcRoot and fills images.

@@ -49,7 +49,8 @@ void ReduceTimeDelay() {
             --l.captureTimer;
             if (l.captureTimer == 1) {
                 l.captureTimer = 0;
-                if (l.groundLink > 0)
+                // A troop unit's link names the place it holds, not a capturing command.
+                if (l.groundLink > 0 && l.type != LOC_TROOPS)
                     ChangeAirfieldHands(i);
                 else
                     LosePlace(i);

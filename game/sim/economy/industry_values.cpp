@@ -1,6 +1,115 @@
 #include "game/sim/economy/industry_values.h"
 
+#include <algorithm>
+
 #include "game/data/campaign_block.h"
+#include "game/data/locations.h"
+#include "game/data/plane_types_devices.h"
+#include "game/sim/economy/production.h"
+
+namespace {
+
+constexpr int32_t kRecalcOrder[] = {25, 14, 11, 7,  13, 15, 16, 26, 24, 23, 22, 21, 20,
+                                    19, 18, 17, 12, 10, 9,  6,  5,  2,  0,  27, 28, 30};
+
+bool CountsTowardIndustry(int32_t t) {
+    return t == 7 || (t >= 9 && t <= 28) || t == 30;
+}
+
+int32_t IndustryWeight(int32_t t) {
+    switch (gScenarioId) {
+    case 104:
+        return t == 17 || t == 18 || t == 19 ? 2 : 1;
+    case 105:
+    case 106:
+        return t == 9 || t == 10 || t == 12 ? 3 : 1;
+    case 110:
+        return t == 13 ? 3 : 1;
+    default:
+        return 1;
+    }
+}
+
+bool IsRegion(int32_t t) {
+    return t == LOC_REGION_AVALANCHE || t == LOC_REGION_OVERLORD || t == LOC_REGION_BALKANS;
+}
+
+// A supplier short of its reference slows what depends on it.
+int32_t Depend(int32_t v, int32_t supplier, const int32_t (&totals)[31]) {
+    const int64_t total = totals[supplier];
+    const int64_t reference = gTargetTypeReference[supplier];
+    if (total >= reference || reference + 50 <= 0) return v;
+    return static_cast<int32_t>((total + 50) * v / (reference + 50));
+}
+
+int32_t DependencyFactors(int32_t v, int32_t t, bool estimate) {
+    const int32_t(&totals)[31] = estimate ? gTargetTypeValueReported : gTargetTypeValue;
+    if (t != 14) v = Depend(v, 14, totals);
+    if (t == 10 || t == 12 || t == 16) v = Depend(v, 11, totals);
+    if (t == 20)
+        for (int32_t s : {15, 13, 16})
+            v = Depend(v, s, totals);
+    if (t == 17) {
+        if (!estimate) v = Depend(v, 13, totals);
+        v = Depend(v, 7, totals);
+    }
+    return v;
+}
+
+// The factory rule. A place no rail area serves counts as undamaged rail.
+int32_t FactoryValue(int32_t location, int32_t t, int32_t capacity, int32_t damage, bool estimate) {
+    if (damage > 49) return 0;
+    int32_t r = 0;
+    for (int32_t minimum : {2, 5}) {
+        const int32_t a = FindNearestRailArea(location, minimum);
+        if (a < 0) continue;
+        Location& area = gLocation[a];
+        if (!estimate && area.railTraffic < 5000)
+            area.railTraffic = static_cast<int16_t>(area.railTraffic + 100 * gLocation[location].capacity);
+        r = std::max<int32_t>(r, estimate ? area.reportedRailDamage : area.railDamage);
+    }
+    const int32_t v = ((100 - damage) * capacity * 10 / 100) * (100 - r / 2) / 100;
+    return DependencyFactors(v, t, estimate);
+}
+
+int32_t Value(int32_t location, int32_t t, bool estimate) {
+    if (!IsLocationIndex(location)) return 0;
+    Location& l = gLocation[location];
+    const int32_t capacity = estimate ? l.reportedCapacity : l.capacity;
+    if (estimate && capacity < 1) return capacity;
+    const int32_t damage = estimate ? l.reportedDamage : l.damage;
+    const int32_t railDamage = estimate ? l.reportedRailDamage : l.railDamage;
+    if (IsRegion(t)) {
+        if (l.side == 0 || gLocationPos[location].x < 1 || gLocationPos[location].y < 1) return 0;
+        if (!estimate || t != LOC_REGION_BALKANS)
+            t = l.type == LOC_AREA ? static_cast<int32_t>(LOC_RAILYARD) : l.type;
+    }
+    switch (t) {
+    case 2:
+    case 23:
+    case 24:
+        return (100 - damage) * capacity / 100;
+    case LOC_PRIMARY_AIRFIELD:
+    case LOC_SECONDARY_AIRFIELD:
+        return (100 - l.serviceDamage) * capacity / 100;
+    case LOC_TROOPS:
+        RecalcTroopStrength(location);
+        return (estimate ? l.reportedCapacity : l.capacity) / 10;
+    case LOC_AREA:
+        return (l.size / 100) * (100 - l.damage) / 100;
+    case LOC_RAILYARD:
+        if (capacity < 2) {
+            if (!estimate) return 0;
+            break;
+        }
+        return (100 - railDamage) * capacity * 10 / 100;
+    default:
+        break;
+    }
+    return FactoryValue(location, t, capacity, damage, estimate);
+}
+
+} // namespace
 
 void InitTargetValueTotals() {
     for (int32_t t = 0; t < 31; ++t) {
@@ -9,5 +118,71 @@ void InitTargetValueTotals() {
     }
 }
 
-// The recomputation arrives with the industry rules.
-void RecalcTargetValues() {}
+int32_t TargetValue(int32_t location, int32_t targetType) {
+    return Value(location, targetType, false);
+}
+
+int32_t ReportedTargetValue(int32_t location, int32_t targetType) {
+    return Value(location, targetType, true);
+}
+
+void RecalcTroopStrength(int32_t location) {
+    if (!IsLocationIndex(location)) return;
+    Location& l = gLocation[location];
+    int32_t size = 0;
+    for (int32_t s = 0; s < 4; ++s)
+        if (IsDeviceIndex(l.deviceSlot[s])) size += l.deviceCount[s] * gDevice[l.deviceSlot[s]].effectiveness;
+    int32_t guns = 0;
+    for (int32_t s = 4; s < 8; ++s)
+        guns += l.deviceCount[s];
+    l.size = static_cast<int16_t>(size);
+    l.aaGuns = static_cast<uint8_t>(guns);
+    l.capacity = static_cast<int16_t>((125 - l.damage) * static_cast<int16_t>(size) / 125);
+}
+
+void RecalcTargetValues() {
+    gIndustryValue = 0;
+    for (int32_t t : {27, 28, 30})
+        gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;
+    for (int32_t t : kRecalcOrder) {
+        const int32_t w = IndustryWeight(t);
+        gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;
+        for (int32_t i = 1; i < kLocationSlots; ++i) {
+            if (!IsTargetOfType(i, t)) continue;
+            Location& l = gLocation[i];
+            if (t == LOC_AREA) {
+                if (l.size >= 100) {
+                    const int32_t v = TargetValue(i, 0);
+                    gTargetTypeValue[0] += v;
+                    gTargetTypeValueReported[0] += v;
+                }
+                continue;
+            }
+            if (IsRegion(t)) {
+                const int32_t v = TargetValue(i, t);
+                const int32_t rv = ReportedTargetValue(i, t);
+                gTargetTypeValue[t] += v;
+                gTargetTypeValueReported[t] += rv;
+                l.value = v;
+                l.reportedValue = rv;
+                continue;
+            }
+            if (t == LOC_RAILYARD && l.type == LOC_AREA && l.capacity >= 2) {
+                const int32_t v = TargetValue(i, t);
+                gTargetTypeValue[t] += v;
+                gIndustryValue += v;
+                l.value = v;
+            } else if (l.capacity > 0 && w > 0 && l.delay == 0) {
+                const int32_t v = TargetValue(i, t);
+                gTargetTypeValue[t] += v;
+                l.value = v;
+                if (CountsTowardIndustry(t)) gIndustryValue += v * w;
+            }
+            if (l.reportedCapacity > 0 && l.delay == 0) {
+                const int32_t rv = ReportedTargetValue(i, t);
+                gTargetTypeValueReported[t] += rv;
+                l.reportedValue = rv;
+            }
+        }
+    }
+}

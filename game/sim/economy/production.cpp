@@ -1,5 +1,174 @@
 #include "game/sim/economy/production.h"
 
-// Production arrives with the end-of-day processes.
-void Production() {}
+#include <algorithm>
+
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/locations.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/map_messages.h"
+
+namespace {
+
+bool IsMachine(int32_t device) {
+    return IsDeviceIndex(device) && gDevice[device].kind == DEV_FACTORY_MACHINE;
+}
+
+void GroundEquipment() {
+    for (int32_t d = 61; d <= 71; ++d) {
+        int32_t& pool = gDevicePool[d];
+        pool += gDeviceTransit[d];
+        gDeviceTransit[d] = 0;
+        const int32_t cost = gDevice[d].loadCost;
+        if (cost > 0) {
+            const int32_t add = RandomFrom1(5) * gDevicePool[100] / cost;
+            if (add > 0) pool += add;
+        }
+        if (pool < 0) pool = 0;
+    }
+    gDevicePool[90] += gDevicePool[98];
+    gDevicePool[91] += gDevicePool[99];
+    gDevicePool[98] = gDevicePool[99] = gDevicePool[100] = 0;
+}
+
+int32_t Shortfall(int32_t t) {
+    return gTargetTypeValue[t] < gTargetTypeReference[t] ? gTargetTypeReference[t] - gTargetTypeValue[t] : 0;
+}
+
+void FactoryOutput() {
+    const int32_t bearings = Shortfall(13);
+    const int32_t aluminium = Shortfall(7);
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        Location& l = gLocation[i];
+        if (l.type < 0 || l.damage >= 50 || l.delay != 0) continue;
+        // Every place draws its minimum; only the four factory types need the area.
+        const int32_t minimum = RandomFrom1(5) + 1;
+        if (l.type < 17 || l.type > 20) continue;
+        const int32_t area = FindNearestRailArea(i, minimum);
+        const int32_t rail = area > 0 ? gLocation[area].railDamage : 100;
+        const bool aircraft = l.type == 17;
+        for (int32_t s = 0; s < 10; ++s) {
+            const int32_t d = l.deviceSlot[s];
+            if (!IsMachine(d) || l.slotOutput[s] != 0) continue;
+            if (Random(100) > l.damage && Random(100) > rail && Random(120) > (aircraft ? aluminium : 0) &&
+                Random(120) > (aircraft ? bearings : 0))
+                gDevicePool[d] += l.deviceCount[s];
+        }
+        if (gYear == 41 && gMonth >= 6)
+            for (uint16_t& d : l.deviceSlot)
+                if (d == 103) d = 104;
+    }
+}
+
+void DevelopType(PlaneType& p) {
+    ++p.developPoints;
+    const int32_t m = (p.availYear - gYear) * 12 + p.availMonth - gMonth;
+    if (p.developPoints <= (m + 3) * 33) return;
+    p.developPoints = static_cast<uint16_t>(p.developPoints - (33 * m + 100));
+    if (p.availMonth <= 1) {
+        p.availMonth = 12;
+        --p.availYear;
+    } else {
+        --p.availMonth;
+    }
+}
+
+void ProductionLines() {
+    for (int32_t type = 1; type < 200; ++type) {
+        const ProductionLineEntry& e = gProductionLine[type];
+        const int32_t need = e.special4;
+        const bool valid =
+            IsDeviceIndex(e.device) && IsDeviceIndex(e.effectiveness) && IsDeviceIndex(e.accuracy);
+        if (!valid) continue;
+        int32_t& m = gDevicePool[e.device];
+        int32_t& a = gDevicePool[e.effectiveness];
+        int32_t& b = gDevicePool[e.accuracy];
+        if (!(Random(6) < m)) continue;
+        do {
+            if (a <= Random(6)) break;
+            if (b <= Random(6) + need) break;
+            --m;
+            --a;
+            b -= need;
+            // A line whose parts share a stock must not overdraw it.
+            if (m < 0 || a < 0 || b < 0) {
+                ++m;
+                ++a;
+                b += need;
+                break;
+            }
+            if (PlaneTypeInService(type)) {
+                ++gPlanePool[type];
+                ++gPlanesReceived[type];
+            } else {
+                DevelopType(gPlaneType[type]);
+            }
+        } while (Random(6) < m);
+    }
+}
+
+void ScheduledDeliveries() {
+    if (gDayOfMonth % 2 != 0 && gYear < 43) return;
+    if (gYear < 40) return;
+    const int32_t column = std::min(gYear - 40, 5);
+    for (int32_t type = 1; type <= 498; ++type) {
+        const PlaneType& p = gPlaneType[type];
+        if (p.endYear != 0 && p.endMonth != 0 &&
+            (gYear > p.endYear || (gYear == p.endYear && gMonth > p.endMonth)))
+            continue;
+        if (!PlaneTypeInService(type)) continue;
+        if (p.planeClass == CLASS_ELECTRONIC_WARFARE &&
+            (gYear <= 43 ? gDayOfMonth % 6 != 1 : gDayOfMonth % 4 != 1))
+            continue;
+        const int32_t n = p.yearOutput[column];
+        gPlanePool[type] += n;
+        gPlanesReceived[type] += n;
+    }
+}
+
+} // namespace
+
+bool PlaneTypeInService(int32_t type) {
+    if (!IsPlaneTypeIndex(type)) return false;
+    const PlaneType& p = gPlaneType[type];
+    return p.availYear < gYear || (p.availYear == gYear && p.availMonth <= gMonth);
+}
+
+int32_t FindNearestRailArea(int32_t location, int32_t minCapacity) {
+    if (!IsLocationIndex(location)) return -1;
+    const Location& place = gLocation[location];
+    int32_t best = -1, bestScore = 9999;
+    for (int32_t i = 1; i < kLocationSlots; ++i) {
+        const Location& a = gLocation[i];
+        if (a.type != LOC_AREA || a.side != 1 || a.delay != 0 || a.capacity < minCapacity) continue;
+        const int32_t score = MapDistance(place.x, place.y, a.x, a.y) + 15 - a.capacity;
+        if (score >= 0 && score < bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void Production() {
+    GroundEquipment();
+    FactoryOutput();
+    ProductionLines();
+    ScheduledDeliveries();
+}
+
+void UpgradeFactoryDevice(int32_t location, int32_t slot, int32_t device) {
+    if (!IsLocationIndex(location) || slot < 0 || slot > 9 || !IsDeviceIndex(device)) return;
+    Location& l = gLocation[location];
+    if (gCurrentSide == 1 && gDay > 1) {
+        const char* old = IsDeviceIndex(l.deviceSlot[slot]) ? gDevice[l.deviceSlot[slot]].name : "";
+        ShowMessage(1, "%.20s's %.20s production ~ upgrades to %.20s", l.name, old, gDevice[device].name);
+    }
+    l.deviceSlot[slot] = static_cast<uint16_t>(device);
+    l.slotOutput[slot] = static_cast<uint16_t>(5 * l.deviceCount[slot]);
+}
+
+// The growth counters belong to the computer player's factory rules.
 void InitFactoryGrowth() {}

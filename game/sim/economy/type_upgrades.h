@@ -1,4 +1,4 @@
-// Aircraft type upgrades of the groups.
+// Re-equipment of air units with the types that replace theirs.
 #pragma once
 
 void UpgradePlaneType();

@@ -5,7 +5,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
-#include "sim_fixture.h"
+#include "tests/game/sim/sim_fixture.h"
 
 class CountdownTest : public SimTest {
   protected:

@@ -1,0 +1,62 @@
+// Each set's industry base, made when the data set is built, is what the
+// recalculation of target values gives on the first day, so an undamaged
+// industry scores no damage.
+#include <ostream>
+#include <string>
+
+#include "game/data/campaign_setups.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/economy/industry_values.h"
+#include "economy_fixture.h"
+
+namespace {
+
+struct BaseCase {
+    const char* name;
+    bool (*load)();
+    void (*setup)();
+    int16_t year;
+};
+
+std::ostream& operator<<(std::ostream& os, const BaseCase& c) {
+    return os << c.name;
+}
+
+class IndustryBase : public ::testing::TestWithParam<BaseCase> {};
+
+} // namespace
+
+TEST_P(IndustryBase, IsTheFirstDaysIndustryValue) {
+    const BaseCase& c = GetParam();
+    ClearEconomyTables();
+    gGameSelect = c.year >= 43 ? 1 : 0;
+    gYear = c.year;
+    gControlMode = 3;
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    if (!c.load()) GTEST_SKIP() << "the data set is not built";
+    gDay = 3;
+    c.setup();
+    EXPECT_EQ(gIndustryValue, GetIndustryBase());
+    // Every supplying industry stands at or above its reference.
+    for (int32_t t : {7, 11, 13, 14, 15, 16})
+        EXPECT_GE(gTargetTypeValue[t], gTargetTypeReference[t]) << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSetups, IndustryBase,
+    ::testing::Values(BaseCase{"Campaign40", LoadScenarioData40, SetupCampaign40, 40},
+                      BaseCase{"Campaign41", LoadScenarioData41, SetupCampaign41, 41},
+                      BaseCase{"Campaign43", LoadScenarioData43, SetupCampaign43, 43},
+                      BaseCase{"Campaign44", LoadScenarioData44, Campaign44, 44},
+                      BaseCase{"JetAge44", LoadScenarioData44, SetupJetAge44, 44},
+                      BaseCase{"Avalanche", LoadScenarioData43, SetupAvalanche, 43},
+                      BaseCase{"Nachtjagd1", LoadScenarioData43, SetupNachtjagd1, 43},
+                      BaseCase{"Nachtjagd2", LoadScenarioData43, SetupNachtjagd2, 43},
+                      BaseCase{"Nachtjagd3", LoadScenarioData44, SetupNachtjagd3, 44},
+                      BaseCase{"BigWeek", LoadScenarioData43, SetupBigWeek, 43},
+                      BaseCase{"OilOffensive1", LoadScenarioData44, SetupOilOffensive1, 44},
+                      BaseCase{"OilOffensive2", LoadScenarioData44, SetupOilOffensive2, 44},
+                      BaseCase{"Overlord1", LoadScenarioData44, SetupOverlord1, 44},
+                      BaseCase{"Overlord2", LoadScenarioData44, SetupOverlord2, 44},
+                      BaseCase{"Introductory", LoadScenarioData43, SetupIntroductory, 43}),
+    [](const ::testing::TestParamInfo<BaseCase>& p) { return std::string(p.param.name); });

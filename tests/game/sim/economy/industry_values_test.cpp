@@ -1,0 +1,118 @@
+#include "game/sim/economy/industry_values.h"
+
+#include "economy_fixture.h"
+
+class IndustryTest : public EconomyTest {
+  protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        // Every supplier at its reference: no dependency factor applies.
+        for (int32_t t = 0; t < 31; ++t) {
+            gTargetTypeReference[t] = 100;
+            gTargetTypeValue[t] = gTargetTypeValueReported[t] = 100;
+        }
+        Rail(1, 100, 100, 10);
+    }
+    static Location& Rail(int32_t i, int16_t x, int16_t y, int16_t capacity) {
+        Location& l = Place(i, LOC_AREA, 1, x, y);
+        l.capacity = capacity;
+        return l;
+    }
+    static Location& Factory(int32_t i, int16_t type, int16_t capacity, int16_t damage = 0) {
+        Location& l = Place(i, type, 1, 105, 100);
+        l.capacity = l.reportedCapacity = capacity;
+        l.damage = l.reportedDamage = damage;
+        return l;
+    }
+};
+
+TEST_F(IndustryTest, FactoryRuleByDamageAndRailDamage) {
+    Factory(20, 20, 20, 49);
+    EXPECT_EQ(TargetValue(20, 20), 102);
+    Factory(20, 20, 20, 50);
+    EXPECT_EQ(TargetValue(20, 20), 0);
+    gLocation[1].railDamage = 40;
+    Factory(20, 20, 20, 0);
+    EXPECT_EQ(TargetValue(20, 20), 200 * 80 / 100);
+}
+
+TEST_F(IndustryTest, APowerShortageScalesEveryFactoryButThePowerPlants) {
+    gTargetTypeReference[14] = 350;
+    gTargetTypeValue[14] = 100;
+    gTargetTypeValueReported[14] = 250;
+    Factory(20, 20, 40);
+    Factory(21, 14, 40);
+    EXPECT_EQ(TargetValue(20, 20), 400 * 150 / 400);
+    EXPECT_EQ(ReportedTargetValue(20, 20), 400 * 300 / 400);
+    EXPECT_EQ(TargetValue(21, 14), 400);
+}
+
+TEST_F(IndustryTest, AnAircraftFactorysEstimateIgnoresTheBallBearingShortage) {
+    gTargetTypeReference[13] = 450;
+    gTargetTypeValue[13] = gTargetTypeValueReported[13] = 150;
+    Factory(20, 17, 10);
+    EXPECT_EQ(TargetValue(20, 17), 100 * 200 / 500);
+    EXPECT_EQ(ReportedTargetValue(20, 17), 100);
+}
+
+TEST_F(IndustryTest, AreasRailyardsAndAirfields) {
+    Location& area = Place(30, LOC_AREA, 1, 300, 300, 1000);
+    area.damage = 20;
+    EXPECT_EQ(TargetValue(30, 0), 8);
+    Location& yard = Rail(31, 400, 400, 1);
+    EXPECT_EQ(TargetValue(31, 25), 0);
+    yard.capacity = 5;
+    yard.railDamage = 20;
+    EXPECT_EQ(TargetValue(31, 25), 40);
+    Location& field = Place(32, LOC_PRIMARY_AIRFIELD, 1, 500, 500);
+    field.capacity = 4;
+    field.serviceDamage = 50;
+    EXPECT_EQ(TargetValue(32, 5), 2);
+}
+
+TEST_F(IndustryTest, RecalculationTotalsTypesAndCreditsRailTraffic) {
+    InitTargetValueTotals();
+    for (int32_t& r : gTargetTypeReference)
+        r = 0;
+    Factory(20, 20, 30);
+    Factory(21, 20, 30);
+    Place(30, LOC_AREA, 1, 700, 700, 1000);
+    RecalcTargetValues();
+    EXPECT_EQ(gLocation[20].value, 300);
+    EXPECT_EQ(gTargetTypeValue[20], 600);
+    EXPECT_EQ(gTargetTypeValueReported[20], 600);
+    EXPECT_EQ(gTargetTypeValue[0], 10);   // only areas of size 100 or more
+    EXPECT_EQ(gTargetTypeValue[25], 100); // the rail area of capacity 10
+    EXPECT_EQ(gIndustryValue, 600 + 100);
+    // The first factory credits the area twice (as the nearest of capacity 2
+    // and of 5); from 5,000 on it takes no more.
+    EXPECT_EQ(gLocation[1].railTraffic, 6000);
+    RecalcTargetValues();
+    EXPECT_EQ(gLocation[1].railTraffic, 6000);
+}
+
+TEST_F(IndustryTest, BigWeekWeighsAircraftFactoriesDouble) {
+    InitTargetValueTotals();
+    for (int32_t& r : gTargetTypeReference)
+        r = 0;
+    gScenarioId = 104;
+    Factory(20, 17, 10);
+    gTargetTypeValue[7] = 100;
+    RecalcTargetValues();
+    EXPECT_EQ(gTargetTypeValue[17], 100);
+    EXPECT_EQ(gIndustryValue, 200 + 100);
+}
+
+TEST_F(IndustryTest, TroopStrengthFromEquipment) {
+    Dev(62, DEV_GUN, 0, 30);
+    Location& t = Place(40, LOC_TROOPS, 1, 600, 600);
+    t.deviceSlot[0] = 62;
+    t.deviceCount[0] = 10;
+    t.deviceCount[5] = 4;
+    t.damage = 25;
+    RecalcTroopStrength(40);
+    EXPECT_EQ(t.size, 300);
+    EXPECT_EQ(t.aaGuns, 4);
+    EXPECT_EQ(t.capacity, 100 * 300 / 125);
+    EXPECT_EQ(TargetValue(40, LOC_TROOPS), 24);
+}
