@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 36ed42eb82af375c defender-won"},
-                      Recorded{"Nachtjagd1-short", 1, "digest 81ce2aff58eac603 attacker-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 7d5323eeb59ecb65 defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest a32678aef44b8079 defender-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)

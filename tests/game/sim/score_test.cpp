@@ -17,11 +17,27 @@ class ScoreTest : public RecordTest {
         gClock = 600;
         gYear = 40;
         gMonth = 8;
-        gIndustryValue = GetIndustryBase();
+        // The recount of an empty world finds no industry: a base of 0 leaves
+        // the industry term out of the totals.
+        std::memset(gScenarioFile, 0, sizeof gScenarioFile);
+        gScenarioFile[0] = 1;
+        Block(0, 15, 13, 7, 0);
         std::strcpy(gGroup[1].name, "attacker");
         gGroup[1].side = 0;
         std::strcpy(gGroup[2].name, "defender");
         gGroup[2].side = 1;
+    }
+    // Parameter block k of the loaded scenario file: industry base 0, the
+    // win scores, the loss-ratio limit and the length its short score needs.
+    static void Block(int32_t k, int32_t win, int32_t winShort, int32_t lossLimit, int32_t days) {
+        uint8_t* b = gScenarioFile + 8 + kScenarioBlockSize * static_cast<uint32_t>(k);
+        auto put = [b](uint32_t offset, int32_t v) { std::memcpy(b + offset, &v, 4); };
+        put(SB_INDUSTRY_BASE, 0);
+        put(SB_END_CHECK, 1);
+        put(SB_WIN_SCORE, win);
+        put(SB_WIN_SCORE_SHORT, winShort);
+        put(SB_LOSS_RATIO_LIMIT, lossLimit);
+        put(SB_CAMPAIGN_DAYS, days);
     }
     // Planes on hand (ready, with a pilot) for a side's group.
     static void PlanesOnHand(int32_t group, int32_t n) {
@@ -121,7 +137,7 @@ TEST_F(ScoreTest, LongCampaignOf1943DefenderWinsOnDay62BelowFour) {
     gGameSelect = 1;
     gScenarioId = 1;
     gLastDay = 700;
-    gIndustryValue = GetIndustryBase();
+    Block(2, 75, 75, 7, 700);
     PlanesOnHand(1, 3);
     PlanesOnHand(2, 1);
     gDay = 61;
@@ -136,7 +152,7 @@ TEST_F(ScoreTest, ScenarioWithAScoreToWinIsLostOnItsLastDayWithoutIt) {
     gGameSelect = 1;
     gScenarioId = 104;
     gLastDay = 7;
-    gIndustryValue = GetIndustryBase();
+    Block(10, 24, 17, 7, 7);
     ASSERT_GT(GetScoreToWin(), 3);
     PlanesOnHand(1, 2);
     PlanesOnHand(2, 1);

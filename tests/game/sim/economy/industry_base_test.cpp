@@ -1,12 +1,15 @@
 // Each set's industry base, made when the data set is built, is what the
 // recalculation of target values gives on the first day, so an undamaged
-// industry scores no damage.
+// industry scores no damage. Set-ups whose history has already taken places
+// (the Allied fronts of 1944 hold southern Italy) or damaged them start below
+// the base, never above it.
 #include <ostream>
 #include <string>
 
 #include "game/data/campaign_setups.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/economy/industry_values.h"
+#include "game/sim/turn_loop.h"
 #include "economy_fixture.h"
 
 namespace {
@@ -16,6 +19,7 @@ struct BaseCase {
     bool (*load)();
     void (*setup)();
     int16_t year;
+    bool history; // the fronts or raids before the first day took or damaged places
 };
 
 std::ostream& operator<<(std::ostream& os, const BaseCase& c) {
@@ -35,8 +39,17 @@ TEST_P(IndustryBase, IsTheFirstDaysIndustryValue) {
     SetDataFolders(KSV_RUNTIME_DIR, "");
     if (!c.load()) GTEST_SKIP() << "the data set is not built";
     gDay = 3;
+    // The set-up stops on entry to the turn loop, as it left the first day.
+    gPhaseHook = [](uint16_t phase) {
+        if (phase == kLoopEntry) gQuitGame = 1;
+    };
     c.setup();
-    EXPECT_EQ(gIndustryValue, GetIndustryBase());
+    gPhaseHook = nullptr;
+    gQuitGame = 0;
+    if (c.history)
+        EXPECT_LT(gIndustryValue, GetIndustryBase());
+    else
+        EXPECT_EQ(gIndustryValue, GetIndustryBase());
     // Every supplying industry stands at or above its reference.
     for (int32_t t : {7, 11, 13, 14, 15, 16})
         EXPECT_GE(gTargetTypeValue[t], gTargetTypeReference[t]) << t;
@@ -44,19 +57,19 @@ TEST_P(IndustryBase, IsTheFirstDaysIndustryValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllSetups, IndustryBase,
-    ::testing::Values(BaseCase{"Campaign40", LoadScenarioData40, SetupCampaign40, 40},
-                      BaseCase{"Campaign41", LoadScenarioData41, SetupCampaign41, 41},
-                      BaseCase{"Campaign43", LoadScenarioData43, SetupCampaign43, 43},
-                      BaseCase{"Campaign44", LoadScenarioData44, Campaign44, 44},
-                      BaseCase{"JetAge44", LoadScenarioData44, SetupJetAge44, 44},
-                      BaseCase{"Avalanche", LoadScenarioData43, SetupAvalanche, 43},
-                      BaseCase{"Nachtjagd1", LoadScenarioData43, SetupNachtjagd1, 43},
-                      BaseCase{"Nachtjagd2", LoadScenarioData43, SetupNachtjagd2, 43},
-                      BaseCase{"Nachtjagd3", LoadScenarioData44, SetupNachtjagd3, 44},
-                      BaseCase{"BigWeek", LoadScenarioData43, SetupBigWeek, 43},
-                      BaseCase{"OilOffensive1", LoadScenarioData44, SetupOilOffensive1, 44},
-                      BaseCase{"OilOffensive2", LoadScenarioData44, SetupOilOffensive2, 44},
-                      BaseCase{"Overlord1", LoadScenarioData44, SetupOverlord1, 44},
-                      BaseCase{"Overlord2", LoadScenarioData44, SetupOverlord2, 44},
-                      BaseCase{"Introductory", LoadScenarioData43, SetupIntroductory, 43}),
+    ::testing::Values(BaseCase{"Campaign40", LoadScenarioData40, SetupCampaign40, 40, false},
+                      BaseCase{"Campaign41", LoadScenarioData41, SetupCampaign41, 41, false},
+                      BaseCase{"Campaign43", LoadScenarioData43, SetupCampaign43, 43, false},
+                      BaseCase{"Campaign44", LoadScenarioData44, Campaign44, 44, true},
+                      BaseCase{"JetAge44", LoadScenarioData44, SetupJetAge44, 44, true},
+                      BaseCase{"Avalanche", LoadScenarioData43, SetupAvalanche, 43, false},
+                      BaseCase{"Nachtjagd1", LoadScenarioData43, SetupNachtjagd1, 43, false},
+                      BaseCase{"Nachtjagd2", LoadScenarioData43, SetupNachtjagd2, 43, false},
+                      BaseCase{"Nachtjagd3", LoadScenarioData44, SetupNachtjagd3, 44, true},
+                      BaseCase{"BigWeek", LoadScenarioData43, SetupBigWeek, 43, true},
+                      BaseCase{"OilOffensive1", LoadScenarioData44, SetupOilOffensive1, 44, true},
+                      BaseCase{"OilOffensive2", LoadScenarioData44, SetupOilOffensive2, 44, true},
+                      BaseCase{"Overlord1", LoadScenarioData44, SetupOverlord1, 44, false},
+                      BaseCase{"Overlord2", LoadScenarioData44, SetupOverlord2, 44, true},
+                      BaseCase{"Introductory", LoadScenarioData43, SetupIntroductory, 43, false}),
     [](const ::testing::TestParamInfo<BaseCase>& p) { return std::string(p.param.name); });

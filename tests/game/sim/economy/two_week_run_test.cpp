@@ -12,6 +12,7 @@
 #include "game/data/scenario_import.h"
 #include "game/data/select_campaign_43.h"
 #include "game/sim/calendar.h"
+#include "game/sim/turn_loop.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/economy/daily_countdowns.h"
 #include "game/sim/economy/defender_moves.h"
@@ -105,7 +106,13 @@ class TwoWeekRun : public ::testing::TestWithParam<RunCase> {
         gYear = GetParam().year;
         if (!GetParam().load()) return 0;
         gDay = 3;
+        // The set-up stops on entry to the turn loop, as it left the first day.
+        gPhaseHook = [](uint16_t phase) {
+            if (phase == kLoopEntry) gQuitGame = 1;
+        };
         GetParam().setup();
+        gPhaseHook = nullptr;
+        gQuitGame = 0;
         std::vector<int32_t> received(gPlanesReceived, gPlanesReceived + 500);
         int64_t before = 0, after = 0;
         for (int32_t r : received)
