@@ -15,6 +15,10 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/economy/daily_countdowns.h"
+#include "game/sim/ground/divisions.h"
+#include "game/sim/economy/defender_moves.h"
+#include "game/sim/economy/repair.h"
+#include "game/sim/economy/refits.h"
 #include "game/sim/economy/oil.h"
 #include "game/sim/economy/pilots_morale.h"
 #include "game/sim/economy/production.h"
@@ -43,36 +47,91 @@ void EndDay() {
     PopDStack();
 }
 
-// Processes that are not built yet keep their places in this order and
-// arrive with their own rules.
-void EndOfDayList() {
-    EndDay();
-    TallyGroupPlanes(-1);
-    RebuildLocationIndex();
-    RecountPlaceDefences();
-    AIFlakMove43(500);
-    RecountPlaceDefences();
-    OilOperations();
-    OilOperations();
-    AddPilotReplacements();
-    ClearDailyPilotCounts();
-    Production();
-    UpgradePlaneType();
-    PlanAircraftProduction();
-    AdjustMorale(1);
+namespace {
+
+void AssigningPilotsNotice() {
     ShowMessage(0, "Assigning Pilots to Planes");
-    TakeOffAndLand(gMinutesLeftInDay);
-    AssignPilotsToPlanes();
-    ReduceTimeDelay();
-    AdvanceDivisions();
-    AddNewGroups();
-    RefreshRosterCounts();
-    AISetSectorAlerts();
-    UpdateGroupNavAids();
-    CounterNavigationAids();
+}
+void RepairNotice() {
     ShowMessage(0, "Repair Damage");
-    gFuelShortfall = ConsumeOilAndFuel();
-    SetMandatoryTargets();
-    TakeOffAndLand(20);
+}
+void TallyAllGroups() {
     TallyGroupPlanes(-1);
+}
+void FlakMovesOf43() {
+    AIFlakMove43(500);
+}
+void AdjustMoraleWithMessages() {
+    AdjustMorale(1);
+}
+void AirfieldSweepForTheRestOfTheDay() {
+    TakeOffAndLand(gMinutesLeftInDay);
+}
+void FuelUse() {
+    gFuelShortfall = ConsumeOilAndFuel();
+}
+void AirfieldSweepOfTwentyMinutes() {
+    TakeOffAndLand(20);
+}
+
+// Each process decides for itself whether it applies to the running game or
+// to the computer's side; the list has no conditions.
+constexpr EndOfDayStep kEndOfDaySteps[] = {
+    {"EndDay", EndDay},
+    {"FoldEmptyDetachments", FoldEmptyDetachments},
+    {"TallyGroupPlanes", TallyAllGroups},
+    {"RebuildLocationIndex", RebuildLocationIndex},
+    {"RecountPlaceDefences", RecountPlaceDefences},
+    {"AIFlakMove43", FlakMovesOf43},
+    {"RecountPlaceDefences", RecountPlaceDefences},
+    {"ReassignCommandZones", ReassignCommandZones},
+    {"FighterAdvance", FighterAdvance},
+    {"OilOperations", OilOperations},
+    {"OilOperations", OilOperations},
+    {"AddPilotReplacements", AddPilotReplacements},
+    {"ClearDailyPilotCounts", ClearDailyPilotCounts},
+    {"Production", Production},
+    {"UpgradePlaneType", UpgradePlaneType},
+    {"PlanAircraftProduction", PlanAircraftProduction},
+    {"RefitAircraft", RefitAircraft},
+    {"AdjustMorale", AdjustMoraleWithMessages},
+    {"ShowMessage", AssigningPilotsNotice},
+    {"TakeOffAndLand", AirfieldSweepForTheRestOfTheDay},
+    {"AssignPilotsToPlanes", AssignPilotsToPlanes},
+    {"AlliedAdvance", AlliedAdvance},
+    {"ReduceTimeDelay", ReduceTimeDelay},
+    {"AlliedAssaults", AlliedAssaults},
+    {"ClearOccupiedMarks", ClearOccupiedMarks},
+    {"DivisionSupply", DivisionSupply},
+    {"RetreatDivisions", RetreatDivisions},
+    {"ClearOccupiedMarks", ClearOccupiedMarks},
+    {"AdvanceDivisions", AdvanceDivisions},
+    {"AddNewTroops", AddNewTroops},
+    {"AddNewGroups", AddNewGroups},
+    {"RefreshRosterCounts", RefreshRosterCounts},
+    {"AISetSectorAlerts", AISetSectorAlerts},
+    {"UpdateGroupNavAids", UpdateGroupNavAids},
+    {"CounterNavigationAids", CounterNavigationAids},
+    {"ShowMessage", RepairNotice},
+    {"RepairDamage", RepairDamage},
+    {"ConsumeOilAndFuel", FuelUse},
+    {"SetMandatoryTargets", SetMandatoryTargets},
+    {"TakeOffAndLand", AirfieldSweepOfTwentyMinutes},
+    {"TallyGroupPlanes", TallyAllGroups},
+};
+
+} // namespace
+
+void (*gEndOfDayStepHook)(const char* name);
+
+const EndOfDayStep* EndOfDaySteps(int32_t* count) {
+    *count = static_cast<int32_t>(sizeof kEndOfDaySteps / sizeof kEndOfDaySteps[0]);
+    return kEndOfDaySteps;
+}
+
+void EndOfDayList() {
+    for (const EndOfDayStep& step : kEndOfDaySteps) {
+        if (gEndOfDayStepHook) gEndOfDayStepHook(step.name);
+        step.run();
+    }
 }

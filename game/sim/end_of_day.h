@@ -2,6 +2,17 @@
 // overnight processes in their fixed order.
 #pragma once
 
+#include <cstdint>
+
 void EndDay();
 // The whole overnight list, beginning with EndDay.
 void EndOfDayList();
+
+// One process of the list, by the name of the service it runs.
+struct EndOfDayStep {
+    const char* name;
+    void (*run)();
+};
+const EndOfDayStep* EndOfDaySteps(int32_t* count);
+// Called with each step's name before it runs; null for none.
+extern void (*gEndOfDayStepHook)(const char* name);
