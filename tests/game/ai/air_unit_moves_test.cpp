@@ -97,11 +97,11 @@ TEST_F(DefenderMovesTest, FitGroupsGoSouthToUndamagedFieldsOnly) {
 }
 
 TEST_F(DefenderMovesTest, HumanDefenderAndNightFightersStay) {
-    for (int32_t g = 0; g < 16; ++g)
-        Squadron(100 + g, g == 0 ? kNightFighter : kFighter, 1, static_cast<int16_t>(10 + g / 2), 2);
+    for (int32_t g = 0; g < 30; ++g)
+        Squadron(100 + g, g == 0 ? kNightFighter : kFighter, 1, static_cast<int16_t>(10 + g % 8), 2);
     gControlMode = 0;
     AIMoveAirUnits();
-    for (int32_t g = 0; g < 16; ++g)
+    for (int32_t g = 0; g < 30; ++g)
         EXPECT_LT(gGroup[100 + g].base, 40);
     gControlMode = 3;
     AIMoveAirUnits();

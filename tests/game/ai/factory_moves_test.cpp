@@ -169,7 +169,7 @@ TEST_F(NewGroupsTest, AnArrivingGroupGetsAFieldOfItsCommand) {
 }
 
 TEST_F(NewGroupsTest, ANonCommandHeadquartersFallsBackByNationality) {
-    Site(50, LOC_PRIMARY_AIRFIELD, 1, 250, 600, 504);
+    Site(50, LOC_AREA, 1, 250, 600, 504); // its own "headquarters" is a town
     struct Case {
         uint8_t nationality;
         int16_t base;
