@@ -1,4 +1,5 @@
-// The computer defender's alert states of its groups.
+// The computer defender's alert states of its groups for the next day: one
+// group per sector on 5-minute alert, everyone else at one hour.
 #pragma once
 
 void AISetSectorAlerts();

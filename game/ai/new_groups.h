@@ -1,5 +1,9 @@
 // Reinforcement groups entering play.
 #pragma once
 
-// Brings into play the groups whose arrival delay has run out.
+#include <cstdint>
+
+// Gives a base to every group whose arrival has come.
 void AddNewGroups();
+// The command that receives an arriving group whose own headquarters field is not a headquarters.
+int16_t NewGroupHQ(int32_t nationality);

@@ -83,7 +83,8 @@ struct CampaignBlock {
     int32_t groundDamagedToday;
     uint8_t playerProduction;
     uint16_t pilotPool[19];
-    uint8_t unused[964]; // never written; stays zero
+    uint8_t flakPriorityType; // the place type the computer's flak favours
+    uint8_t unused[963];      // never written; stays zero
 };
 
 #define KSV_AT(field, offset) static_assert(offsetof(CampaignBlock, field) == offset, #field)
@@ -161,7 +162,8 @@ KSV_AT(groundDestroyedToday, 14712);
 KSV_AT(groundDamagedToday, 14716);
 KSV_AT(playerProduction, 14720);
 KSV_AT(pilotPool, 14722);
-KSV_AT(unused, 14760);
+KSV_AT(flakPriorityType, 14760);
+KSV_AT(unused, 14761);
 #undef KSV_AT
 static_assert(sizeof(CampaignBlock) == 15724);
 
@@ -241,3 +243,4 @@ inline int32_t& gGroundDestroyedToday = gCampaignBlock.groundDestroyedToday;
 inline int32_t& gGroundDamagedToday = gCampaignBlock.groundDamagedToday;
 inline uint8_t& gPlayerProduction = gCampaignBlock.playerProduction;
 inline uint16_t (&gPilotPool)[19] = gCampaignBlock.pilotPool;
+inline uint8_t& gFlakPriorityType = gCampaignBlock.flakPriorityType;

@@ -141,7 +141,9 @@ int32_t DefenderPlanesOnHand() {
     int32_t n = 0;
     for (uint32_t i = 1; i < gPlaneCount; ++i) {
         const Plane& p = gPlane[i];
-        if (p.status > 4 && p.planeType > 0 && p.pilot >= 1 && IsGroupIndex(p.group) && gGroup[p.group].side == 1) ++n;
+        if (p.status > 4 && p.planeType > 0 && p.pilot >= 1 && IsGroupIndex(p.group) &&
+            gGroup[p.group].side == 1)
+            ++n;
     }
     return n;
 }
@@ -189,6 +191,16 @@ int32_t TroopsUnder(int16_t command) {
     int32_t n = 0;
     for (int32_t i = kFirstTempLocation; i <= kLastTempLocation; ++i)
         n += gLocation[i].type == LOC_TROOPS && gLocation[i].parent == command && gLocation[i].x > 0;
+    return n;
+}
+
+int32_t PlacedDevices(const Location* table, int32_t device) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        if (table[i].type == LOC_TROOPS) continue; // divisions bring their own guns
+        for (int32_t s = 0; s < 10; ++s)
+            if (table[i].deviceSlot[s] == device) n += table[i].deviceCount[s];
+    }
     return n;
 }
 
@@ -321,7 +333,10 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
             expected = d <= 66 ? static_cast<int16_t>(c.flakPool >> (d - 61)) : 0;
         if (c.id == 106 && d == 66) expected = 200;
         if (c.id == 106 && d == 65) expected = 400;
-        EXPECT_EQ(gDevicePool[d], expected) << d;
+        // The set-up's flak placement moves guns from the pool into places.
+        EXPECT_EQ(gDevicePool[d] + PlacedDevices(gLocation, d) - PlacedDevices(locations_.data(), d),
+                  expected)
+            << d;
         EXPECT_EQ(gDeviceTransit[d], 0) << d;
     }
     if (file) {

@@ -1,0 +1,54 @@
+// A small world for the computer player's daily processes: cleared tables,
+// the computer commanding the defender, and helpers to place what a rule reads.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/data/campaign_block.h"
+#include "game/sim/control_mode.h"
+#include "game/sim/turn_loop.h"
+#include "tests/game/data/record_fixture.h"
+
+class AiTest : public RecordTest {
+  protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        gControlMode = 1;
+        gCurrentSide = 0;
+        gMonth = 8;
+        gDayOfMonth = 12;
+        gDay = 3;
+        gLastDay = 90;
+    }
+
+    // A named place; headquarters are their own parents.
+    static Location& Site(int32_t i, int16_t type, int16_t side, int16_t x, int16_t y, int16_t parent) {
+        Location& l = Place(i, type, side, x, y);
+        l.parent = parent;
+        std::snprintf(l.name, sizeof l.name, "P%d", i);
+        return l;
+    }
+    static Location& HQ(int32_t i, int16_t side, int16_t x, int16_t y) {
+        return Site(i, LOC_HQ, side, x, y, static_cast<int16_t>(i));
+    }
+
+    // A named group with ready and maintenance tallies, counted at its base.
+    static Group& Squadron(int32_t g, int16_t type, uint16_t side, int16_t base, int32_t ready = 10,
+                           int32_t maintenance = 0, uint8_t morale = 60) {
+        Group& grp = Unit(g, type, side, side == 1 ? NAT_BRITISH : NAT_GERMAN, base);
+        std::snprintf(grp.name, sizeof grp.name, "G%d", g);
+        *PlanesByStatusRef(grp, 6) = static_cast<uint8_t>(ready);
+        *PlanesByStatusRef(grp, 4) = static_cast<uint8_t>(maintenance);
+        grp.morale = morale;
+        if (base >= 0) ++gLocation[base].groupCount;
+        return grp;
+    }
+
+    static int32_t Machines(int32_t location, int32_t device) {
+        int32_t n = 0;
+        for (int32_t s = 0; s < 10; ++s)
+            if (gLocation[location].deviceSlot[s] == device) n += gLocation[location].deviceCount[s];
+        return n;
+    }
+};

@@ -1,0 +1,149 @@
+#include "game/ai/flak_moves.h"
+
+#include "ai_fixture.h"
+
+namespace {
+
+class FlakTest : public AiTest {
+  protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        Dev(61, DEV_FLAK, 3000);
+        for (int32_t d = 62; d <= 64; ++d)
+            Dev(d, DEV_FLAK, 10000);
+        Dev(65, DEV_FLAK, 26000);
+        Dev(66, DEV_FLAK, 30000);
+        Dev(70, DEV_BALLOON, 5000);
+        gFlakPriorityType = 30;
+    }
+    static void Stock(int32_t n) {
+        for (int32_t d : {61, 62, 63, 64, 65, 66, 70})
+            gDevicePool[d] = n;
+    }
+};
+
+TEST_F(FlakTest, AFullStockTopsAPlaceUpInSteps) {
+    gYear = 43;
+    gDay = 3; // odd: the walk starts at 1 and, with day mod 4 = 3, steps by one
+    Stock(1000);
+    Site(10, 14, 1, 100, 100, -1).capacity = 1; // a power plant far from any attacker field
+    AIFlakMove43(100);
+    // Strength 4 (w 1 above the type's value share 0): heavy 24, medium 48, light 8, balloons 24 / 2.
+    struct Want {
+        int32_t device, count;
+    } const wants[] = {{65, 6}, {66, 8}, {64, 12}, {63, 3}, {62, 23}, {61, 8}, {70, 4}};
+    for (const Want& w : wants) {
+        EXPECT_EQ(Machines(10, w.device), w.count) << w.device;
+        EXPECT_EQ(gDevicePool[w.device], 1000 - w.count) << w.device;
+    }
+}
+
+TEST_F(FlakTest, HeavyFlakLeavesAPlaceHeldByTroopsStepByStep) {
+    gYear = 43;
+    gDay = 3;
+    Stock(10);
+    Location& l = Site(10, 14, 1, 100, 100, -1);
+    l.capacity = 1;
+    l.groundLink = -1;
+    gDevicePool[65] = 0;
+    l.deviceSlot[0] = 65;
+    l.deviceCount[0] = 20;
+    AIFlakMove43(60);
+    EXPECT_EQ(Machines(10, 65), 15);
+    EXPECT_EQ(gDevicePool[65], 5);
+}
+
+TEST_F(FlakTest, AHumanDefenderGetsFlakOnlyBeforeTheFirstDay) {
+    gYear = 43;
+    Stock(1000);
+    Site(10, 14, 1, 100, 100, -1).capacity = 1;
+    gControlMode = 0;
+    gDay = 3;
+    AIFlakMove43(100);
+    EXPECT_EQ(Machines(10, 65), 0);
+    gDay = 0;
+    AIFlakMove43(500);
+    EXPECT_GT(Machines(10, 65), 0);
+}
+
+TEST_F(FlakTest, TheSetUpVariantGivesARadarSiteStrengthFour) {
+    gYear = 40;
+    gDay = 1; // from place 1000 in strides of up to 2
+    Stock(50);
+    for (int32_t i : {1001, 1002})
+        Site(i, LOC_RADAR, 1, 100, 100, -1);
+    AIFlakMove(1500);
+    int32_t visited = 0;
+    for (int32_t i : {1001, 1002}) {
+        if (Machines(i, 65) == 0) continue;
+        ++visited;
+        // Far from the attacker: heavy and medium 16 and light 32 / 4, balloons 32 / 2; one step of 4 each.
+        for (int32_t d : {65, 62, 61, 70})
+            EXPECT_EQ(Machines(i, d), 4) << i << " " << d;
+    }
+    EXPECT_GT(visited, 0);
+}
+
+TEST_F(FlakTest, AnAAUnitMovedBeforeTheFirstDayArrivesAtOnce) {
+    Location& field = Site(20, LOC_PRIMARY_AIRFIELD, 1, 300, 400, -1);
+    Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
+    unit.deviceSlot[0] = 61;
+    unit.deviceCount[0] = 4;
+    gDay = 0;
+    MoveFlakUnitTo(20);
+    EXPECT_EQ(unit.x, 300);
+    EXPECT_EQ(gLocationPos[50].y, 400);
+    EXPECT_EQ(unit.aaSiteHost, 20);
+    EXPECT_EQ(unit.delay, 0);
+    EXPECT_EQ(gLocationPos[50].hidden, 1);
+    EXPECT_EQ(field.aaSiteCount, 1);
+}
+
+TEST_F(FlakTest, AHeavyUnitLeavesAHomeThatCanSpareIt) {
+    gDay = 5;
+    Location& target = Site(20, 17, 1, 300, 400, -1);
+    Location& home = Site(30, 17, 1, 100, 100, -1);
+    home.damage = 70; // badly damaged: it gives its unit up
+    Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
+    unit.deviceSlot[0] = 65;
+    unit.deviceCount[0] = 8;
+    // One draw in six searches only free units, and this one guards its home.
+    bool moved = false;
+    for (int32_t k = 0; k < 40 && !moved; ++k) {
+        home.aaSiteCount = 1;
+        target.aaSiteCount = 0;
+        unit.aaSiteHost = 30;
+        MoveFlakUnitTo(20);
+        moved = unit.aaSiteHost == 20;
+        if (!moved) {
+            EXPECT_EQ(unit.x, 100);
+        }
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(home.aaSiteCount, 0);
+    EXPECT_EQ(target.aaSiteCount, 1);
+    EXPECT_EQ(unit.delay, 1);
+    EXPECT_EQ(unit.x, 300);
+    EXPECT_EQ(gLocationPos[50].hidden, 1);
+}
+
+TEST_F(FlakTest, LevelBomberRaidsChooseThePriorityType) {
+    Type(201, CLASS_LEVEL_BOMBER);
+    Type(202, CLASS_FIGHTER);
+    Site(10, 17, 1, 600, 700, -1);
+    Site(11, 10, 1, 100, 700, -1); // a refinery out of the counted region
+    for (int32_t g : {1, 2, 3})
+        Unit(g, g == 3 ? 202 : 201, 0, NAT_GERMAN);
+    const int16_t targets[][2] = {{1, 10}, {2, 10}, {3, 10}, {1, 11}};
+    for (int32_t r = 0; r < 4; ++r) {
+        Raid& raid = gRaid[r + 1];
+        raid.leadGroup = targets[r][0];
+        raid.primaryTarget = targets[r][1];
+        raid.targetX = gLocation[targets[r][1]].x;
+        raid.targetY = gLocation[targets[r][1]].y;
+    }
+    ChooseFlakPriorityType();
+    EXPECT_EQ(gFlakPriorityType, 17); // weight 2 twice: at least any draw of 1..4
+}
+
+} // namespace
