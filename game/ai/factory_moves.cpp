@@ -156,7 +156,7 @@ void MoveFactory() {
     PopDStack();
 }
 
-void SeedFactoryGrowth() {
+void InitFactoryGrowth() {
     for (Location& l : gLocation) {
         if (!IsWorkingFactory(l)) continue;
         for (int32_t s = 0; s < 10; ++s) {

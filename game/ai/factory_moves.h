@@ -7,7 +7,7 @@
 void MoveFactory();
 void GrowFactories();
 // Seeds the growth counters of the producing factory slots; the start of a 1944 campaign's growth.
-void SeedFactoryGrowth();
+void InitFactoryGrowth();
 
 // Moves two points of capacity of a damaged ball-bearing plant to a new site.
 void DisperseFactory(int16_t location);

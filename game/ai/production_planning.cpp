@@ -6,7 +6,7 @@
 #include "game/ai/ai_common.h"
 #include "game/data/campaign_block.h"
 #include "game/data/map_geometry.h"
-#include "game/ai/factory_retooling.h"
+#include "game/sim/economy/production.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/economy/oil.h"
 #include "game/sim/economy/pilots_morale.h"
+#include "game/ai/factory_moves.h"
 #include "game/sim/economy/production.h"
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/score.h"

@@ -1,7 +1,9 @@
 #include "game/sim/end_of_day.h"
 
 #include "app/trace_stack.h"
+#include "game/ai/air_unit_moves.h"
 #include "game/ai/alert_setting.h"
+#include "game/ai/factory_moves.h"
 #include "game/ai/flak_moves.h"
 #include "game/ai/mandatory_targets.h"
 #include "game/ai/new_groups.h"
@@ -82,7 +84,10 @@ constexpr EndOfDayStep kEndOfDaySteps[] = {
     {"TallyGroupPlanes", TallyAllGroups},
     {"RebuildLocationIndex", RebuildLocationIndex},
     {"RecountPlaceDefences", RecountPlaceDefences},
+    {"AIMoveAirUnits", AIMoveAirUnits},
+    {"AIMoveLuftwaffeUnits", AIMoveLuftwaffeUnits},
     {"AIFlakMove43", FlakMovesOf43},
+    {"AIGarrisonBases", AIGarrisonBases},
     {"RecountPlaceDefences", RecountPlaceDefences},
     {"ReassignCommandZones", ReassignCommandZones},
     {"FighterAdvance", FighterAdvance},
@@ -91,6 +96,7 @@ constexpr EndOfDayStep kEndOfDaySteps[] = {
     {"AddPilotReplacements", AddPilotReplacements},
     {"ClearDailyPilotCounts", ClearDailyPilotCounts},
     {"Production", Production},
+    {"GrowFactories", GrowFactories},
     {"UpgradePlaneType", UpgradePlaneType},
     {"PlanAircraftProduction", PlanAircraftProduction},
     {"RefitAircraft", RefitAircraft},
@@ -98,6 +104,7 @@ constexpr EndOfDayStep kEndOfDaySteps[] = {
     {"ShowMessage", AssigningPilotsNotice},
     {"TakeOffAndLand", AirfieldSweepForTheRestOfTheDay},
     {"AssignPilotsToPlanes", AssignPilotsToPlanes},
+    {"MoveFactory", MoveFactory},
     {"AlliedAdvance", AlliedAdvance},
     {"ReduceTimeDelay", ReduceTimeDelay},
     {"AlliedAssaults", AlliedAssaults},

@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest d163e74e31d83e19 defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 01e8b6aeeda4feff defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest bee4c90966d2292b defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 15ee4106eb882503 defender-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)

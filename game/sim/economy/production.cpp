@@ -170,5 +170,3 @@ void UpgradeFactoryDevice(int32_t location, int32_t slot, int32_t device) {
     l.slotOutput[slot] = static_cast<uint16_t>(5 * l.deviceCount[slot]);
 }
 
-// The growth counters belong to the computer player's factory rules.
-void InitFactoryGrowth() {}

@@ -10,4 +10,3 @@ void UpgradeFactoryDevice(int32_t location, int32_t slot, int32_t device);
 int32_t FindNearestRailArea(int32_t location, int32_t minCapacity);
 // Whether an aircraft type is in service this month.
 bool PlaneTypeInService(int32_t type);
-void InitFactoryGrowth();

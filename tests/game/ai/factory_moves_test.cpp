@@ -109,7 +109,7 @@ TEST_F(FactoryTest, FactoriesGrowMachinesFrom1943) {
     Location& l = Factory(10, kAircraftFactory, 600, 300, 101, 1, 1, 0);
     Location& late = Factory(11, kAircraftFactory, 600, 300, 101, 1, 1, 0);
     late.delay = 3;
-    SeedFactoryGrowth();
+    InitFactoryGrowth();
     EXPECT_EQ(l.moveCount, 100);
     EXPECT_EQ(late.moveCount, 0);
     l.moveCount = 99;

@@ -194,10 +194,12 @@ int32_t TroopsUnder(int16_t command) {
     return n;
 }
 
-int32_t PlacedDevices(const Location* table, int32_t device) {
+// Devices in the places of the table (of one side when side is 0 or 1).
+int32_t PlacedDevices(const Location* table, int32_t device, int32_t side = -1) {
     int32_t n = 0;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         if (table[i].type == LOC_TROOPS) continue; // divisions bring their own guns
+        if (side >= 0 && table[i].side != side) continue;
         for (int32_t s = 0; s < 10; ++s)
             if (table[i].deviceSlot[s] == device) n += table[i].deviceCount[s];
     }
@@ -333,8 +335,16 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
             expected = d <= 66 ? static_cast<int16_t>(c.flakPool >> (d - 61)) : 0;
         if (c.id == 106 && d == 66) expected = 200;
         if (c.id == 106 && d == 65) expected = 400;
-        // The set-up's flak placement moves guns from the pool into places.
-        EXPECT_EQ(gDevicePool[d] + PlacedDevices(gLocation, d) - PlacedDevices(locations_.data(), d),
+        // The set-up's flak placement moves guns from the pool into places;
+        // the guns of defender places the Allied fronts have taken go with them.
+        int32_t taken = 0;
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            if (locations_[size_t(i)].side != 1 || gLocation[i].side != 0) continue;
+            for (int32_t s = 0; s < 10; ++s)
+                if (locations_[size_t(i)].deviceSlot[s] == d) taken += locations_[size_t(i)].deviceCount[s];
+        }
+        EXPECT_EQ(gDevicePool[d] + PlacedDevices(gLocation, d, 1) - PlacedDevices(locations_.data(), d, 1) +
+                      taken,
                   expected)
             << d;
         EXPECT_EQ(gDeviceTransit[d], 0) << d;
@@ -546,7 +556,8 @@ TEST(SetupTexts, DescriptionsTellTheSetupsStartDates) {
         for (const Text& each : texts)
             if (file == each.file) t = &each;
         ASSERT_NE(t, nullptr) << file;
-        EXPECT_NE(std::string(c.help).find(t->date), std::string::npos) << c.label << " should tell " << t->date;
+        EXPECT_NE(std::string(c.help).find(t->date), std::string::npos)
+            << c.label << " should tell " << t->date;
     }
 }
 

@@ -80,6 +80,9 @@ TEST_F(EndOfDayTest, ProcessesRunInTheirFixedOrder) {
     EXPECT_LT(at("UpgradePlaneType"), at("AssignPilotsToPlanes"));
     EXPECT_LT(at("TakeOffAndLand"), at("AssignPilotsToPlanes"));
     EXPECT_LT(at("AIFlakMove43"), at("RecountPlaceDefences", 1));
+    EXPECT_LT(at("AIGarrisonBases"), at("RecountPlaceDefences", 1));
+    EXPECT_EQ(at("GrowFactories"), at("Production") + 1);
+    EXPECT_LT(at("AssignPilotsToPlanes"), at("MoveFactory"));
     EXPECT_LT(at("RepairDamage"), at("ConsumeOilAndFuel"));
     EXPECT_LT(at("AlliedAdvance"), at("ReduceTimeDelay"));
     EXPECT_LT(at("DivisionSupply"), at("RetreatDivisions"));
