@@ -1,10 +1,210 @@
 #include "game/sim/air/alert_states.h"
 
-// These arrive with the alert states and damage recovery.
-void UpdateAlertStates() {}
-void ChargeAlertFatigue(int32_t, int32_t) {}
-void RecoverLocations(int32_t) {}
-void UpdateMapCells(int32_t) {}
-int32_t GetReactionDelay(int32_t) {
-    return 0;
+#include <algorithm>
+
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/game_select.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/map_geometry.h"
+#include "game/data/markers.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/air/movement_pass.h"
+
+namespace {
+
+constexpr int32_t kTopHQ40 = 501;
+constexpr int32_t kMaxReactionDelay = 30;
+constexpr int32_t kNoEnemy = 9999;
+constexpr int16_t kEveningClock = 1050; // 17:30
+
+// Communications damage in tens; damage the data leaves negative counts as none.
+int32_t CommTens(int32_t location, int32_t extra) {
+    if (!IsLocationIndex(location)) return 0;
+    return std::max<int32_t>(0, gLocation[location].commDamage + extra) / 10;
+}
+
+int32_t ParentOf(int32_t location) {
+    return IsLocationIndex(location) ? gLocation[location].parent : -1;
+}
+
+bool IsNightFighterType(int32_t type) {
+    return IsPlaneTypeIndex(type) && gPlaneType[type].planeClass == CLASS_NIGHT_FIGHTER;
+}
+
+bool TakesPart(const Group& g) {
+    if (g.arrivalDelay > 0 || g.planeType < 1) return false;
+    return gGameSelect == 0 ? g.kind >= 3 : g.kind <= 2;
+}
+
+int32_t NearestVisibleAttacker(int32_t x, int32_t y) {
+    int32_t nearest = kNoEnemy;
+    for (int32_t i = 1; i < kFlightSlots; ++i) {
+        const Flight& f = gFlight[i];
+        const FlightPos& p = gFlightPos[i];
+        if (p.side != 0 || f.planeType < 1 || f.planeCount < 1 || p.hidden != 0) continue;
+        nearest = std::min(nearest, MapDistance(x, y, p.x, p.y));
+    }
+    return nearest;
+}
+
+void AddLaunchDelay(Group& g, int32_t minutes) {
+    g.launchDelay = static_cast<uint8_t>(std::clamp<int32_t>(g.launchDelay + minutes, 0, 255));
+}
+
+void RaiseAlert(Group& g, int32_t nearest, int32_t radio, int32_t hq, int32_t rd) {
+    const int32_t r1 = IsLocationIndex(hq) ? gHQDoctrine[hq].alertRadius1 : 0;
+    const int32_t r5 = IsLocationIndex(hq) ? gHQDoctrine[hq].alertRadius5 : 0;
+    if (nearest <= r1 && g.alertType == 4) {
+        g.alertType = 5;
+        AddLaunchDelay(g, rd + 4);
+    } else if (nearest <= r5 && g.alertType == 3) {
+        g.alertType = 4;
+        AddLaunchDelay(g, rd + 10);
+    } else if (radio >= 16 && g.alertType == 3 &&
+               (hq == 502 || hq == 503 || gClock > kEveningClock || gYear > 42)) {
+        g.alertType = 4;
+        AddLaunchDelay(g, rd + 10);
+    } else if (g.alertType == 2 && (radio >= 15 || nearest < 200)) {
+        g.alertType = 3;
+        AddLaunchDelay(g, (gGameSelect == 0 ? 15 : 45) + rd);
+    }
+    if (g.launchDelay != 0) return;
+    if (nearest > 2 * r1 && g.alertType == 5)
+        g.alertType = 4;
+    else if (nearest > 2 * r5 && g.alertType == 4)
+        g.alertType = 3;
+    else if (nearest > 4 * r5 && radio < 30 && g.alertType == 3)
+        g.alertType = 2;
+}
+
+} // namespace
+
+int32_t AlertFatigueRate(int32_t alertType) {
+    const int32_t a = std::clamp(alertType, 0, 5) - 1;
+    return a > 0 ? a - 1 : a;
+}
+
+void UpdateAlertStates() {
+    for (int32_t i = 0; i < kGroupSlots; ++i) {
+        Group& g = gGroup[i];
+        if (!TakesPart(g) || g.side != 1 || g.alertFlag != 0) continue;
+        const bool night = IsNightFighterType(g.planeType);
+        if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
+            g.alertType = 2;
+            continue;
+        }
+        g.launchDelay = static_cast<uint8_t>(std::max(0, g.launchDelay - gTimeStep));
+        if (!IsLocationIndex(g.base)) continue;
+        const Location& base = gLocation[g.base];
+        int32_t zone = GetWeatherZone(base.x, base.y);
+        if (zone == 1 || zone == 2 || zone < 0 || zone >= 6) zone = 0;
+        const int32_t radio = static_cast<int32_t>(std::min<uint32_t>(gRadioActivity[zone], 1000000));
+        const int32_t rd = GetReactionDelay(g.base);
+        RaiseAlert(g, NearestVisibleAttacker(base.x, base.y), radio, GetGroupHQ(i), rd);
+    }
+}
+
+int32_t ReactionDelay43(int32_t base) {
+    const int32_t ra = Random(10);
+    const int32_t a = CommTens(base, ra);
+    const int32_t rb = Random(10);
+    const int32_t b = CommTens(ParentOf(base), rb);
+    return a > 5 || b > 5 ? kMaxReactionDelay : a + b + 3;
+}
+
+int32_t GetReactionDelay(int32_t base) {
+    if (gYear > 42) return ReactionDelay43(base);
+    const int32_t p1 = ParentOf(base), p2 = ParentOf(p1);
+    const int32_t a = CommTens(base, 0), b = CommTens(p1, 0), c = CommTens(p2, 0), d = CommTens(kTopHQ40, 0);
+    if (std::max({a, b, c, d}) > 5) return kMaxReactionDelay;
+    if (p1 == 506 || p1 == 507) return a + b + d + 10;
+    if (p2 == kTopHQ40) return a + b + c + 1;
+    return a + b + c + d + 3;
+}
+
+void ChargeAlertFatigue(int32_t minutes, int32_t night) {
+    if (gPlane == nullptr || gPilot == nullptr) return;
+    const uint32_t n = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t i = 0; i < n; ++i) {
+        const Plane& p = gPlane[i];
+        if (p.status != PLANE_READY || !IsPlaneTypeIndex(p.planeType)) continue;
+        if (IsNightFighterType(p.planeType) != (night != 0)) continue;
+        if (p.group <= 0 || !IsGroupIndex(p.group)) continue;
+        const Group& g = gGroup[p.group];
+        if (g.planeType < 1 || g.base < 1 || g.side != 1 || !IsPilotIndex(p.pilot)) continue;
+        Pilot& pilot = gPilot[p.pilot];
+        if (pilot.status != 1) continue;
+        pilot.fatiguePoints = static_cast<int16_t>(std::clamp<int32_t>(
+            pilot.fatiguePoints + AlertFatigueRate(g.alertType) * minutes, INT16_MIN, INT16_MAX));
+        AddPilotFatigue(p.pilot, 0);
+    }
+}
+
+void RecoverLocations(int32_t minutes) {
+    minutes = std::min(minutes, 1440);
+    int32_t minute = gMinute, hour = gHour;
+    for (int32_t t = 0; t < minutes; ++t) {
+        const bool onHour = minute == 0;
+        for (Location& l : gLocation) {
+            if (l.type < 0) continue;
+            l.hitPoints = static_cast<int16_t>(l.hitPoints * 0.95);
+            l.hitCount = 0;
+            if (onHour && hour % 3 == 0 && l.commDamage > 0) --l.commDamage;
+            if (onHour && hour % 6 == 0 && l.serviceDamage > 0) --l.serviceDamage;
+            const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+            const bool radarRepair = l.type == LOC_RADAR && onHour && hour % 3 == 0;
+            if ((airfield || radarRepair) && l.damage > 0) --l.damage;
+        }
+        if (++minute == 60) {
+            minute = 0;
+            ++hour;
+        }
+    }
+}
+
+namespace {
+
+void SpreadFire(int32_t from) {
+    const Marker& m = gMarker[from];
+    const int32_t dy = Random(3) - 1;
+    const int32_t dx = Random(3) - 1;
+    const int32_t to = FindOrAddMarker(m.x + dx, m.y + dy);
+    if (to < 0 || to == from || to >= kMarkerSlots) return;
+    Marker& n = gMarker[to];
+    if (Random(1000) > n.damage && n.location > 0) ++n.fire;
+}
+
+void BurnMarker(int32_t i) {
+    Marker& m = gMarker[i];
+    m.marking = static_cast<int16_t>(m.marking * 0.9);
+    if (m.damage > 99) {
+        m.fire = 0;
+        m.damage = 100;
+    }
+    m.destruction = std::max(m.destruction, m.damage);
+    if (m.fire <= 0 || m.damage >= 100) return;
+    if (Random(250) < m.fire) {
+        ++m.damage;
+        ++m.fire;
+        if (m.damage > 99)
+            m.fire = 0;
+        else if (Random(250) < m.destruction)
+            ++m.fire;
+        if (Random(250) < m.fire) SpreadFire(i);
+    } else if (Random(250) < m.damage + 100) {
+        m.fire = static_cast<int16_t>(m.fire * 0.9);
+    }
+}
+
+} // namespace
+
+void UpdateMapCells(int32_t minutes) {
+    RecountMarkers();
+    for (int32_t t = 0; t < minutes; ++t)
+        for (uint32_t i = 0; i < gMarkerCount && i < static_cast<uint32_t>(kMarkerSlots); ++i)
+            BurnMarker(static_cast<int32_t>(i));
 }

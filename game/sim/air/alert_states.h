@@ -8,5 +8,8 @@ void UpdateAlertStates();
 void ChargeAlertFatigue(int32_t minutes, int32_t night);
 void RecoverLocations(int32_t minutes);
 void UpdateMapCells(int32_t minutes);
-// Minutes a base needs before its fighters can react.
+// Minutes a base needs before its fighters can react, 0..30.
 int32_t GetReactionDelay(int32_t base);
+int32_t ReactionDelay43(int32_t base);
+// Fatigue points a waiting pilot gains per minute at the alert type (-1 rest .. 3).
+int32_t AlertFatigueRate(int32_t alertType);

@@ -1,4 +1,238 @@
 #include "game/sim/air/attrition.h"
 
-// This arrives with in-flight attrition.
-void AirborneMinute() {}
+#include <algorithm>
+
+#include "game/data/campaign_block.h"
+#include "game/data/game_select.h"
+#include "game/data/groups.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/air/alert_states.h"
+#include "game/sim/air/courses.h"
+#include "game/sim/air/draws.h"
+#include "game/sim/air/flight_services.h"
+#include "game/sim/air/fuel_range.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/air/splitting.h"
+#include "game/sim/air/way_home_link.h"
+#include "ui/command/map_effects.h"
+#include "ui/command/map_messages.h"
+#include "ui/command/map_overlays.h"
+#include "ui/command/sound_effects.h"
+
+namespace {
+
+int32_t ChanceBase(int32_t planeClass) {
+    return (planeClass == CLASS_LEVEL_BOMBER ? 6000 : 3000) / TickStepFactor();
+}
+
+bool BadlyDamaged(const Plane& p, const PlaneType& type) {
+    return p.damage * 4 >= type.durability || (gDaylight < 50 && p.damage > 2);
+}
+
+// Drop-tank fuel pays first; with too little of either the plane runs dry.
+void BurnTick(Plane& p) {
+    if (p.extraFuel >= gTimeStep)
+        p.extraFuel -= gTimeStep;
+    else if (p.fuel >= gTimeStep && p.fuel > 0)
+        p.fuel -= gTimeStep;
+    else
+        p.fuel = 0;
+}
+
+// The extra burn of a fast flight or one on station: only what the tanks hold.
+void BurnExtra(Plane& p) {
+    if (p.extraFuel >= gTimeStep)
+        p.extraFuel -= gTimeStep;
+    else if (p.fuel >= gTimeStep)
+        p.fuel -= gTimeStep;
+}
+
+void Bump(uint8_t& count) {
+    if (count < 255) ++count;
+}
+
+void TurnWholeFlightBack(int32_t flight) {
+    Flight& f = gFlight[flight];
+    ClearFlightWaypoints(flight);
+    f.leader = -1;
+    f.taskDone = 1;
+    f.withLead = 0;
+    TurnFlightHome(flight);
+    CheckRaidLead(flight);
+}
+
+// Counts the plane as damaged or short of fuel and splits or turns its flight
+// once the last plane of a chain has been counted.
+void CountShortfalls(int32_t index, int32_t flight, const PlaneType& type) {
+    Flight& f = gFlight[flight];
+    if (f.missionType == MISSION_RETURNING) return;
+    const Plane& p = gPlane[index];
+    const int32_t need = FuelNeededToBase(flight);
+    if (BadlyDamaged(p, type))
+        Bump(f.damagedCount);
+    else if (p.fuel < need)
+        Bump(f.lowFuelCount);
+    if (gPlane[index].nextPlane < 1 && f.damagedCount > 0 && f.damagedCount < f.planeCount)
+        DivideFlight(flight);
+    if (gPlane[index].nextPlane < 1 && f.lowFuelCount > 0 && f.lowFuelCount < f.planeCount)
+        DivideFlight(flight);
+    if (gPlane[index].nextPlane < 1 && (f.damagedCount >= f.planeCount || f.lowFuelCount >= f.planeCount))
+        TurnWholeFlightBack(flight);
+}
+
+void FlyingUpkeep(int32_t index, int32_t flight) {
+    Plane& p = gPlane[index];
+    Flight& f = gFlight[flight];
+    const PlaneType& type = gPlaneType[p.planeType];
+    BurnTick(p);
+    const int32_t first = f.firstPlane;
+    if (first == index || !IsPlaneIndex(first) || gPlane[first].flight != flight) RelinkFlightPlanes(flight);
+    CountShortfalls(index, flight, type);
+    if (p.status != PLANE_FLYING) return;
+    if (f.speed > type.cruiseSpeed) BurnExtra(p);
+    if (gFlightPos[flight].side == 0 && f.onStation == 1) BurnExtra(p);
+    f.idLevel = std::max(f.idLevel, f.detection);
+}
+
+void CrashPlane(int32_t index, int32_t flight, const char* text) {
+    Plane& p = gPlane[index];
+    const int32_t group = p.group, pilot = p.pilot;
+    const char* name = gPlaneType[p.planeType].name;
+    HighlightFlight(flight, 1);
+    PlaySoundEffect(49 + Random(5));
+    ShowExplosionsSpread(gFlightPos[flight].x, gFlightPos[flight].y, 1, 2);
+    ShowMapMessage(flight, 1, text, name);
+    DestroyPlane(index, p.lastAttacker);
+    TallyRaidLoss(index, -2);
+    ReportPilotFate(pilot);
+    LowerGroupMorale(group, 3);
+    RelinkFlightPlanes(flight);
+    ReleaseEmptyFlight(flight);
+}
+
+void WeatherStrike(Plane& p, int32_t flight, int32_t cover, int32_t n, int32_t morale) {
+    Flight& f = gFlight[flight];
+    const bool storm = cover > 70 && RandomOf(n) < cover - 70;
+    if (!storm && !(f.altitude > 27000 + Random(18000) && RandomOf(n) < cover + 15)) return;
+    if (f.altitude <= 10000 + Random(10000)) return;
+    p.damage = static_cast<uint8_t>(std::min(255, p.damage + 1));
+    if (gFlightPos[flight].side != 0) return;
+    f.orderedAltitude = static_cast<uint16_t>(std::max(0, f.orderedAltitude - 100));
+    f.altitude = static_cast<uint16_t>(std::max(0, f.altitude - 100));
+    if (Random(50) < p.damage || Random(50) > morale) p.fuel = gPlaneType[p.planeType].fuel / 3;
+}
+
+void PlaneHazards(int32_t index, int32_t zone, int32_t n, int32_t k, int32_t morale);
+
+void FlyingPlaneMinute(int32_t index) {
+    Plane& p = gPlane[index];
+    const int32_t flight = p.flight;
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    const FlightPos& pos = gFlightPos[flight];
+    const PlaneType& type = gPlaneType[p.planeType];
+    const int32_t zone = std::clamp(GetWeatherZone(pos.x, pos.y), 0, 5);
+    const int32_t n = ChanceBase(type.planeClass);
+    const int32_t k = TickStepFactor();
+    const int32_t morale = IsGroupIndex(p.group) ? gGroup[p.group].morale : 0;
+
+    AddPilotFatigue(p.pilot, gTimeStep);
+    if (Random(1000) > f.altitude) AddPilotFatigue(p.pilot, 2 * gTimeStep);
+    if (Random(100) > gDaylight) AddPilotFatigue(p.pilot, gTimeStep);
+    p.engaged = 0;
+    for (int32_t m = 0; m < gTimeStep; ++m)
+        p.coned = static_cast<uint16_t>(p.coned / 4);
+
+    if (f.moveDelay < 1) FlyingUpkeep(index, flight);
+    if (p.status == PLANE_FLYING && IsFlightIndex(p.flight)) PlaneHazards(index, zone, n, k, morale);
+}
+
+// Weather, mechanical trouble and crashes, in the flight the plane flies in now.
+void PlaneHazards(int32_t index, int32_t zone, int32_t n, int32_t k, int32_t morale) {
+    Plane& p = gPlane[index];
+    const int32_t flight = p.flight;
+    Flight& f = gFlight[flight];
+    const PlaneType& type = gPlaneType[p.planeType];
+    if (Random(50) > gDaylight && f.altitude < 1000) f.detection = 0;
+
+    const int32_t cover = gZoneCloudCover[zone];
+    WeatherStrike(p, flight, cover, n, morale);
+
+    const int32_t fatigue = IsPilotIndex(p.pilot) && gPilot != nullptr ? gPilot[p.pilot].fatigue : 0;
+    const int32_t skill = IsPilotIndex(p.pilot) && gPilot != nullptr ? gPilot[p.pilot].skill : 0;
+    if (Random(50) > morale && Random(60) > f.minutesAloft && f.minutesAloft > 0 && f.straggler == 0) {
+        const int32_t rn = RandomOf(n);
+        if (rn < RandomOf(p.fuel) && RandomOf(n) < fatigue && Random(125) > skill) {
+            p.damage = static_cast<uint8_t>(std::min(255, p.damage + 1));
+            p.fuel = type.fuel / 3;
+        }
+    }
+    if (p.damage > type.durability / 2 && RandomOf(n) < p.damage) {
+        CrashPlane(index, flight, "damaged %.20s crashes%4501@");
+        return;
+    }
+    if (RandomFrom1(1000) > f.altitude && Random(60) > gDaylight && RandomOf(1000) < cover + 50) {
+        const int32_t low = RandomOf(4 * f.altitude);
+        if (low < RandomOf(fatigue * k) && Random(125) > skill)
+            CrashPlane(index, flight, "%.20s crashes%4502@");
+    }
+}
+
+void WaitingPlaneMinute(const Plane& p) {
+    if (p.group <= 0 || !IsGroupIndex(p.group) || !IsPilotIndex(p.pilot) || gPilot == nullptr) return;
+    const Group& g = gGroup[p.group];
+    if (g.planeType < 1 || p.status == PLANE_FREE || g.side != 1) return;
+    if (p.status != PLANE_READY && p.status != PLANE_ASSIGNED) return;
+    Pilot& pilot = gPilot[p.pilot];
+    if (pilot.status != 1) return;
+    pilot.fatiguePoints = static_cast<int16_t>(std::clamp<int32_t>(
+        pilot.fatiguePoints + AlertFatigueRate(g.alertType) * gTimeStep, INT16_MIN, INT16_MAX));
+    AddPilotFatigue(p.pilot, 0);
+}
+
+} // namespace
+
+int32_t TickStepFactor() {
+    if (gTimeStep >= 8) return 4;
+    if (gTimeStep >= 4) return 3;
+    if (gTimeStep >= 2) return 2;
+    return 1;
+}
+
+void AirborneMinute() {
+    if (gPlane == nullptr) return;
+    for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        Plane& p = gPlane[i];
+        if (p.status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
+            PollInputTick();
+            FlyingPlaneMinute(static_cast<int32_t>(i));
+        } else {
+            WaitingPlaneMinute(p);
+        }
+    }
+}
+
+void BreakOffCheck(int32_t flight, int32_t losses) {
+    if (gDaylight < 50 || losses < 2 || !IsFlightIndex(flight)) return;
+    Flight& f = gFlight[flight];
+    const int32_t side = gFlightPos[flight].side;
+    const bool bomber = side == 0 && f.missionType == MISSION_BOMBING;
+    if (bomber) losses = gGameSelect == 0 ? losses * 4 : losses / 4;
+    if (RandomOf(f.planeCount + 1) >= losses || f.missionType == MISSION_RETURNING || f.taskDone != 0) return;
+    const int32_t morale = IsGroupIndex(f.group) ? gGroup[f.group].morale : 0;
+    if (Random(60) <= morale) return;
+    const char* name = IsGroupIndex(f.group) ? gGroup[f.group].name : "";
+    HighlightFlight(flight, 1);
+    if (bomber) {
+        ShowMapMessage(flight, 1, "%.20s turning back !!!%4499@", name);
+        LowerGroupMorale(f.group, 5);
+    } else if (side == 1) {
+        ShowMapMessage(flight, 1, "%.20s breaks off attack !!!%4500@", name);
+    }
+    LowerGroupMorale(f.group, 5);
+    TurnFlightHome(flight);
+    CheckRaidLead(flight);
+}

@@ -1,4 +1,10 @@
 // In-flight attrition: fatigue, weather, icing, mechanical trouble, break-offs.
 #pragma once
 
+#include <cstdint>
+
 void AirborneMinute();
+// After an air combat: losses is three times the planes lost plus those damaged.
+void BreakOffCheck(int32_t flight, int32_t losses);
+// How many times a tick's chances count: 1 at one minute a tick .. 4 at eight.
+int32_t TickStepFactor();

@@ -1,4 +1,107 @@
 #include "game/sim/air/jamming.h"
 
-// This arrives with radar jamming.
-void ApplyJamming() {}
+#include <algorithm>
+
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/locations.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/air/location_walk.h"
+#include "game/sim/air/movement_pass.h"
+
+namespace {
+
+constexpr int32_t kFirstRadarSlot = 1500;
+constexpr int32_t kLastRadarSlot = 1709;
+constexpr int32_t kBlinded = 100;
+
+int32_t DeviceKindOf(int32_t device) {
+    return IsDeviceIndex(device) ? gDevice[device].kind : -1;
+}
+
+// Full value for a close target, else a random part of half of it.
+int32_t Closeness(int32_t d, int32_t r) {
+    const int32_t a = Random(static_cast<uint32_t>(std::max(0, d) + 1));
+    const int32_t b = Random(static_cast<uint32_t>(std::max(0, r) + 1));
+    return a < b;
+}
+
+int32_t Share(bool close, int32_t v) {
+    v = std::max(0, v);
+    return close ? v : Random(static_cast<uint32_t>(v / 2 + 1));
+}
+
+template <typename T> void AddJam(T& level, int32_t v, int32_t cap) {
+    level = static_cast<T>(std::clamp<int32_t>(level + v, 0, cap));
+}
+
+} // namespace
+
+void ApplyJamming() {
+    if (gYear < 43) return;
+    const bool newHour = gMinute < gTimeStep;
+    for (int32_t i = kFirstRadarSlot; i <= kLastRadarSlot; ++i) {
+        Location& l = gLocation[i];
+        if (l.type != LOC_RADAR) continue;
+        l.radarJam = 0;
+        if (!newHour) continue;
+        for (int32_t s = 0; s < 10; ++s)
+            if (DeviceKindOf(l.deviceSlot[s]) == DEV_GROUND_RADAR)
+                l.radarDevice = static_cast<int16_t>(l.deviceSlot[s]);
+    }
+    for (int32_t i = 1; i < kFlightSlots; ++i) {
+        gFlight[i].jamLevel = 0;
+        gFlight[i].jamLevelB = 0;
+        gFlight[i].jamLevelC = 0;
+    }
+    if (gPlane == nullptr) return;
+    const uint32_t n = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t i = 0; i < n; ++i) {
+        const Plane& p = gPlane[i];
+        if (p.status != PLANE_FLYING || p.planeType < 1 || !IsFlightIndex(p.flight)) continue;
+        for (int32_t s = 0; s < 10; ++s)
+            if (DeviceKindOf(p.devices[s]) == DEV_JAMMING) JammerEffect(p.flight, p.devices[s]);
+    }
+}
+
+void JammerEffect(int32_t flight, int32_t device) {
+    if (!IsFlightIndex(flight) || !IsDeviceIndex(device)) return;
+    Flight& f = gFlight[flight];
+    FlightPos& pos = gFlightPos[flight];
+    const Device& j = gDevice[device];
+    const int32_t s1 = j.special1, s2 = j.special2, s3 = j.special3, s4 = j.special4;
+    f.detection = std::max<uint8_t>(f.detection, 1);
+    pos.hidden = 0;
+    const int32_t r = f.altitude / 1000 + j.range;
+    const int32_t e = s1 == 0 && s2 == 0 ? std::max<int32_t>(0, j.effectiveness) : 0;
+
+    if (s2 != 9 && (s2 != 0 || DeviceKindOf(s1) == DEV_GROUND_RADAR)) {
+        ForEachLocationInColumns(pos.x - r, pos.x + r - 1, [&](int32_t, Location& l) {
+            if (l.type != LOC_RADAR || l.radarDevice <= 0 || l.radarJam >= kBlinded) return;
+            const int32_t d = MapDistance(pos.x, pos.y, l.x, l.y);
+            if (d >= r) return;
+            const bool close = Closeness(d, r);
+            AddJam(l.radarJam, Share(close, l.radarDevice == s1 ? s3 : s4), INT16_MAX);
+        });
+    }
+    if (s2 == 10 || (s2 == 0 && DeviceKindOf(s1) != DEV_AIRCRAFT_RADAR && e < 1)) return;
+
+    for (int32_t i = 1; i < kFlightSlots; ++i) {
+        Flight& t = gFlight[i];
+        if (t.planeCount < 1) continue;
+        const int32_t d = MapDistance(pos.x, pos.y, gFlightPos[i].x, gFlightPos[i].y);
+        if (d >= r) continue;
+        if (t.radarDevice > 0) {
+            if (t.jamLevel >= kBlinded) continue;
+            const bool close = Closeness(d, r);
+            AddJam(t.jamLevel, Share(close, t.radarDevice == s1 ? s3 : s4), INT16_MAX);
+            AddJam(t.jamLevelB, close ? e : Random(static_cast<uint32_t>(e + 1)), UINT8_MAX);
+        } else if (gFlightPos[i].side == 0 && t.jamLevelC < kBlinded) {
+            const bool close = Closeness(d, r);
+            AddJam(t.jamLevelC, Share(close, s4), UINT8_MAX);
+        }
+    }
+}

@@ -1,8 +1,333 @@
 #include "game/sim/air/splitting.h"
 
-// These arrive with the splitting of flights.
-void SpreadFlight(int32_t) {}
-void StreamPathfinders(int32_t) {}
-void StreamIntruders(int32_t) {}
-void SpaceNightStream() {}
-void DivideFlightCheck() {}
+#include <algorithm>
+#include <iterator>
+
+#include "app/trace_stack.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/game_select.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/air/courses.h"
+#include "game/sim/air/flight_services.h"
+#include "game/sim/air/fuel_range.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/air/way_home_link.h"
+
+namespace {
+
+constexpr int32_t kStreamStartMinute = 1140; // 19:00
+constexpr int32_t kFirstRaidFlight = 200;
+constexpr int32_t kMaxSplits = 50;
+
+bool IsNight() {
+    return gDaylight < 50;
+}
+
+bool SplitsInThrees(int32_t type) {
+    return type == 231 || type == 232;
+}
+
+uint32_t PlaneBound() {
+    return std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+}
+
+// Planes of the flight at or above the given status, by the planes' own links.
+int32_t CountFlightPlanes(int32_t flight, int32_t status) {
+    int32_t n = 0;
+    for (uint32_t i = 1; i < PlaneBound(); ++i)
+        if (gPlane[i].flight == flight && gPlane[i].status >= status) ++n;
+    return n;
+}
+
+// Both chains rebuilt: the old flight's planes above ready, then the new flight's.
+void RelinkSplit(int32_t flight, int32_t j) {
+    RelinkFlightAircraft(flight, j);
+    RelinkFlightAircraft(j, j);
+}
+
+void CopyPosition(int32_t from, int32_t to, uint8_t hidden) {
+    FlightPos& p = gFlightPos[to];
+    const FlightPos& q = gFlightPos[from];
+    p.side = q.side;
+    p.hidden = hidden;
+    p.typeCode = q.typeCode;
+    p.x = q.x;
+    p.y = q.y;
+    gFlightHeading[to] = gFlightHeading[from];
+    gFlight[to].originX = q.x;
+    gFlight[to].originY = q.y;
+}
+
+void SetSplitSpeeds(int32_t j, int32_t flight) {
+    CalcFlightBestSkill(j);
+    CalcFlightSpeed(j);
+    CalcFlightSpeed(flight);
+}
+
+// The split flight's share of its raid's task: the route the flight it left flies.
+void FollowOldRoute(int32_t j, int32_t flight) {
+    Flight& n = gFlight[j];
+    const Flight& f = gFlight[flight];
+    n.targetX = f.targetX;
+    n.targetY = f.targetY;
+    n.moveMode = f.moveMode;
+    n.leader = -1;
+    std::copy(std::begin(f.wayX), std::end(f.wayX), std::begin(n.wayX));
+    std::copy(std::begin(f.wayY), std::end(f.wayY), std::begin(n.wayY));
+    n.legStartX = n.legEndX = gFlightPos[j].x;
+    n.legStartY = n.legEndY = gFlightPos[j].y;
+    if (n.wayX[0] > 0) SetCourse(j);
+}
+
+// Stand-in until the computer defender's interception control splits off its interceptors.
+void DetachInterceptors(int32_t, int32_t) {}
+
+bool StreamGates(int32_t flight) {
+    const Flight& f = gFlight[flight];
+    return gGameSelect == 1 && gFlightPos[flight].side == 0 && IsRaidIndex(f.raid) &&
+           gRaid[f.raid].startMinute >= kStreamStartMinute;
+}
+
+void StreamOut(int32_t flight, uint32_t feet, int32_t keep) {
+    uint32_t delay = feet;
+    for (int32_t k = 0; k < kMaxSplits && gFlight[flight].planeCount > keep; ++k) {
+        const int32_t j = SplitStreamFlight(flight);
+        if (j < 0) return;
+        if (j > 0) {
+            gFlight[j].moveDelay = static_cast<int32_t>(delay);
+            delay += feet;
+        }
+    }
+}
+
+} // namespace
+
+void FlightFuelRange(int32_t flight, int32_t* most, int32_t* least) {
+    *most = 0;
+    *least = 99999;
+    if (!IsFlightIndex(flight) || gPlane == nullptr) return;
+    const int32_t first = gFlight[flight].firstPlane;
+    if (!IsPlaneIndex(first) || gPlane[first].flight != flight) RelinkFlightAircraft(flight, flight);
+    ForEachChainPlane(flight, [&](int32_t, Plane& p) {
+        *most = std::max(*most, p.fuel);
+        *least = std::min(*least, p.fuel);
+    });
+}
+
+int32_t FlightDamageRange(int32_t flight, int32_t* most, int32_t* least) {
+    *most = 0;
+    *least = 100;
+    if (!IsFlightIndex(flight) || gFlight[flight].firstPlane == 0) return 0;
+    int32_t n = 0;
+    ForEachChainPlane(flight, [&](int32_t, Plane& p) {
+        ++n;
+        *most = std::max<int32_t>(*most, p.damage);
+        *least = std::min<int32_t>(*least, p.damage);
+    });
+    return n;
+}
+
+void DivideFlightCheck() {
+    PushDStack("in DivideFlightCheck.1%4528@");
+    for (uint32_t i = 0; i < gFlightCount && i < static_cast<uint32_t>(kFlightSlots); ++i) {
+        const int32_t flight = static_cast<int32_t>(i);
+        const Flight& f = gFlight[flight];
+        if (f.planeType < 1 || !IsPlaneTypeIndex(f.planeType)) continue;
+        int32_t mostDamage = 0, leastDamage = 0;
+        if (f.planeCount < 1 || f.missionType == MISSION_RETURNING) {
+            SetDStackTop("in DivideFlightCheck.5%4532@");
+            if (FlightDamageRange(flight, &mostDamage, &leastDamage) == 0) ReleaseEmptyFlight(flight);
+            continue;
+        }
+        SetDStackTop("in DivideFlightCheck.2%4529@");
+        int32_t mostFuel = 0, leastFuel = 0;
+        FlightFuelRange(flight, &mostFuel, &leastFuel);
+        const int32_t count = FlightDamageRange(flight, &mostDamage, &leastDamage);
+        if (count == 0) {
+            SetDStackTop("in DivideFlightCheck.3%4530@");
+            CheckRaidLead(flight);
+            ReleaseEmptyFlight(flight);
+            continue;
+        }
+        SetDStackTop("in DivideFlightCheck.4%4531@");
+        const PlaneType& type = gPlaneType[f.planeType];
+        const int32_t d = type.durability, base = type.fuel;
+        if ((leastDamage * 4 < d && mostDamage * 4 >= d) ||
+            (IsNight() && mostDamage > 2 && f.planeCount > 1) ||
+            (leastFuel * 2 < base && mostFuel * 2 >= base))
+            DivideFlight(flight);
+    }
+    RecountFlights();
+    PopDStack();
+}
+
+void DivideFlight(int32_t flight) {
+    if (!IsFlightIndex(flight) || gPlane == nullptr || !IsPlaneTypeIndex(gFlight[flight].planeType)) return;
+    const int32_t j = AllocFlight();
+    if (j < 0) return;
+    PushDStack("in DivideFlight%4533@");
+    Flight& f = gFlight[flight];
+    const PlaneType& type = gPlaneType[f.planeType];
+    // The last flying plane stays, so the old flight never ends up empty.
+    int32_t left = CountFlightPlanes(flight, PLANE_FLYING);
+    int32_t moved = 0;
+    for (uint32_t i = 0; i < PlaneBound() && left > 1; ++i) {
+        Plane& p = gPlane[i];
+        if (p.flight != flight || p.status != PLANE_FLYING) continue;
+        const bool hurt = p.damage * 4 >= type.durability || (IsNight() && p.damage > 2);
+        if (!hurt && !(f.damagedCount == 0 && p.fuel * 2 < type.fuel)) continue;
+        p.flight = static_cast<uint16_t>(j);
+        ++moved;
+        --left;
+        if (IsNight()) break;
+    }
+    if (f.damagedCount > 0)
+        f.damagedCount = 0;
+    else
+        f.lowFuelCount = 0;
+    if (moved == 0) {
+        PopDStack();
+        return;
+    }
+    Flight& n = gFlight[j];
+    f.planeCount = static_cast<int16_t>(f.planeCount - moved);
+    f.plotStrength = static_cast<int16_t>(std::max(0, f.plotStrength - moved));
+    n.planeType = f.planeType;
+    RelinkSplit(flight, j);
+    n.planeCount = n.plotStrength = static_cast<int16_t>(moved);
+    n.lowFuelCount = n.damagedCount = 0;
+    n.leader = -1;
+    n.minutesAloft = f.minutesAloft;
+    std::copy(std::begin(f.photoReport), std::end(f.photoReport), std::begin(n.photoReport));
+    CopyPosition(flight, j, gFlightPos[flight].side == 0 ? 1 : 0);
+    RecountFlights();
+    n.altitude = f.altitude;
+    n.orderedAltitude = f.orderedAltitude;
+    n.group = f.group;
+    n.straggler = 1;
+    n.raid = -1;
+    TurnFlightHome(j);
+    n.raid = f.raid;
+    n.attackDoctrine = f.attackDoctrine;
+    n.detection = f.detection;
+    n.idLevel = f.idLevel;
+    n.disruption = f.disruption;
+    n.patrolX = f.patrolX;
+    n.patrolY = f.patrolY;
+    n.fullSpeedMinutes = f.fullSpeedMinutes;
+    SetDStackTop("in SetFlightSpeed%4534@");
+    SetSplitSpeeds(j, flight);
+    PopDStack();
+}
+
+void SpaceNightStream() {
+    const uint32_t step = FeetTravelled(200, 2);
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        if (gRaid[r].night != 1 || gRaid[r].complete != 0) continue;
+        uint32_t delay = 0;
+        for (int32_t i = kFirstRaidFlight; i < kFlightSlots; ++i) {
+            Flight& f = gFlight[i];
+            if (f.raid != r || f.missionType != MISSION_BOMBING || f.planeType < 1 || f.planeCount < 1 ||
+                f.moveDelay >= 0)
+                continue;
+            delay += step;
+            f.moveDelay = static_cast<int32_t>(delay);
+        }
+    }
+}
+
+int32_t SplitStreamFlight(int32_t flight) {
+    if (!IsFlightIndex(flight) || gPlane == nullptr || !IsPlaneTypeIndex(gFlight[flight].planeType))
+        return -1;
+    const int32_t j = AllocFlight();
+    if (j < 0) return -1;
+    Flight& f = gFlight[flight];
+    const PlaneType& type = gPlaneType[f.planeType];
+    const int32_t limit = SplitsInThrees(f.planeType) ? 3 : 1;
+    int32_t left = CountFlightPlanes(flight, PLANE_READY);
+    int32_t moved = 0;
+    for (uint32_t i = 0; i < PlaneBound() && moved < limit && left > 1; ++i) {
+        Plane& p = gPlane[i];
+        if (p.flight != flight || p.status < PLANE_READY || p.fuel * 2 <= type.fuel) continue;
+        p.flight = static_cast<uint16_t>(j);
+        ++moved;
+        --left;
+    }
+    if (moved == 0) return -1;
+    Flight& n = gFlight[j];
+    f.planeCount = static_cast<int16_t>(f.planeCount - moved);
+    f.plotStrength = static_cast<int16_t>(std::max(0, f.plotStrength - moved));
+    n.planeCount = n.plotStrength = static_cast<int16_t>(moved);
+    n.planeType = f.planeType;
+    n.missionType = f.missionType;
+    n.lowFuelCount = n.damagedCount = 0;
+    RelinkSplit(flight, j);
+    n.minutesAloft = f.minutesAloft;
+    n.taskDone = 0;
+    for (const int32_t w : {0, 1, 2, 4})
+        n.photoReport[w] = f.photoReport[w];
+    CopyPosition(flight, j, 1);
+    RecountFlights();
+    int32_t altitude = f.altitude;
+    if (f.altitude > 9999 && f.altitude < 25000) altitude = f.altitude + 1000 * Random(7) - 3000;
+    n.altitude = n.orderedAltitude = static_cast<uint16_t>(altitude);
+    n.group = f.group;
+    n.raid = f.raid;
+    FollowOldRoute(j, flight);
+    n.attackDoctrine = f.attackDoctrine;
+    n.detection = f.detection;
+    n.disruption = f.disruption;
+    n.straggler = f.straggler;
+    n.fullSpeedMinutes = f.fullSpeedMinutes;
+    n.movePoints = 0;
+    n.stepCost = kFeetPerCell;
+    SetSplitSpeeds(j, flight);
+    return j;
+}
+
+void StreamIntruders(int32_t flight) {
+    if (!IsFlightIndex(flight) || !StreamGates(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (f.missionType != MISSION_NIGHT_INTRUDER && f.missionType != MISSION_ELECTRONIC_WARFARE) return;
+    if (f.planeCount < 2) return;
+    StreamOut(flight, FeetTravelled(200, f.planeCount > 11 ? 3 : 6), 1);
+}
+
+void StreamPathfinders(int32_t flight) {
+    if (!IsFlightIndex(flight) || !StreamGates(flight)) return;
+    const Flight& f = gFlight[flight];
+    const bool heavyBomber = SplitsInThrees(f.planeType) && f.missionType == MISSION_BOMBING;
+    const bool pathfinder =
+        f.missionType == MISSION_PATHFINDER && gRaid[f.raid].planesLaunched <= f.planeCount;
+    if ((!heavyBomber && !pathfinder) || f.planeCount < 5) return;
+    StreamOut(flight, FeetTravelled(200, 2), 4);
+}
+
+void SpreadFlight(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (!IsFlightIndex(f.leader)) return;
+    const int32_t raid = gFlight[f.leader].raid;
+    const bool nightRaid = IsRaidIndex(raid) && gRaid[raid].night == 1;
+    if (!nightRaid && gFlightPos[f.leader].side != 1) return;
+    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
+    for (int32_t k = 0; k < kMaxSplits && gFlight[flight].planeCount > 1; ++k) {
+        int32_t best = -1, bestDistance = 9999;
+        for (int32_t i = 1; i < kFlightSlots; ++i) {
+            const Flight& t = gFlight[i];
+            if (t.raid != raid || t.planeCount < 1) continue;
+            if (t.interceptLink >= RandomFrom1(6) || t.idLevel == 0) continue;
+            const int32_t d = FlightDistance(static_cast<int16_t>(flight), static_cast<int16_t>(i));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        if (best < 0) return;
+        DetachInterceptors(flight, best);
+    }
+}

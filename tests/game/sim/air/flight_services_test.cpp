@@ -150,7 +150,8 @@ TEST_F(InterceptFormTest, HumanDefenderSendsEveryAssignedPlane) {
     EXPECT_EQ(Chain(j), planes_);
     for (int32_t p : planes_) {
         EXPECT_EQ(gPlane[p].status, PLANE_ASSIGNED);
-        EXPECT_EQ(gPlane[p].timer, 15 + 2); // fifteen-minute readiness, launch delay 2
+        // Fifteen-minute readiness, launch delay 2, reaction delay 3 of a base outside any chain.
+        EXPECT_EQ(gPlane[p].timer, 15 + 2 + 3);
         EXPECT_EQ(gPilot[gPlane[p].pilot].sorties, 1);
     }
     EXPECT_EQ(gRaid[1].interceptorCount, 12);

@@ -1,0 +1,211 @@
+// Alert states, reaction delays, alert fatigue and the recovery of places and markers.
+#include "air_fixture.h"
+#include "game/data/markers.h"
+#include "game/sim/air/alert_states.h"
+
+namespace {
+
+class AlertTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        Type(1, CLASS_FIGHTER);
+        Type(2, CLASS_NIGHT_FIGHTER);
+        Type(3, CLASS_LEVEL_BOMBER);
+        // Headquarters 504 over station 510 over airfield 100.
+        Place(504, LOC_HQ, 1, 50, 50).parent = 504;
+        Place(510, LOC_HQ, 1, 60, 60).parent = 504;
+        gHQDoctrine[504].alertRadius1 = 20;
+        gHQDoctrine[504].alertRadius5 = 40;
+        BasedUnit(1, 1, 1, 100, 100, 100).kind = 3;
+        gLocation[100].parent = 510;
+        RebuildLocationIndex();
+    }
+};
+
+TEST_F(AlertTest, ReactionDelaysOfThe1940Chains) {
+    struct Case {
+        int16_t parent, grandParent;
+        int16_t damage; // communications damage of the base
+        int32_t delay;
+    };
+    const Case cases[] = {
+        {510, 501, 0, 1},    // a station straight under the top headquarters
+        {506, 506, 0, 10},   // the two headquarters with a rule of their own
+        {507, 507, 0, 10},   //
+        {510, 504, 0, 3},    // any other chain
+        {510, 501, 59, 6},   // 5 tens still count
+        {510, 501, 60, 30},  // more than 5 tens blinds the chain
+        {510, 501, -500, 1}, // damage the data gives negative counts as none
+    };
+    Place(501, LOC_HQ, 1, 10, 10).parent = 501;
+    Place(506, LOC_HQ, 1, 10, 10).parent = 506;
+    Place(507, LOC_HQ, 1, 10, 10).parent = 507;
+    for (const Case& c : cases) {
+        gLocation[100].parent = c.parent;
+        gLocation[c.parent].parent = c.grandParent;
+        gLocation[100].commDamage = c.damage;
+        EXPECT_EQ(GetReactionDelay(100), c.delay) << c.parent << " " << c.damage;
+    }
+    gLocation[100].commDamage = 0;
+    gLocation[501].commDamage = 70; // the top headquarters counts for every chain
+    gLocation[510].parent = 504;
+    EXPECT_EQ(GetReactionDelay(100), 30);
+}
+
+TEST_F(AlertTest, ReactionDelaysFrom1943UseTheBaseAndItsParent) {
+    gYear = 43;
+    for (int32_t k = 0; k < 20; ++k)
+        EXPECT_EQ(GetReactionDelay(100), 3); // undamaged: the draws never reach a ten
+    gLocation[510].commDamage = 60;
+    EXPECT_EQ(ReactionDelay43(100), 30);
+    gLocation[510].commDamage = 20;
+    for (int32_t k = 0; k < 20; ++k) {
+        const int32_t d = ReactionDelay43(100);
+        EXPECT_GE(d, 5);
+        EXPECT_LE(d, 6);
+    }
+}
+
+TEST_F(AlertTest, FatigueRatesByAlertType) {
+    const int32_t rates[] = {-1, 0, 0, 1, 2, 3};
+    for (int32_t a = 0; a < 6; ++a)
+        EXPECT_EQ(AlertFatigueRate(a), rates[a]) << a;
+    EXPECT_EQ(AlertFatigueRate(200), 3); // held to the states there are
+    EXPECT_EQ(AlertFatigueRate(-4), -1);
+}
+
+TEST_F(AlertTest, DayFightersStandDownAfterHalfPastFive) {
+    Group& g = gGroup[1];
+    g.alertType = 4;
+    gClock = 1051;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 2);
+    // Night fighters are stood down by day, and left to the computer when flagged.
+    BasedUnit(2, 2, 1, 101, 100, 100).kind = 3;
+    gGroup[2].alertType = 5;
+    gGroup[2].alertFlag = 1;
+    gClock = 600;
+    UpdateAlertStates();
+    EXPECT_EQ(gGroup[2].alertType, 5);
+    gGroup[2].alertFlag = 0;
+    UpdateAlertStates();
+    EXPECT_EQ(gGroup[2].alertType, 2);
+}
+
+TEST_F(AlertTest, WithNoEnemyAGroupStepsDownOnceItsDelayRunsOut) {
+    Group& g = gGroup[1];
+    g.alertType = 5;
+    g.launchDelay = 2;
+    gRadioActivity[0] = 40;
+    UpdateAlertStates(); // one minute of delay left: no lowering yet
+    EXPECT_EQ(g.alertType, 5);
+    EXPECT_EQ(g.launchDelay, 1);
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 4);
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 3);
+    UpdateAlertStates(); // radio of 30 or more keeps fifteen minutes
+    EXPECT_EQ(g.alertType, 3);
+    gRadioActivity[0] = 10;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 2);
+    // Radio activity alone brings the evening's groups to five minutes.
+    g.alertType = 3;
+    gRadioActivity[0] = 16;
+    gYear = 43;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 4);
+    EXPECT_EQ(g.launchDelay, GetReactionDelay(100) + 10);
+}
+
+TEST_F(AlertTest, AnEnemyNearTheBaseRaisesTheAlertAndAddsTheDelay) {
+    Type(5, CLASS_LEVEL_BOMBER);
+    BasedUnit(5, 5, 0, 2600, 900, 900);
+    Fly(201, 5, 110, 100, 0); // 10 away, inside the one-minute radius
+    Group& g = gGroup[1];
+    g.alertType = 4;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 5);
+    EXPECT_EQ(g.launchDelay, GetReactionDelay(100) + 4);
+    // A flight the defender cannot see does not count.
+    gFlightPos[201].hidden = 1;
+    g.alertType = 4;
+    g.launchDelay = 5;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 4);
+    // Raising never wraps the launch delay round.
+    gFlightPos[201].hidden = 0;
+    g.launchDelay = 250;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 5);
+    EXPECT_EQ(g.launchDelay, 255);
+}
+
+TEST_F(AlertTest, ReadyPilotsTireByTheirGroupsAlert) {
+    Group& g = gGroup[1];
+    g.alertType = 5;
+    const int32_t pilot = NewPilot(1);
+    const int32_t p = PlaneOf(1, PLANE_READY, pilot);
+    ChargeAlertFatigue(3, 1); // night fighters only
+    EXPECT_EQ(gPilot[pilot].fatiguePoints, 0);
+    ChargeAlertFatigue(3, 0);
+    EXPECT_EQ(gPilot[pilot].fatiguePoints, 9);
+    g.alertType = 0;
+    ChargeAlertFatigue(2, 0);
+    EXPECT_EQ(gPilot[pilot].fatiguePoints, 7);
+    gPlane[p].status = PLANE_ASSIGNED; // only ready planes wait
+    ChargeAlertFatigue(2, 0);
+    EXPECT_EQ(gPilot[pilot].fatiguePoints, 7);
+}
+
+TEST_F(AlertTest, PlacesRecoverMinuteByMinuteAndHourByHour) {
+    Location& field = gLocation[100];
+    field.damage = 60;
+    field.commDamage = 5;
+    field.serviceDamage = 5;
+    field.hitPoints = 1000;
+    field.hitCount = 4;
+    Location& radar = Place(1500, LOC_RADAR, 1, 30, 30);
+    radar.damage = 5;
+    gHour = 5;
+    gMinute = 30;
+    RecoverLocations(59);
+    EXPECT_EQ(field.damage, 1);
+    EXPECT_EQ(field.hitCount, 0);
+    EXPECT_LT(field.hitPoints, 100);
+    EXPECT_EQ(field.commDamage, 4);    // 06:00 is divisible by 3
+    EXPECT_EQ(field.serviceDamage, 4); // and by 6
+    EXPECT_EQ(radar.damage, 4);
+    RecoverLocations(0);
+    EXPECT_EQ(field.damage, 1);
+    field.damage = 2000;
+    RecoverLocations(5000); // at most a day
+    EXPECT_EQ(field.damage, 2000 - 1440);
+}
+
+TEST_F(AlertTest, MarkingFadesAndBurntOutMarkersStayOut) {
+    gMarkerCount = 2;
+    gMarker[0] = {10, 10, 0, 0, 0, 0, 100, {}};
+    gMarker[1] = {20, 20, 100, 0, 50, 100, 0, {}};
+    const int16_t fades[] = {90, 81, 72, 64};
+    for (int16_t m : fades) {
+        UpdateMapCells(1);
+        EXPECT_EQ(gMarker[0].marking, m);
+        EXPECT_EQ(gMarker[1].fire, 0);
+        EXPECT_EQ(gMarker[1].damage, 100);
+        EXPECT_EQ(gMarker[1].destruction, 100);
+    }
+}
+
+TEST_F(AlertTest, FiresBurnOnAndDieDown) {
+    gMarkerCount = 1;
+    gMarker[0] = {10, 10, 100, 0, 200, 10, 0, {}};
+    UpdateMapCells(300);
+    EXPECT_GT(gMarker[0].damage, 10);
+    EXPECT_LE(gMarker[0].damage, 100);
+    EXPECT_GE(gMarker[0].destruction, gMarker[0].damage > 99 ? 100 : 0);
+    EXPECT_GE(gMarkerCount, 1u);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// Radar jamming: ground and airborne radars weakened, screens, cleared every minute.
+#include "air_fixture.h"
+#include "game/sim/air/jamming.h"
+
+namespace {
+
+class JammingTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        gYear = 43;
+        gGameSelect = 1;
+        Dev(20, DEV_GROUND_RADAR);
+        Dev(21, DEV_GROUND_RADAR);
+        Dev(22, DEV_AIRCRAFT_RADAR);
+        Dev(30, DEV_JAMMING, 30); // reach 30 map units plus the altitude in thousands
+        Type(1, CLASS_ELECTRONIC_WARFARE);
+        Type(2, CLASS_NIGHT_FIGHTER);
+        Type(3, CLASS_LEVEL_BOMBER);
+        BasedUnit(1, 1, 0, 2600, 900, 900);
+        BasedUnit(2, 2, 1, 100, 50, 50);
+        BasedUnit(3, 3, 0, 2601, 900, 910);
+        Radar(1500, 500, 20);
+        Radar(1501, 540, 21);
+        RebuildLocationIndex();
+    }
+    static void Radar(int32_t i, int16_t x, int16_t device) {
+        Location& l = Place(i, LOC_RADAR, 1, x, 500);
+        l.deviceSlot[0] = static_cast<uint16_t>(device);
+        l.deviceCount[0] = 1;
+    }
+    // A flight of n planes each carrying the jammer.
+    static void Jammers(int32_t flight, int32_t x, int32_t n, uint16_t altitude) {
+        Flight& f = Fly(flight, 1, x, 500, 0, n);
+        f.altitude = altitude;
+        ForEachChainPlane(flight, [](int32_t, Plane& p) {
+            p.devices[0] = 30;
+            p.deviceCounts[0] = 1;
+        });
+    }
+    static void Tune(int16_t s1, int16_t s2, int16_t s3, int16_t s4, int16_t radio = 0) {
+        Device& j = gDevice[30];
+        j.special1 = s1;
+        j.special2 = s2;
+        j.special3 = s3;
+        j.special4 = s4;
+        j.effectiveness = radio;
+    }
+};
+
+TEST_F(JammingTest, GroundJammerTunedToOneRadarType) {
+    Tune(20, 10, 40, 5);
+    Jammers(201, 500, 1, 20000);
+    Flight& nf = Fly(301, 2, 505, 500, 1);
+    nf.radarDevice = 22;
+    Fly(202, 3, 505, 500, 0); // a bomber without radar: no screen from a ground jammer
+    gMinute = 0;
+    ApplyJamming();
+    EXPECT_EQ(gLocation[1500].radarDevice, 20); // refreshed in the first tick of the hour
+    EXPECT_GT(gLocation[1500].radarJam, 0);
+    EXPECT_LE(gLocation[1500].radarJam, 40);
+    EXPECT_LE(gLocation[1501].radarJam, 5);
+    EXPECT_EQ(nf.jamLevel, 0);
+    EXPECT_EQ(gFlight[202].jamLevelC, 0);
+    EXPECT_EQ(gFlight[201].detection, 1); // the jammer gives itself away
+    EXPECT_EQ(gFlightPos[201].hidden, 0);
+}
+
+TEST_F(JammingTest, ReachGrowsWithAltitude) {
+    Tune(20, 10, 40, 40);
+    Place(1502, LOC_RADAR, 1, 549, 500).deviceSlot[0] = 21;
+    gLocation[1502].deviceCount[0] = 1;
+    RebuildLocationIndex();
+    Jammers(201, 500, 1, 20000); // reach 50: 49 away is inside
+    gMinute = 0;
+    ApplyJamming();
+    int32_t jammed = 0;
+    for (int32_t k = 0; k < 30; ++k) {
+        gMinute = 1;
+        ApplyJamming();
+        if (gLocation[1502].radarJam > 0) ++jammed;
+    }
+    EXPECT_GT(jammed, 0);
+    gFlight[201].altitude = 18000; // reach 48
+    for (int32_t k = 0; k < 30; ++k) {
+        ApplyJamming();
+        EXPECT_EQ(gLocation[1502].radarJam, 0);
+    }
+}
+
+TEST_F(JammingTest, BroadbandJammerActsOnlyOnFlights) {
+    Tune(0, 0, 0, 30, 60);
+    Jammers(201, 500, 1, 10000);
+    Flight& nf = Fly(301, 2, 501, 500, 1);
+    nf.radarDevice = 22;
+    Fly(202, 3, 501, 500, 0);
+    gMinute = 0;
+    ApplyJamming();
+    EXPECT_EQ(gLocation[1500].radarJam, 0);
+    EXPECT_GT(nf.jamLevel, 0);
+    EXPECT_GT(nf.jamLevelB, 0);
+    EXPECT_GT(gFlight[202].jamLevelC, 0);
+}
+
+TEST_F(JammingTest, EveryJammerOfAFlightActsAndTheValuesLastOneMinute) {
+    Tune(20, 10, 9, 9);
+    Jammers(201, 500, 10, 10000);
+    gMinute = 0;
+    ApplyJamming();
+    // Each of the ten adds 9 or a part of it while the site is below 100.
+    EXPECT_GE(gLocation[1500].radarJam, 10);
+    EXPECT_LE(gLocation[1500].radarJam, 90);
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.status = PLANE_LANDING; });
+    gMinute = 1;
+    ApplyJamming();
+    EXPECT_EQ(gLocation[1500].radarJam, 0);
+}
+
+TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {
+    Tune(20, 10, 40, 40);
+    Place(1710, LOC_RADAR, 1, 500, 500).deviceSlot[0] = 20;
+    gLocation[1710].deviceCount[0] = 1;
+    RebuildLocationIndex();
+    Jammers(201, 500, 1, 10000);
+    gMinute = 0;
+    gYear = 42;
+    ApplyJamming();
+    EXPECT_EQ(gLocation[1500].radarDevice, 0);
+    EXPECT_EQ(gFlight[201].detection, 0);
+    gYear = 44;
+    ApplyJamming();
+    EXPECT_EQ(gLocation[1710].radarDevice, 0);
+    EXPECT_EQ(gLocation[1710].radarJam, 0);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Splitting off stragglers, night streams, and in-flight attrition.
+#include <set>
+#include <vector>
+
+#include "air_fixture.h"
+#include "game/data/game_select.h"
+#include "game/sim/air/attrition.h"
+#include "game/sim/air/splitting.h"
+
+namespace {
+
+class SplitTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        Type(1, CLASS_LEVEL_BOMBER).durability = 40;
+        Type(2, CLASS_FIGHTER).durability = 40;
+        BasedUnit(1, 1, 0, 2600, 900, 900);
+        BasedUnit(2, 2, 1, 100, 50, 50);
+        gGroup[1].morale = 100; // steady crews: no mechanical trouble
+        gGroup[2].morale = 100;
+    }
+    static std::vector<int32_t> Chain(int32_t flight) {
+        std::vector<int32_t> v;
+        ForEachChainPlane(flight, [&](int32_t i, Plane&) { v.push_back(i); });
+        return v;
+    }
+    // Every flying plane is in exactly the chain of the flight it names.
+    static void ExpectChainsConsistent() {
+        std::set<int32_t> seen;
+        for (int32_t f = 1; f < kFlightSlots; ++f) {
+            if (gFlight[f].planeType < 1) continue;
+            const std::vector<int32_t> c = Chain(f);
+            EXPECT_EQ(static_cast<int32_t>(c.size()), gFlight[f].planeCount) << f;
+            for (int32_t p : c)
+                EXPECT_TRUE(seen.insert(p).second) << p;
+        }
+        for (uint32_t i = 1; i < gPlaneCount; ++i)
+            if (gPlane[i].status == PLANE_FLYING) {
+                EXPECT_TRUE(seen.count(static_cast<int32_t>(i))) << i;
+            }
+    }
+};
+
+TEST_F(SplitTest, BadlyDamagedPlanesLeaveAsAStraggler) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 6);
+    f.raid = 3;
+    const std::vector<int32_t> planes = Chain(201);
+    gPlane[planes[1]].damage = gPlane[planes[4]].damage = 10; // a quarter of the durability
+    DivideFlightCheck();
+    EXPECT_EQ(f.planeCount, 4);
+    const int32_t j = gPlane[planes[1]].flight;
+    ASSERT_NE(j, 201);
+    EXPECT_EQ(gPlane[planes[4]].flight, j);
+    const Flight& s = gFlight[j];
+    EXPECT_EQ(s.planeCount, 2);
+    EXPECT_EQ(s.straggler, 1);
+    EXPECT_EQ(s.raid, 3);
+    EXPECT_EQ(s.leader, -1);
+    EXPECT_EQ(gFlightPos[j].hidden, 1);
+    EXPECT_EQ(gFlightPos[j].x, 100);
+    ExpectChainsConsistent();
+    EXPECT_GT(gFlightCount, static_cast<uint32_t>(j));
+}
+
+TEST_F(SplitTest, AtNightOnePlaneLeavesPerCall) {
+    gDaylight = 20;
+    Flight& f = Fly(201, 1, 100, 100, 0, 6);
+    const std::vector<int32_t> planes = Chain(201);
+    gPlane[planes[0]].damage = gPlane[planes[2]].damage = 3;
+    DivideFlight(201);
+    EXPECT_EQ(f.planeCount, 5);
+    DivideFlight(201);
+    EXPECT_EQ(f.planeCount, 4);
+    ExpectChainsConsistent();
+}
+
+TEST_F(SplitTest, AFlightIsNeverSplitEmpty) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 3);
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.damage = 30; });
+    DivideFlightCheck(); // all badly damaged by day: no division
+    EXPECT_EQ(f.planeCount, 3);
+    f.damagedCount = 1;
+    DivideFlight(201); // asked to split anyway, the last plane stays
+    EXPECT_EQ(f.planeCount, 1);
+    EXPECT_EQ(f.damagedCount, 0);
+    ExpectChainsConsistent();
+    DivideFlight(201);
+    EXPECT_EQ(f.planeCount, 1);
+}
+
+TEST_F(SplitTest, FuelAndDamageRanges) {
+    Fly(201, 1, 100, 100, 0, 3);
+    const std::vector<int32_t> planes = Chain(201);
+    gPlane[planes[0]].fuel = 10;
+    gPlane[planes[2]].damage = 7;
+    int32_t most = -1, least = -1;
+    FlightFuelRange(201, &most, &least);
+    EXPECT_EQ(most, 120);
+    EXPECT_EQ(least, 10);
+    EXPECT_EQ(FlightDamageRange(201, &most, &least), 3);
+    EXPECT_EQ(most, 7);
+    EXPECT_EQ(least, 0);
+    gFlight[201].firstPlane = 0;
+    EXPECT_EQ(FlightDamageRange(201, &most, &least), 0);
+}
+
+TEST_F(SplitTest, NightStreamFlightsWaitTheirTurn) {
+    gRaid[5].night = 1;
+    for (int32_t i : {201, 202, 203}) {
+        Fly(i, 1, 100, 100, 0, 2).raid = 5;
+    }
+    gFlight[202].missionType = MISSION_CLOSE_ESCORT; // only bombing flights are spaced
+    SpaceNightStream();
+    EXPECT_EQ(gFlight[201].moveDelay, 35200);
+    EXPECT_EQ(gFlight[202].moveDelay, -1);
+    EXPECT_EQ(gFlight[203].moveDelay, 70400);
+    SpaceNightStream(); // an assigned delay stays
+    EXPECT_EQ(gFlight[203].moveDelay, 70400);
+}
+
+TEST_F(SplitTest, NightIntrudersFlyTheRouteOneAfterAnother) {
+    struct Case {
+        int32_t planes, stepFeet;
+    };
+    for (const Case c : {Case{12, 52800}, Case{8, 105600}}) {
+        SetUp();
+        gGameSelect = 1;
+        gRaid[5].startMinute = 1200;
+        Flight& f = Fly(201, 1, 100, 100, 0, c.planes, MISSION_NIGHT_INTRUDER);
+        f.raid = 5;
+        StreamIntruders(201);
+        EXPECT_EQ(f.planeCount, 1);
+        std::vector<int32_t> delays;
+        for (int32_t i = 1; i < kFlightSlots; ++i)
+            if (i != 201 && gFlight[i].planeCount == 1 && gFlight[i].raid == 5)
+                delays.push_back(gFlight[i].moveDelay);
+        ASSERT_EQ(static_cast<int32_t>(delays.size()), c.planes - 1);
+        for (size_t k = 0; k < delays.size(); ++k)
+            EXPECT_EQ(delays[k], static_cast<int32_t>(k + 1) * c.stepFeet);
+        ExpectChainsConsistent();
+    }
+}
+
+TEST_F(SplitTest, AOnePlaneFlightNeverSplits) {
+    Fly(201, 1, 100, 100, 0, 1);
+    EXPECT_EQ(SplitStreamFlight(201), -1);
+    EXPECT_EQ(gFlight[201].planeCount, 1);
+}
+
+TEST_F(SplitTest, FuelBurnsFromTheDropTankFirstAndOnlyWhenMoving) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 1);
+    f.speed = 100; // below cruise: one burn a minute
+    Plane& p = gPlane[Chain(201)[0]];
+    p.extraFuel = 3;
+    gTimeStep = 2;
+    AirborneMinute();
+    EXPECT_EQ(p.extraFuel, 1);
+    EXPECT_EQ(p.fuel, 120);
+    AirborneMinute(); // a drop tank with 1 left cannot pay a two-minute tick
+    EXPECT_EQ(p.extraFuel, 1);
+    EXPECT_EQ(p.fuel, 118);
+    f.moveDelay = 5000; // held back by the stream
+    AirborneMinute();
+    EXPECT_EQ(p.fuel, 118);
+    EXPECT_GT(gPilot[p.pilot].fatiguePoints + gPilot[p.pilot].fatigue, 0); // still tiring
+}
+
+TEST_F(SplitTest, AFlightWhosePlanesAreAllBadlyDamagedTurnsBackWhole) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 3);
+    f.speed = 100;
+    f.leader = 7;
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.damage = 10; });
+    AirborneMinute();
+    EXPECT_EQ(f.planeCount, 3);
+    EXPECT_EQ(f.taskDone, 1);
+    EXPECT_EQ(f.leader, -1);
+    EXPECT_EQ(f.wayX[0], 0);
+}
+
+TEST_F(SplitTest, WaitingDefenderPilotsTireByAlert) {
+    gGroup[2].alertType = 5;
+    const int32_t pilot = NewPilot(2);
+    PlaneOf(2, PLANE_READY, pilot);
+    AirborneMinute();
+    EXPECT_EQ(gPilot[pilot].fatiguePoints, 3);
+    gGroup[2].alertType = 0;
+    AirborneMinute();
+    EXPECT_EQ(gPilot[pilot].fatiguePoints, 2);
+}
+
+TEST_F(SplitTest, BreakOffByDayAfterHeavyLosses) {
+    Flight& f = Fly(201, 1, 100, 100, 0, 1);
+    gGroup[1].morale = 0;
+    gDaylight = 20;
+    BreakOffCheck(201, 10); // not at night
+    EXPECT_EQ(f.taskDone, 0);
+    EXPECT_EQ(gGroup[1].morale, 0);
+    gDaylight = 100;
+    gGroup[1].morale = 30;
+    BreakOffCheck(201, 1); // too few losses
+    EXPECT_EQ(gGroup[1].morale, 30);
+    int32_t turned = 0;
+    for (int32_t k = 0; k < 20 && turned == 0; ++k) {
+        gGroup[1].morale = 30;
+        BreakOffCheck(201, 2);
+        if (gGroup[1].morale < 30) turned = 30 - gGroup[1].morale;
+    }
+    EXPECT_EQ(turned, 10); // a turning-back bomber group loses 10 morale in all
+}
+
+TEST_F(SplitTest, TheTickFactorOfTheChances) {
+    const int32_t factors[][2] = {{1, 1}, {2, 2}, {3, 2}, {4, 3}, {7, 3}, {8, 4}, {9, 4}};
+    for (const auto& c : factors) {
+        gTimeStep = static_cast<int16_t>(c[0]);
+        EXPECT_EQ(TickStepFactor(), c[1]) << c[0];
+    }
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "ui/command/map_effects.h"
+
+// These arrive with the map explosions and the action screen.
+void ShowSmallExplosions(int32_t, int32_t, int32_t, int32_t) {}
+void ShowExplosionsSpread(int32_t, int32_t, int32_t, int32_t) {}
+void HighlightFlight(int32_t, int32_t) {}
+void PauseForSound(int32_t) {}
