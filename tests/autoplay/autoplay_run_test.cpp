@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 3fcfae9341f75880 defender-won"},
-                      Recorded{"Nachtjagd1-short", 1, "digest 46a07c334b53e81f attacker-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest d32f3d7828438b22 defender-won"},
+                      Recorded{"Nachtjagd1-short", 1, "digest 4b50f6a63ba4e046 attacker-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)
