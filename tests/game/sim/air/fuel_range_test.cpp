@@ -80,7 +80,8 @@ TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
     CheckRaidLead(201);
     EXPECT_EQ(gFlight[201].wayX[0], r.targetX);
     EXPECT_EQ(gFlight[201].wayY[0], r.targetY);
-    // The fighter follows the nearest bombing flight; with the lead still holding planes it keeps the lead slot.
+    // The fighter follows the nearest bombing flight; with the lead still holding planes it keeps the lead
+    // slot.
     EXPECT_EQ(gFlight[202].moveMode, 2);
     EXPECT_EQ(gFlight[202].leader, 201);
     EXPECT_EQ(r.leadFlight, 5);
