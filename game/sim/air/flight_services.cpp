@@ -169,8 +169,7 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
     const int32_t reach = (type.speed - draw) / 60 + StepFactor(gTimeStep);
-    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON)
-        return -1;
+    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON) return -1;
     if (Random(200) < f.disruption) return -1;
 
     int32_t count = 0;
