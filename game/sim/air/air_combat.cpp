@@ -74,8 +74,9 @@ void Climb(Flight& f, int32_t altitude) {
     f.orderedAltitude = static_cast<uint16_t>(std::clamp(altitude, 0, 65535));
 }
 
-void LowerFuel(Plane& p, int32_t by) {
-    if (p.fuel > by) p.fuel -= by;
+// Fuel falls by the amount when it is above the threshold.
+void LowerFuel(Plane& p, int32_t by, int32_t above) {
+    if (p.fuel > above) p.fuel -= by;
 }
 
 uint8_t PilotFatigue(const Plane& p) {
@@ -407,14 +408,14 @@ void AirAttack(int32_t a, int32_t b) {
         Plane& pa = gPlane[la[i]];
         Plane& pb = gPlane[lb[i]];
         pa.extraFuel = pb.extraFuel = 0;
-        LowerFuel(pa, 9);
+        LowerFuel(pa, 9, 8);
         const int32_t damageA = pa.damage, damageB = pb.damage;
         pa.engaged = pb.engaged = 1;
         ++A.attacksThisMinute;
         ++B.attacksThisMinute;
         if (FighterMission(mb)) {
             FighterDuel(la[i], lb[i]);
-            LowerFuel(pb, 6);
+            LowerFuel(pb, 6, 5);
         } else {
             AttackBomber(la[i], lb[i]);
         }
@@ -488,8 +489,8 @@ void FighterDuelPasses(int32_t a, int32_t b) {
     const PlaneType& tb = TypeOfPlane(pb);
     const int32_t r = RandomFrom1(8);
     const int32_t m = r + 4;
-    LowerFuel(pa, 14 - r);
-    LowerFuel(pb, 14 - r);
+    LowerFuel(pa, 14 - r, 14 - r);
+    LowerFuel(pb, 14 - r, 14 - r);
     int32_t k = ChooseAttackAspect(a, b);
     int32_t sa = GetPilotSkill(pa.pilot), sb = GetPilotSkill(pb.pilot);
     AddPilotExperience(pa.pilot, 3);
