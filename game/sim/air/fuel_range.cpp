@@ -403,7 +403,8 @@ void RaidCompletionCheck() {
         const uint32_t step = static_cast<uint32_t>(std::max(1, fade));
         a = a > step ? a - step : 0;
     }
-    for (int32_t raid = 0; raid < kRaidSlots; ++raid) {
+    // Raid 0 is no raid.
+    for (int32_t raid = 1; raid < kRaidSlots; ++raid) {
         Raid& r = gRaid[raid];
         if (r.complete != 0 || r.night != 0 || r.leadFlight < 0 || r.startMinute <= 300 ||
             r.startMinute >= gClock)
@@ -427,7 +428,7 @@ void RaidCompletionCheck() {
 }
 
 void RaiseFollowerAltitude(int32_t raid) {
-    if (!IsRaidIndex(raid)) return;
+    if (raid < 1 || raid >= kRaidSlots) return;
     const int32_t altitude = gFlight[raid].altitude + 1000;
     for (int32_t i = kRaidSlots; i < kFlightSlots; ++i) {
         Flight& f = gFlight[i];

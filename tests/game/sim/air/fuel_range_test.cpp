@@ -53,6 +53,19 @@ TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
     EXPECT_EQ(FuelNeededHome(450), 0); // unused slot
     EXPECT_EQ(FuelNeededHome(-3), 0);
     EXPECT_EQ(FuelNeededHome(5000), 0);
+    // The other services leave slot 0 and unused slots alone as well.
+    gFlight[0].planeType = 3;
+    gFlight[0].missionType = MISSION_BOMBING;
+    for (int32_t f : {0, 450}) {
+        CheckFlightFuel(f);
+        SendFlightHome(f);
+        ReturnRaidFlight(f);
+        ReturnAlongRoute(f);
+        CheckRaidLead(f);
+        EXPECT_EQ(NearestBomberFlight(f), -1);
+        EXPECT_EQ(gFlight[f].wayX[0], 0) << f;
+    }
+    EXPECT_EQ(gFlight[0].missionType, MISSION_BOMBING);
 }
 
 TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
