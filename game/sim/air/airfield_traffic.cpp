@@ -25,6 +25,7 @@
 #include "game/sim/weather.h"
 
 uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
+const int32_t gRoleReadyLimit[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
 
 namespace {
 
@@ -269,11 +270,10 @@ void DeliverReport(uint16_t* report) {
 } // namespace
 
 int32_t RoleReadyLimit(int32_t group) {
-    constexpr int32_t kLimit[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
     if (!IsGroupIndex(group)) return 0;
     const int32_t role = GetGroupRole(group);
     if (role == 5 && gGroup[group].nationality == NAT_AMERICAN) return 16;
-    return role >= 0 && role <= 8 ? kLimit[role] : 0;
+    return role >= 0 && role <= 8 ? gRoleReadyLimit[role] : 0;
 }
 
 void TakeOffAndLand(int32_t minutes) {

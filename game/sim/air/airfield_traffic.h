@@ -8,7 +8,10 @@ constexpr int32_t kGroupPlaneIndexSize = 100;
 // The planes of each group in plane-index order (the first 99 counted).
 extern uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
 
-// The most ready planes a group keeps before idle pilots stop getting reserve planes.
+// The most ready planes a group keeps before idle pilots stop getting reserve
+// planes, by unit role 0..8.
+extern const int32_t gRoleReadyLimit[9];
+// The limit of the group's role; American units of role 5 keep fewer.
 int32_t RoleReadyLimit(int32_t group);
 
 // The airfield sweep over the given minutes (0 only recounts).

@@ -11,6 +11,7 @@
 #include "game/data/game_random.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/air/action_minute.h"
+#include "game/sim/air/air_combat.h"
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/calendar.h"
 #include "game/sim/weather.h"
@@ -53,6 +54,13 @@ class RaidDayTest : public ::testing::Test {
         gRandom.left = start.left;
         gRandom.next = start.next == nullptr ? nullptr : gRandom.state + (start.next - start.state);
         ClearTestRecordTables();
+        // Whatever earlier tests left in the action-phase state is cleared.
+        std::memset(&gPrefs, 0, sizeof gPrefs);
+        std::memset(gFlightHeading, 0, sizeof gFlightHeading);
+        std::memset(gFlightPosPrev, 0, sizeof gFlightPosPrev);
+        std::memset(gGroupPlaneIndex, 0, sizeof gGroupPlaneIndex);
+        gAirCombat = {};
+        gTickCount = 0; // the cloud cadence counts ticks
         gPhaseHook = [](uint16_t phase) {
             if (phase == kLoopEntry) gQuitGame = 1;
         };
