@@ -54,6 +54,24 @@ TEST_F(AirfieldTest, AnAssignedPlaneTakesOffThroughTakeOffAtOneMinuteTicksAndStr
     }
 }
 
+TEST_F(AirfieldTest, AnAssignedPlaneWaitsOutItsAlertDelayBeforeTakingOff) {
+    Flight& f = Fly(300, 10, -1, -1, 1, 0, MISSION_INTERCEPT);
+    f.originX = f.originY = 100;
+    const int32_t p = Plane(PLANE_ASSIGNED, 5, 300);
+    f.firstPlane = static_cast<uint16_t>(p);
+    f.planeCount = 1;
+    for (int32_t tick = 1; tick <= 4; ++tick) {
+        TakeOffAndLand(1);
+        EXPECT_EQ(gPlane[p].status, PLANE_ASSIGNED) << tick;
+        EXPECT_EQ(gFlightPos[300].x, -1) << "not on the map before take-off";
+    }
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[p].status, PLANE_TAKING_OFF);
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[p].status, PLANE_FLYING);
+    EXPECT_EQ(gFlightPos[300].x, 100);
+}
+
 TEST_F(AirfieldTest, ACrateredRunwayKeepsAssignedPlanesFuelling) {
     gLocation[1].damage = 60;
     const int32_t p = Plane(PLANE_ASSIGNED, 1);
