@@ -127,14 +127,14 @@ int32_t FlightOfPlane(const Plane& p) {
     return p.flight;
 }
 
+} // namespace
+
 void SetFateDate(Pilot& p) {
     p.fateDay = static_cast<uint8_t>(gDayOfMonth);
     p.fateMonth = static_cast<uint8_t>(gMonth);
     p.fateYear = static_cast<uint8_t>(gYear);
     p.fateTurn = static_cast<uint8_t>(gDay);
 }
-
-} // namespace
 
 int32_t AllocPlane() {
     if (gPlane == nullptr) return -1;

@@ -139,4 +139,6 @@ void ReportPilotKill(int32_t pilot);
 
 // Losses.
 void DestroyPlane(int32_t plane, int32_t attacker);
+// Stamps today's date as the pilot's fate date.
+void SetFateDate(Pilot& p);
 void TallyRaidLoss(int32_t plane, int32_t attacker);

@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 010c77e903043d99 defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest d984f62e85af1a66 defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest ae1fcd979717767e defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 585b443a8856325e defender-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)

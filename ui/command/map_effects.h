@@ -1,12 +1,21 @@
-// Effects the action phase shows at a flight: explosions on the map, a
-// flight drawn highlighted, and the pause that lets a sound be heard.
+// Effects the action phase shows on the strategic map: highlighted flights
+// and raids, explosions, paced pauses and the modal text page.
 #pragma once
 
 #include <cstdint>
 
-// n small explosions scattered within spread map units of (x, y).
-void ShowSmallExplosions(int32_t x, int32_t y, int32_t n, int32_t spread);
-// n explosions scattered within spread map units of (x, y).
-void ShowExplosionsSpread(int32_t x, int32_t y, int32_t n, int32_t spread);
-void HighlightFlight(int32_t flight, int32_t level);
+void HighlightFlight(int32_t flight, int32_t present);
+void HighlightRaid(int32_t raid);
+// count explosions within 10 map units of (x, y).
+void ShowExplosions(int32_t x, int32_t y, int32_t count);
+// count explosions scattered within spread map units of (x, y).
+void ShowExplosionsSpread(int32_t x, int32_t y, int32_t count, int32_t spread);
+// count small explosions scattered within spread map units of (x, y).
+void ShowSmallExplosions(int32_t x, int32_t y, int32_t count, int32_t spread);
+// Waits while pumping input; stops early on a quit.
+void PauseFor(int32_t milliseconds);
+// A pause only while sound effects are on: it paces combat and bombing.
 void PauseForSound(int32_t milliseconds);
+void ShowTextPage(const char* format, ...);
+// Marks the strategic map for a redraw at the next frame.
+void RequestMapRedraw();

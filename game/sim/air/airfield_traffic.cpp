@@ -1,6 +1,586 @@
 #include "game/sim/air/airfield_traffic.h"
 
-uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
-// The sweep arrives with take-off and landing.
-void TakeOffAndLand(int32_t) {}
+#include "engine/format.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/air/air_combat.h"
+#include "game/sim/air/flight_services.h"
+#include "game/sim/air/fuel_range.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/map_effects.h"
+#include "ui/command/map_overlays.h"
+#include "ui/command/map_messages.h"
+#include "ui/command/sound_effects.h"
+#include "game/sim/weather.h"
+
+uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
+const int32_t gRoleReadyLimit[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
+
+namespace {
+
+constexpr uint16_t kNoFlightLink = 0xFFFF;
+constexpr int32_t kMaxRepairWork = 10000;
+
+const Location* BaseOfGroup(int32_t group) {
+    if (!IsGroupIndex(group) || group < 1) return nullptr;
+    const int32_t b = gGroup[group].base;
+    return b >= 1 && IsLocationIndex(b) ? &gLocation[b] : nullptr;
+}
+
+Location* MutableBase(int32_t group) {
+    return const_cast<Location*>(BaseOfGroup(group));
+}
+
+const PlaneType* TypeOf(int32_t type) {
+    return type >= 1 && IsPlaneTypeIndex(type) ? &gPlaneType[type] : nullptr;
+}
+
+uint8_t Tally(int32_t group, int32_t status) {
+    return IsGroupIndex(group) ? PlanesByStatus(gGroup[group], status) : 0;
+}
+
+void BumpTally(int32_t group, int32_t status, int32_t by) {
+    if (!IsGroupIndex(group)) return;
+    if (uint8_t* t = PlanesByStatusRef(gGroup[group], status))
+        *t = static_cast<uint8_t>(std::clamp(*t + by, 0, 255));
+}
+
+uint16_t Minutes(int64_t m) {
+    return static_cast<uint16_t>(std::clamp<int64_t>(m, 0, 65535));
+}
+
+int32_t OverCapacityMinutes(const Location& base) {
+    return base.groupCount > base.capacity ? (base.groupCount - base.capacity) * 15 : 0;
+}
+
+// Readies a serviced plane, or parks it in reserve when its base has no fuel or it has no pilot.
+void RefuelRule(Plane& p, Location* base, int32_t extraMinutes) {
+    const PlaneType* t = TypeOf(p.planeType);
+    const int32_t use = t != nullptr ? t->fuelUse : 0;
+    const bool sideOne = base != nullptr && base->side == 1;
+    if ((sideOne && base->fuel < use) || p.pilot < 1) {
+        p.status = PLANE_RESERVE;
+        p.timer = 1;
+        return;
+    }
+    if (sideOne) base->fuel -= use;
+    p.status = PLANE_FUELLING;
+    p.damage = 0;
+    p.timer = Minutes(Tally(p.group, PLANE_FUELLING) + (base != nullptr ? base->serviceDamage : 0) + 30 +
+                      extraMinutes);
+}
+
+void UnlinkPilot(Plane& p) {
+    if (gPilot != nullptr && IsPilotIndex(p.pilot)) gPilot[p.pilot].plane = -1;
+    p.pilot = -1;
+}
+
+void TakeOff(int32_t plane) {
+    Plane& p = gPlane[plane];
+    p.status = PLANE_FLYING;
+    p.timer = 0;
+    AddPilotFatigue(p.pilot, 1);
+    PlaceFlightOnMap(p.flight);
+}
+
+void LandingSteps(int32_t plane) {
+    Plane& p = gPlane[plane];
+    const int32_t flight = p.flight;
+    RecountFlight(flight);
+    AddPilotFatigue(p.pilot, 10);
+    LandingCheck(plane);
+    ServiceLandedPlane(plane);
+    p.flight = kNoFlightLink;
+    if (!IsFlightIndex(flight)) return;
+    Flight& f = gFlight[flight];
+    if (p.status != PLANE_FREE && f.planeCount > 0) {
+        f.planeCount = static_cast<int16_t>(f.planeCount - 1);
+        if (f.photoReport[0] != kNoFlightLink) DeliverReconReports(flight);
+    }
+    if (f.planeCount < 1) {
+        RecountFlight(flight);
+        if (f.planeCount < 1) {
+            f.photoReport[0] = kNoFlightLink;
+            ReleaseEmptyFlight(flight);
+        }
+    }
+}
+
+void EndStatus(int32_t plane, bool land) {
+    Plane& p = gPlane[plane];
+    Location* base = MutableBase(p.group);
+    switch (p.status) {
+    case PLANE_REPAIRING:
+        if (p.damage > 0)
+            ServiceLandedPlane(plane);
+        else
+            RefuelRule(p, base, 0);
+        break;
+    case PLANE_TRANSIT:
+    case PLANE_MAINTENANCE:
+        RefuelRule(p, base, 0);
+        break;
+    case PLANE_FUELLING:
+        if (p.pilot < 0) {
+            p.status = PLANE_RESERVE;
+            p.timer = 1;
+        } else {
+            p.status = PLANE_READY;
+        }
+        p.damage = 0;
+        break;
+    case PLANE_ASSIGNED:
+        if ((base != nullptr && base->damage > 50) || p.pilot < 0) {
+            p.timer = 1;
+            p.status = p.pilot <= 0 ? PLANE_RESERVE : PLANE_FUELLING;
+        } else {
+            p.damage = 0;
+            if (gTimeStep < 2) {
+                p.status = PLANE_TAKING_OFF;
+                p.timer = 1;
+            } else {
+                TakeOff(plane);
+            }
+        }
+        break;
+    case PLANE_TAKING_OFF:
+        TakeOff(plane);
+        break;
+    case PLANE_FLYING:
+        if (land) {
+            p.status = PLANE_LANDING;
+            LandingSteps(plane);
+        }
+        break;
+    case PLANE_LANDING:
+        LandingSteps(plane);
+        break;
+    default:
+        break;
+    }
+}
+
+// A ground status whose timer ran out before it was counted still lasts a minute.
+bool TimedGroundStatus(uint8_t status) {
+    return status == PLANE_REPAIRING || status == PLANE_TRANSIT || status == PLANE_MAINTENANCE ||
+           status == PLANE_FUELLING;
+}
+
+void RunTimer(int32_t plane, int32_t minutes, bool land) {
+    Plane& p = gPlane[plane];
+    int32_t left = minutes;
+    if (p.timer == 0 && minutes > 0 && TimedGroundStatus(p.status)) p.timer = 1;
+    // Every status change sets a fresh timer, so the walk ends; the cap guards bad records.
+    for (int32_t guard = 0; left > 0 && guard < 32; ++guard) {
+        if (p.timer == 0 || (gPaused != 0 && minutes <= 9)) return;
+        if (left >= p.timer) {
+            left -= p.timer;
+            p.timer = 0;
+        } else {
+            p.timer = static_cast<uint16_t>(p.timer - left);
+            left = 0;
+        }
+        if (p.timer >= gTimeStep || BaseOfGroup(p.group) == nullptr) continue;
+        EndStatus(plane, land);
+        if (p.status == PLANE_FREE) return;
+    }
+}
+
+void TallyPlane(int32_t plane) {
+    const Plane& p = gPlane[plane];
+    if (p.group < 1 || !IsGroupIndex(p.group)) return;
+    Group& g = gGroup[p.group];
+    g.planeCount = static_cast<uint8_t>(g.planeCount + 1);
+    if (g.planeCount < kGroupPlaneIndexSize)
+        gGroupPlaneIndex[p.group][g.planeCount - 1] = static_cast<uint32_t>(plane);
+    BumpTally(p.group, p.status, 1);
+}
+
+void KillPilot(Pilot& pilot, int32_t side, Group* g) {
+    pilot.status = PILOT_KILLED;
+    SetFateDate(pilot);
+    ++gPilotsKilled[side];
+    ++gPilotsKilledToday[side];
+    if (g != nullptr) {
+        ++g->pilotsKia;
+        LowerGroupMorale(static_cast<int32_t>(g - gGroup), 3);
+    }
+}
+
+void WoundPilot(Pilot& pilot, int32_t side, Group* g, int32_t days) {
+    pilot.status = PILOT_WOUNDED;
+    SetFateDate(pilot);
+    ++gPilotsWounded[side];
+    ++gPilotsWoundedToday[side];
+    pilot.woundDays = static_cast<uint8_t>(std::clamp(days, 0, 255));
+    if (g != nullptr) {
+        ++g->pilotsWia;
+        LowerGroupMorale(static_cast<int32_t>(g - gGroup), 1);
+    }
+}
+
+// Airfield planes on the ground counted for a recon estimate; the field counts
+// come with the airfield attacks.
+int32_t AircraftAtField(int32_t location) {
+    int32_t n = 0;
+    const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t i = 1; i < end && gPlane != nullptr; ++i) {
+        const Plane& p = gPlane[i];
+        if (p.status >= PLANE_REPAIRING && p.status <= PLANE_ASSIGNED && IsGroupIndex(p.group) &&
+            gGroup[p.group].base == location)
+            ++n;
+    }
+    return n;
+}
+
+// Replaces the copy with the estimate when it lies strictly nearer the truth.
+void Improve(int16_t& copy, int32_t estimate, int32_t truth) {
+    if (std::abs(estimate - truth) < std::abs(copy - truth)) copy = static_cast<int16_t>(estimate);
+}
+
+void DeliverReport(uint16_t* report) {
+    const int32_t loc = report[0];
+    if (loc < 1 || !IsLocationIndex(loc)) return;
+    Location& l = gLocation[loc];
+    uint16_t light = 0, medium = 0, heavy = 0, balloons = 0;
+    CountLocationFlak(loc, &light, &medium, &heavy, &balloons);
+    const int32_t damage = (l.type == 5 || l.type == 6) ? l.serviceDamage : l.damage;
+    Improve(l.reportedFighters, report[1], AircraftAtField(loc));
+    Improve(l.reportedDamage, report[2], damage);
+    Improve(l.reportedRailDamage, report[3], l.railDamage);
+    Improve(l.reportedCapacity, report[4], l.capacity);
+    Improve(l.reportedBalloons, report[5], balloons);
+    Improve(l.reportedHeavyFlak, report[6], heavy);
+    Improve(l.reportedLightFlak, report[7], light + medium);
+    l.reconAge = 0;
+    report[0] = kNoFlightLink;
+}
+
+} // namespace
+
+int32_t RoleReadyLimit(int32_t group) {
+    if (!IsGroupIndex(group)) return 0;
+    const int32_t role = GetGroupRole(group);
+    if (role == 5 && gGroup[group].nationality == NAT_AMERICAN) return 16;
+    return role >= 0 && role <= 8 ? gRoleReadyLimit[role] : 0;
+}
+
+void TakeOffAndLand(int32_t minutes) {
+    if (gPlane == nullptr) return;
+    RecountPlanes();
+    for (Group& g : gGroup) {
+        std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
+        g.planeCount = 0;
+    }
+    const uint32_t planes = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t u = 0; u < planes; ++u) {
+        PollInputTick();
+        const int32_t i = static_cast<int32_t>(u);
+        Plane& p = gPlane[i];
+        bool land = false;
+        if (p.flight < kFlightSlots && gFlight[p.flight].planeType > 0) {
+            land = CheckLanding(p.flight);
+            if (land && p.status == PLANE_FLYING) p.timer = 1;
+        }
+        if (p.group < 1 || !IsGroupIndex(p.group)) {
+            p.timer = static_cast<uint16_t>(std::max(0, p.timer - minutes));
+            continue;
+        }
+        if (gGroup[p.group].planeType > 0) RunTimer(i, minutes, land);
+        TallyPlane(i);
+    }
+    RecountPilots();
+    const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
+    for (uint32_t u = 0; u < pilots && gPilot != nullptr; ++u) {
+        const Pilot& pilot = gPilot[u];
+        if (pilot.group < 0 || !IsGroupIndex(pilot.group)) continue;
+        const Group& g = gGroup[pilot.group];
+        if (g.kind > UNIT_DETACHMENT) continue;
+        if (pilot.plane < 0 && pilot.status == PILOT_ACTIVE && pilot.unavailable == 0 &&
+            PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
+            PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group))
+            AssignReservePlane(static_cast<int32_t>(u));
+    }
+}
+
+bool CheckLanding(int32_t flight) {
+    if (flight < 1 || !IsFlightIndex(flight)) return false;
+    Flight& f = gFlight[flight];
+    const Location* base = BaseOfGroup(f.group);
+    if (base == nullptr) return false;
+    if (f.missionType >= 13) {
+        ShowMapMessage(flight, 3, "%.20s returning home to %.20s%4516@", gGroup[f.group].name, base->name);
+        f.missionType = MISSION_RETURNING;
+    }
+    if (f.missionType != MISSION_RETURNING) return false;
+    FlightPos& pos = gFlightPos[flight];
+    if (f.planeCount > 0 && (pos.x < 2 || pos.y < 2)) {
+        pos.x = base->x + 1;
+        pos.y = base->y + 1;
+        SendFlightHome(flight);
+        return false;
+    }
+    if (pos.x == base->x && pos.y == base->y) {
+        RecountFlight(flight);
+        return true;
+    }
+    return false;
+}
+
+void PlaceFlightOnMap(int32_t flight) {
+    if (flight < 1 || !IsFlightIndex(flight)) return;
+    Flight& f = gFlight[flight];
+    FlightPos& pos = gFlightPos[flight];
+    if (pos.x < 0 && f.planeCount >= 1) {
+        pos.x = f.legStartX = f.originX;
+        pos.y = f.legStartY = f.originY;
+        if (pos.side == 1) {
+            pos.hidden = 0;
+            if (f.moveMode == 2 && IsFlightIndex(f.leader)) {
+                f.legEndX = gFlightPos[f.leader].x;
+                f.legEndY = gFlightPos[f.leader].y;
+            }
+            const PlaneType* t = TypeOf(f.planeType);
+            pos.typeCode = t != nullptr ? t->picture : 0;
+            gFlightHeading[flight].heading = 0;
+            RecountFlights();
+            DrawMap(gCurrentSide, 0, kNoFlight);
+            const Location* base = BaseOfGroup(f.group);
+            ShowMapMessage(flight, 3, "%.20ss taking off from %.20s%4515@", t != nullptr ? t->name : "",
+                           base != nullptr ? base->name : "");
+            PlaySoundEffect(54 + Random(4));
+        }
+    }
+    RecountFlights();
+}
+
+void LandingCheck(int32_t plane) {
+    if (gPlane == nullptr || plane < 1 || !IsPlaneIndex(plane)) return;
+    Plane& p = gPlane[plane];
+    const int32_t flight = p.flight;
+    if (IsFlightIndex(flight) && gFlightPos[flight].side == 1) {
+        IntruderAttackOnLanding(plane);
+        if (p.status == PLANE_FREE) return;
+    }
+    const PlaneType* t = TypeOf(p.planeType);
+    Location* base = MutableBase(p.group);
+    if (t == nullptr || base == nullptr) return;
+    const int32_t runway = base->damage / 10;
+    int32_t skill = GetPilotSkill(p.pilot) * 5 + gDaylight;
+    int32_t weather = GetCloudCover(base->x, base->y);
+    const int32_t zone = GetWeatherZone(base->x, base->y);
+    if (zone >= 0 && zone < 6 && gZoneCloudBase[zone] < 500) weather *= 5;
+    weather /= 10;
+    int32_t dark = (100 - gDaylight) / 10;
+    if (weather > 49) dark *= 2;
+    if (t->planeClass == CLASS_FIGHTER) dark *= 2;
+    weather += dark;
+    if (p.damage > t->durability) skill = 1;
+    skill = std::max(skill, 0);
+
+    const bool runwayCrash = Random(static_cast<uint32_t>(skill)) < p.damage + runway;
+    const bool weatherCrash = !runwayCrash && Random(static_cast<uint32_t>(skill) * 10) < weather;
+    if (!runwayCrash && !weatherCrash) {
+        if (Random(99) < 25) p.damage = static_cast<uint8_t>(std::min(255, p.damage + RandomFrom1(4)));
+        return;
+    }
+    HighlightFlight(flight, 1);
+    const int32_t before = p.damage;
+    p.damage = static_cast<uint8_t>(std::min(255, p.damage + Random(75)));
+    const int32_t pilotIndex = p.pilot;
+    UnlinkPilot(p);
+    const int32_t fate = Random(static_cast<uint32_t>(p.damage) + 200);
+    Group& g = gGroup[p.group];
+    const int32_t side = g.side == 0 ? 0 : 1;
+    Pilot* pilot = gPilot != nullptr && IsPilotIndex(pilotIndex) ? &gPilot[pilotIndex] : nullptr;
+    bool killed = false, wounded = false;
+    if (pilot != nullptr && fate > 150) {
+        KillPilot(*pilot, side, &g);
+        killed = true;
+    } else if (pilot != nullptr && fate > 50) {
+        WoundPilot(*pilot, side, &g, fate - 50);
+        wounded = true;
+    }
+
+    char text[kFormatLimit] = "";
+    if (runwayCrash) {
+        if (before > runway)
+            Sprintf(text, "damaged %.20s ~ crashes on runway%4519@", t->name);
+        else
+            Sprintf(text, "%.20s ~ crashes on cratered runway%4520@", t->name);
+    } else {
+        Sprintf(text, "%.20s ~ crashes while landing%4524@", t->name);
+    }
+    if (p.damage > t->durability)
+        AppendFormat(text, "", runwayCrash ? " ~ %.20s is DESTROYED%4521@" : " ~ %.20s is DESTROYED%4525@",
+                     t->name);
+    if (killed)
+        AppendFormat(text, "", runwayCrash ? " ~ %s %.20s is KILLED%4522@" : " ~ %s %.20s is KILLED%4526@",
+                     PilotRankTitle(pilot->rank), pilot->name);
+    else if (wounded)
+        AppendFormat(text, "",
+                     runwayCrash ? " ~ %s %.20s is WOUNDED (%d)%4523@" : " ~ %s %.20s is WOUNDED (%d)%4527@",
+                     PilotRankTitle(pilot->rank), pilot->name, static_cast<int32_t>(pilot->woundDays));
+    PlaySoundEffect(49 + Random(5));
+    ShowExplosionsSpread(base->x, base->y, 1, 1);
+    ShowMapMessage(flight, 1, "%s", text);
+}
+
+void IntruderAttackOnLanding(int32_t plane) {
+    if (gPlane == nullptr || plane < 1 || !IsPlaneIndex(plane)) return;
+    Plane& landing = gPlane[plane];
+    const Location* base = BaseOfGroup(landing.group);
+    const PlaneType* landingType = TypeOf(landing.planeType);
+    if (base == nullptr || landingType == nullptr) return;
+    const int32_t flight = landing.flight;
+    for (int32_t i = 1; i < kFlightSlots && landing.status != PLANE_FREE; ++i) {
+        Flight& intruder = gFlight[i];
+        if (gFlightPos[i].side != 0 || intruder.planeCount < 1 ||
+            (intruder.missionType != MISSION_NIGHT_INTRUDER && intruder.missionType != MISSION_PATROL))
+            continue;
+        const int32_t reach = 5 + Random(static_cast<uint32_t>(std::max(0, gTimeStep + 7)));
+        if (MapDistance(gFlightPos[i].x, gFlightPos[i].y, base->x, base->y) >= reach) continue;
+        for (int32_t k = 1; k < kPlaneSlots && landing.status != PLANE_FREE; ++k) {
+            Plane& attacker = gPlane[k];
+            if (attacker.flight != i || attacker.status == PLANE_FREE) continue;
+            const PlaneType* at = TypeOf(attacker.planeType);
+            const int32_t chance = Random(500);
+            const int32_t skill =
+                Random(static_cast<uint32_t>(std::max(0, GetPilotSkill(attacker.pilot) + 1)));
+            if (chance >= skill || at == nullptr || at->planeClass == CLASS_ELECTRONIC_WARFARE) continue;
+            intruder.altitude = 500;
+            ShowMapMessage(flight, 1, "%.20s attacks %.20s ~ attempting to land%4517@", at->name,
+                           landingType->name);
+            attacker.fuel = static_cast<int32_t>(attacker.fuel * 0.9);
+            PlaySoundEffect(2 + Random(11));
+            const int32_t ranges[3] = {3, 2, 1};
+            for (int32_t burst : ranges) {
+                if (landing.status == PLANE_FREE) break;
+                FireAtAircraft(k, plane, 0, burst + Random(2));
+            }
+            if (landing.status != PLANE_FREE) continue;
+            ShowMapMessage(flight, 1, "%.20s is destroyed%4518@", landingType->name);
+            PauseFor(33);
+            PlaySoundEffect(49 + Random(5));
+            if (IsFlightIndex(flight)) ShowExplosions(gFlightPos[flight].x, gFlightPos[flight].y, 1);
+            ReportPilotKill(static_cast<int32_t>(gKillReportPilot));
+            ReportPilotFate(static_cast<int32_t>(gFateReportPilot));
+            RelinkFlightPlanes(flight);
+        }
+    }
+}
+
+void ServiceLandedPlane(int32_t plane) {
+    if (gPlane == nullptr || plane < 1 || !IsPlaneIndex(plane)) return;
+    Plane& p = gPlane[plane];
+    if (p.planeType < 1 || p.planeType > 499 || p.group < 1 || p.group > 1999) return;
+    Group& g = gGroup[p.group];
+    if (g.base < 1 || g.base > 5999 || !IsLocationIndex(g.base)) return;
+    Location& base = gLocation[g.base];
+    const PlaneType& t = gPlaneType[p.planeType];
+
+    int64_t capacity = t.fuel;
+    for (int32_t s = 0; s < 10; ++s)
+        if (p.devices[s] > 0 && IsDeviceIndex(p.devices[s]) && gDevice[p.devices[s]].kind == DEV_DROP_TANK)
+            capacity += static_cast<int64_t>(p.deviceCounts[s]) * gDevice[p.devices[s]].effectiveness;
+    int64_t used = p.fuel > 0 && capacity > 0 ? 100 - static_cast<int64_t>(p.fuel) * 100 / capacity : 100;
+    used = std::clamp<int64_t>(used, 0, 100);
+
+    int64_t work = static_cast<int64_t>(p.damage) * t.repairMinutes;
+    if (p.damage < 6) {
+        if (RandomFrom1(4) < Tally(p.group, PLANE_MAINTENANCE)) work += 1440;
+    } else if (RandomFrom1(4) < Tally(p.group, PLANE_REPAIRING)) {
+        work += 1440;
+        if (RandomFrom1(8) < Tally(p.group, PLANE_REPAIRING)) work += 1440;
+    }
+    const int32_t s = base.serviceDamage + 1;
+    if (Random(100) < s)
+        work += 2880;
+    else if (Random(50) < s)
+        work += 1440;
+    else if (Random(25) < s)
+        work += 720;
+    work = std::min<int64_t>(work, kMaxRepairWork);
+
+    if (p.damage >= t.durability) {
+        const int32_t group = p.group;
+        DestroyPlane(plane, -1);
+        TallyRaidLoss(plane, -2);
+        LowerGroupMorale(group, 3);
+    } else if (p.damage > 5) {
+        p.status = PLANE_REPAIRING;
+        p.timer = Minutes(work + 2880);
+        p.damage = 0;
+        UnlinkPilot(p);
+        if (gYear < 43 && g.side == 1 && base.type == 6 && work > 119) {
+            p.status = PLANE_TRANSIT;
+            p.timer = Minutes(p.timer + 1440);
+        }
+    } else if (p.damage >= 1) {
+        p.status = PLANE_MAINTENANCE;
+        const int32_t rest = gYear < 43 ? (g.side == 1 ? 480 : 1200) : 1440;
+        p.timer = Minutes(work + rest);
+        p.damage = 0;
+        UnlinkPilot(p);
+    } else if (Random(100) < used / 3) {
+        p.status = PLANE_MAINTENANCE;
+        // A plane never leaves maintenance without waiting a minute.
+        p.timer = Minutes(std::max<int64_t>(1, work + Random(1440)));
+    } else {
+        RefuelRule(p, &base, OverCapacityMinutes(base));
+    }
+}
+
+void DeliverReconReports(int32_t flight) {
+    if (flight < 1 || !IsFlightIndex(flight)) return;
+    Flight& f = gFlight[flight];
+    DeliverReport(f.photoReport);
+    for (auto& report : f.sightReports)
+        DeliverReport(report);
+}
+
+void AssignReservePlane(int32_t pilot) {
+    if (gPilot == nullptr || gPlane == nullptr || !IsPilotIndex(pilot)) return;
+    Pilot& man = gPilot[pilot];
+    const int32_t group = man.group;
+    Location* base = MutableBase(group);
+    if (base == nullptr) return;
+    Group& g = gGroup[group];
+    const PlaneType* t = TypeOf(g.planeType);
+    const int32_t use = t != nullptr ? t->fuelUse : 0;
+    if (PlanesByStatus(g, PLANE_READY) >= RoleReadyLimit(group) || base->fuel < use) return;
+    const int32_t listed = std::min<int32_t>(g.planeCount, kGroupPlaneIndexSize - 1);
+    for (int32_t n = 0; n < listed; ++n) {
+        const uint32_t k = gGroupPlaneIndex[group][n];
+        if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
+        Plane& p = gPlane[k];
+        if (p.group != group || p.pilot >= 0 || p.status != PLANE_RESERVE) continue;
+        man.plane = static_cast<int32_t>(k);
+        p.pilot = pilot;
+        man.planeType = g.planeType;
+        if (base->side == 1) base->fuel -= use;
+        if (gPaused == 0) {
+            p.status = PLANE_FUELLING;
+            p.timer =
+                Minutes(Tally(group, PLANE_FUELLING) + base->serviceDamage + 30 + OverCapacityMinutes(*base));
+            BumpTally(group, PLANE_FUELLING, 1);
+        } else {
+            p.status = PLANE_READY;
+            p.timer = 0;
+            BumpTally(group, PLANE_READY, 1);
+        }
+        BumpTally(group, PLANE_RESERVE, -1);
+        return;
+    }
+}

@@ -1,5 +1,5 @@
-// Take-off, landing and airfield traffic: the per-group plane index the
-// sweeps rebuild.
+// Take-off, landing and airfield traffic: plane timers and statuses, the
+// per-group plane index the sweeps rebuild, landings and servicing.
 #pragma once
 
 #include <cstdint>
@@ -8,5 +8,19 @@ constexpr int32_t kGroupPlaneIndexSize = 100;
 // The planes of each group in plane-index order (the first 99 counted).
 extern uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
 
+// The most ready planes a group keeps before idle pilots stop getting reserve
+// planes, by unit role 0..8.
+extern const int32_t gRoleReadyLimit[9];
+// The limit of the group's role; American units of role 5 keep fewer.
+int32_t RoleReadyLimit(int32_t group);
+
 // The airfield sweep over the given minutes (0 only recounts).
 void TakeOffAndLand(int32_t minutes);
+// True when the flight lands now.
+bool CheckLanding(int32_t flight);
+void PlaceFlightOnMap(int32_t flight);
+void LandingCheck(int32_t plane);
+void IntruderAttackOnLanding(int32_t plane);
+void ServiceLandedPlane(int32_t plane);
+void DeliverReconReports(int32_t flight);
+void AssignReservePlane(int32_t pilot);

@@ -16,7 +16,7 @@
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/splitting.h"
-#include "game/sim/air/way_home_link.h"
+#include "game/sim/air/fuel_range.h"
 #include "ui/command/map_effects.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/map_overlays.h"
@@ -60,7 +60,7 @@ void TurnWholeFlightBack(int32_t flight) {
     f.leader = -1;
     f.taskDone = 1;
     f.withLead = 0;
-    TurnFlightHome(flight);
+    ReturnRaidFlight(flight);
     CheckRaidLead(flight);
 }
 
@@ -70,7 +70,7 @@ void CountShortfalls(int32_t index, int32_t flight, const PlaneType& type) {
     Flight& f = gFlight[flight];
     if (f.missionType == MISSION_RETURNING) return;
     const Plane& p = gPlane[index];
-    const int32_t need = FuelNeededToBase(flight);
+    const int32_t need = FuelNeededHome(flight);
     if (BadlyDamaged(p, type))
         Bump(f.damagedCount);
     else if (p.fuel < need)
@@ -233,6 +233,6 @@ void BreakOffCheck(int32_t flight, int32_t losses) {
         ShowMapMessage(flight, 1, "%.20s breaks off attack !!!%4500@", name);
     }
     LowerGroupMorale(f.group, 5);
-    TurnFlightHome(flight);
+    ReturnRaidFlight(flight);
     CheckRaidLead(flight);
 }

@@ -15,7 +15,7 @@
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
-#include "game/sim/air/way_home_link.h"
+#include "game/sim/air/fuel_range.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ void DivideFlight(int32_t flight) {
     n.group = f.group;
     n.straggler = 1;
     n.raid = -1;
-    TurnFlightHome(j);
+    ReturnRaidFlight(j);
     n.raid = f.raid;
     n.attackDoctrine = f.attackDoctrine;
     n.detection = f.detection;

@@ -8,7 +8,8 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
-#include "game/sim/economy/air_services.h"
+#include "game/sim/air/airfield_traffic.h"
+#include "game/sim/air/fuel_range.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/map_messages.h"
 

@@ -191,8 +191,8 @@ TEST_F(MorningTest, RaidEscortsAndPatrolFlyTheirWaysAndTheDayEnds) {
         const int32_t t = gClock - 360;
         if (reachedTurn < 0 && lead.wayX[0] == target.x && lead.wayY[0] == target.y) reachedTurn = t;
         if (reachedTarget < 0 && lead.wayX[0] == sx && lead.wayY[0] == sy - 20) reachedTarget = t;
-        if (!turnedHome) {
-            // The close escort keeps the lead's cell; the high escort chases it.
+        if (!turnedHome && gFlight[201].missionType == MISSION_CLOSE_ESCORT) {
+            // The close escort keeps the lead's cell until combat makes it a high escort.
             EXPECT_EQ(gFlightPos[201].x, gFlightPos[1].x) << t;
             EXPECT_EQ(gFlightPos[201].y, gFlightPos[1].y) << t;
             const int32_t gap = std::max(std::abs(gFlightPos[202].x - gFlightPos[1].x),

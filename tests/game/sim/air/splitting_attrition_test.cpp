@@ -175,7 +175,7 @@ TEST_F(SplitTest, AFlightWhosePlanesAreAllBadlyDamagedTurnsBackWhole) {
     EXPECT_EQ(f.planeCount, 3);
     EXPECT_EQ(f.taskDone, 1);
     EXPECT_EQ(f.leader, -1);
-    EXPECT_EQ(f.wayX[0], 0);
+    EXPECT_GT(f.wayX[0], 0) << "it is routed home";
 }
 
 TEST_F(SplitTest, WaitingDefenderPilotsTireByAlert) {

@@ -1,0 +1,200 @@
+// The airfield sweep: take-off after the alert delay, landing, crashes,
+// servicing and refuelling, reserve planes and recon reports.
+#include "air_fixture.h"
+#include "game/sim/air/airfield_traffic.h"
+#include "game/sim/weather.h"
+
+namespace {
+
+class AirfieldTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        for (int32_t z = 0; z < 6; ++z)
+            gZoneCloudBase[z] = 8000;
+        PlaneType& t = Type(4, CLASS_FIGHTER, 300);
+        t.durability = 20;
+        t.repairMinutes = 30;
+        t.fuelUse = 2;
+        std::strcpy(t.name, "Fighter");
+        BasedUnit(10, 4, 1, 1, 100, 100);
+        Location& base = gLocation[1];
+        base.fuel = 1000;
+        base.capacity = 5;
+        std::strcpy(gGroup[10].name, "Sqn");
+    }
+
+    // A plane of the unit in the status with the timer, with a pilot.
+    static int32_t Plane(uint8_t status, uint16_t timer, int32_t flight = -1) {
+        const int32_t p = PlaneOf(10, status, NewPilot(10));
+        gPlane[p].timer = timer;
+        gPlane[p].flight = static_cast<uint16_t>(flight);
+        return p;
+    }
+};
+
+TEST_F(AirfieldTest, AnAssignedPlaneTakesOffThroughTakeOffAtOneMinuteTicksAndStraightAtLonger) {
+    for (int16_t step : {1, 2, 4}) {
+        SetUp();
+        gTimeStep = step;
+        Flight& f = Fly(300, 10, -1, -1, 1, 0, MISSION_INTERCEPT);
+        f.originX = 100;
+        f.originY = 100;
+        const int32_t p = Plane(PLANE_ASSIGNED, 1, 300);
+        f.firstPlane = static_cast<uint16_t>(p);
+        f.planeCount = 1;
+        TakeOffAndLand(step);
+        if (step == 1) {
+            EXPECT_EQ(gPlane[p].status, PLANE_TAKING_OFF);
+            TakeOffAndLand(step);
+        }
+        EXPECT_EQ(gPlane[p].status, PLANE_FLYING) << step;
+        EXPECT_EQ(gFlightPos[300].x, 100) << "on the map at its origin";
+    }
+}
+
+TEST_F(AirfieldTest, AnAssignedPlaneWaitsOutItsAlertDelayBeforeTakingOff) {
+    Flight& f = Fly(300, 10, -1, -1, 1, 0, MISSION_INTERCEPT);
+    f.originX = f.originY = 100;
+    const int32_t p = Plane(PLANE_ASSIGNED, 5, 300);
+    f.firstPlane = static_cast<uint16_t>(p);
+    f.planeCount = 1;
+    for (int32_t tick = 1; tick <= 4; ++tick) {
+        TakeOffAndLand(1);
+        EXPECT_EQ(gPlane[p].status, PLANE_ASSIGNED) << tick;
+        EXPECT_EQ(gFlightPos[300].x, -1) << "not on the map before take-off";
+    }
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[p].status, PLANE_TAKING_OFF);
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[p].status, PLANE_FLYING);
+    EXPECT_EQ(gFlightPos[300].x, 100);
+}
+
+TEST_F(AirfieldTest, ACrateredRunwayKeepsAssignedPlanesFuelling) {
+    gLocation[1].damage = 60;
+    const int32_t p = Plane(PLANE_ASSIGNED, 1);
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        TakeOffAndLand(1);
+        EXPECT_EQ(gPlane[p].status, PLANE_FUELLING);
+        gPlane[p].status = PLANE_ASSIGNED;
+    }
+}
+
+TEST_F(AirfieldTest, TwoPlanesStartingToFuelInOneSweepGetTimersAMinuteApart) {
+    const int32_t a = Plane(PLANE_MAINTENANCE, 1);
+    const int32_t b = Plane(PLANE_MAINTENANCE, 1);
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[a].status, PLANE_FUELLING);
+    EXPECT_EQ(gPlane[b].status, PLANE_FUELLING);
+    EXPECT_EQ(gPlane[a].timer, 30);
+    EXPECT_EQ(gPlane[b].timer, 31);
+    EXPECT_EQ(gLocation[1].fuel, 1000 - 4); // a side-1 base pays for each
+}
+
+TEST_F(AirfieldTest, AMaintenanceTimerOfZeroStillEnds) {
+    const int32_t p = Plane(PLANE_MAINTENANCE, 0);
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[p].status, PLANE_FUELLING);
+}
+
+TEST_F(AirfieldTest, AReturningFlightLandsAtItsBaseAndIsServiced) {
+    gDaylight = 100;
+    Fly(300, 10, 100, 100, 1, 2, MISSION_RETURNING);
+    const int32_t first = gFlight[300].firstPlane;
+    gPilot[gPlane[first].pilot].skill = 100;
+    gPilot[gPlane[gPlane[first].nextPlane].pilot].skill = 100;
+    TakeOffAndLand(1);
+    for (int32_t p : {first, static_cast<int32_t>(gPlane[first].nextPlane)}) {
+        EXPECT_NE(gPlane[p].status, PLANE_FLYING);
+        EXPECT_EQ(gPlane[p].flight, 0xFFFF);
+    }
+    EXPECT_EQ(gFlight[300].planeCount, 0);
+    EXPECT_EQ(gFlight[300].planeType, 0) << "the empty flight is freed";
+    EXPECT_EQ(gFlightPos[300].x, -1);
+}
+
+TEST_F(AirfieldTest, AFlightThatLeftTheMapReappearsBesideItsBase) {
+    Fly(300, 10, 1, 50, 1, 1, MISSION_RETURNING);
+    EXPECT_FALSE(CheckLanding(300));
+    EXPECT_EQ(gFlightPos[300].x, 101);
+    EXPECT_EQ(gFlightPos[300].y, 101);
+    EXPECT_EQ(gFlight[300].wayX[0], 100);
+}
+
+TEST_F(AirfieldTest, APlaneDamagedBeyondItsDurabilityCrashesOnTheRunwayAndIsWrittenOff) {
+    Fly(300, 10, 100, 100, 1, 1, MISSION_RETURNING);
+    const int32_t p = gFlight[300].firstPlane;
+    const int32_t pilot = gPlane[p].pilot;
+    gPlane[p].damage = 25;
+    gPlane[p].status = PLANE_LANDING;
+    gPlane[p].timer = 0;
+    const int16_t lostBefore = gGroup[10].planesLost;
+    LandingCheck(p);
+    EXPECT_EQ(gPlane[p].pilot, -1) << "pilot and plane unlinked";
+    EXPECT_EQ(gPilot[pilot].plane, -1);
+    ServiceLandedPlane(p);
+    EXPECT_EQ(gPlane[p].status, PLANE_FREE);
+    EXPECT_EQ(gGroup[10].planesLost, lostBefore + 1);
+}
+
+TEST_F(AirfieldTest, ServicingTurnsDamageIntoRepairOrMaintenanceTime) {
+    struct Case {
+        uint8_t damage;
+        uint8_t status;
+        int32_t minTimer;
+    };
+    for (const Case c :
+         {Case{10, PLANE_REPAIRING, 10 * 30 + 2880}, Case{3, PLANE_MAINTENANCE, 3 * 30 + 480}}) {
+        const int32_t p = Plane(PLANE_LANDING, 0);
+        gPlane[p].damage = c.damage;
+        gPlane[p].fuel = 100;
+        ServiceLandedPlane(p);
+        EXPECT_EQ(gPlane[p].status, c.status) << int(c.damage);
+        EXPECT_GE(gPlane[p].timer, c.minTimer);
+        EXPECT_EQ(gPlane[p].damage, 0);
+        EXPECT_EQ(gPlane[p].pilot, -1);
+    }
+    // Out-of-range records are left alone.
+    const int32_t q = Plane(PLANE_LANDING, 0);
+    gPlane[q].group = 0;
+    ServiceLandedPlane(q);
+    EXPECT_EQ(gPlane[q].status, PLANE_LANDING);
+}
+
+TEST_F(AirfieldTest, AnIdlePilotGetsAReservePlaneOnlyBelowTheReadyLimit) {
+    const int32_t reserve = PlaneOf(10, PLANE_RESERVE);
+    const int32_t pilot = NewPilot(10);
+    TakeOffAndLand(0);
+    EXPECT_EQ(gPlane[reserve].pilot, pilot);
+    EXPECT_EQ(gPilot[pilot].plane, reserve);
+    EXPECT_EQ(gPlane[reserve].status, PLANE_FUELLING);
+    // A base without fuel for the type keeps its reserve.
+    const int32_t second = PlaneOf(10, PLANE_RESERVE);
+    const int32_t idle = NewPilot(10);
+    gLocation[1].fuel = 1;
+    TakeOffAndLand(0);
+    EXPECT_EQ(gPlane[second].pilot, -1);
+    EXPECT_EQ(gPilot[idle].plane, -1);
+}
+
+TEST_F(AirfieldTest, ReconEstimatesReplaceOnlyCopiesFurtherFromTheTruth) {
+    Location& l = Place(40, 1, 0, 300, 300);
+    l.damage = 50;
+    l.reportedDamage = 40; // 10 off
+    l.capacity = 20;
+    l.reportedCapacity = 0;
+    l.reconAge = 9;
+    Flight& f = Fly(300, 10, 100, 100, 1, 1, MISSION_RECON);
+    f.photoReport[0] = 40;
+    f.photoReport[2] = 60; // as far off as the copy: kept
+    f.photoReport[4] = 18; // nearer: taken
+    DeliverReconReports(300);
+    EXPECT_EQ(l.reportedDamage, 40);
+    EXPECT_EQ(l.reportedCapacity, 18);
+    EXPECT_EQ(l.reconAge, 0);
+    EXPECT_EQ(f.photoReport[0], 0xFFFF);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// Range formulas, the fuel home, the minute fuel check and keeping a day raid together.
+#include "air_fixture.h"
+#include "game/sim/air/fuel_range.h"
+
+namespace {
+
+class FuelRangeTest : public AirTest {};
+
+struct RangeCase {
+    const char* what;
+    int16_t cruise, climb;
+    int32_t fuelToRadius, radiusToFuel, combat, escort;
+};
+
+TEST_F(FuelRangeTest, RangeFormulasAndTypesWhoseDataCannotBeDividedBy) {
+    // Type fuel 120; radius 100 miles at 10,000 ft; escort range of 100 minutes at 10,000 ft.
+    const RangeCase cases[] = {
+        // v = 270 * 100 / 60 = 450, c = 5: (115 * 450 / 100) + (5 * 450 / 200) = 517 + 11.
+        {"normal", 300, 2000, 528, 88 * 100 / 500 + 5, 501, 258},
+        {"no climb", 300, 0, 0, 120, 0, 0},
+        {"cruise at the allowance", 30, 2000, 0, 99 * 100 / 50 + 5, 0, 258},
+        {"cruise below the allowance", 10, 2000, 0, 100 * 100 / 16 + 5, 0, 258},
+    };
+    for (const RangeCase& c : cases) {
+        PlaneType& t = Type(3, CLASS_FIGHTER, c.cruise);
+        t.climb = c.climb;
+        EXPECT_EQ(FuelToRadius(3, 120), c.fuelToRadius) << c.what;
+        EXPECT_EQ(RadiusToFuel(3, 100, 10000), c.radiusToFuel) << c.what;
+        EXPECT_EQ(GetCombatRange(3, 10000), c.combat) << c.what;
+        EXPECT_EQ(GetEscortRange(3, 100, 10000), c.escort) << c.what;
+        EXPECT_GE(GetRealRange(3, 10000), 0) << c.what;
+    }
+    // A level bomber at or below the 30 mph allowance needs its full fuel for any radius.
+    PlaneType& bomber = Type(4, CLASS_LEVEL_BOMBER, 30);
+    EXPECT_EQ(RadiusToFuel(4, 100, 10000), bomber.fuel);
+}
+
+TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
+    Type(3, CLASS_LEVEL_BOMBER, 300);
+    BasedUnit(10, 3, 0, 1, 100, 100);
+    Fly(201, 10, 100, 200);
+    Raid& r = gRaid[5];
+    r.leadGroup = 10;
+    r.formUpX = 100;
+    r.formUpY = 150;
+    gFlight[201].raid = 5;
+    // Nearer the form-up point than any outbound point: base->F 50 + P->F 50 = 100 miles, k 50.
+    EXPECT_EQ(FuelNeededHome(201), 27);
+    // Side 1 flies straight home: 100 miles as well.
+    gGroup[10].side = 1;
+    EXPECT_EQ(FuelNeededHome(201), 27);
+    EXPECT_EQ(FuelNeededHome(0), 0);
+    EXPECT_EQ(FuelNeededHome(450), 0); // unused slot
+    EXPECT_EQ(FuelNeededHome(-3), 0);
+    EXPECT_EQ(FuelNeededHome(5000), 0);
+    // The other services leave slot 0 and unused slots alone as well.
+    gFlight[0].planeType = 3;
+    gFlight[0].missionType = MISSION_BOMBING;
+    for (int32_t f : {0, 450}) {
+        CheckFlightFuel(f);
+        SendFlightHome(f);
+        ReturnRaidFlight(f);
+        ReturnAlongRoute(f);
+        CheckRaidLead(f);
+        EXPECT_EQ(NearestBomberFlight(f), -1);
+        EXPECT_EQ(gFlight[f].wayX[0], 0) << f;
+    }
+    EXPECT_EQ(gFlight[0].missionType, MISSION_BOMBING);
+}
+
+TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
+    Type(3, CLASS_LEVEL_BOMBER, 300);
+    Type(4, CLASS_FIGHTER, 300);
+    BasedUnit(10, 3, 0, 1, 100, 100);
+    BasedUnit(11, 3, 0, 2, 110, 100);
+    BasedUnit(12, 4, 0, 3, 120, 100);
+    Raid& r = gRaid[5];
+    r.leadGroup = 10;
+    r.leadFlight = 5;
+    r.formUpX = 100;
+    r.formUpY = 150;
+    r.targetX = 100;
+    r.targetY = 400;
+    r.startMinute = 400;
+    Fly(5, 10, 100, 300).raid = 5;
+    Fly(201, 11, 101, 300).raid = 5;
+    Fly(202, 12, 100, 302, 0, 1, MISSION_SWEEP).raid = 5;
+    // The lead's only plane runs short: it turns home and the raid finds a new lead.
+    gPlane[gFlight[5].firstPlane].fuel = 3;
+    CheckFlightFuel(5);
+    EXPECT_EQ(gFlight[5].missionType, MISSION_RETURNING);
+    EXPECT_EQ(gFlight[5].taskDone, 1);
+    CheckRaidLead(201);
+    EXPECT_EQ(gFlight[201].wayX[0], r.targetX);
+    EXPECT_EQ(gFlight[201].wayY[0], r.targetY);
+    // The fighter follows the nearest bombing flight; with the lead still holding planes it keeps the lead
+    // slot.
+    EXPECT_EQ(gFlight[202].moveMode, 2);
+    EXPECT_EQ(gFlight[202].leader, 201);
+    EXPECT_EQ(r.leadFlight, 5);
+    EXPECT_EQ(r.secondaryTarget, -1);
+
+    // Shot down: the first unfinished bombing flight takes over the lead.
+    gFlight[5].planeCount = 0;
+    ReplaceRaidLead(5);
+    EXPECT_EQ(r.leadFlight, 201);
+}
+
+TEST_F(FuelRangeTest, EscortsAloneDoNotKeepARaidFromCompleting) {
+    Type(3, CLASS_LEVEL_BOMBER, 300);
+    Type(4, CLASS_FIGHTER, 300);
+    BasedUnit(10, 3, 0, 1, 100, 100);
+    BasedUnit(12, 4, 0, 3, 120, 100);
+    Raid& r = gRaid[5];
+    r.leadGroup = 10;
+    r.leadFlight = 5;
+    r.startMinute = 400;
+    Fly(5, 10, 100, 300, 0, 1, MISSION_RETURNING).raid = 5;
+    Fly(201, 12, 100, 300, 0, 1, MISSION_CLOSE_ESCORT).raid = 5;
+    Fly(202, 12, 100, 300, 0, 1, MISSION_BOMBING).raid = 5;
+    RaidCompletionCheck();
+    EXPECT_EQ(r.complete, 0);
+    gFlight[202].taskDone = 1;
+    RaidCompletionCheck();
+    EXPECT_EQ(r.complete, 1);
+    // Radio activity fades by at least one each minute.
+    gRadioActivity[2] = 1;
+    gRadioActivity[3] = 60;
+    gTimeStep = 1;
+    RaidCompletionCheck();
+    EXPECT_EQ(gRadioActivity[2], 0u);
+    EXPECT_EQ(gRadioActivity[3], 58u);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Planned raids turning into flights: the launch windows, the weather over
+// the form-up point, one flight and plane chain per group.
+#include "air_fixture.h"
+#include "game/sim/air/airfield_traffic.h"
+#include "game/sim/air/raid_launch.h"
+#include "game/sim/weather.h"
+
+namespace {
+
+class RaidLaunchTest : public AirTest {
+  protected:
+    void SetUp() override {
+        AirTest::SetUp();
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        for (int32_t z = 0; z < 6; ++z) {
+            gZoneCloudBase[z] = 8000;
+            gZoneCloudCover[z] = 0;
+        }
+        Type(3, CLASS_LEVEL_BOMBER, 200);
+        Type(4, CLASS_FIGHTER, 300);
+        Type(5, CLASS_RECON, 300);
+        Bombers(10, 3, 1, 100, 200);
+        Bombers(11, 4, 3, 110, 200);
+        Raid& r = gRaid[7];
+        r.leadGroup = 10;
+        r.leadFlight = 7;
+        r.formUpX = 100;
+        r.formUpY = 150;
+        r.targetX = 100;
+        r.targetY = 50;
+        r.startMinute = 600;
+        r.maxFighterDelay = 40;
+        r.altitude = 12000;
+        r.primaryTarget = -1;
+        r.secondaryTarget = -1;
+        gGroup[10].raid[0] = 7;
+        gGroup[10].raidRole[0] = MISSION_BOMBING;
+    }
+
+    // A unit with three ready piloted planes on its own airfield.
+    void Bombers(int32_t g, int16_t type, int32_t base, int16_t x, int16_t y) {
+        BasedUnit(g, type, 0, base, x, y);
+        for (int32_t k = 0; k < 3; ++k)
+            PlaneOf(g, PLANE_READY, NewPilot(g));
+        TallyGroupPlanes(g);
+    }
+
+    static void Follow(int32_t g, int16_t delay, uint16_t role = MISSION_CLOSE_ESCORT) {
+        gGroup[g].raid[0] = 7;
+        gGroup[g].raidRole[0] = static_cast<uint8_t>(role);
+        gGroup[g].raidDelay[0] = delay;
+    }
+
+    static std::vector<int32_t> Chain(int32_t flight) {
+        std::vector<int32_t> v;
+        ForEachChainPlane(flight, [&](int32_t i, Plane&) { v.push_back(i); });
+        return v;
+    }
+};
+
+TEST_F(RaidLaunchTest, TheLeadLaunchesInTheWindowAroundItsStart) {
+    struct Case {
+        int16_t step;
+        int32_t from, to; // t of the first and last tick that launch
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{8, -7, 4}}) {
+        for (int32_t t = c.from - 3; t <= c.to + 3; ++t) {
+            SetUp();
+            gTimeStep = c.step;
+            gClock = static_cast<int16_t>(600 + t);
+            CompleteRaidData(7);
+            const bool launched = gFlight[7].planeCount > 0;
+            EXPECT_EQ(launched, t >= c.from && t <= c.to) << "step " << c.step << " t " << t;
+        }
+    }
+}
+
+TEST_F(RaidLaunchTest, TheLeadFlightFlysFromTheFormUpPointWithItsPlanesChained) {
+    gClock = 600;
+    const int32_t sortiesBefore = gSortiesToday[0];
+    LaunchDueRaids();
+    const Flight& f = gFlight[7];
+    ASSERT_EQ(f.planeCount, 3);
+    EXPECT_EQ(f.raid, 7);
+    EXPECT_EQ(f.group, 10);
+    EXPECT_EQ(f.missionType, MISSION_BOMBING);
+    EXPECT_EQ(f.moveMode, 1);
+    EXPECT_EQ(f.withLead, 1);
+    EXPECT_EQ(f.altitude, 12000);
+    EXPECT_EQ(gFlightPos[7].x, 100);
+    EXPECT_EQ(gFlightPos[7].y, 150);
+    EXPECT_EQ(gFlightPos[7].side, 0);
+    EXPECT_EQ(Chain(7).size(), 3u);
+    EXPECT_EQ(gRaid[7].planesLaunched, 3);
+    EXPECT_EQ(gSortiesToday[0], sortiesBefore + 3);
+    EXPECT_EQ(f.wayX[0], 100); // off to the target
+    EXPECT_EQ(f.wayY[0], 50);
+    for (int32_t p : Chain(7)) {
+        EXPECT_EQ(gPlane[p].status, PLANE_FLYING);
+        EXPECT_EQ(gPilot[gPlane[p].pilot].sorties, 1);
+        // Fuel for the 50 miles out to the form-up point is already spent.
+        EXPECT_LT(gPlane[p].fuel, gPlaneType[3].fuel + 1);
+    }
+}
+
+TEST_F(RaidLaunchTest, FollowersLaunchInTheTickOfTheirDelayEachWithItsOwnChain) {
+    Bombers(12, 4, 4, 120, 200);
+    Follow(11, 0);
+    Follow(12, 0, MISSION_HIGH_ESCORT);
+    Bombers(13, 4, 5, 130, 200);
+    Follow(13, 30);
+    Bombers(14, 4, 6, 140, 200);
+    Follow(14, 60); // beyond the last window of 40 + 0 + 11
+    int32_t flightOf13 = -1;
+    for (int32_t t = 0; t <= 70; ++t) {
+        gClock = static_cast<int16_t>(600 + t);
+        LaunchDueRaids();
+        for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i)
+            if (gFlight[i].group == 13 && gFlight[i].planeCount > 0 && flightOf13 < 0) {
+                flightOf13 = i;
+                EXPECT_EQ(t, 30);
+            }
+    }
+    // The two escorts of the lead's tick each fly with their own chain, following the lead.
+    std::vector<int32_t> seen;
+    for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i) {
+        const Flight& f = gFlight[i];
+        if (f.planeCount < 1) continue;
+        EXPECT_NE(f.group, 14);
+        EXPECT_EQ(f.moveMode, 2);
+        EXPECT_EQ(f.leader, 7);
+        for (int32_t p : Chain(i)) {
+            EXPECT_EQ(gPlane[p].group, f.group);
+            seen.push_back(p);
+        }
+    }
+    EXPECT_EQ(seen.size(), 9u);
+    EXPECT_GE(flightOf13, 0);
+}
+
+TEST_F(RaidLaunchTest, HeavyWeatherOverTheFormUpPointDelaysOrCancels) {
+    struct Case {
+        int16_t hour;
+        uint16_t altitude;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {10, 20000, "delayed"}, {13, 20000, "cancelled"}, {13, 6000, "launched"}, // below the cloud base
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gZoneCloudCover[0] = 30;
+        gCloudCell[0][0] = CloudCell{100, 150, kCloudImageId, -1, 99, 0, {}, 0};
+        gZoneCloudCount[0] = 1;
+        if (GetCloudCover(100, 150) <= 98) GTEST_SKIP() << "the cloud field does not cover the form-up point";
+        gHour = c.hour;
+        gRaid[7].altitude = c.altitude;
+        gClock = 600;
+        CompleteRaidData(7);
+        const std::string what = gFlight[7].planeCount > 0     ? "launched"
+                                 : gRaid[7].leadGroup < 1      ? "cancelled"
+                                 : gRaid[7].startMinute == 620 ? "delayed"
+                                                               : "?";
+        EXPECT_EQ(what, c.expect) << c.hour << " " << c.altitude;
+    }
+}
+
+TEST_F(RaidLaunchTest, AReconRaidLaunchesOnePlane) {
+    Bombers(20, 5, 8, 100, 200);
+    gRaid[7].leadGroup = 20;
+    gGroup[10].raid[0] = -1;
+    gGroup[20].raid[0] = 7;
+    gGroup[20].raidRole[0] = MISSION_RECON;
+    gClock = 600;
+    CompleteRaidData(7);
+    EXPECT_EQ(gFlight[7].planeCount, 1);
+    EXPECT_EQ(gRaid[7].planesLaunched, 1);
+}
+
+} // namespace
