@@ -138,6 +138,8 @@ void ReportPilotFate(int32_t pilot);
 void ReportPilotKill(int32_t pilot);
 
 // Losses.
+// Today's date as the pilot's fate date.
+void SetFateDate(Pilot& p);
 void DestroyPlane(int32_t plane, int32_t attacker);
 // Stamps today's date as the pilot's fate date.
 void SetFateDate(Pilot& p);

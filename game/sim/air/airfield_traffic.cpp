@@ -1,5 +1,7 @@
 #include "game/sim/air/airfield_traffic.h"
 
+#include "game/sim/air/ground_damage.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -230,20 +232,6 @@ void WoundPilot(Pilot& pilot, int32_t side, Group* g, int32_t days) {
     }
 }
 
-// Airfield planes on the ground counted for a recon estimate; the field counts
-// come with the airfield attacks.
-int32_t AircraftAtField(int32_t location) {
-    int32_t n = 0;
-    const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    for (uint32_t i = 1; i < end && gPlane != nullptr; ++i) {
-        const Plane& p = gPlane[i];
-        if (p.status >= PLANE_REPAIRING && p.status <= PLANE_ASSIGNED && IsGroupIndex(p.group) &&
-            gGroup[p.group].base == location)
-            ++n;
-    }
-    return n;
-}
-
 // Replaces the copy with the estimate when it lies strictly nearer the truth.
 void Improve(int16_t& copy, int32_t estimate, int32_t truth) {
     if (std::abs(estimate - truth) < std::abs(copy - truth)) copy = static_cast<int16_t>(estimate);
@@ -256,7 +244,7 @@ void DeliverReport(uint16_t* report) {
     uint16_t light = 0, medium = 0, heavy = 0, balloons = 0;
     CountLocationFlak(loc, &light, &medium, &heavy, &balloons);
     const int32_t damage = (l.type == 5 || l.type == 6) ? l.serviceDamage : l.damage;
-    Improve(l.reportedFighters, report[1], AircraftAtField(loc));
+    Improve(l.reportedFighters, report[1], CountAircraftAtField(loc, 1) + CountAircraftAtField(loc, 2));
     Improve(l.reportedDamage, report[2], damage);
     Improve(l.reportedRailDamage, report[3], l.railDamage);
     Improve(l.reportedCapacity, report[4], l.capacity);

@@ -12,7 +12,8 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/air/draws.h"
 #include "game/sim/air/flight_services.h"
-#include "game/sim/air/ground_damage_link.h"
+#include "game/sim/air/bombing.h"
+#include "game/sim/air/ground_damage.h"
 #include "game/sim/air/location_walk.h"
 #include "ui/command/map_effects.h"
 #include "ui/command/map_messages.h"
@@ -114,14 +115,14 @@ void BalloonAttackUnit(int32_t flight) {
         if (rb < RandomOf(s + 100)) {
             if (Random(2000) < s && f.altitude >= 4000 && hasGun && gDaylight > 50 && attacker &&
                 b.strength > 0) {
-                DestroyInstallationUnits(b.site, kBalloonDevice, 1);
+                DestroyInstallations(b.site, kBalloonDevice, 1);
                 PlayGunSound(gun);
                 ShowMapMessage(flight, 1, "%.20s destroys a balloon%387@", type.name);
                 b.strength /= 8;
             }
             continue;
         }
-        DestroyInstallationUnits(b.site, kBalloonDevice, 1);
+        DestroyInstallations(b.site, kBalloonDevice, 1);
         if (attacker) {
             if (p.damage == 0) {
                 ++gFlakDamaged;

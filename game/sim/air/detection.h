@@ -1,6 +1,22 @@
-// Ground observation and radar detection.
+// Ground observation and radar detection: radar sites and observers find the
+// attacker's flights, and detected flights are merged into raid plots.
 #pragma once
 
 #include <cstdint>
 
+constexpr int32_t kAircraftDetector = 6000; // gLastDetector base for an aircraft type
+constexpr int32_t kEmittingRadarDevice = 194;
+
+extern int16_t gLastDetector; // a location, 6000 + a plane type, or -1 for none
+
+// True for a raid slot that holds a raid in use; raid 0 is never one.
+bool IsActiveRaid(int32_t raid);
+// The cloud a flight at this altitude sees through, from a cover value:
+// none under the zone's cloud base, four times inside the layer.
+int32_t LayerCloud(int32_t cover, int32_t x, int32_t y, int32_t altitude);
+// The cloud value at the flight's point: the point's cover by day or with
+// chance 25 in 100, else the zone's cover; then the layer rule.
+int32_t FlightCloudValue(int32_t flight);
 void GroundSearchUnit(int32_t flight);
+void ReportRaidDetection(int32_t raid, int32_t flight);
+void EstimatePlot(int32_t flight);

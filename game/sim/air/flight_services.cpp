@@ -1,5 +1,7 @@
 #include "game/sim/air/flight_services.h"
 
+#include "game/sim/air/attrition.h"
+
 #include <cstdlib>
 
 #include "game/data/campaign_block.h"
@@ -42,13 +44,6 @@ bool Fighting(uint16_t planeClass) {
 
 bool BombingMission(uint16_t mission) {
     return mission == MISSION_BOMBING || mission == MISSION_BOMBING_OPPORTUNITY;
-}
-
-int32_t StepFactor(int32_t step) {
-    if (step >= 8) return 4;
-    if (step >= 4) return 3;
-    if (step >= 2) return 2;
-    return 1;
 }
 
 struct Candidate {
@@ -168,7 +163,7 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
-    const int32_t reach = (type.speed - draw) / 60 + StepFactor(gTimeStep);
+    const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
     if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON) return -1;
     if (Random(200) < f.disruption) return -1;
 

@@ -1,5 +1,7 @@
 #include "game/sim/air/raid_launch.h"
 
+#include "game/sim/air/over_target.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,23 +37,6 @@ constexpr int32_t kWeatherDelay = 20;
 // The computer defender's scramble near a point comes with the computer player.
 void ScrambleNearPoint(int32_t, int32_t) {}
 
-// The look-alike target of a day raid comes with the over-target rules.
-void PickWrongTarget(int32_t) {}
-
-// Until the navigation rules of the over-target topic arrive, a flight on its
-// own course flies the raid's planned route: inbound, target, exit, outbound.
-void FlyRaidRoute(int32_t flight) {
-    Flight& f = gFlight[flight];
-    if (f.moveMode != 1 || !IsRaidIndex(f.raid)) return;
-    const Raid& r = gRaid[f.raid];
-    const int32_t xs[] = {r.inbound1X,  r.inbound2X,  r.inbound3X,  r.targetX, r.exitX,
-                          r.outbound1X, r.outbound2X, r.outbound3X, r.formUpX};
-    const int32_t ys[] = {r.inbound1Y,  r.inbound2Y,  r.inbound3Y,  r.targetY, r.exitY,
-                          r.outbound1Y, r.outbound2Y, r.outbound3Y, r.formUpY};
-    ClearFlightWaypoints(flight);
-    for (int32_t i = 0; i < 9; ++i)
-        if (xs[i] >= 1 && ys[i] >= 1) AddWaypoint(flight, xs[i], ys[i]);
-}
 
 bool ShowsLaunchMessages() {
     return gCurrentSide == 0 || gControlMode == 3;
@@ -247,7 +232,7 @@ bool LaunchGroup(int32_t raid, int32_t g, int32_t slot, bool lead) {
         return true;
     }
     CalcFlightBestSkill(n);
-    FlyRaidRoute(n);
+    AssignFlightTarget(n);
     TallyGroupPlanes(g);
     PlaceFlightOnMap(n);
     r.complete = 0;
@@ -346,7 +331,7 @@ void CompleteRaidData(int32_t raid) {
         leadLaunched = leadLaunched || isLead;
     }
     if (leadLaunched) {
-        if (r.night == 0) PickWrongTarget(raid);
+        if (r.night == 0) SetWrongTarget(raid);
         if (IsLocationIndex(r.primaryTarget) && r.primaryTarget >= 0)
             r.launchPrimaryDamage = gLocation[r.primaryTarget].reportedDamage;
         if (r.secondaryTarget > 0 && IsLocationIndex(r.secondaryTarget))

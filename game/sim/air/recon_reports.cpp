@@ -13,7 +13,8 @@
 #include "game/sim/air/courses.h"
 #include "game/sim/air/draws.h"
 #include "game/sim/air/flak.h"
-#include "game/sim/air/ground_damage_link.h"
+#include "game/sim/air/bombing.h"
+#include "game/sim/air/ground_damage.h"
 #include "ui/command/map_messages.h"
 
 int32_t gLastReportFlight = -1;
@@ -42,7 +43,7 @@ void BlurAll(Estimate& e, bool light) {
 Estimate TrueValues(int32_t place, const Flight& f) {
     const Location& t = gLocation[place];
     Estimate e{};
-    e.aircraft = CountParkedAircraft(place, 2) + CountParkedAircraft(place, 1);
+    e.aircraft = CountAircraftAtField(place, 2) + CountAircraftAtField(place, 1);
     const int32_t hq = FindLocationHQ(place);
     if ((hq == 506 || hq == 507) && f.altitude > 15000 + Random(15000)) e.aircraft += Random(50);
     const bool airfield = t.type == LOC_PRIMARY_AIRFIELD || t.type == LOC_SECONDARY_AIRFIELD;

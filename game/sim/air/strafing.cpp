@@ -9,7 +9,8 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/draws.h"
-#include "game/sim/air/ground_damage_link.h"
+#include "game/sim/air/bombing.h"
+#include "game/sim/air/ground_damage.h"
 #include "ui/command/map_effects.h"
 #include "ui/command/sound_effects.h"
 
@@ -41,7 +42,7 @@ void StrafeAirfield(int32_t flight, int32_t location) {
     PlaySoundEffect(2 + Random(11));
     Flight& f = gFlight[flight];
     Location& l = gLocation[location];
-    const int32_t nRep = CountParkedAircraft(location, 1), nRdy = CountParkedAircraft(location, 2);
+    const int32_t nRep = CountAircraftAtField(location, 1), nRdy = CountAircraftAtField(location, 2);
     const int32_t parked = nRep + nRdy;
     const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
     if (airfield && parked == 0) return;
@@ -62,18 +63,18 @@ void StrafeAirfield(int32_t flight, int32_t location) {
         Guns g = PlaneGuns(p);
         if (Random(100) > s) g.value /= 2;
         if (l.type == LOC_TROOPS)
-            HitInstallationUnits(location, 90 + Random(3), g.value);
+            HitInstallation(location, 90 + Random(3), g.value);
         else if (l.type == LOC_AREA && l.capacity > 1)
             l.railTraffic = static_cast<int16_t>(std::min<int32_t>(l.railTraffic + g.value, INT16_MAX));
         if (Random(200) < s && RandomOf(100) < g.value && gMinute % 3 == static_cast<int32_t>(i % 3))
-            DestroyInstallationUnits(location, 61 + Random(5), 1);
+            DestroyInstallations(location, 61 + Random(5), 1);
         else if (RandomOf(parked + 1) < nRep)
-            AttackParkedAircraft(location, g.value, nRep, 1, p.group, p.pilot);
+            AttackAircraftOnGround(location, g.value, nRep, 1, p.group, p.pilot);
         else
-            AttackParkedAircraft(location, g.value, nRdy, 2, p.group, p.pilot);
+            AttackAircraftOnGround(location, g.value, nRdy, 2, p.group, p.pilot);
         ++passes;
         if (!g.bombs) continue;
-        BombHitAt(static_cast<int32_t>(i), Random(200) > s ? 10000 : 85000, location);
+        BombHit(static_cast<int32_t>(i), Random(200) > s ? 10000 : 85000, location);
         ++passes;
     }
 }

@@ -154,6 +154,11 @@ TEST_F(MorningTest, RaidEscortsAndPatrolFlyTheirWaysAndTheDayEnds) {
     raid.startMinute = 360;
     raid.targetX = target.x;
     raid.targetY = target.y;
+    // A bombing raid: its level bombers' close escort stays with them over the target.
+    raid.raidKind = RAID_BOMBING;
+    raid.primaryTarget = gGroup[defenders].base;
+    raid.secondaryTarget = -1;
+    gLocation[raid.primaryTarget].reportedCapacity = 1;
 
     // Form-up over the bombers' base, out to the target by a turning point, and back.
     const int32_t sx = home.x, sy = home.y - 10;
@@ -171,6 +176,9 @@ TEST_F(MorningTest, RaidEscortsAndPatrolFlyTheirWaysAndTheDayEnds) {
         gFlight[e].withLead = 1;
     }
     Flight& patrol = Launch(203, defenders, 4, target.x, target.y, MISSION_PATROL, 1);
+    // Unarmed: it may go for the raid, but the morning measures the ways flown, not a fight.
+    for (uint16_t p = patrol.firstPlane; p > 0; p = gPlane[p].nextPlane)
+        for (uint8_t& n : gPlane[p].deviceCounts) n = 0;
     patrol.patrolX = target.x;
     patrol.patrolY = target.y;
     SetCourse(203);
@@ -183,23 +191,29 @@ TEST_F(MorningTest, RaidEscortsAndPatrolFlyTheirWaysAndTheDayEnds) {
     const double expectTurn = leg1 * 60 / bomberSpeed, expectTarget = (leg1 + leg2) * 60 / bomberSpeed;
 
     int32_t reachedTurn = -1, reachedTarget = -1, corners = 0, maxEscortGap = 0;
-    bool turnedHome = false, patrolSentHome = false;
+    bool turnedHome = false, patrolSentHome = false, patrolIntercepted = false;
+    int32_t plottedAt = -1;
     int32_t lastCorner = patrol.wayX[0] * 10000 + patrol.wayY[0];
     int32_t minutes = 0;
     for (; minutes < 600 && !AllRaidsComplete(); ++minutes) {
         ASSERT_TRUE(OneMinute());
         const int32_t t = gClock - 360;
         if (reachedTurn < 0 && lead.wayX[0] == target.x && lead.wayY[0] == target.y) reachedTurn = t;
-        if (reachedTarget < 0 && lead.wayX[0] == sx && lead.wayY[0] == sy - 20) reachedTarget = t;
-        if (!turnedHome && gFlight[201].missionType == MISSION_CLOSE_ESCORT) {
-            // The close escort keeps the lead's cell until combat makes it a high escort.
+        // Over the target the raid bombs and is sent home along its own way.
+        if (reachedTarget < 0 && std::abs(gFlightPos[1].x - target.x) <= 1 && std::abs(gFlightPos[1].y - target.y) <= 1)
+            reachedTarget = t;
+        if (plottedAt < 0 && lead.plotNumber > 0) plottedAt = t;
+        if (!turnedHome && lead.missionType != MISSION_RETURNING && gFlight[201].missionType == MISSION_CLOSE_ESCORT) {
+            // The close escort keeps the lead's cell until combat makes it a high escort or the lead turns home.
             EXPECT_EQ(gFlightPos[201].x, gFlightPos[1].x) << t;
             EXPECT_EQ(gFlightPos[201].y, gFlightPos[1].y) << t;
             const int32_t gap = std::max(std::abs(gFlightPos[202].x - gFlightPos[1].x),
                                          std::abs(gFlightPos[202].y - gFlightPos[1].y));
             maxEscortGap = std::max(maxEscortGap, gap);
         }
-        if (patrol.planeType > 0 && patrol.missionType == MISSION_PATROL) {
+        // A patrol that sights the raid goes for it and patrols elsewhere after.
+        if (patrol.missionType == MISSION_INTERCEPT) patrolIntercepted = true;
+        if (patrol.planeType > 0 && patrol.missionType == MISSION_PATROL && !patrolIntercepted) {
             const int32_t corner = patrol.wayX[0] * 10000 + patrol.wayY[0];
             if (corner != lastCorner) ++corners;
             lastCorner = corner;
@@ -229,6 +243,13 @@ TEST_F(MorningTest, RaidEscortsAndPatrolFlyTheirWaysAndTheDayEnds) {
     EXPECT_LE(maxEscortGap, 2 * (bomberSpeed / 60 + 1));
     EXPECT_GE(maxEscortGap, 1);
     EXPECT_GE(corners, 4);
+    // Radar plotted the raid long before it reached its target, and its bombs left their marks there.
+    EXPECT_GE(plottedAt, 0);
+    EXPECT_LT(plottedAt, reachedTarget);
+    bool marked = false;
+    for (uint32_t i = 0; i < gMarkerCount; ++i)
+        marked = marked || (std::abs(gMarker[i].x - target.x) <= 1 && std::abs(gMarker[i].y - target.y) <= 1);
+    EXPECT_TRUE(marked);
     for (int32_t i : {1, 201, 202, 203})
         EXPECT_EQ(gFlight[i].planeType, 0) << i; // all landed
 }

@@ -132,6 +132,8 @@ class RaidDayTest : public ::testing::Test {
             // Scramble the squadron once the raid is on its way.
             if (!scrambled && gFlight[1].planeCount > 0) {
                 if (uint8_t* t = PlanesByStatusRef(gGroup[defenders], PLANE_ASSIGNED)) *t = 4;
+                // At one minute's readiness, so that it meets the raid before the target.
+                gGroup[defenders].alertType = 5;
                 FormInterceptFlight(defenders, 1);
                 scrambled = true;
             }

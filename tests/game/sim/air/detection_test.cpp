@@ -1,0 +1,182 @@
+// Radar sites and observers finding the attacker's flights, raid plots and their estimates.
+#include "game/data/game_random.h"
+#include "target_fixture.h"
+
+namespace {
+
+class DetectionTest : public TargetTest {
+  protected:
+    static constexpr int32_t kSite = 100, kSet = 300;
+
+    void SetUp() override {
+        TargetTest::SetUp();
+        Location& site = Place(kSite, LOC_RADAR, 1, 100, 100);
+        site.deviceSlot[0] = kSet;
+        Device& set = Dev(kSet, DEV_GROUND_RADAR, 60, 20);
+        set.penetration = 1000;
+        RebuildLocationIndex();
+    }
+
+    // Searches until the flight is found or the tries run out.
+    static void Search(int32_t flight, int32_t tries = 400) {
+        for (int32_t k = 0; k < tries && gFlight[flight].detection == 0; ++k)
+            GroundSearchUnit(flight);
+    }
+};
+
+TEST_F(DetectionTest, RadarReachFollowsStrengthJammingAndAltitude) {
+    struct Case {
+        int32_t dx;
+        int16_t jam;
+        uint16_t altitude;
+        uint8_t found;
+    } cases[] = {
+        {30, 0, 10000, 1},                       // 4 planes + 2 x 20 reach 44
+        {30, 50, 10000, 0},                      // jamming halves the strength: reach 24
+        {20, 50, 10000, 1}, {20, 100, 10000, 0}, // jammed out
+        {20, 0, 1010, 0},                      // below the lowest altitude seen at that distance (1000 + 20)
+        {20, 0, 1020, 1},   {61, 0, 10000, 0}, // beyond the set's range
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gLocation[kSite].radarJam = c.jam;
+        Flight& f = Fly(201, kBombers, 100 + c.dx, 100, 0, 4);
+        f.altitude = c.altitude;
+        Search(201);
+        EXPECT_EQ(f.detection, c.found) << c.dx << " " << c.jam << " " << c.altitude;
+        if (c.found != 0) {
+            EXPECT_EQ(gLastDetector, kSite);
+            EXPECT_EQ(f.plotNumber, 1); // a flight away from any lead makes a plot of its own
+            EXPECT_EQ(f.plotStrength, 4);
+        }
+    }
+}
+
+TEST_F(DetectionTest, FlightOverTheSiteIsSightedNotPlotted) {
+    Flight& f = Fly(201, kBombers, 100, 100, 0, 20);
+    f.altitude = 0;
+    gFlightPos[201].hidden = 1;
+    Search(201);
+    EXPECT_EQ(f.detection, 2);
+    EXPECT_EQ(f.idLevel, 2);
+    EXPECT_EQ(gFlightPos[201].hidden, 0);
+    EXPECT_EQ(gLastDetector, kSite);
+    EXPECT_EQ(f.plotNumber, 0); // sighted away from its lead: no raid number
+}
+
+TEST_F(DetectionTest, EmittingSetIsHeardEvenWhenNotDetected) {
+    gLocation[kSite].radarJam = 100;
+    Flight& f = Fly(201, kBombers, 130, 100, 0, 4);
+    f.radarDevice = kEmittingRadarDevice;
+    for (int32_t k = 0; k < 400 && f.idLevel == 0; ++k)
+        GroundSearchUnit(201);
+    EXPECT_EQ(f.idLevel, 1);
+    EXPECT_EQ(f.detection, 0);
+    EXPECT_EQ(gDeviceUseCount[kSet], 1);
+}
+
+TEST_F(DetectionTest, DefenderIdentifiedAndHomewardFlightsAreNotSearched) {
+    Flight& d = Fly(201, kBombers, 130, 100, 1, 4);
+    Flight& a = Fly(202, kBombers, 130, 100, 0, 4);
+    a.idLevel = 2;
+    Flight& h = Fly(203, kBombers, 130, 100, 0, 4);
+    h.homeAirspace = 1;
+    for (int32_t k = 0; k < 200; ++k)
+        for (int32_t i : {201, 202, 203})
+            GroundSearchUnit(i);
+    EXPECT_EQ(d.detection + a.detection + h.detection, 0);
+}
+
+TEST_F(DetectionTest, RaidFlightsMergeIntoTheLeadPlot) {
+    RaidOf(1, kBombers, 500, 500, 0);
+    Flight& lead = Fly(1, kBombers, 130, 100, 0, 6);
+    lead.raid = 1;
+    lead.withLead = 1;
+    lead.detection = 1;
+    Flight& escort = Fly(201, kFighters, 130, 100, 0, 4);
+    escort.raid = 1;
+    escort.withLead = 1;
+    escort.detection = 2;
+    gFlightPos[1].hidden = gFlightPos[201].hidden = 0;
+    gLastDetector = kSite;
+    gControlMode = 1; // a computer defender: no announcement, which would show the escort again
+    ReportRaidDetection(1, 201);
+    EXPECT_EQ(lead.plotStrength, 10);
+    EXPECT_EQ(lead.plotNumber, 1);
+    EXPECT_EQ(escort.plotNumber, 0);
+    EXPECT_EQ(lead.detection, 2);
+    EXPECT_EQ(gFlightPos[201].hidden, 1);
+    EXPECT_EQ(gFlightPos[1].hidden, 0);
+    EXPECT_EQ(escort.estAltitude, lead.estAltitude);
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(gDetectedRaidNo, 1); // one plot, one number
+}
+
+TEST_F(DetectionTest, RaidZeroAndUnusedRaidsCountAsNone) {
+    // Slot 0 and a freed slot may hold stale lead numbers; their flights are never touched.
+    gRaid[0].leadFlight = 5;
+    gRaid[0].leadGroup = kBombers;
+    gRaid[7].leadFlight = 6;
+    gRaid[7].leadGroup = 0;
+    Fly(5, kBombers, 130, 100, 0, 3).withLead = 1;
+    Fly(6, kBombers, 130, 100, 0, 3).withLead = 1;
+    for (int32_t raid : {0, 7, -3, 900}) {
+        Flight& f = Fly(201, kBombers, 130, 100, 0, 4);
+        f.raid = static_cast<int16_t>(raid);
+        f.detection = 1;
+        ReportRaidDetection(raid, 201);
+        EXPECT_GT(f.plotNumber, 0) << raid;
+        EXPECT_EQ(f.plotStrength, 4) << raid;
+        f.detection = 0;
+        f.plotNumber = 0;
+        Search(201);
+        EXPECT_EQ(f.detection, 1) << raid;
+    }
+    EXPECT_EQ(gFlight[5].plotStrength + gFlight[6].plotStrength, 0);
+    EXPECT_EQ(gFlight[5].plotNumber + gFlight[6].plotNumber, 0);
+}
+
+TEST_F(DetectionTest, EstimatesStayWithinTheirBands) {
+    Flight& f = Fly(201, kBombers, 130, 100, 0, 1);
+    f.speed = 200;
+    for (int32_t k = 0; k < 300; ++k) {
+        f.detection = 1;
+        f.plotStrength = 100;
+        f.altitude = 12000;
+        EstimatePlot(201);
+        EXPECT_GE(f.estStrength, 50);
+        EXPECT_LE(f.estStrength, 200);
+        EXPECT_EQ(f.estStrength % (f.estStrength > 99 ? 50 : 25), 0);
+        EXPECT_EQ(f.estSpeed % 20, 0);
+        EXPECT_GE(f.estSpeed, 140);
+        EXPECT_LE(f.estSpeed, 260);
+        EXPECT_EQ(f.estAltitude % 1000, 0);
+        f.detection = 2;
+        f.plotStrength = 4;
+        f.altitude = 0;
+        EstimatePlot(201);
+        EXPECT_GE(f.estStrength, 4);
+        EXPECT_LE(f.estStrength, 7);
+        EXPECT_EQ(f.estAltitude, 1000); // an exact thousand goes up
+    }
+}
+
+TEST_F(DetectionTest, LateWarRadarShowsSmallBomberPlotsLarger) {
+    gGameSelect = 1;
+    Flight& f = Fly(201, kBombers, 130, 100, 0, 1);
+    f.detection = 1;
+    f.plotStrength = 2;
+    EstimatePlot(201);
+    EXPECT_GE(f.estStrength, 27); // 2..7 plus 25
+    EXPECT_LE(f.estStrength, 32);
+}
+
+TEST_F(DetectionTest, CloudLayerRule) {
+    gZoneCloudBase[0] = 5000;
+    gZoneCloudCover[0] = 30; // the layer is 3000 ft deep
+    EXPECT_EQ(LayerCloud(30, 10, 10, 4999), 0);
+    EXPECT_EQ(LayerCloud(30, 10, 10, 7999), 120);
+    EXPECT_EQ(LayerCloud(30, 10, 10, 8000), 30);
+}
+
+} // namespace
