@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target kessavar ksv_rundata
+cmake --build build --target kessavar kessavar-autoplay ksv_rundata
 cd build/run
 exec ../kessavar "$@"
