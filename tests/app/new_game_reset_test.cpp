@@ -22,6 +22,7 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
+#include "tests/game/data/record_fixture.h"
 #include "ui/command/map_icons.h"
 #include "ui/info/player_handles.h"
 #include "ui/info/replay_buffers.h"
@@ -132,10 +133,7 @@ class GameAfterGame : public ::testing::TestWithParam<std::pair<Game, Game>> {
         SaveBlockTable[FindSaveBlock(22)].data = gPilot;
         SaveBlockTable[FindSaveBlock(23)].data = gPlane;
         SetDataFolders(KSV_RUNTIME_DIR, "");
-        // Each game stops on entry to the turn loop, as its set-up left it.
-        gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) gQuitGame = 1;
-        };
+        StopSetupsAtTheTurnLoop();
     }
     void TearDown() override { gPhaseHook = nullptr; }
     std::vector<Plane> planes_;

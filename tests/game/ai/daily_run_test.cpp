@@ -38,9 +38,7 @@ const RunCase kRuns[] = {
 class DailyRunTest : public ::testing::TestWithParam<RunCase> {
   protected:
     void SetUp() override {
-        gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) gQuitGame = 1;
-        };
+        StopSetupsAtTheTurnLoop();
         ClearTestRecordTables();
         gQuitGame = gLoadRequest = 0;
         gControlMode = 3;

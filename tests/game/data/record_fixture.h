@@ -19,6 +19,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/sim/turn_loop.h"
 #include "ui/command/map_view.h"
 
 // Empty record tables and counts, as a new game starts from. The plane and
@@ -52,6 +53,14 @@ inline void ClearTestRecordTables() {
     gKillReportPilot = gFateReportPilot = 0;
     gDataSet43 = 0;
     gGameSelect = 0;
+}
+
+// Set-ups end by running the game; with this the turn loop leaves at once on
+// entry, so a test finds the first day as the set-up made it.
+inline void StopSetupsAtTheTurnLoop() {
+    gPhaseHook = [](uint16_t phase) {
+        if (phase == kLoopEntry) gQuitGame = 1;
+    };
 }
 
 class RecordTest : public ::testing::Test {

@@ -20,10 +20,7 @@ class MorningTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ClearTestRecordTables();
-        // The set-up stops on entry to the turn loop: the test flies the morning itself.
-        gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) gQuitGame = 1;
-        };
+        StopSetupsAtTheTurnLoop();
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
         gQuitGame = gLoadRequest = 0;

@@ -61,9 +61,7 @@ class RaidDayTest : public ::testing::Test {
         std::memset(gGroupPlaneIndex, 0, sizeof gGroupPlaneIndex);
         gAirCombat = {};
         gTickCount = 0; // the cloud cadence counts ticks
-        gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) gQuitGame = 1;
-        };
+        StopSetupsAtTheTurnLoop();
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
         gQuitGame = gLoadRequest = 0;

@@ -10,6 +10,7 @@
 #include "game/data/scenario_import.h"
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/turn_loop.h"
+#include "tests/game/data/record_fixture.h"
 #include "economy_fixture.h"
 
 namespace {
@@ -39,10 +40,7 @@ TEST_P(IndustryBase, IsTheFirstDaysIndustryValue) {
     SetDataFolders(KSV_RUNTIME_DIR, "");
     if (!c.load()) GTEST_SKIP() << "the data set is not built";
     gDay = 3;
-    // The set-up stops on entry to the turn loop, as it left the first day.
-    gPhaseHook = [](uint16_t phase) {
-        if (phase == kLoopEntry) gQuitGame = 1;
-    };
+    StopSetupsAtTheTurnLoop();
     c.setup();
     gPhaseHook = nullptr;
     gQuitGame = 0;

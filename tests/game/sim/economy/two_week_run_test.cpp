@@ -13,6 +13,7 @@
 #include "game/data/select_campaign_43.h"
 #include "game/sim/calendar.h"
 #include "game/sim/turn_loop.h"
+#include "tests/game/data/record_fixture.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/economy/daily_countdowns.h"
 #include "game/sim/economy/defender_moves.h"
@@ -106,10 +107,7 @@ class TwoWeekRun : public ::testing::TestWithParam<RunCase> {
         gYear = GetParam().year;
         if (!GetParam().load()) return 0;
         gDay = 3;
-        // The set-up stops on entry to the turn loop, as it left the first day.
-        gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) gQuitGame = 1;
-        };
+        StopSetupsAtTheTurnLoop();
         GetParam().setup();
         gPhaseHook = nullptr;
         gQuitGame = 0;

@@ -15,6 +15,7 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/economy/daily_countdowns.h"
 #include "game/sim/turn_loop.h"
+#include "tests/game/data/record_fixture.h"
 #include "game/sim/weather.h"
 #include "ui/command/map_view_state.h"
 
@@ -122,10 +123,7 @@ class GroundRunTest : public ::testing::TestWithParam<RunCase> {
         SetDataFolders(KSV_RUNTIME_DIR, "");
         if (!c.load()) return false;
         gDay = 3;
-        // The set-up stops on entry to the turn loop: the test runs the days itself.
-        gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) gQuitGame = 1;
-        };
+        StopSetupsAtTheTurnLoop();
         c.setup();
         gPhaseHook = nullptr;
         gQuitGame = 0;
