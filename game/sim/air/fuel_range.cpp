@@ -13,6 +13,7 @@
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/sim/air/recon_reports.h"
 #include "game/sim/weather.h"
 #include "ui/command/map_overlays.h"
 
@@ -88,9 +89,6 @@ void RaiseToHomeAltitude(Flight& f) {
 bool OutsideBearing(int32_t heading) {
     return heading < 100 || heading > 260;
 }
-
-// The strike photos of a completed raid come with the recon reports.
-void TakeStrikePhotos(int32_t) {}
 
 } // namespace
 
@@ -421,7 +419,7 @@ void RaidCompletionCheck() {
         if (!IsFlightIndex(r.leadFlight)) continue;
         const Flight& lead = gFlight[r.leadFlight];
         if (lead.missionType == MISSION_BOMBING_OPPORTUNITY || lead.missionType == MISSION_RECON) continue;
-        TakeStrikePhotos(r.leadFlight);
+        TakeReconPhotos(r.leadFlight);
         const PlaneType* t = TypeOf(lead.planeType);
         if (t != nullptr && t->planeClass == CLASS_DIVE_BOMBER) RaiseFollowerAltitude(raid);
     }

@@ -132,4 +132,35 @@ TEST_F(FuelRangeTest, EscortsAloneDoNotKeepARaidFromCompleting) {
     EXPECT_EQ(gRadioActivity[3], 58u);
 }
 
+TEST_F(FuelRangeTest, ACompletedRaidPhotographsItsTargetUnlessItsLeadWasReconOrOpportunity) {
+    struct Case {
+        const char* what;
+        uint16_t leadMission;
+        bool photographed;
+    } cases[] = {
+        {"bombing lead, task done", MISSION_BOMBING, true},
+        {"recon lead", MISSION_RECON, false},
+        {"target of opportunity", MISSION_BOMBING_OPPORTUNITY, false},
+    };
+    for (const Case& c : cases) {
+        Type(3, CLASS_LEVEL_BOMBER, 300);
+        BasedUnit(10, 3, 0, 1, 100, 100);
+        Place(40, 5, 1, 300, 300);
+        Raid& r = gRaid[5];
+        r = Raid{};
+        r.leadGroup = 10;
+        r.leadFlight = 5;
+        r.startMinute = 400;
+        r.primaryTarget = 40;
+        r.aimTarget = 40;
+        Flight& lead = Fly(5, 10, 302, 300, 0, 1, c.leadMission);
+        lead.raid = 5;
+        lead.taskDone = 1;
+        lead.bestSkill = 100;
+        RaidCompletionCheck();
+        EXPECT_EQ(r.complete, 1) << c.what;
+        EXPECT_EQ(gFlight[5].photoReport[0] == 40, c.photographed) << c.what;
+    }
+}
+
 } // namespace
