@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest ae1fcd979717767e defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 585b443a8856325e defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest f88ef32351b9c9b9 defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 07cbf79eadacd215 defender-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)

@@ -98,6 +98,7 @@ const RuleIndex kRuleIndexes[] = {
     {2519, 2520, S4344, Kind::OwnCommand, "Mediterranean raid planning, Italian captures, Foggia night bombers"},
     {2525, 2526, S4344, Kind::OwnCommand, "commands the day and introductory scenarios keep"},
     {2528, 2528, S4344, Kind::OwnCommand, "capture command of the western front"},
+    {2531, 2531, S4344, Kind::OwnCommand, "Balkans raid planning by its own regions and target types"},
     {2534, 2537, S4344, Kind::OwnCommand, "invasion, Mediterranean and fighter commands with mandatory targets"},
     {2501, 2501, S4344, Kind::CommandWithUnits, "Eighth Air Force raid planning"},
     {2503, 2503, S4344, Kind::CommandWithUnits, "night raid planning and the night scenarios"},
@@ -322,6 +323,41 @@ TEST_P(RuleIndexes, NoAreaIsHeldTwice) {
             const Location& q = gLocation[areas[b]];
             EXPECT_FALSE(p.x == q.x && p.y == q.y) << areas[a] << " and " << areas[b];
         }
+}
+
+// Retooling reads a machine's line kind and the 1943/44 factories grow by each
+// machine's growth chance: an aircraft line's engine and parts machines must be
+// of their kinds, or those rules never act.
+TEST_P(RuleIndexes, AircraftLinesUseEngineAndPartsMachinesThatCanGrow) {
+    const SetCase& c = GetParam();
+    ClearTestRecordTables();
+    gGameSelect = c.year >= 43 ? 1 : 0;
+    gYear = static_cast<int16_t>(c.year);
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    ASSERT_TRUE(c.load()) << c.name << " is not built";
+    int lines = 0;
+    for (int d = 1; d < 500; ++d) {
+        const Device& line = gDevice[d];
+        if (line.kind != DEV_FACTORY_MACHINE || line.range != 1) continue;
+        ++lines;
+        const struct {
+            int device;
+            int16_t kind;
+        } parts[] = {{line.effectiveness, 2}, {line.accuracy, 3}};
+        for (const auto& part : parts) {
+            ASSERT_TRUE(part.device > 0 && part.device < 500) << line.name;
+            const Device& m = gDevice[part.device];
+            EXPECT_EQ(m.kind, DEV_FACTORY_MACHINE) << line.name << " uses " << m.name;
+            EXPECT_EQ(m.range, part.kind) << line.name << " uses " << m.name;
+            if (c.year >= 43) {
+                EXPECT_GT(m.penetration, 0) << m.name;
+            }
+        }
+        if (c.year >= 43) {
+            EXPECT_GT(line.penetration, 0) << line.name;
+        }
+    }
+    EXPECT_GT(lines, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, RuleIndexes,
