@@ -14,6 +14,7 @@
 #include "game/data/raids_flights.h"
 #include "game/data/save_block_table.h"
 #include "game/data/scenario_import.h"
+#include "game/sim/air/action_minute.h"
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
@@ -93,6 +94,8 @@ void ResetGameData() {
     gMapBounds = {};
     // Only the 1943/44 scenarios set it; a later game must not start from it.
     gStartAttackerPoints = 0;
+    // The cloud cadence counts ticks from the first day of each game.
+    gTickCount = 0;
 
     ResetStratMap();
     Clear(gProductionLine);

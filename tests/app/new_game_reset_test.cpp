@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/sim/air/action_minute.h"
 #include "game/data/campaign_block.h"
 #include "game/data/campaign_setups.h"
 #include "game/data/data_set.h"
@@ -151,7 +152,9 @@ TEST_P(GameAfterGame, TheSecondGameStartsAsFromAFreshProgram) {
 
     RestoreRng(rng);
     StartGame(first);
+    gTickCount = 1234; // the first game's action days ran ticks; the cloud cadence counts them
     ResetGameData();
+    EXPECT_EQ(gTickCount, 0u);
     // Every table the reset names is as a fresh program has it.
     EXPECT_TRUE(AllZero(&gCampaignBlock, sizeof gCampaignBlock));
     EXPECT_TRUE(AllZero(gPlane, sizeof(Plane) * kPlaneSlots));
