@@ -13,6 +13,7 @@
 #include "engine/files.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
+#include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
@@ -64,6 +65,50 @@ class SaveGameTest : public ::testing::Test {
     fs::path base;
 };
 
+// The links between records kept inside their tables, as a running game
+// holds them, with the rest of each record left to the pattern.
+void SettleLinks() {
+    gDay = 3;
+    gDayOfMonth = 14;
+    gYear = 43;
+    gCampaignBlock = [] {
+        CampaignBlock c = gCampaignBlock;
+        for (int32_t s = 0; s < 2; s++)
+            c.sorties[s] = c.sortiesToday[s] = c.pilotsKilled[s] = c.pilotsMissing[s] = c.pilotsWounded[s] =
+                c.pilotsKilledToday[s] = c.pilotsMissingToday[s] = c.pilotsWoundedToday[s] = int16_t(s + 1);
+        for (int32_t k = 0; k < kPlaneTypeSlots; k++)
+            c.typeLosses[k] = c.typeLossesToday[k] = k & 3;
+        c.groundDestroyed = c.groundDamaged = c.flakDestroyed = c.flakDamaged = 9;
+        return c;
+    }();
+    gCloudFieldWidth = 1024;
+    gCloudFieldHeight = 768;
+    for (int32_t i = 0; i < kLocationSlots; i++)
+        gLocation[i].type = -1;
+    for (int32_t i = 0; i < kGroupSlots; i++) {
+        Group& g = gGroup[i];
+        g.base = int16_t(i % kLocationSlots);
+        g.hq = uint16_t(501 + i % 8);
+        g.planeType = int16_t(i % kPlaneTypeSlots);
+        g.detachment = g.parent = -1;
+        g.leader = uint32_t(i);
+        g.raid[0] = g.raid[1] = -1;
+        g.kills = g.groundKills = g.pilotsKia = g.pilotsWia = g.pilotsMia = 1;
+        g.planesLost = g.lostToFlak = g.lostOnGround = 2;
+    }
+    for (int32_t i = 0; i < kPlaneSlots; i++)
+        gPlane[i].status = PLANE_FREE;
+    for (int32_t i = 0; i < kPilotSlots; i++)
+        gPilot[i].status = PILOT_FREE;
+    for (Raid& r : gRaid)
+        r.leadGroup = r.leadFlight = r.primaryTarget = r.secondaryTarget = r.shuttleBase = -1;
+    for (Flight& f : gFlight) {
+        f.planeType = 0;
+        f.firstPlane = 0;
+        f.group = f.raid = -1;
+    }
+}
+
 // Every block filled with a pattern that differs per row and per game, with
 // the counts and indexes a load checks kept in range. A sparse fill (every
 // 64th byte) keeps the many saves of the refusal cases quick.
@@ -102,6 +147,7 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
         gReplayMinutes.frameSampleStart[f] = uint16_t(f * 27);
         gReplayMinutes.frameMessageStart[f] = uint16_t(f % 18);
     }
+    SettleLinks();
     char* header = gSaveHeaders[7];
     std::memset(header, 0, kSaveHeaderSize);
     std::strcpy(header, "Before the big raid");
