@@ -133,6 +133,16 @@ TEST(MandatoryTargetFile, KeyLinesSetTheirValues) {
     }
 }
 
+TEST(MandatoryTargetFile, ASkippedValueIsLogged) {
+    const std::string text = "AVALANCHE3: 1,000\r\nAVALANCHE10: 5\r\n";
+    ::testing::internal::CaptureStderr();
+    ParseMandatoryTargets(text.c_str(), text.size());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\" 1,000\" is not a plain number"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown key in \"AVALANCHE10: 5\""), std::string::npos) << log;
+    EXPECT_EQ(gMandatory.avalanche[2], 600);
+}
+
 TEST(MandatoryTargetFile, OverlongLinesAndHugeNumbersAreSafe) {
     std::string text = "OVERLORD2: 99999999999999999999" + std::string(400, '7') + "\r\nOVERLORD3: 12\r\n";
     ParseMandatoryTargets(text.c_str(), text.size());
