@@ -49,7 +49,9 @@ void FuzzSave(const Bytes& input) {
     if (!zip || !ZipAdd(zip, "header", header, kSaveHeaderSize) || !ZipAdd(zip, "data", input.data(), input.size()) ||
         !CloseZipWriter(zip))
         return;
-    ReadSaveData(path, "fuzz", uint32_t(input.size()), SaveBlockTable, kSaveBlockRows, CheckSaveValues);
+    const SaveStatus status =
+        ReadSaveData(path, "fuzz", uint32_t(input.size()), SaveBlockTable, kSaveBlockRows, CheckSaveValues);
+    std::printf("save: %s %s\n", SaveStatusText(status), LastLoadTableFault().Text().c_str());
 }
 
 // The input is the 1940 place file; the set's other files are whole and empty.
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
         if (child == 0) {
             // Refusals are written to the error stream: quiet them, a
             // sanitizer's report goes to the exit code.
-            if (!std::freopen("/dev/null", "w", stderr)) _exit(0);
+            if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(0);
             target->run(input);
             _exit(0);
         }
