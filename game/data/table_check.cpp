@@ -109,7 +109,9 @@ class Checker {
         Expect(g.leader < uint32_t(kPilotSlots) || g.leader == UINT32_MAX, t, i,
                "leader inside the pilot table", g.leader);
         for (int32_t k = 0; k < 2; k++)
-            Expect(InRange(g.raid[k], -1, kRaidSlots - 1), t, i, "raid inside its table", g.raid[k]);
+            if (Expect(InRange(g.raid[k], -1, kRaidSlots - 1), t, i, "raid inside its table", g.raid[k]) &&
+                g.raid[k] >= 1)
+                Expect(v_.raids[g.raid[k]].leadGroup >= 1, t, i, "the group's raid is in use", g.raid[k]);
         Expect(g.kills >= 0 && g.groundKills >= 0, t, i, "kills never negative", g.kills);
         Expect(g.pilotsKia >= 0 && g.pilotsWia >= 0 && g.pilotsMia >= 0, t, i, "pilot losses never negative",
                g.pilotsKia);
@@ -124,7 +126,8 @@ class Checker {
             return;
         Expect(InRange(p.planeType, 0, kPlaneTypeSlots - 1), t, i, "type inside its table", p.planeType);
         Expect(IsGroupIndex(p.group), t, i, "group inside its table", p.group);
-        Expect(p.flight < kFlightSlots, t, i, "flight inside its table", p.flight);
+        if (Expect(p.flight < kFlightSlots, t, i, "flight inside its table", p.flight) && p.flight != 0)
+            Expect(v_.flights[p.flight].planeType >= 1, t, i, "the plane's flight is in use", p.flight);
         Expect(p.nextPlane < kPlaneSlots, t, i, "next plane inside its table", p.nextPlane);
         if (!Expect(InRange(p.pilot, -1, kPilotSlots - 1), t, i, "pilot inside its table", p.pilot) ||
             p.pilot < 0)
@@ -160,6 +163,7 @@ class Checker {
                r.secondaryTarget);
         Expect(InRange(r.shuttleBase, -1, kLocationSlots - 1), t, i, "shuttle base inside its table",
                r.shuttleBase);
+        if (r.leadGroup < 1) Expect(r.leadFlight < 1, t, i, "a free raid leads no flight", r.leadFlight);
     }
 
     void CheckFlight(int32_t i) {

@@ -84,7 +84,20 @@ TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
          },
          "pilot 25: plane inside its table (value 2000000000)"},
         {"raid target", [] { gRaid[1].primaryTarget = 6000; }, "raid 1: target inside its table"},
-        {"free raid still flown", [] { gRaid[1].leadGroup = -1; }, "flight 201: the flight's raid is in use"},
+        {"free raid still flown",
+         [] {
+             gRaid[1].leadGroup = -1;
+             gRaid[1].leadFlight = -1;
+         },
+         "group 5: the group's raid is in use (value 1)"},
+        {"half-freed raid", [] { gRaid[2].leadFlight = 201; }, "raid 2: a free raid leads no flight"},
+        {"flight of a freed raid",
+         [] {
+             gGroup[5].raid[0] = -1;
+             gRaid[1] = gRaid[2];
+         },
+         "flight 201: the flight's raid is in use"},
+        {"plane of a free flight", [] { gPlane[11].flight = 400; }, "plane 11: the plane's flight is in use"},
         {"free flight with planes", [] { gFlight[300].firstPlane = 10; },
          "flight 300: a free flight holds no"},
         {"plane in two chains",
@@ -95,7 +108,11 @@ TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
          "flight 202: a plane in one flight chain only (value 11)"},
         {"endless chain", [] { gPlane[11].nextPlane = 10; }, "flight 201: a plane in one flight chain only"},
         {"chain to a free plane", [] { gPlane[11].nextPlane = 40; }, "flight 201: a chained plane is in use"},
-        {"chained plane of another flight", [] { gPlane[11].flight = 202; },
+        {"chained plane of another flight",
+         [] {
+             gFlight[202].planeType = 3;
+             gPlane[11].flight = 202;
+         },
          "flight 201: a chained plane points back at its flight (value 11)"},
     };
     for (const Case& c : cases) {
