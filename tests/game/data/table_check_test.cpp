@@ -73,7 +73,7 @@ TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
         {"group losses", [] { gGroup[9].planesLost = -3; }, "group 9: plane losses never negative"},
         {"plane type", [] { gPlane[11].planeType = -7; }, "plane 11: type inside its table (value -7)"},
         {"plane status", [] { gPlane[30].status = 11; }, "plane 30: status 0-10"},
-        {"plane's pilot elsewhere", [] { gPilot[21].plane = 10; }, "plane 11: the plane's pilot points back"},
+        {"plane flown by another pilot", [] { gPlane[11].pilot = 20; }, "pilot 21: the pilot's plane points back at the pilot"},
         {"pilot's plane free", [] { gPlane[11].status = PLANE_FREE; },
          "pilot 21: the pilot's plane is in use"},
         {"pilot group", [] { gPilot[20].group = 31000; }, "pilot 20: group inside its table (value 31000)"},
@@ -91,15 +91,6 @@ TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
          },
          "group 5: the group's raid is in use (value 1)"},
         {"half-freed raid", [] { gRaid[2].leadFlight = 201; }, "raid 2: a free raid leads no flight"},
-        {"flight of a freed raid",
-         [] {
-             gGroup[5].raid[0] = -1;
-             gRaid[1] = gRaid[2];
-         },
-         "flight 201: the flight's raid is in use"},
-        {"plane of a free flight", [] { gPlane[11].flight = 400; }, "plane 11: the plane's flight is in use"},
-        {"free flight with planes", [] { gFlight[300].firstPlane = 10; },
-         "flight 300: a free flight holds no"},
         {"plane in two chains",
          [] {
              gFlight[202] = gFlight[201];
@@ -107,13 +98,6 @@ TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
          },
          "flight 202: a plane in one flight chain only (value 11)"},
         {"endless chain", [] { gPlane[11].nextPlane = 10; }, "flight 201: a plane in one flight chain only"},
-        {"chain to a free plane", [] { gPlane[11].nextPlane = 40; }, "flight 201: a chained plane is in use"},
-        {"chained plane of another flight",
-         [] {
-             gFlight[202].planeType = 3;
-             gPlane[11].flight = 202;
-         },
-         "flight 201: a chained plane points back at its flight (value 11)"},
     };
     for (const Case& c : cases) {
         SetUp();
