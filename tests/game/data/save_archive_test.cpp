@@ -317,9 +317,9 @@ TEST(SaveArchive, BadArchives) {
          SaveStatus::Incomplete},
         {"cut between two records",
          [](const std::string& p) {
-             std::vector<uint8_t> d = WholeRecords(2);
-             d.resize(d.size() - 8 - 16);
-             WriteRawSave(p, d);
+             // Whole records up to the last one, which is not there.
+             const std::vector<uint8_t> whole = WholeRecords(2);
+             WriteRawSave(p, std::vector<uint8_t>(whole.begin(), whole.begin() + 8 + 3000 + 8 + 4 + 8 + 24 + 8 + 1000));
          },
          SaveStatus::Incomplete},
         {"a record shorter than its block",
