@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -120,22 +121,35 @@ std::mutex gSettingsMutex;
 bool gSettingsLoaded = false;
 std::map<std::string, std::string> gSettings;
 
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+// The file is written by hand too: blanks around names and values, a UTF-8
+// byte-order mark and lines of any length are all taken as meant.
 void LoadSettingsLocked() {
     if (gSettingsLoaded) return;
     gSettingsLoaded = true;
     gSettings.clear();
-    FILE* f = std::fopen(PlatSettingsPath().c_str(), "r");
-    if (!f) return;
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    const std::string path = PlatSettingsPath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::string raw;
+    for (int32_t lineNo = 1; std::getline(in, raw); lineNo++) {
+        if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+        const std::string s = Trimmed(raw);
         if (s.empty() || s[0] == '#') continue;
-        size_t eq = s.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
-        gSettings[s.substr(0, eq)] = s.substr(eq + 1);
+        const size_t eq = s.find('=');
+        const std::string name = eq == std::string::npos ? std::string() : Trimmed(s.substr(0, eq));
+        if (name.empty()) {
+            // The line itself is not shown: it may hold a password.
+            std::fprintf(stderr, "settings: %s:%d: not a name=value line, ignored\n", path.c_str(), lineNo);
+            continue;
+        }
+        gSettings[name] = Trimmed(s.substr(eq + 1));
     }
-    std::fclose(f);
 }
 
 bool MakeParentDirs(const std::string& path) {
@@ -198,7 +212,10 @@ bool PlatGetSettingText(const char* name, std::string* value) {
 }
 
 bool PlatSetSettingText(const char* name, const std::string& value) {
-    if (!name || !*name || std::strchr(name, '=') || value.find('\n') != std::string::npos) return false;
+    // The file could not give back a name or value that reading would change.
+    if (!name || !*name || std::strchr(name, '=') || name[0] == '#' || Trimmed(name) != name ||
+        value.find_first_of("\n\r") != std::string::npos || Trimmed(value) != value)
+        return false;
     std::lock_guard<std::mutex> lock(gSettingsMutex);
     LoadSettingsLocked();
     gSettings[name] = value;
@@ -208,9 +225,17 @@ bool PlatSetSettingText(const char* name, const std::string& value) {
 bool PlatGetSettingInt(const char* name, int32_t* value) {
     std::string s;
     if (!PlatGetSettingText(name, &s) || s.empty()) return false;
+    // Decimal, so a hand-written "08" is eight; hexadecimal only with its 0x.
+    const size_t digits = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    const bool hex =
+        s.size() > digits + 2 && s[digits] == '0' && (s[digits + 1] == 'x' || s[digits + 1] == 'X');
     char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 0);
-    if (!end || *end) return false;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
+    if (!end || *end || errno == ERANGE || v < INT32_MIN || v > int64_t(UINT32_MAX)) {
+        std::fprintf(stderr, "settings: %s is not a number, its default is used\n", name);
+        return false;
+    }
     // Registry double words: keep the low 32 bits, so 0xFFFFFFFF reads as -1.
     *value = static_cast<int32_t>(static_cast<uint32_t>(v));
     return true;

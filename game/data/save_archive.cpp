@@ -58,6 +58,37 @@ void TerminateHeaderTexts(uint8_t* header) {
     header[2999] = 0;
 }
 
+// The bytes a row must come back with: its size, or its staged count x its
+// element size when the count is itself a row of the table; -1 when unknown.
+int64_t ExpectedBytes(const SaveBlock* table, int32_t rows, const std::vector<SaveRecordView>& plan,
+                      const SaveBlock& row) {
+    if (row.size >= 1) return row.size;
+    if (!row.count || row.elementSize <= 0) return 0;
+    for (int32_t i = 0; i < rows; i++) {
+        if (table[i].data != row.count) continue;
+        uint32_t count = 0;
+        if (!StagedValue(table, plan.data(), int32_t(plan.size()), i, 0, &count, sizeof count)) return -1;
+        return int64_t(count) * row.elementSize;
+    }
+    return -1;
+}
+
+// A block left out or cut short would keep the running game's bytes: a mix of two games.
+SaveStatus HoldsEveryBlock(const SaveBlock* table, int32_t rows, const std::vector<SaveRecordView>& plan) {
+    for (int32_t i = 0; i < rows; i++) {
+        const SaveBlock& row = table[i];
+        if (row.id == 0 || !row.data || FindRow(table, rows, row.id) != i) continue;
+        const int64_t want = ExpectedBytes(table, rows, plan, row);
+        // A count its block cannot hold is a value out of range.
+        if (want < 0 || want > row.maxSize) return SaveStatus::BadValue;
+        const SaveRecordView* rec = nullptr;
+        for (const SaveRecordView& r : plan)
+            if (r.row == i) rec = &r;
+        if (rec ? int64_t(rec->n) != want : want != 0) return SaveStatus::Incomplete;
+    }
+    return SaveStatus::Ok;
+}
+
 } // namespace
 
 const char* SaveStatusText(SaveStatus status) {
@@ -84,6 +115,8 @@ const char* SaveStatusText(SaveStatus status) {
         return "the saved game is cut short";
     case SaveStatus::BadValue:
         return "the saved game holds values out of range";
+    case SaveStatus::Incomplete:
+        return "the saved game lacks part of its data";
     }
     return "unknown";
 }
@@ -196,6 +229,20 @@ SaveStatus ReadSaveData(const std::string& path, const char* password, uint32_t 
         }
         pos += n;
     }
+    if (SaveStatus whole = HoldsEveryBlock(table, rows, plan); whole != SaveStatus::Ok) return whole;
+    // Each record gets an aligned copy, so checks can read it as its records.
+    uint64_t alignedSize = 0;
+    for (const SaveRecordView& rec : plan)
+        alignedSize += (uint64_t(rec.n) + 15) & ~uint64_t(15);
+    auto aligned = Allocate(alignedSize ? alignedSize : 1);
+    if (!aligned) return SaveStatus::NoMemory;
+    uint64_t at = 0;
+    for (SaveRecordView& rec : plan) {
+        std::memcpy(aligned.get() + at, rec.bytes, rec.n);
+        rec.bytes = aligned.get() + at;
+        at += (uint64_t(rec.n) + 15) & ~uint64_t(15);
+    }
+    buffer.reset();
     if (check && !check(table, plan.data(), int32_t(plan.size()))) return SaveStatus::BadValue;
     for (const SaveRecordView& rec : plan)
         std::memcpy(table[rec.row].data, rec.bytes, rec.n);

@@ -22,7 +22,8 @@ enum class SaveStatus : int32_t {
     BadLayout,    // entries other than "header" (3000 bytes) and "data"
     SizeMismatch, // the data entry's size differs from the one expected
     Truncated,    // a record runs past the end of the data
-    BadValue,     // a count or index out of its table's range
+    BadValue,     // a count or index out of its table's range, or a broken link
+    Incomplete,   // a block the table saves is missing or not of its exact size
 };
 
 const char* SaveStatusText(SaveStatus status);
@@ -55,5 +56,8 @@ SaveStatus ReadSaveHeader(const std::string& path, const char* password, uint8_t
 // Data mode: reads the data entry of dataSize bytes into staging memory,
 // walks and checks every record, and only then copies them into the table's
 // blocks; on any failure no block is touched. The first record of an id wins.
+// Every row the table saves (the first of its id, with an address) must be
+// there at the size it saves (a counted row: its staged count x element size,
+// absent when that is 0). Staged records are 16-byte aligned.
 SaveStatus ReadSaveData(const std::string& path, const char* password, uint32_t dataSize,
                         const SaveBlock* table, int32_t rows, SaveDataCheck check);

@@ -1,6 +1,7 @@
 #include "game/data/save_game.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -13,6 +14,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/scenario_import.h"
+#include "game/data/table_check.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/weather.h"
 #include "ui/command/map_picking.h"
@@ -25,6 +27,7 @@ int32_t gCloudImageCount = 0;
 namespace {
 
 SaveStatus gLastStatus = SaveStatus::Ok;
+TableFault gLastTableFault;
 
 // Reader and writer must agree, so every machine starts from the same default.
 constexpr const char* kDefaultSavePassword = "Lpq7Xv;Ne2Tk@Wz9Jm4Rc8Yb6Hu0K";
@@ -90,7 +93,47 @@ bool Staged(const SaveBlock* table, const SaveRecordView* records, int32_t count
     return row >= 0 && StagedValue(table, records, count, row, offset, out, sizeof(T));
 }
 
+// A table as the load would leave it: the staged record (whole, as the load
+// requires) or the block as it is.
+template <typename T>
+const T* StagedTable(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t id) {
+    const int32_t row = RowOf(id);
+    if (row < 0) return nullptr;
+    for (int32_t i = 0; i < count; i++)
+        if (records[i].row == row) return reinterpret_cast<const T*>(records[i].bytes);
+    return static_cast<const T*>(table[row].data);
+}
+
+// The links between the staged records, by the check the campaign runner
+// makes after every day.
+bool CheckStagedTables(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
+    TableView view{};
+    view.campaign = StagedTable<CampaignBlock>(table, records, count, 1);
+    view.locations = StagedTable<Location>(table, records, count, 19);
+    view.groups = StagedTable<Group>(table, records, count, 20);
+    view.pilots = StagedTable<Pilot>(table, records, count, 22);
+    view.planes = StagedTable<Plane>(table, records, count, 23);
+    view.raids = StagedTable<Raid>(table, records, count, 27);
+    view.flights = StagedTable<Flight>(table, records, count, 28);
+    if (!view.campaign || !view.locations || !view.groups || !view.pilots || !view.planes || !view.raids ||
+        !view.flights)
+        return false;
+    if (!Staged(table, records, count, 6, 0, &view.locationCount) ||
+        !Staged(table, records, count, 7, 0, &view.planeCount) ||
+        !Staged(table, records, count, 12, 0, &view.pilotCount) ||
+        !Staged(table, records, count, 5, 0, &view.flightCount) ||
+        !Staged(table, records, count, 36, 0, &view.cloudFieldWidth) ||
+        !Staged(table, records, count, 37, 0, &view.cloudFieldHeight))
+        return false;
+    gLastTableFault = CheckTables(view);
+    return !gLastTableFault;
+}
+
 } // namespace
+
+TableFault LastLoadTableFault() {
+    return gLastTableFault;
+}
 
 SaveStatus LastSaveStatus() {
     return gLastStatus;
@@ -157,7 +200,7 @@ bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int3
     for (int32_t f = 0; f < index.frameCount; f++)
         if (index.frameSampleStart[f] > kReplaySamples || index.frameMessageStart[f] > kReplayMessages)
             return false;
-    return true;
+    return CheckStagedTables(table, records, count);
 }
 
 bool SaveGame(int16_t slot) {
@@ -200,10 +243,17 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         LeaveSaveScreen();
         return false;
     }
+    gLastTableFault = TableFault();
     status =
         size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
              : SaveStatus::SizeMismatch;
     std::fill(password.begin(), password.end(), '\0');
+    if (status != SaveStatus::Ok) {
+        // Saves travel between players: say why this one is refused.
+        char text[160];
+        std::snprintf(text, sizeof text, "This saved game cannot be loaded: %s.", SaveStatusText(status));
+        ShowMessageBox(text, "Load Saved Game");
+    }
     if (status == SaveStatus::Ok) {
         // The texts of the description end inside their fields.
         gSaveHeader[999] = gSaveHeader[1999] = gSaveHeader[2999] = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/save_archive.h"
+#include "game/data/table_check.h"
 
 constexpr int32_t kSaveSlots = 50;
 constexpr uint32_t kSaveSizeUnreadable = 0xFFFFFFFFu; // header mode: the slot cannot be read
@@ -30,8 +31,11 @@ bool SaveGame(int16_t slot);
 // (a full load only when it succeeds); a full load also gives the cloud cells
 // this run's cloud pictures.
 bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size);
-// The outcome of the last SaveGame or LoadGame.
+// The outcome of the last SaveGame or LoadGame; a refused full load also
+// shows it in a message box.
 SaveStatus LastSaveStatus();
+// The broken link that refused the last full load, if that was the reason.
+TableFault LastLoadTableFault();
 
 // The host path of a slot's file in the current game; empty without a data folder.
 std::string SaveSlotPath(int16_t slot);

@@ -54,6 +54,18 @@ void Name(char* out, const uint8_t* a, int32_t i) { std::memcpy(out, a + 20u * s
 bool Is43Data() { return gDataSet43 == 1; }
 bool Is43Game() { return gGameSelect == 1; }
 
+// A record file is a column image of fixed size: a shorter or longer one is
+// damaged, and importing it would start a game with tables cut short. The
+// parameter file sits in the save's larger area, cleared beyond the file.
+bool LoadFormatFile(const char* name, uint8_t* area, uint32_t formatSize) {
+    const uint32_t areaSize = area == gScenarioFile ? kScenarioFileAreaSize : formatSize;
+    std::memset(area, 0, areaSize);
+    char path[600] = "";
+    FindDataFile(path, sizeof path, 0, false, "%s", name);
+    if (FileSize(path) != static_cast<int32_t>(formatSize)) return false;
+    return LoadDataFile(name, area, areaSize) != nullptr;
+}
+
 bool ReadSet(const char* prefix) {
     struct Entry {
         char letter;
@@ -61,10 +73,13 @@ bool ReadSet(const char* prefix) {
         uint32_t size;
     };
     const Entry entries[7] = {
-        {'l', gLocationArea, kLocationFileSize}, {'g', gGroupArea, kGroupFileSize},
-        {'a', gPlaneTypeArea, kPlaneTypeFileSize}, {'d', gDeviceArea, kDeviceFileSize},
-        {'h', gAceArea, kAceFileSize},           {'p', gPilotArea, kPilotFileSize},
-        {'v', gScenarioFile, kScenarioFileAreaSize},
+        {'l', gLocationArea, kLocationFileSize},
+        {'g', gGroupArea, kGroupFileSize},
+        {'a', gPlaneTypeArea, kPlaneTypeFileSize},
+        {'d', gDeviceArea, kDeviceFileSize},
+        {'h', gAceArea, kAceFileSize},
+        {'p', gPilotArea, kPilotFileSize},
+        {'v', gScenarioFile, kScenarioFileSize},
     };
     const char* failed = nullptr;
     bool recordsFailed = false;
@@ -72,7 +87,7 @@ bool ReadSet(const char* prefix) {
     static char failedName[32];
     for (const Entry& e : entries) {
         std::snprintf(name, sizeof name, "%s%c.dat", prefix, e.letter);
-        if (!LoadDataFile(name, e.area, e.size)) {
+        if (!LoadFormatFile(name, e.area, e.size)) {
             recordsFailed = recordsFailed || e.letter != 'v';
             if (!failed) {
                 std::snprintf(failedName, sizeof failedName, "%s", name);
@@ -84,7 +99,8 @@ bool ReadSet(const char* prefix) {
     // Half a set of records would mix two games: nothing of it is converted.
     // Without its parameter file (cleared) the rules use their built-in values.
     if (recordsFailed)
-        for (const Entry& e : entries) std::memset(e.area, 0, e.size);
+        for (const Entry& e : entries)
+            std::memset(e.area, 0, e.letter == 'v' ? kScenarioFileAreaSize : e.size);
     char text[128];
     std::snprintf(text, sizeof text, "The scenario database \"%s\" cannot be read.", failed);
     ShowMessageBox(text, "Scenario data");

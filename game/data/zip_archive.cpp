@@ -1,5 +1,7 @@
 #include "game/data/zip_archive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstring>
@@ -65,6 +67,17 @@ bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
 
 namespace {
 
+bool SyncParentFolder(const std::string& enginePath) {
+    std::string host = ResolvePath(enginePath.c_str());
+    const size_t slash = host.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
 bool TakeImage(zip_source_t* image, std::vector<uint8_t>* bytes) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -88,6 +101,8 @@ bool CloseZipWriter(ZipWriter* zip) {
     // a failed write leaves the old file whole.
     ok =
         ok && WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
+    // The rename lives in the folder: synced too, a finished save survives a power loss.
+    ok = ok && SyncParentFolder(zip->path);
     zip_source_free(zip->image);
     // The password does not outlive the writer in our memory.
     std::fill(zip->password.begin(), zip->password.end(), '\0');

@@ -19,10 +19,12 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -75,16 +77,42 @@ int32_t ParseKey(const std::string& name, bool asChar) {
     };
     for (const Named& n : names)
         if (u == n.n) return asChar ? n.ch : n.vk;
-    if (u.size() >= 2 && u[0] == 'F' && std::isdigit(static_cast<unsigned char>(u[1])) && !asChar) {
+    if (!asChar && (u.size() == 2 || u.size() == 3) && u[0] == 'F' &&
+        u.find_first_not_of("0123456789", 1) == std::string::npos) {
         int f = std::atoi(u.c_str() + 1);
         if (f >= 1 && f <= 12) return 0x70 + f - 1;
     }
     if (u.rfind("CTRL+", 0) == 0 && u.size() == 6 && u[5] >= 'A' && u[5] <= 'Z') return asChar ? u[5] - 'A' + 1 : u[5];
     if (name.size() == 1) return asChar ? static_cast<unsigned char>(name[0]) : int32_t(u[0]);
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) return -1;
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(name.c_str(), &end, 0);
-    if (end && *end == 0) return int32_t(v);
+    if (end && *end == 0 && errno == 0 && v >= 0 && v <= 0xFFFF) return int32_t(v);
     return -1;
+}
+
+// The blank-separated words of an argument text.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while ((i = text.find_first_not_of(" \t", i)) != std::string::npos) {
+        size_t e = text.find_first_of(" \t", i);
+        words.push_back(text.substr(i, e - i));
+        i = e;
+    }
+    return words;
+}
+
+// A whole decimal number inside [lo, hi]; nothing may follow it.
+bool WholeNumber(const std::string& word, long lo, long hi, int32_t* out) {
+    if (word.empty() || word.size() > 11) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (!end || *end || errno == ERANGE || v < lo || v > hi) return false;
+    *out = int32_t(v);
+    return true;
 }
 
 // The character a press of the key gives without Shift; 0 for keys that type none.
@@ -134,6 +162,10 @@ void Fail(const std::string& msg) {
 
 void ParseScriptLocked(const char* path);
 
+// A day of virtual time per wait; the clock is 32 bits of milliseconds.
+constexpr long kLongestWait = 86400000;
+constexpr uint64_t kLastScriptTime = UINT32_MAX - 1;
+
 void LoadScriptLocked() {
     if (gScriptLoaded) return;
     gScriptLoaded = true;
@@ -142,15 +174,19 @@ void LoadScriptLocked() {
 }
 
 // Script times count from the virtual time at which the script is read.
+// A line is read whole, whatever its length; every argument must be there
+// and be all the line holds, or the script is refused at that line.
 void ParseScriptLocked(const char* path) {
-    FILE* f = std::fopen(path, "r");
-    if (!f) Fail(std::string("cannot read input script ") + path);
-    char buf[1024];
-    uint32_t t = uint32_t(gClock.load());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(std::string("cannot read input script ") + path);
+    uint64_t t = gClock.load();
     int lineNo = 0;
-    while (std::fgets(buf, sizeof buf, f)) {
+    std::string line;
+    while (std::getline(in, line)) {
         lineNo++;
-        std::string line(buf);
+        auto refuse = [&](const std::string& what) {
+            Fail(std::string(path) + ":" + std::to_string(lineNo) + ": " + what);
+        };
         size_t hash = line.find('#');
         std::string cmd, rest;
         {
@@ -163,62 +199,74 @@ void ParseScriptLocked(const char* path) {
             cmd = l.substr(0, sp);
             if (sp != std::string::npos) rest = l.substr(l.find_first_not_of(" \t", sp));
         }
+        if (t > kLastScriptTime) refuse("the script runs past the clock's range");
+        const uint32_t now = uint32_t(t);
         // "type" keeps its text verbatim, including '#'.
         if (cmd == "type") {
             size_t p = line.find("type");
             std::string text = line.substr(p + 4);
             if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            for (unsigned char c : text) Push(t, PLAT_EV_CHAR, 0, 0, c);
+            for (unsigned char c : text)
+                Push(now, PLAT_EV_CHAR, 0, 0, c);
             continue;
         }
+        const std::vector<std::string> words = Words(rest);
         int32_t a = 0, b = 0;
-        int n = std::sscanf(rest.c_str(), "%d %d", &a, &b);
-        auto need = [&](int k) {
-            if (n < k) Fail(std::string(path) + ":" + std::to_string(lineNo) + ": " + cmd + " needs " + std::to_string(k) + " numbers");
+        // Exactly k numbers (or, with optional, none at all).
+        auto numbers = [&](size_t k, long lo, long hi, bool optional = false) {
+            if (optional && words.empty()) return;
+            if (words.size() != k || !WholeNumber(words[0], lo, hi, &a) ||
+                (k == 2 && !WholeNumber(words[1], lo, hi, &b)))
+                refuse(cmd + " needs " + std::to_string(k) + (k == 1 ? " number" : " numbers") + " from " +
+                       std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" + rest + "\"");
         };
+        constexpr long kCoord = 100000;
         if (cmd == "wait") {
-            need(1);
-            t += uint32_t(a);
+            numbers(1, 0, kLongestWait);
+            t += uint64_t(a);
         } else if (cmd == "move") {
-            need(2);
-            Push(t, PLAT_EV_MOUSE_MOVE, a, b);
+            numbers(2, -kCoord, kCoord);
+            Push(now, PLAT_EV_MOUSE_MOVE, a, b);
         } else if (cmd == "click" || cmd == "rclick") {
-            need(2);
+            numbers(2, -kCoord, kCoord);
             bool left = cmd == "click";
-            Push(t, PLAT_EV_MOUSE_MOVE, a, b);
-            Push(t, left ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_RBUTTON_DOWN, a, b);
-            Push(t + 1, left ? PLAT_EV_LBUTTON_UP : PLAT_EV_RBUTTON_UP, a, b);
+            Push(now, PLAT_EV_MOUSE_MOVE, a, b);
+            Push(now, left ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_RBUTTON_DOWN, a, b);
+            Push(now + 1, left ? PLAT_EV_LBUTTON_UP : PLAT_EV_RBUTTON_UP, a, b);
             t += 1;
         } else if (cmd == "ldown" || cmd == "rdown") {
-            need(2);
-            Push(t, PLAT_EV_MOUSE_MOVE, a, b);
-            Push(t, cmd == "ldown" ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_RBUTTON_DOWN, a, b);
+            numbers(2, -kCoord, kCoord);
+            Push(now, PLAT_EV_MOUSE_MOVE, a, b);
+            Push(now, cmd == "ldown" ? PLAT_EV_LBUTTON_DOWN : PLAT_EV_RBUTTON_DOWN, a, b);
         } else if (cmd == "lup" || cmd == "rup") {
-            Push(t, cmd == "lup" ? PLAT_EV_LBUTTON_UP : PLAT_EV_RBUTTON_UP, n >= 1 ? a : 0, n >= 2 ? b : 0);
+            numbers(2, -kCoord, kCoord, true);
+            Push(now, cmd == "lup" ? PLAT_EV_LBUTTON_UP : PLAT_EV_RBUTTON_UP, a, b);
         } else if (cmd == "wheel") {
-            need(1);
-            Push(t, PLAT_EV_WHEEL, 0, 0, a);
+            numbers(1, -kCoord, kCoord);
+            Push(now, PLAT_EV_WHEEL, 0, 0, a);
         } else if (cmd == "key" || cmd == "char") {
-            int32_t v = ParseKey(rest, cmd == "char");
-            if (v < 0) Fail(std::string(path) + ":" + std::to_string(lineNo) + ": unknown key " + rest);
+            int32_t v = words.size() == 1 ? ParseKey(rest, cmd == "char") : -1;
+            if (v < 0) refuse("unknown key \"" + rest + "\"");
             if (cmd == "key") {
-                Push(t, PLAT_EV_KEY_DOWN, 0, 0, v);
+                Push(now, PLAT_EV_KEY_DOWN, 0, 0, v);
                 bool ctrl = rest.size() > 5 && strncasecmp(rest.c_str(), "CTRL+", 5) == 0;
-                if (int32_t ch = KeyChar(v, ctrl)) Push(t, PLAT_EV_CHAR, 0, 0, ch);
-                Push(t, PLAT_EV_KEY_UP, 0, 0, v);
+                if (int32_t ch = KeyChar(v, ctrl)) Push(now, PLAT_EV_CHAR, 0, 0, ch);
+                Push(now, PLAT_EV_KEY_UP, 0, 0, v);
             } else {
-                Push(t, PLAT_EV_CHAR, 0, 0, v);
+                Push(now, PLAT_EV_CHAR, 0, 0, v);
             }
-        } else if (cmd == "close") {
-            Push(t, PLAT_EV_CLOSE);
-        } else if (cmd == "deactivate" || cmd == "activate") {
-            Push(t, PLAT_EV_ACTIVATE, 0, 0, cmd == "activate");
+        } else if (cmd == "close" || cmd == "deactivate" || cmd == "activate") {
+            if (!words.empty()) refuse(cmd + " takes no argument, got \"" + rest + "\"");
+            if (cmd == "close")
+                Push(now, PLAT_EV_CLOSE);
+            else
+                Push(now, PLAT_EV_ACTIVATE, 0, 0, cmd == "activate");
         } else {
-            Fail(std::string(path) + ":" + std::to_string(lineNo) + ": unknown command " + cmd);
+            refuse("unknown command " + cmd);
         }
     }
-    std::fclose(f);
+    if (t > kLastScriptTime) Fail(std::string(path) + ": the script runs past the clock's range");
 }
 
 // A changed frame counts as activity, and goes to KSV_FRAMES when that is set.

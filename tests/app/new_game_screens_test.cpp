@@ -113,7 +113,14 @@ constexpr MandatoryCase kMandatoryCases[] = {
     {"no colon, a bad digit, a short line", "AVALANCHE1 500\r\nOVERLORD9: 1\r\nAVALANCHE1:\r\n", 1000, 600,
      3000, 2000},
     {"lower case is no key", "avalanche1: 4\r\n", 1000, 600, 3000, 2000},
-    {"no digits give 0", "OVERLORD8: x\r\n", 1000, 600, 3000, 0},
+    {"a value that is no number is skipped", "OVERLORD8: x\r\n", 1000, 600, 3000, 2000},
+    {"blanks around the colon and after the value", "  AVALANCHE1 : 900 \r\nOVERLORD1:\t7\t\r\n", 900, 600, 7,
+     2000},
+    {"keys match whole, not by prefix", "AVALANCHE10: 5\r\nOVERLORD11: 6\r\nAVALANCHE1X: 7\r\n", 1000, 600,
+     3000, 2000},
+    {"separators and hex are no plain number", "AVALANCHE1: 1,000\r\nOVERLORD1: 0x20\r\nOVERLORD8: 12abc\r\n",
+     1000, 600, 3000, 2000},
+    {"a skipped line keeps the earlier value", "OVERLORD1: 40\r\nOVERLORD1: 4O\r\n", 1000, 600, 40, 2000},
 };
 
 TEST(MandatoryTargetFile, KeyLinesSetTheirValues) {
@@ -124,6 +131,16 @@ TEST(MandatoryTargetFile, KeyLinesSetTheirValues) {
         EXPECT_EQ(gMandatory.overlord[0], c.overlord1) << c.name;
         EXPECT_EQ(gMandatory.overlord[7], c.overlord8) << c.name;
     }
+}
+
+TEST(MandatoryTargetFile, ASkippedValueIsLogged) {
+    const std::string text = "AVALANCHE3: 1,000\r\nAVALANCHE10: 5\r\n";
+    ::testing::internal::CaptureStderr();
+    ParseMandatoryTargets(text.c_str(), text.size());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\" 1,000\" is not a plain number"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown key in \"AVALANCHE10: 5\""), std::string::npos) << log;
+    EXPECT_EQ(gMandatory.avalanche[2], 600);
 }
 
 TEST(MandatoryTargetFile, OverlongLinesAndHugeNumbersAreSafe) {

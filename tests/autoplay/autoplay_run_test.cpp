@@ -63,7 +63,7 @@ class AutoplayRun : public ::testing::TestWithParam<Recorded> {};
 TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
     const Recorded& c = GetParam();
     const fs::path dir = MakeRunFolder(c.setup);
-    const RunResult r = RunAutoplay(dir, c.setup);
+    const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --check"); // the tables checked after every day
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back(), c.lastLine) << r.output;

@@ -107,6 +107,104 @@ TEST_F(Headless, BadScriptEndsTheRunWithItsLine) {
     std::remove(path.c_str());
 }
 
+TEST_F(Headless, DamagedScriptLinesAreRefusedWithTheirLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"wait -1", ":2: wait needs 1 number"},
+        {"wait 99999999999999999999", ":2: wait needs 1 number"},
+        {"wait 10abc", ":2: wait needs 1 number"},
+        {"wait", ":2: wait needs 1 number"},
+        {"move 5", ":2: move needs 2 numbers"},
+        {"click 1 2 3", ":2: click needs 2 numbers"},
+        {"wheel 0x10", ":2: wheel needs 1 number"},
+        {"lup 7", ":2: lup needs 2 numbers"},
+        {"key", ":2: unknown key"},
+        {"key F1junk", ":2: unknown key \"F1junk\""},
+        {"key F13", ":2: unknown key"},
+        {"key A B", ":2: unknown key \"A B\""},
+        {"char 99999999999", ":2: unknown key"},
+        {"close now", ":2: close takes no argument"},
+        {"activate 1", ":2: activate takes no argument"},
+    };
+    for (const Case& c : cases) {
+        std::string path = WriteTemp(std::string("move 1 2\n") + c.line + "\n");
+        EXPECT_EXIT(PlatHeadlessLoadScript(path.c_str()), ::testing::ExitedWithCode(3), c.message) << c.line;
+        std::remove(path.c_str());
+    }
+    // Waits that add up past the 32-bit clock are refused too.
+    std::string many;
+    for (int i = 0; i < 50; i++)
+        many += "wait 86400000\n";
+    std::string path = WriteTemp(many + "key A\n");
+    EXPECT_EXIT(PlatHeadlessLoadScript(path.c_str()), ::testing::ExitedWithCode(3), "past the clock's range");
+    std::remove(path.c_str());
+}
+
+TEST_F(Headless, LongLinesAreReadWhole) {
+    // A line far past any buffer: its tail must not run as a command.
+    const std::string text(5000, 'x');
+    std::string path = WriteTemp("type " + text + "close\n# " + std::string(3000, 'y') + " close\nkey F1\n");
+    PlatHeadlessLoadScript(path.c_str());
+    std::remove(path.c_str());
+    std::vector<PlatEvent> events = Drain();
+    ASSERT_EQ(events.size(), text.size() + 5 + 2);
+    for (size_t i = 0; i < text.size(); i++)
+        ASSERT_EQ(events[i].type, PLAT_EV_CHAR) << i;
+    EXPECT_EQ(events[text.size()].value, 'c');
+    EXPECT_EQ(events[text.size() + 5].type, PLAT_EV_KEY_DOWN);
+    EXPECT_EQ(events[text.size() + 5].value, 0x70);
+    for (const PlatEvent& e : events)
+        EXPECT_NE(e.type, PLAT_EV_CLOSE);
+}
+
+TEST(SettingsStore, HandWrittenLinesAreTakenAsMeant) {
+    char tmpl[] = "/tmp/ksv_settings_XXXXXX";
+    const std::string path = std::string(mkdtemp(tmpl)) + "/settings.conf";
+    setenv("KSV_CONFIG", path.c_str(), 1);
+    const std::string longPassword(3000, 'p');
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs("\xEF\xBB\xBFPlatform=sdl\r\n", f);
+        std::fputs(("# " + std::string(2000, 'c') + "Windowed=5\n").c_str(), f);
+        std::fputs("Windowed=08\n", f);
+        std::fputs("  SaveArchivePassword = secret word  \n", f);
+        std::fputs(("LongPassword=" + longPassword + "\n").c_str(), f);
+        std::fputs("Mask=0xFFFFFFFF\n", f);
+        std::fputs("Bad=12abc\n", f);
+        std::fputs("a line with no value\n", f);
+        std::fclose(f);
+    }
+    PlatReloadSettings();
+    ::testing::internal::CaptureStderr();
+    std::string text;
+    int32_t v = 0;
+    EXPECT_TRUE(PlatGetSettingText("Platform", &text));
+    EXPECT_EQ(text, "sdl");
+    EXPECT_TRUE(PlatGetSettingInt("Windowed", &v));
+    EXPECT_EQ(v, 8) << "decimal with a leading zero, and no comment tail";
+    EXPECT_TRUE(PlatGetSettingText("SaveArchivePassword", &text));
+    EXPECT_EQ(text, "secret word");
+    EXPECT_TRUE(PlatGetSettingText("LongPassword", &text));
+    EXPECT_EQ(text, longPassword);
+    EXPECT_TRUE(PlatGetSettingInt("Mask", &v));
+    EXPECT_EQ(v, -1);
+    EXPECT_FALSE(PlatGetSettingInt("Bad", &v));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(":8: not a name=value line"), std::string::npos) << log;
+    EXPECT_EQ(log.find("a line with no value"), std::string::npos) << "the line itself may hold a secret";
+    EXPECT_NE(log.find("Bad is not a number"), std::string::npos) << log;
+    // What reading would change is never written.
+    EXPECT_FALSE(PlatSetSettingText("Name", " padded"));
+    EXPECT_FALSE(PlatSetSettingText(" Name", "x"));
+    EXPECT_FALSE(PlatSetSettingText("#Name", "x"));
+    EXPECT_FALSE(PlatSetSettingText("Name", "a\rb"));
+    std::remove(path.c_str());
+    unsetenv("KSV_CONFIG");
+    PlatReloadSettings();
+}
+
 TEST_F(Headless, SleepMovesTheClockOnlyOnTheMainThread) {
     PlatSetMainThread();
     uint32_t t0 = PlatTicks();

@@ -1,4 +1,4 @@
-// kessavar-autoplay --list | NAME [--days N]: plays a set-up headless with
+// kessavar-autoplay --list | NAME [--days N] [--check]: plays a set-up headless with
 // both sides under computer control.
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "game/data/campaign_block.h"
 #include "game/sim/turn_loop.h"
 #include "tools/autoplay/autoplay.h"
+#include "tools/autoplay/check_mode.h"
 #include "ui/info/end_game.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 const AutoplaySetup* gChosen;
 int32_t gDaysWanted = -1; // -1: to the end of the game
 int32_t gDaysPlayed;
+bool gCheckMode = false;
 uint16_t gCurrentPhase = 0xFFFF;
 
 const char* PhaseName(uint16_t phase) {
@@ -43,6 +45,7 @@ void OnPhase(uint16_t phase) {
     if (phase != PHASE_BRIEFING) return;
     std::printf("%s\n", DailyLine().c_str());
     std::fflush(stdout);
+    if (gCheckMode) CheckTablesAfterDay();
     ++gDaysPlayed;
     if (gDaysWanted >= 0 && gDaysPlayed >= gDaysWanted) gQuitGame = 1;
 }
@@ -63,13 +66,14 @@ void Play() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: kessavar-autoplay --list | NAME [--days N]\n");
+    std::fprintf(stderr, "usage: kessavar-autoplay --list | NAME [--days N] [--check]\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    gCheckMode = TakeCheckFlag(&argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
         for (int32_t i = 0; i < AutoplaySetupCount(); ++i)
             std::printf("%s\n", AutoplaySetupAt(i).name.c_str());

@@ -1,5 +1,6 @@
 #include "ui/command/mandatory_target_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,39 +16,64 @@ constexpr size_t kMaxLine = 255;
 // The file is a page of text; anything far larger is not ours.
 constexpr int32_t kMaxFileSize = 1 << 20;
 
-int32_t ParseValue(const char* p) {
-    while (*p == ' ' || *p == '\t')
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A plain decimal number with an optional sign and blanks around it; false
+// for anything else ("1,000", "0x20", "", "12abc").
+bool ParseValue(const char* p, int32_t* out) {
+    while (IsBlank(*p))
         p++;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
     int64_t v = 0;
     while (*p >= '0' && *p <= '9') {
         v = v * 10 + (*p++ - '0');
         if (v > INT32_MAX) v = INT32_MAX; // saturate rather than wrap
     }
-    return int32_t(negative ? -v : v);
+    while (IsBlank(*p))
+        p++;
+    if (*p) return false;
+    *out = int32_t(negative ? -v : v);
+    return true;
 }
 
 void ParseLine(const char* line, size_t length) {
     const char* p = line;
-    while (*p == ' ' || *p == '\t')
+    while (IsBlank(*p))
         p++;
     if (*p == 0 || *p == ';') return;
     int32_t* slot = nullptr;
+    size_t keyLength = 0;
     if (std::strncmp(p, "AVALANCHE", 9) == 0 && length >= 12) {
         char d = p[9];
+        keyLength = 10;
         if (d >= '1' && d <= '8')
             slot = &gMandatory.avalanche[d - '1'];
         else if (d == '9')
             slot = &gMandatory.avalanche[7]; // the ninth key names the eighth value
     } else if (std::strncmp(p, "OVERLORD", 8) == 0 && length >= 11) {
         char d = p[8];
+        keyLength = 9;
         if (d >= '1' && d <= '8') slot = &gMandatory.overlord[d - '1'];
     }
     if (!slot) return;
-    const char* colon = std::strchr(p, ':');
-    if (!colon) return;
-    *slot = ParseValue(colon + 1);
+    // The key ends at its digit: "AVALANCHE10:" is no key of ours.
+    const char* q = p + keyLength;
+    while (IsBlank(*q))
+        q++;
+    if (*q != ':') {
+        if (*q) std::fprintf(stderr, "mandatory.txt: unknown key in \"%s\", line skipped\n", p);
+        return;
+    }
+    int32_t value = 0;
+    if (!ParseValue(q + 1, &value)) {
+        std::fprintf(stderr, "mandatory.txt: \"%s\" is not a plain number, line skipped\n", q + 1);
+        return;
+    }
+    *slot = value;
 }
 
 } // namespace

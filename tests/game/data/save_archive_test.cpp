@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -227,6 +229,19 @@ std::vector<uint8_t> Bytes(uint32_t n, uint8_t v) {
     return std::vector<uint8_t>(n, v);
 }
 
+// Every block of the small table, whole, with count records counted
+// (clamped to its block when written).
+std::vector<uint8_t> WholeRecords(uint32_t count) {
+    std::vector<uint8_t> d;
+    PutRecord(d, 38, Bytes(3000, 1), 3000);
+    PutRecord(d, 5, {uint8_t(count), 0, 0, 0}, 4);
+    const uint32_t n = std::min<uint32_t>(count, 10) * 12;
+    PutRecord(d, 24, Bytes(n, 2), n);
+    PutRecord(d, 19, Bytes(1000, 4), 1000);
+    PutRecord(d, 49, Bytes(16, 3), 16);
+    return d;
+}
+
 // Bad archives: each must refuse (or skip a record) and never touch a block
 // it does not load.
 TEST(SaveArchive, BadArchives) {
@@ -285,12 +300,50 @@ TEST(SaveArchive, BadArchives) {
          SaveStatus::Truncated},
         {"bad count",
          [](const std::string& p) {
-             std::vector<uint8_t> d;
-             PutRecord(d, 19, Bytes(1000, 3), 1000);
-             PutRecord(d, 5, {11, 0, 0, 0}, 4);
+             std::vector<uint8_t> d = WholeRecords(11);
              WriteRawSave(p, d);
          },
          SaveStatus::BadValue},
+        {"empty data entry", [](const std::string& p) { WriteRawSave(p, {}); }, SaveStatus::Incomplete},
+        {"a block left out",
+         [](const std::string& p) {
+             std::vector<uint8_t> d;
+             PutRecord(d, 38, Bytes(3000, 1), 3000);
+             PutRecord(d, 5, {2, 0, 0, 0}, 4);
+             PutRecord(d, 24, Bytes(24, 2), 24);
+             PutRecord(d, 49, Bytes(16, 3), 16);
+             WriteRawSave(p, d);
+         },
+         SaveStatus::Incomplete},
+        {"cut between two records",
+         [](const std::string& p) {
+             // Whole records up to the last one, which is not there.
+             const std::vector<uint8_t> whole = WholeRecords(2);
+             WriteRawSave(p, std::vector<uint8_t>(whole.begin(), whole.begin() + 8 + 3000 + 8 + 4 + 8 + 24 + 8 + 1000));
+         },
+         SaveStatus::Incomplete},
+        {"a record shorter than its block",
+         [](const std::string& p) {
+             std::vector<uint8_t> d;
+             PutRecord(d, 38, Bytes(3000, 1), 3000);
+             PutRecord(d, 5, {2, 0, 0, 0}, 4);
+             PutRecord(d, 24, Bytes(24, 2), 24);
+             PutRecord(d, 19, Bytes(10, 4), 10);
+             PutRecord(d, 49, Bytes(16, 3), 16);
+             WriteRawSave(p, d);
+         },
+         SaveStatus::Incomplete},
+        {"a counted block not of its count",
+         [](const std::string& p) {
+             std::vector<uint8_t> d;
+             PutRecord(d, 38, Bytes(3000, 1), 3000);
+             PutRecord(d, 5, {3, 0, 0, 0}, 4);
+             PutRecord(d, 24, Bytes(24, 2), 24);
+             PutRecord(d, 19, Bytes(1000, 4), 1000);
+             PutRecord(d, 49, Bytes(16, 3), 16);
+             WriteRawSave(p, d);
+         },
+         SaveStatus::Incomplete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,8 +376,10 @@ TEST(SaveArchive, SkippedRecordsLeaveTheNextOnesReadable) {
     PutRecord(d, 5, Bytes(5, 1), 5);     // above its maxSize of 4
     PutRecord(d, 777, Bytes(30, 2), 30); // no row has this id
     PutRecord(d, 22, Bytes(8, 3), 8);    // its row has no address
-    PutRecord(d, 19, Bytes(10, 4), 10);  // shorter than the block: its first bytes only
+    PutRecord(d, 19, Bytes(1000, 4), 1000);
     PutRecord(d, 5, {7, 0, 0, 0}, 4);    // first fitting record of id 5
+    PutRecord(d, 38, Bytes(3000, 8), 3000);
+    PutRecord(d, 24, Bytes(84, 9), 84);  // 7 counted records
     PutRecord(d, 5, {9, 0, 0, 0}, 4);    // repeat: stepped over
     PutRecord(d, 0xFFFFFFFFu, Bytes(3, 5), 3);
     PutRecord(d, 49, Bytes(16, 6), 16);
@@ -333,10 +388,11 @@ TEST(SaveArchive, SkippedRecordsLeaveTheNextOnesReadable) {
     Blocks before = gB;
     ASSERT_EQ(ReadSaveData(path, kPassword, uint32_t(d.size()), gTable, kRows, CheckCount), SaveStatus::Ok);
     EXPECT_EQ(gB.count, 7u);
-    EXPECT_EQ(std::memcmp(gB.fixed, Bytes(10, 4).data(), 10), 0);
-    EXPECT_EQ(std::memcmp(gB.fixed + 10, before.fixed + 10, sizeof gB.fixed - 10), 0);
+    EXPECT_EQ(std::memcmp(gB.fixed, Bytes(1000, 4).data(), 1000), 0);
+    EXPECT_EQ(std::memcmp(gB.counted, Bytes(84, 9).data(), 84), 0);
+    EXPECT_EQ(std::memcmp(gB.counted + 84, before.counted + 84, sizeof gB.counted - 84), 0);
     EXPECT_EQ(std::memcmp(gB.repeated, Bytes(16, 6).data(), 16), 0);
-    EXPECT_EQ(std::memcmp(gB.header, before.header, sizeof gB.header), 0);
+    EXPECT_EQ(std::memcmp(gB.header, Bytes(3000, 8).data(), sizeof gB.header), 0);
     EXPECT_EQ(std::memcmp(gB.unallocated, before.unallocated, sizeof gB.unallocated), 0);
 }
 

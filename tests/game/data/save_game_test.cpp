@@ -12,13 +12,17 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "game/data/campaign_block.h"
+#include "game/data/campaign_setups.h"
 #include "game/data/game_select.h"
+#include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
+#include "game/data/table_check.h"
+#include "game/data/zip_archive.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/control_mode.h"
@@ -27,6 +31,7 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/weather.h"
 #include "platform/platform.h"
+#include "record_fixture.h"
 #include "ui/command/map_picking.h"
 #include "ui/command/save_time_stamp.h"
 #include "ui/info/player_handles.h"
@@ -63,6 +68,50 @@ class SaveGameTest : public ::testing::Test {
     }
     fs::path base;
 };
+
+// The links between records kept inside their tables, as a running game
+// holds them, with the rest of each record left to the pattern.
+void SettleLinks() {
+    gDay = 3;
+    gDayOfMonth = 14;
+    gYear = 43;
+    gCampaignBlock = [] {
+        CampaignBlock c = gCampaignBlock;
+        for (int32_t s = 0; s < 2; s++)
+            c.sorties[s] = c.sortiesToday[s] = c.pilotsKilled[s] = c.pilotsMissing[s] = c.pilotsWounded[s] =
+                c.pilotsKilledToday[s] = c.pilotsMissingToday[s] = c.pilotsWoundedToday[s] = int16_t(s + 1);
+        for (int32_t k = 0; k < kPlaneTypeSlots; k++)
+            c.typeLosses[k] = c.typeLossesToday[k] = k & 3;
+        c.groundDestroyed = c.groundDamaged = c.flakDestroyed = c.flakDamaged = 9;
+        return c;
+    }();
+    gCloudFieldWidth = 1024;
+    gCloudFieldHeight = 768;
+    for (int32_t i = 0; i < kLocationSlots; i++)
+        gLocation[i].type = -1;
+    for (int32_t i = 0; i < kGroupSlots; i++) {
+        Group& g = gGroup[i];
+        g.base = int16_t(i % kLocationSlots);
+        g.hq = uint16_t(501 + i % 8);
+        g.planeType = int16_t(i % kPlaneTypeSlots);
+        g.detachment = g.parent = -1;
+        g.leader = uint32_t(i);
+        g.raid[0] = g.raid[1] = -1;
+        g.kills = g.groundKills = g.pilotsKia = g.pilotsWia = g.pilotsMia = 1;
+        g.planesLost = g.lostToFlak = g.lostOnGround = 2;
+    }
+    for (int32_t i = 0; i < kPlaneSlots; i++)
+        gPlane[i].status = PLANE_FREE;
+    for (int32_t i = 0; i < kPilotSlots; i++)
+        gPilot[i].status = PILOT_FREE;
+    for (Raid& r : gRaid)
+        r.leadGroup = r.leadFlight = r.primaryTarget = r.secondaryTarget = r.shuttleBase = -1;
+    for (Flight& f : gFlight) {
+        f.planeType = 0;
+        f.firstPlane = 0;
+        f.group = f.raid = -1;
+    }
+}
 
 // Every block filled with a pattern that differs per row and per game, with
 // the counts and indexes a load checks kept in range. A sparse fill (every
@@ -102,6 +151,7 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
         gReplayMinutes.frameSampleStart[f] = uint16_t(f * 27);
         gReplayMinutes.frameMessageStart[f] = uint16_t(f % 18);
     }
+    SettleLinks();
     char* header = gSaveHeaders[7];
     std::memset(header, 0, kSaveHeaderSize);
     std::strcpy(header, "Before the big raid");
@@ -454,6 +504,177 @@ TEST(SaveTimeStamp, GameTimeAndRealTime) {
     EXPECT_EQ(clock[5], ':');
     EXPECT_TRUE(clock.substr(9, 2) == "AM" || clock.substr(9, 2) == "PM") << real;
     EXPECT_EQ(d[0], 'x') << "the comment is left alone";
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* kTestPassword = "mail;pw@7";
+
+struct SavedRecord {
+    uint32_t id;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<SavedRecord> SplitRecords(const std::vector<uint8_t>& data) {
+    std::vector<SavedRecord> records;
+    for (size_t pos = 0; pos + 8 <= data.size();) {
+        uint32_t id, n;
+        std::memcpy(&id, data.data() + pos, 4);
+        std::memcpy(&n, data.data() + pos + 4, 4);
+        records.push_back(
+            {id, std::vector<uint8_t>(data.begin() + long(pos + 8), data.begin() + long(pos + 8 + n))});
+        pos += 8 + n;
+    }
+    return records;
+}
+
+std::vector<uint8_t> JoinRecords(const std::vector<SavedRecord>& records) {
+    std::vector<uint8_t> data;
+    for (const SavedRecord& r : records) {
+        const uint32_t head[2] = {r.id, uint32_t(r.bytes.size())};
+        data.insert(data.end(), reinterpret_cast<const uint8_t*>(head),
+                    reinterpret_cast<const uint8_t*>(head) + 8);
+        data.insert(data.end(), r.bytes.begin(), r.bytes.end());
+    }
+    return data;
+}
+
+// A field of record id at byte offset, as written to the file.
+template <typename T> void Poke(std::vector<SavedRecord>& records, uint32_t id, size_t offset, T value) {
+    for (SavedRecord& r : records)
+        if (r.id == id) {
+            ASSERT_LE(offset + sizeof value, r.bytes.size());
+            std::memcpy(r.bytes.data() + offset, &value, sizeof value);
+            return;
+        }
+    FAIL() << "no record " << id;
+}
+
+int32_t FirstUsed(int32_t slots, const std::function<bool(int32_t)>& used) {
+    for (int32_t i = 1; i < slots; i++)
+        if (used(i)) return i;
+    return -1;
+}
+
+// A real first day of the 1940 campaign, saved, then damaged as a mailed
+// save could be: every damage is refused with its message, and the running
+// game stays as it was.
+TEST_F(SaveGameTest, DamagedRealSavesAreRefusedAndChangeNothing) {
+    ClearTestRecordTables();
+    SaveBlockTable[FindSaveBlock(22)].data = gPilot;
+    SaveBlockTable[FindSaveBlock(23)].data = gPlane;
+    StopSetupsAtTheTurnLoop();
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    gGameSelect = 0;
+    gYear = 40;
+    if (!LoadScenarioData40()) GTEST_SKIP() << "the 1940 set is not built";
+    SetupCampaign40();
+    gPhaseHook = nullptr;
+    gQuitGame = 0;
+    ASSERT_FALSE(CheckTables(LiveTableView())) << CheckTables(LiveTableView()).Text();
+    SetDataFolders(base.c_str(), (base / "alt").c_str());
+    ASSERT_TRUE(PlatSetSettingText(kSavePasswordSetting, kTestPassword));
+    ASSERT_TRUE(SaveGame(3));
+    const std::string path = SaveSlotPath(3);
+
+    std::vector<uint8_t> header(kSaveHeaderSize), data;
+    {
+        ZipReader* zip = OpenZip(path, kTestPassword);
+        ASSERT_NE(zip, nullptr);
+        ZipItem item;
+        ASSERT_TRUE(GetZipItem(zip, 1, &item));
+        data.resize(size_t(item.size));
+        ASSERT_TRUE(UnzipItem(zip, 0, header.data(), kSaveHeaderSize));
+        ASSERT_TRUE(UnzipItem(zip, 1, data.data(), data.size()));
+        CloseZip(zip);
+    }
+    const std::vector<SavedRecord> good = SplitRecords(data);
+    const int32_t group = FirstUsed(kGroupSlots, [](int32_t i) { return gGroup[i].planeType > 0; });
+    const int32_t plane = FirstUsed(kPlaneSlots, [](int32_t i) { return gPlane[i].status != PLANE_FREE; });
+    const int32_t pilot = FirstUsed(kPilotSlots, [](int32_t i) { return gPilot[i].status != PILOT_FREE; });
+    ASSERT_TRUE(group > 0 && plane > 0 && pilot > 0);
+
+    using Records = std::vector<SavedRecord>;
+    struct Case {
+        const char* name;
+        std::function<void(Records&)> damage;
+        SaveStatus status;
+    } cases[] = {
+        {"empty data entry", [](Records& r) { r.clear(); }, SaveStatus::Incomplete},
+        {"cut between two records", [](Records& r) { r.resize(r.size() / 2); }, SaveStatus::Incomplete},
+        {"a record shorter than its block",
+         [](Records& r) {
+             for (SavedRecord& rec : r)
+                 if (rec.id == 20) rec.bytes.resize(1000);
+         },
+         SaveStatus::Incomplete},
+        {"a group based at place 30000",
+         [&](Records& r) {
+             Poke<int16_t>(r, 20, size_t(group) * sizeof(Group) + offsetof(Group, base), 30000);
+         },
+         SaveStatus::BadValue},
+        {"a plane of type -7",
+         [&](Records& r) {
+             Poke<int16_t>(r, 23, size_t(plane) * sizeof(Plane) + offsetof(Plane, planeType), -7);
+         },
+         SaveStatus::BadValue},
+        {"a pilot in group 31000",
+         [&](Records& r) {
+             Poke<int16_t>(r, 22, size_t(pilot) * sizeof(Pilot) + offsetof(Pilot, group), 31000);
+         },
+         SaveStatus::BadValue},
+        {"a pilot flying plane 2,000,000,000",
+         [&](Records& r) {
+             Poke<int32_t>(r, 22, size_t(pilot) * sizeof(Pilot) + offsetof(Pilot, plane), 2000000000);
+         },
+         SaveStatus::BadValue},
+        {"day 200 of year -5",
+         [](Records& r) {
+             Poke<int16_t>(r, 1, offsetof(CampaignBlock, dayOfMonth), 200);
+             Poke<int16_t>(r, 1, offsetof(CampaignBlock, year), -5);
+         },
+         SaveStatus::BadValue},
+        {"a cloud field width of INT32_MIN", [](Records& r) { Poke<int32_t>(r, 36, 0, INT32_MIN); },
+         SaveStatus::BadValue},
+        {"a group table of 0xFF bytes",
+         [](Records& r) {
+             for (SavedRecord& rec : r)
+                 if (rec.id == 20) std::fill(rec.bytes.begin(), rec.bytes.end(), 0xFF);
+         },
+         SaveStatus::BadValue},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Records records = good;
+        c.damage(records);
+        const std::vector<uint8_t> damaged = JoinRecords(records);
+        ZipWriter* zip = CreateZip(path, kTestPassword);
+        ASSERT_NE(zip, nullptr);
+        ASSERT_TRUE(ZipAdd(zip, "header", header.data(), kSaveHeaderSize));
+        ASSERT_TRUE(ZipAdd(zip, "data", damaged.data(), damaged.size()));
+        ASSERT_TRUE(CloseZipWriter(zip));
+        uint32_t size = 0;
+        LoadGame(3, true, &size);
+        ASSERT_EQ(size, damaged.size());
+        // Without a display the message box is written to the error stream.
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadGame(3, false, &size));
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastSaveStatus(), c.status) << SaveStatusText(LastSaveStatus());
+        EXPECT_NE(shown.find(std::string("This saved game cannot be loaded: ") + SaveStatusText(c.status)),
+                  std::string::npos)
+            << shown;
+        ExpectTables(before);
+    }
+    // The save as written loads: a real game holds every rule.
+    ASSERT_TRUE(SaveGame(3));
+    uint32_t size = 0;
+    LoadGame(3, true, &size);
+    EXPECT_TRUE(LoadGame(3, false, &size))
+        << SaveStatusText(LastSaveStatus()) << " " << LastLoadTableFault().Text();
 }
 
 } // namespace

@@ -530,6 +530,35 @@ TEST_F(ImportFiles, ASetThatCannotBeReadImportsAsEmptyTables) {
     EXPECT_EQ(gPilotCount, 0u);
 }
 
+TEST_F(ImportFiles, FilesNotOfTheirFormatsSizeAreRefusedByName) {
+    const char letters[] = {'l', 'g', 'a', 'd', 'h', 'p', 'v'};
+    const size_t sizes[] = {kLocationFileSize, kGroupFileSize, kPlaneTypeFileSize, kDeviceFileSize,
+                            kAceFileSize,      kPilotFileSize, kScenarioFileSize};
+    struct Case {
+        char letter;
+        long change; // bytes added to the format's size
+        bool recordsKept;
+    } cases[] = {
+        {'l', 1000 - long(kLocationFileSize), false}, // the place file cut to 1,000 bytes
+        {'a', -1, false},
+        {'h', 1, false},
+        {'v', -1, true}, // the parameter file alone: the rules use their built-in values
+        {'v', 100, true},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < 7; ++k) {
+            long size = long(sizes[k]) + (letters[k] == c.letter ? c.change : 0);
+            Write(std::string("velxp") + letters[k] + ".dat", size_t(size), 1);
+        }
+        const std::string name = std::string("velxp") + c.letter + ".dat";
+        const size_t logged = PlatHeadlessLog().size();
+        EXPECT_EQ(LoadScenarioData40(), c.recordsKept) << name;
+        EXPECT_FALSE(ScenarioFileValid()) << name;
+        EXPECT_NE(PlatHeadlessLog().find("\"" + name + "\" cannot be read", logged), std::string::npos) << name;
+        EXPECT_EQ(gPilotCount != 0, c.recordsKept) << name;
+    }
+}
+
 TEST_F(ImportFiles, WithoutItsParameterFileASetKeepsItsRecords) {
     const char letters[] = {'l', 'g', 'a', 'd', 'h', 'p'};
     const size_t sizes[] = {kLocationFileSize, kGroupFileSize, kPlaneTypeFileSize, kDeviceFileSize, kAceFileSize, kPilotFileSize};
