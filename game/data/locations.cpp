@@ -1,5 +1,7 @@
 #include "game/data/locations.h"
 
+#include <algorithm>
+
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/map_geometry.h"
@@ -231,7 +233,12 @@ void RebuildLocationIndex() {
     const uint32_t n =
         gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
     for (uint32_t i = 0; i < n; ++i)
-        InsertLocationIndex(static_cast<int32_t>(i));
+        if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
+    // The order inserting them one by one gives: by x, the later place first
+    // among equals.
+    std::sort(gLocationByX, gLocationByX + gLocationByXCount, [](uint32_t a, uint32_t b) {
+        return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
+    });
 }
 
 void InsertLocationIndex(int32_t location) {
