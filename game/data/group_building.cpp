@@ -292,17 +292,63 @@ void BuildGroup(int32_t group) {
     if (g.leader == kNoPilot && candidate >= 0) BuildPilotLeader(candidate, group);
 }
 
+namespace {
+
+bool IsPoolPlane(const Plane& p, int32_t type) {
+    return p.planeType == type && p.group < 1 && p.timer < 1440;
+}
+
+// Pool planes by type, ascending, for one pass of reinforcements. The pass
+// only ever takes planes out of the pool, so a slot that has left it stays
+// out, and the first slot still in it is the one a scan would find; the
+// pass drops the index should it ever give a plane to no unit.
+constexpr int32_t kPoolTypes = 500;
+std::vector<std::vector<int32_t>> gPoolPlanes;
+std::vector<size_t> gPoolCursor;
+bool gPoolIndexHeld = false;
+
+void BuildPoolPlaneIndex() {
+    gPoolPlanes.assign(kPoolTypes, {});
+    gPoolCursor.assign(kPoolTypes, 0);
+    gPoolIndexHeld = gPlane != nullptr;
+    if (!gPoolIndexHeld) return;
+    for (int32_t i = 1; i < kPlaneSlots; ++i) {
+        const Plane& p = gPlane[i];
+        if (p.planeType >= 0 && p.planeType < kPoolTypes && IsPoolPlane(p, p.planeType))
+            gPoolPlanes[static_cast<size_t>(p.planeType)].push_back(i);
+    }
+}
+
+void DropPoolPlaneIndex() {
+    gPoolIndexHeld = false;
+    gPoolPlanes.clear();
+    gPoolCursor.clear();
+}
+
+int32_t TakeIndexedPoolPlane(int32_t type) {
+    const std::vector<int32_t>& list = gPoolPlanes[static_cast<size_t>(type)];
+    size_t& at = gPoolCursor[static_cast<size_t>(type)];
+    for (; at < list.size(); ++at)
+        if (IsPoolPlane(gPlane[list[at]], type)) return list[at];
+    return -1;
+}
+
+} // namespace
+
 int32_t TakePoolPlane(int32_t type) {
     if (gPlane == nullptr) return -1;
-    for (int32_t i = 1; i < kPlaneSlots; ++i) {
-        Plane& p = gPlane[i];
-        if (p.planeType == type && p.group < 1 && p.timer < 1440) {
-            p.timer = 1400;
-            p.status = PLANE_TRANSIT;
-            return i;
-        }
+    int32_t slot = -1;
+    if (gPoolIndexHeld && type >= 0 && type < kPoolTypes) {
+        slot = TakeIndexedPoolPlane(type);
+    } else {
+        for (int32_t i = 1; i < kPlaneSlots && slot < 0; ++i)
+            if (IsPoolPlane(gPlane[i], type)) slot = i;
     }
-    return -1;
+    if (slot < 0) return -1;
+    Plane& p = gPlane[slot];
+    p.timer = 1400;
+    p.status = PLANE_TRANSIT;
+    return slot;
 }
 
 void ReinforceGroups(int32_t n) {
@@ -326,6 +372,7 @@ void ReinforceGroups(int32_t n) {
         Plane& p = gPlane[plane];
         p.pilot = -1;
         p.group = static_cast<int16_t>(gi);
+        if (gi < 1) DropPoolPlaneIndex(); // the plane stays in the pool
         ++g.planeCount;
         if (gDay > 0) {
             p.status = PLANE_TRANSIT;
@@ -344,8 +391,10 @@ void RefreshRosterCounts() {
         const Plane& p = gPlane[i];
         if (p.status > 0 && p.planeType > 0 && IsGroupIndex(p.group)) ++gGroup[p.group].planeCount;
     }
+    BuildPoolPlaneIndex();
     for (int32_t n = 0; n < 72; ++n)
         ReinforceGroups(n);
+    DropPoolPlaneIndex();
     RecountPlanes();
     RecountPilots();
 }
