@@ -28,20 +28,37 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
     for (const std::string& line : r.lines)
         days += line.rfind("day ", 0) == 0;
     EXPECT_EQ(days, c.days) << r.output;
+    // A game played to its end tells its totals, ending with its outcome.
+    const std::string outcome = c.lastLine + std::string(c.lastLine).rfind(' ') + 1;
+    ASSERT_GE(r.lines.size(), 2u);
+    const std::string& totals = r.lines[r.lines.size() - 2];
+    EXPECT_EQ(totals.rfind("totals outcome ", 0), 0u) << r.output;
+    EXPECT_NE(totals.find(" " + outcome + " "), std::string::npos) << r.output;
     EXPECT_TRUE(fs::exists(dir / "dat" / "save")) << "the autosaves go to the run's own folder";
     fs::remove_all(dir);
+}
+
+std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
+    std::string name = p.param.setup;
+    for (char& ch : name)
+        if (ch == '-') ch = '_';
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
     ::testing::Values(Recorded{"Campaign40-week", 7, "digest ae1fcd979717767e defender-won"},
                       Recorded{"Nachtjagd1-short", 7, "digest 585b443a8856325e defender-won"}),
-    [](const auto& p) {
-        std::string name = p.param.setup;
-        for (char& ch : name)
-            if (ch == '-') ch = '_';
-        return name;
-    });
+    SetupTestName);
+
+// The whole 1940 campaign, in the normal build only: the sanitizers' build
+// plays the week of every set-up instead.
+#ifndef __SANITIZE_ADDRESS__
+INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
+                         ::testing::Values(Recorded{"Campaign40-full", 31,
+                                                    "digest 676ae93d6c279969 defender-won"}),
+                         SetupTestName);
+#endif
 
 TEST(AutoplayCommandLine, ListsTheSetupsAndRefusesWhatItDoesNotKnow) {
     const fs::path dir = MakeRunFolder("cli");
