@@ -1,6 +1,9 @@
 #include "engine/timer_thread.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 #include "engine/display.h"
@@ -26,6 +29,31 @@ thread_local bool tOnTimerThread = false;
 // earlier pause can never end the wait for a later one.
 std::atomic<int32_t> gPauseRequest{0};
 
+// The thread waits here instead of spinning, and a pause, a resume or a quit
+// wakes it at once, so the main thread never waits out a sleep at the gate.
+std::mutex gWakeMutex;
+std::condition_variable gWakeSignal;
+uint32_t gWakeCount = 0; // guarded by gWakeMutex
+
+uint32_t WakeCount() {
+    std::lock_guard<std::mutex> lock(gWakeMutex);
+    return gWakeCount;
+}
+
+void WakeTimerThread() {
+    {
+        std::lock_guard<std::mutex> lock(gWakeMutex);
+        ++gWakeCount;
+    }
+    gWakeSignal.notify_all();
+}
+
+// Sleeps up to ms unless a wake came after seen was read.
+void WaitForWake(uint32_t seen, int32_t ms) {
+    std::unique_lock<std::mutex> lock(gWakeMutex);
+    gWakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [seen] { return gWakeCount != seen; });
+}
+
 bool GraphicsActive() {
     return std::atomic_ref<int32_t>(*const_cast<int32_t*>(&gGraphicsActive)).load() != 0;
 }
@@ -33,11 +61,12 @@ bool GraphicsActive() {
 void TimerThreadMain() {
     tOnTimerThread = true;
     while (gTimerRunning.load()) {
+        const uint32_t seen = WakeCount();
         if (!GraphicsActive()) {
             int32_t request = gPauseRequest.load();
             gPauseAck.store(gPauseCount.load() > 0 ? request : 0);
             if (gTimerQuit.load()) break;
-            PlatSleep(1);
+            WaitForWake(seen, 1);
             continue;
         }
         int32_t request = gPauseRequest.load();
@@ -50,7 +79,7 @@ void TimerThreadMain() {
         }
         if (gTimerQuit.load()) break;
         if (idle) {
-            PlatSleep(0);
+            WaitForWake(seen, 10);
             continue;
         }
         if (gStreamActive.load() == 1) {
@@ -64,7 +93,7 @@ void TimerThreadMain() {
                 continue;
             }
         }
-        PlatSleep(1);
+        WaitForWake(seen, 1);
     }
     gTimerRunning.store(0);
 }
@@ -104,6 +133,7 @@ bool StartTimerThread() {
 
 void StopTimerThread() {
     gTimerQuit.store(1);
+    WakeTimerThread();
     // The thread cannot wait for itself (a fatal error raised on it).
     if (tOnTimerThread) return;
     while (gTimerRunning.load())
@@ -116,6 +146,7 @@ void PauseTimerThread() {
     if (gPauseCount.fetch_add(1) > 0) return; // the outer pause holds the gate already
     int32_t request = gPauseRequest.fetch_add(1) + 1;
     if (request == 0) request = gPauseRequest.fetch_add(1) + 1; // 0 means "no answer"
+    WakeTimerThread();
     while (gPauseAck.load() != request && gTimerRunning.load())
         PlatSleep(0);
 }
@@ -124,6 +155,7 @@ void ResumeTimerThread() {
     if (!gTimerRunning.load() || tOnTimerThread) return;
     int32_t n = gPauseCount.load();
     gPauseCount.store(n > 0 ? n - 1 : 0);
+    if (n == 1) WakeTimerThread();
 }
 
 void AnimationUpdate(bool) {

@@ -1,5 +1,7 @@
 // Building units at import, reinforcing them, replacement pilots and detachments.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
@@ -26,6 +28,19 @@ constexpr uint8_t kRoleCap[9] = {36, 12, 4, 72, 48, 27, 16, 4, 1};
 
 // Rank offset of a leader by unit kind 0..8.
 constexpr uint8_t kLeaderRankOffset[9] = {5, 4, 3, 6, 5, 4, 3, 3, 3};
+
+// Pilot slots by the group they were in when indexed, ascending, plus those
+// built since. A slot that changed group since stays listed; the scan
+// checks the group again.
+std::vector<std::vector<int32_t>> gPilotsByGroup;
+bool gPilotIndexHeld = false;
+
+void IndexPilot(int32_t pilot, int32_t group) {
+    if (!gPilotIndexHeld || !IsGroupIndex(group)) return;
+    std::vector<int32_t>& list = gPilotsByGroup[static_cast<size_t>(group)];
+    const auto at = std::lower_bound(list.begin(), list.end(), pilot);
+    if (at == list.end() || *at != pilot) list.insert(at, pilot);
+}
 
 void CopyLoad(Plane& p, const Group& g) {
     std::memcpy(p.devices, g.devices, sizeof p.devices);
@@ -71,6 +86,7 @@ int32_t BuildPilot(int32_t side, int32_t group, int32_t skill) {
     GetPilotName(group, p);
     pilot.nationality = IsGroupIndex(group) ? gGroup[group].nationality : 0;
     pilot.group = static_cast<int16_t>(group);
+    IndexPilot(p, group);
     pilot.side = static_cast<uint8_t>(side);
     const int32_t up = Random(10);
     const int32_t down = Random(10);
@@ -119,16 +135,23 @@ int32_t GetGroupPilot(int32_t group) {
 
     int32_t best = -1, bestScore = 0;
     const uint32_t count = gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
-    for (uint32_t i = 0; i < count; ++i) {
+    auto consider = [&](uint32_t i) {
         const Pilot& p = gPilot[i];
         if (p.name[0] == 0 || p.plane >= 0 || p.group != group || p.unavailable != 0 ||
             p.status != PILOT_ACTIVE)
-            continue;
+            return;
         const int32_t score = GetPilotSkill(static_cast<int32_t>(i)) + (p.rank % 11) * 10;
         if (score > bestScore) {
             bestScore = score;
             best = static_cast<int32_t>(i);
         }
+    };
+    if (gPilotIndexHeld) {
+        for (const int32_t i : gPilotsByGroup[static_cast<size_t>(group)])
+            if (static_cast<uint32_t>(i) < count) consider(static_cast<uint32_t>(i));
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            consider(i);
     }
     if (best >= 0) {
         Pilot& p = gPilot[best];
@@ -157,6 +180,21 @@ int32_t GetGroupPilot(int32_t group) {
     ++gPilotsDrawnToday[n];
     if (gPilotPool[n] > 0) --gPilotPool[n];
     return p;
+}
+
+ScopedPilotGroupIndex::ScopedPilotGroupIndex() {
+    gPilotsByGroup.assign(kGroupSlots, {});
+    const uint32_t count = gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
+    if (gPilot != nullptr)
+        for (uint32_t i = 0; i < count; ++i)
+            if (IsGroupIndex(gPilot[i].group))
+                gPilotsByGroup[static_cast<size_t>(gPilot[i].group)].push_back(static_cast<int32_t>(i));
+    gPilotIndexHeld = true;
+}
+
+ScopedPilotGroupIndex::~ScopedPilotGroupIndex() {
+    gPilotIndexHeld = false;
+    gPilotsByGroup.clear();
 }
 
 void AddPilotReplacements() {
@@ -254,17 +292,63 @@ void BuildGroup(int32_t group) {
     if (g.leader == kNoPilot && candidate >= 0) BuildPilotLeader(candidate, group);
 }
 
+namespace {
+
+bool IsPoolPlane(const Plane& p, int32_t type) {
+    return p.planeType == type && p.group < 1 && p.timer < 1440;
+}
+
+// Pool planes by type, ascending, for one pass of reinforcements. The pass
+// only ever takes planes out of the pool, so a slot that has left it stays
+// out, and the first slot still in it is the one a scan would find; the
+// pass drops the index should it ever give a plane to no unit.
+constexpr int32_t kPoolTypes = 500;
+std::vector<std::vector<int32_t>> gPoolPlanes;
+std::vector<size_t> gPoolCursor;
+bool gPoolIndexHeld = false;
+
+void BuildPoolPlaneIndex() {
+    gPoolPlanes.assign(kPoolTypes, {});
+    gPoolCursor.assign(kPoolTypes, 0);
+    gPoolIndexHeld = gPlane != nullptr;
+    if (!gPoolIndexHeld) return;
+    for (int32_t i = 1; i < kPlaneSlots; ++i) {
+        const Plane& p = gPlane[i];
+        if (p.planeType >= 0 && p.planeType < kPoolTypes && IsPoolPlane(p, p.planeType))
+            gPoolPlanes[static_cast<size_t>(p.planeType)].push_back(i);
+    }
+}
+
+void DropPoolPlaneIndex() {
+    gPoolIndexHeld = false;
+    gPoolPlanes.clear();
+    gPoolCursor.clear();
+}
+
+int32_t TakeIndexedPoolPlane(int32_t type) {
+    const std::vector<int32_t>& list = gPoolPlanes[static_cast<size_t>(type)];
+    size_t& at = gPoolCursor[static_cast<size_t>(type)];
+    for (; at < list.size(); ++at)
+        if (IsPoolPlane(gPlane[list[at]], type)) return list[at];
+    return -1;
+}
+
+} // namespace
+
 int32_t TakePoolPlane(int32_t type) {
     if (gPlane == nullptr) return -1;
-    for (int32_t i = 1; i < kPlaneSlots; ++i) {
-        Plane& p = gPlane[i];
-        if (p.planeType == type && p.group < 1 && p.timer < 1440) {
-            p.timer = 1400;
-            p.status = PLANE_TRANSIT;
-            return i;
-        }
+    int32_t slot = -1;
+    if (gPoolIndexHeld && type >= 0 && type < kPoolTypes) {
+        slot = TakeIndexedPoolPlane(type);
+    } else {
+        for (int32_t i = 1; i < kPlaneSlots && slot < 0; ++i)
+            if (IsPoolPlane(gPlane[i], type)) slot = i;
     }
-    return -1;
+    if (slot < 0) return -1;
+    Plane& p = gPlane[slot];
+    p.timer = 1400;
+    p.status = PLANE_TRANSIT;
+    return slot;
 }
 
 void ReinforceGroups(int32_t n) {
@@ -288,6 +372,7 @@ void ReinforceGroups(int32_t n) {
         Plane& p = gPlane[plane];
         p.pilot = -1;
         p.group = static_cast<int16_t>(gi);
+        if (gi < 1) DropPoolPlaneIndex(); // the plane stays in the pool
         ++g.planeCount;
         if (gDay > 0) {
             p.status = PLANE_TRANSIT;
@@ -306,8 +391,10 @@ void RefreshRosterCounts() {
         const Plane& p = gPlane[i];
         if (p.status > 0 && p.planeType > 0 && IsGroupIndex(p.group)) ++gGroup[p.group].planeCount;
     }
+    BuildPoolPlaneIndex();
     for (int32_t n = 0; n < 72; ++n)
         ReinforceGroups(n);
+    DropPoolPlaneIndex();
     RecountPlanes();
     RecountPilots();
 }

@@ -1,5 +1,8 @@
 #include "game/data/locations.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/map_geometry.h"
@@ -226,12 +229,42 @@ void CountLocationFlak(int32_t location, uint16_t* light, uint16_t* medium, uint
     }
 }
 
+namespace {
+
+// The order inserting the places one by one gives: by x, the later place
+// first among equals.
+bool IndexedBefore(uint32_t a, uint32_t b) {
+    return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
+}
+
+// Whether the index already lists exactly the places below n, in order:
+// most rebuilds find nothing moved.
+bool IndexStillHolds(uint32_t n) {
+    const uint32_t count = gLocationByXCount;
+    if (count > n) return false;
+    static std::vector<uint8_t> listed;
+    listed.assign(n, 0);
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= n || listed[i] || !IsLocationIndex(static_cast<int32_t>(i))) return false;
+        listed[i] = 1;
+        if (k > 0 && !IndexedBefore(gLocationByX[k - 1], i)) return false;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        if (!listed[i] && IsLocationIndex(static_cast<int32_t>(i))) return false;
+    return true;
+}
+
+} // namespace
+
 void RebuildLocationIndex() {
-    gLocationByXCount = 0;
     const uint32_t n =
         gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
+    if (IndexStillHolds(n)) return;
+    gLocationByXCount = 0;
     for (uint32_t i = 0; i < n; ++i)
-        InsertLocationIndex(static_cast<int32_t>(i));
+        if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
+    std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
 }
 
 void InsertLocationIndex(int32_t location) {

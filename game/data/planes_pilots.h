@@ -119,6 +119,16 @@ int32_t BuildPilot(int32_t side, int32_t group, int32_t skill);
 void BuildPilotLeader(int32_t pilot, int32_t group);
 void GetPilotName(int32_t group, int32_t pilot);
 int32_t GetGroupPilot(int32_t group);
+// While one is held, GetGroupPilot looks only at the pilots of the asked
+// group instead of the whole table: for a pass that mans many planes.
+// The picks are the same; only one may be held at a time.
+class ScopedPilotGroupIndex {
+  public:
+    ScopedPilotGroupIndex();
+    ~ScopedPilotGroupIndex();
+    ScopedPilotGroupIndex(const ScopedPilotGroupIndex&) = delete;
+    ScopedPilotGroupIndex& operator=(const ScopedPilotGroupIndex&) = delete;
+};
 int32_t AddPlane(int32_t type, int32_t status, int32_t group);
 int32_t TakePoolPlane(int32_t type);
 void AddPilotReplacements();

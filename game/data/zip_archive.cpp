@@ -10,8 +10,9 @@
 
 #include "engine/files.h"
 
-// zlib's usual balance; libzip would pick its slowest level.
-constexpr zip_uint32_t kDeflateLevel = 6;
+// The fastest level: a save is written every day and packs well even so;
+// libzip would pick its slowest.
+constexpr zip_uint32_t kDeflateLevel = 1;
 
 struct ZipWriter {
     zip_source_t* image = nullptr; // the archive is made in memory

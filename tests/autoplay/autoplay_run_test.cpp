@@ -2,55 +2,12 @@
 // digest of the saved blocks with the recorded one. A digest that changes
 // must be explained by the change that changes it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/autoplay/run_fixture.h"
 
-namespace fs = std::filesystem;
+using namespace autoplay_fixture;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string output;
-};
-
-// The built data folder with a save folder of the run's own, so that runs
-// never share their autosaves.
-fs::path MakeRunFolder(const std::string& name) {
-    const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / "autoplay" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "dat" / "save");
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
-        if (e.path().filename() != "save") fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
-    return dir;
-}
-
-RunResult RunAutoplay(const fs::path& cwd, const std::string& args,
-                      const fs::path& program = fs::path(KSV_BINARY_DIR) / "kessavar-autoplay") {
-    const std::string cmd = "cd '" + cwd.string() + "' && env KSV_DRIVES= KSV_CONFIG='" +
-                            (cwd / "settings.conf").string() + "' '" + program.string() + "' " + args +
-                            " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(r.output);
-    for (std::string line; std::getline(in, line);)
-        r.lines.push_back(line);
-    return r;
-}
 
 struct Recorded {
     const char* setup;
@@ -71,20 +28,37 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
     for (const std::string& line : r.lines)
         days += line.rfind("day ", 0) == 0;
     EXPECT_EQ(days, c.days) << r.output;
+    // A game played to its end tells its totals, ending with its outcome.
+    const std::string outcome = c.lastLine + std::string(c.lastLine).rfind(' ') + 1;
+    ASSERT_GE(r.lines.size(), 2u);
+    const std::string& totals = r.lines[r.lines.size() - 2];
+    EXPECT_EQ(totals.rfind("totals outcome ", 0), 0u) << r.output;
+    EXPECT_NE(totals.find(" " + outcome + " "), std::string::npos) << r.output;
     EXPECT_TRUE(fs::exists(dir / "dat" / "save")) << "the autosaves go to the run's own folder";
     fs::remove_all(dir);
+}
+
+std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
+    std::string name = p.param.setup;
+    for (char& ch : name)
+        if (ch == '-') ch = '_';
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
     ::testing::Values(Recorded{"Campaign40-week", 7, "digest f88ef32351b9c9b9 defender-won"},
                       Recorded{"Nachtjagd1-short", 7, "digest 07cbf79eadacd215 defender-won"}),
-    [](const auto& p) {
-        std::string name = p.param.setup;
-        for (char& ch : name)
-            if (ch == '-') ch = '_';
-        return name;
-    });
+    SetupTestName);
+
+// The whole 1940 campaign, in the normal build only: the sanitizers' build
+// plays the week of every set-up instead.
+#ifndef __SANITIZE_ADDRESS__
+INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
+                         ::testing::Values(Recorded{"Campaign40-full", 31,
+                                                    "digest 676ae93d6c279969 defender-won"}),
+                         SetupTestName);
+#endif
 
 TEST(AutoplayCommandLine, ListsTheSetupsAndRefusesWhatItDoesNotKnow) {
     const fs::path dir = MakeRunFolder("cli");

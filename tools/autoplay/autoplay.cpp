@@ -1,6 +1,8 @@
 #include "tools/autoplay/autoplay.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/engine.h"
@@ -11,7 +13,9 @@
 #include "game/data/game_select.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
+#include "game/data/locations.h"
 #include "game/data/save_block_table.h"
+#include "game/data/save_game.h"
 #include "game/data/scenario_import.h"
 #include "game/data/select_campaign_43.h"
 #include "game/sim/air/movement_pass.h"
@@ -21,7 +25,10 @@
 #include "ui/command/loading_screen.h"
 #include "ui/command/map_view.h"
 #include "ui/command/strat_map.h"
+#include "ui/info/end_game.h"
 #include "ui/info/player_prefs.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -87,6 +94,13 @@ void Fnv(uint64_t& h, const void* data, size_t n) {
     }
 }
 
+// Aircraft types 1-200 are the defender's, 201-499 the attacker's.
+void SideLosses(const int32_t (&byType)[500], int32_t (&lost)[2]) {
+    lost[0] = lost[1] = 0;
+    for (int32_t t = 1; t < 500; ++t)
+        lost[t <= 200 ? 1 : 0] += byType[t];
+}
+
 } // namespace
 
 int32_t AutoplaySetupCount() {
@@ -103,17 +117,43 @@ const AutoplaySetup* FindAutoplaySetup(const std::string& name) {
     return nullptr;
 }
 
-// What the new-game screens do between the start button and the set-up,
-// with both sides given to the computer and continuous play on.
-void RunAutoplaySetup(const AutoplaySetup& s) {
-    const bool late = s.year >= 43;
+namespace {
+
+// What the new-game and saved-games screens do before the tables are filled.
+void PrepareGame(bool late) {
     gGameSelect = late ? 1 : 0;
     gEndGameReview = 0;
     gMenuMode = 1;
     gPaused = 1;
-    gTimeStep = 1;
     LoadSidePrefFiles(gGameSelect);
     ApplyPlayerPrefs(1);
+}
+
+// Both sides to the computer, continuous play on, and the tick waits for
+// nobody: no wall-clock delay between ticks.
+void HandOverToComputer() {
+    gLastReportFlight = -1;
+    gControlMode = 3;
+    gContinuousPlay = 1;
+    gPrefs.word[PREF_TICK_MS] = 0;
+}
+
+// The saved-games screen's slot the runner loads from; the game writes only
+// slot 0 and the monthly slots itself.
+constexpr int16_t kRunnerSlot = 49;
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+} // namespace
+
+// What the new-game screens do between the start button and the set-up.
+void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep) {
+    const bool late = s.year >= 43;
+    PrepareGame(late);
+    gTimeStep = timeStep;
     if (late) {
         gScenarioId = 0;
         gDataSet43 = 1;
@@ -124,11 +164,7 @@ void RunAutoplaySetup(const AutoplaySetup& s) {
         gDataSet43 = 0;
         ResetGameData();
     }
-    gLastReportFlight = -1;
-    gControlMode = 3;
-    gContinuousPlay = 1;
-    // The tick waits for nobody: no wall-clock delay between ticks.
-    gPrefs.word[PREF_TICK_MS] = 0;
+    HandOverToComputer();
     if (late) {
         gScenarioId = s.scenarioId;
         gShortScenario = s.shortVersion ? 1 : 0;
@@ -154,17 +190,96 @@ void RunAutoplaySetup(const AutoplaySetup& s) {
     s.setup();
 }
 
-uint64_t SavedBlocksDigest() {
+// What the saved-games screen's LOAD button does.
+bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::string& resave,
+                     std::string* error) {
+    const bool late = EndsWith(file, ".ksv");
+    if (!late && !EndsWith(file, ".vel")) {
+        *error = "a saved game ends in .vel (1940/41) or .ksv (1943/44)";
+        return false;
+    }
+    PrepareGame(late);
+    ResetGameData();
+    const std::string slotPath = SaveSlotPath(kRunnerSlot);
+    std::error_code ec;
+    if (slotPath.empty() || !fs::equivalent(file, slotPath, ec)) {
+        if (!slotPath.empty()) fs::create_directories(fs::path(slotPath).parent_path(), ec);
+        if (slotPath.empty() || !fs::copy_file(file, slotPath, fs::copy_options::overwrite_existing, ec)) {
+            *error = "cannot copy " + file + " to the saved-games folder";
+            return false;
+        }
+    }
+    uint32_t size = 0;
+    LoadGame(kRunnerSlot, true, &size);
+    if (LastSaveStatus() != SaveStatus::Ok || !LoadGame(kRunnerSlot, false, &size)) {
+        *error = std::string("cannot load ") + file + ": " + SaveStatusText(LastSaveStatus());
+        return false;
+    }
+    if (!resave.empty()) {
+        std::error_code copyError;
+        if (!SaveGame(kRunnerSlot) ||
+            !fs::copy_file(slotPath, resave, fs::copy_options::overwrite_existing, copyError)) {
+            *error = "cannot save the loaded game to " + resave;
+            return false;
+        }
+    }
+    ShowLoadingScreen(1);
+    InitStratMap();
+    RebuildLocationIndex();
+    gQuitGame = 0;
+    HandOverToComputer();
+    if (timeStep > 0) gTimeStep = timeStep;
+    GameLoop();
+    return true;
+}
+
+bool CopyDailyAutosave(const std::string& file) {
+    const std::string autosave = SaveSlotPath(0);
+    std::error_code ec;
+    return !autosave.empty() && fs::copy_file(autosave, file, fs::copy_options::overwrite_existing, ec);
+}
+
+namespace {
+
+// rows, when given, receives each block's own hash.
+uint64_t BlocksDigest(bool withClouds, std::vector<BlockDigest>* rows = nullptr) {
     uint64_t h = 14695981039346656037ull;
+    auto add = [&](int32_t id, const void* data, size_t n) {
+        Fnv(h, data, n);
+        if (!rows) return;
+        uint64_t own = 14695981039346656037ull;
+        Fnv(own, data, n);
+        rows->push_back({id, own});
+    };
     for (const SaveBlock& row : SaveBlockTable) {
         if (row.id == 0 || !row.data) continue;
         if (row.id == 38 || (row.id >= 46 && row.id <= 48)) continue;
         const int64_t bytes = SaveBlockBytes(row);
         Fnv(h, &row.id, sizeof row.id);
         Fnv(h, &bytes, sizeof bytes);
-        if (bytes > 0) Fnv(h, row.data, static_cast<size_t>(bytes));
+        if (bytes <= 0) continue;
+        // A load draws the cloud cells anew for its own run: their pictures,
+        // and the cells the cover calls for.
+        if (row.id == 44 && !withClouds) continue;
+        add(row.id, row.data, static_cast<size_t>(bytes));
     }
     return h;
+}
+
+} // namespace
+
+uint64_t SavedBlocksDigest() {
+    return BlocksDigest(true);
+}
+
+uint64_t SavedStateDigest() {
+    return BlocksDigest(false);
+}
+
+std::vector<BlockDigest> SavedStateBlockDigests() {
+    std::vector<BlockDigest> rows;
+    BlocksDigest(false, &rows);
+    return rows;
 }
 
 const char* OutcomeName(int32_t result) {
@@ -184,14 +299,67 @@ std::string DailyLine() {
     int32_t raids = 0;
     for (int32_t r = 1; r < kRaidSlots; ++r)
         if (gRaid[r].leadGroup > 0) ++raids;
-    // Types 1-200 are the defender's, 201-499 the attacker's.
-    int32_t lost[2] = {0, 0};
-    for (int32_t t = 1; t < 500; ++t)
-        lost[t <= 200 ? 1 : 0] += gTypeLossesToday[t];
+    int32_t lost[2];
+    SideLosses(gTypeLossesToday, lost);
     char line[200];
     std::snprintf(line, sizeof line,
                   "day %3d %02d/%02d/%02d raids %3d sorties %5d/%-5d losses %4d/%-4d points %6d/%d", gDay,
                   gDayOfMonth, gMonth, gYear, raids, gSortiesToday[0], gSortiesToday[1], lost[0], lost[1],
                   gAttackerPoints, gDefenderPoints);
     return line;
+}
+
+namespace {
+
+// Published figures, attacker then defender; -1 where none is cited (see
+// data/README.md for the sources).
+struct History {
+    const char* title;
+    int32_t sorties[2];
+    int32_t aircraftLost[2];
+    int32_t aircrewLost[2];
+    int32_t tonsDropped;
+    const char* outcome;
+};
+
+// The battle of 10 July to 31 October 1940; the defender's figures are its
+// fighter force's.
+constexpr History kHistory40 = {"10 Jul-31 Oct 1940", {-1, -1}, {1918, 1012},
+                                {2662, 537},          -1,       "defender-won"};
+// The Big Week offensive of 20-25 February 1944: the one stretch of the
+// 1943/44 offensive with published totals for both sides.
+constexpr History kHistory43 = {
+    "Big Week 20-25 Feb 1944", {3500, -1}, {385, 262}, {2000, 250}, 10000, "mixed"};
+
+std::string Pair(int32_t a, int32_t b) {
+    auto one = [](int32_t v) { return v < 0 ? std::string("-") : std::to_string(v); };
+    return one(a) + "/" + one(b);
+}
+
+} // namespace
+
+std::vector<std::string> TotalsTable() {
+    const History& h = gGameSelect == 1 ? kHistory43 : kHistory40;
+    int32_t lost[2];
+    SideLosses(gTypeLosses, lost);
+    std::vector<std::string> rows;
+    auto row = [&rows](const char* what, const std::string& ours, const std::string& history) {
+        char line[160];
+        std::snprintf(line, sizeof line, "totals %-22s %-17s %s", what, ours.c_str(), history.c_str());
+        rows.push_back(line);
+    };
+    row("(attacker/defender)", "ours", std::string("history, ") + h.title);
+    row("sorties", Pair(gSorties[0], gSorties[1]), Pair(h.sorties[0], h.sorties[1]));
+    row("aircraft lost", Pair(lost[0], lost[1]), Pair(h.aircraftLost[0], h.aircraftLost[1]));
+    row("  on the ground", Pair(0, gGroundDestroyed), "-/-");
+    row("  to flak", Pair(gFlakDestroyed, 0), "-/-");
+    row("aircrew killed/missing",
+        Pair(gPilotsKilled[0] + gPilotsMissing[0], gPilotsKilled[1] + gPilotsMissing[1]),
+        Pair(h.aircrewLost[0], h.aircrewLost[1]));
+    row("aircrew wounded", Pair(gPilotsWounded[0], gPilotsWounded[1]), "-/-");
+    // The game keeps no running total of bombs dropped or places destroyed.
+    row("tons dropped", "not counted", Pair(h.tonsDropped, -1));
+    row("places destroyed", "not counted", "-/-");
+    row("outcome", OutcomeName(gEndGameResult), h.outcome);
+    return rows;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AutoplaySetup {
     std::string name;
@@ -18,14 +19,37 @@ int32_t AutoplaySetupCount();
 const AutoplaySetup& AutoplaySetupAt(int32_t i);
 const AutoplaySetup* FindAutoplaySetup(const std::string& name);
 
-// Loads the database and runs the set-up with both sides computer-played;
-// returns when the game has ended or been stopped.
-void RunAutoplaySetup(const AutoplaySetup& s);
+// Loads the database and runs the set-up with both sides computer-played,
+// timeStep game minutes a tick (1, 2 or 4); returns when the game has ended
+// or been stopped.
+void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep = 1);
+
+// Loads a saved game (".vel": 1940/41, ".ksv": 1943/44) as the saved-games
+// screen does and plays it on with both sides computer-played; timeStep 0
+// keeps the saved one. With resave set, the loaded game is saved there at
+// once. False with the reason when the file cannot be loaded.
+bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::string& resave,
+                     std::string* error);
+
+// Copies the autosave written as the current day began to file.
+bool CopyDailyAutosave(const std::string& file);
 
 // A 64-bit hash of every saved block but the save header, time stamps and
 // the replay buffers.
 uint64_t SavedBlocksDigest();
+// The same but for the cloud cells, which a load draws anew for its own
+// run: equal before a save and after its load.
+uint64_t SavedStateDigest();
+struct BlockDigest {
+    int32_t id;
+    uint64_t hash;
+};
+// The hash of each block that SavedStateDigest covers, in table order.
+std::vector<BlockDigest> SavedStateBlockDigests();
 // "attacker-won", "defender-won", "draw" or "undecided".
 const char* OutcomeName(int32_t result);
 // The one-line summary of the day just played.
 std::string DailyLine();
+// The campaign's totals per side beside the historical figures of the real
+// battle (1940/41) or of the Big Week offensive (1943/44), a line a row.
+std::vector<std::string> TotalsTable();

@@ -1,9 +1,12 @@
-// kessavar-autoplay --list | NAME [--days N] [--check]: plays a set-up headless with
-// both sides under computer control.
+// kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
+// [--step N] [--save-day N FILE] [--blocks] [--check]: plays a set-up or a saved game headless with both
+// sides under computer control.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "engine/engine.h"
@@ -16,9 +19,24 @@
 namespace {
 
 const AutoplaySetup* gChosen;
+std::string gLoadFile;
 int32_t gDaysWanted = -1; // -1: to the end of the game
 int32_t gDaysPlayed;
 bool gCheckMode = false;
+int16_t gStep = 0; // 0: the set-up's 1, or the saved game's own
+int32_t gSaveDay = -1;
+std::string gSaveFile;
+std::string gResaveFile;
+bool gFailed = false;
+bool gBlocks = false;
+
+// With --blocks, each block's hash after the state line, to name the block
+// that a save and its load disagree on.
+void PrintBlocks() {
+    if (!gBlocks) return;
+    for (const BlockDigest& b : SavedStateBlockDigests())
+        std::printf("block %d %016llx\n", b.id, static_cast<unsigned long long>(b.hash));
+}
 uint16_t gCurrentPhase = 0xFFFF;
 
 const char* PhaseName(uint16_t phase) {
@@ -42,6 +60,20 @@ const char* PhaseName(uint16_t phase) {
 // day's line is printed there, and a run of N days stops after it.
 void OnPhase(uint16_t phase) {
     gCurrentPhase = phase;
+    // The day's autosave was written as the day began, before its planning.
+    if (phase == PHASE_ATTACKER_PLANNING && gDay == gSaveDay && !gSaveFile.empty()) {
+        if (CopyDailyAutosave(gSaveFile)) {
+            std::printf("saved day %d state %016llx\n", gDay,
+                        static_cast<unsigned long long>(SavedStateDigest()));
+            PrintBlocks();
+        } else {
+            std::fprintf(stderr, "kessavar-autoplay: cannot copy the autosave of day %d to %s\n", gDay,
+                         gSaveFile.c_str());
+            gFailed = true;
+            gQuitGame = 1;
+        }
+        gSaveFile.clear();
+    }
     if (phase != PHASE_BRIEFING) return;
     std::printf("%s\n", DailyLine().c_str());
     std::fflush(stdout);
@@ -55,19 +87,52 @@ void OnFatal(const char* text) {
     std::fprintf(stderr, "fatal error on day %d in %s: %s\n", gDay, PhaseName(gCurrentPhase), text);
 }
 
+void OnLoaded() {
+    std::printf("loaded day %d state %016llx\n", gDay, static_cast<unsigned long long>(SavedStateDigest()));
+    PrintBlocks();
+    std::fflush(stdout);
+}
+
 void Play() {
-    gPhaseHook = OnPhase;
     gEndGameResult = -1;
-    RunAutoplaySetup(*gChosen);
+    if (gChosen) {
+        gPhaseHook = OnPhase;
+        RunAutoplaySetup(*gChosen, gStep > 0 ? gStep : 1);
+    } else {
+        // The first phase the loaded game reaches tells its blocks as loaded.
+        gPhaseHook = [](uint16_t phase) {
+            if (phase == kLoopEntry) OnLoaded();
+            OnPhase(phase);
+        };
+        std::string error;
+        if (!RunAutoplayLoad(gLoadFile, gStep, gResaveFile, &error)) {
+            std::fprintf(stderr, "kessavar-autoplay: %s\n", error.c_str());
+            gFailed = true;
+        }
+    }
     gPhaseHook = nullptr;
+    if (gFailed) return;
+    const bool stopped = gDaysWanted >= 0 && gDaysPlayed >= gDaysWanted;
+    if (!stopped)
+        for (const std::string& row : TotalsTable())
+            std::printf("%s\n", row.c_str());
     std::printf("digest %016llx %s\n", static_cast<unsigned long long>(SavedBlocksDigest()),
                 OutcomeName(gEndGameResult));
     std::fflush(stdout);
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: kessavar-autoplay --list | NAME [--days N] [--check]\n");
+    std::fprintf(stderr, "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
+                         "[--step 1|2|4] [--save-day N FILE] [--blocks] [--check]\n");
     return 2;
+}
+
+bool ParseCount(const char* text, long low, long high, long* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || end == text || *end || v < low || v > high) return false;
+    *out = v;
+    return true;
 }
 
 } // namespace
@@ -79,22 +144,54 @@ int main(int argc, char** argv) {
             std::printf("%s\n", AutoplaySetupAt(i).name.c_str());
         return 0;
     }
-    if (argc != 2 && argc != 4) return Usage();
-    gChosen = FindAutoplaySetup(argv[1]);
-    if (!gChosen) {
-        std::fprintf(stderr, "kessavar-autoplay: no set-up named %s (see --list)\n", argv[1]);
-        return 2;
+    if (argc < 2) return Usage();
+    int first = 2;
+    if (std::strcmp(argv[1], "--load") == 0) {
+        if (argc < 3) return Usage();
+        gLoadFile = argv[2];
+        first = 3;
+    } else {
+        gChosen = FindAutoplaySetup(argv[1]);
+        if (!gChosen) {
+            std::fprintf(stderr, "kessavar-autoplay: no set-up named %s (see --list)\n", argv[1]);
+            return 2;
+        }
     }
-    if (argc == 4) {
-        char* end = nullptr;
-        const long days = std::strtol(argv[3], &end, 10);
-        if (std::strcmp(argv[2], "--days") != 0 || !end || *end || days < 1 || days > 9999) return Usage();
-        gDaysWanted = static_cast<int32_t>(days);
+    for (int i = first; i < argc; ++i) {
+        long v = 0;
+        if (std::strcmp(argv[i], "--days") == 0 && i + 1 < argc && ParseCount(argv[i + 1], 1, 9999, &v)) {
+            gDaysWanted = static_cast<int32_t>(v);
+            ++i;
+        } else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc && ParseCount(argv[i + 1], 1, 4, &v) &&
+                   v != 3) {
+            gStep = static_cast<int16_t>(v);
+            ++i;
+        } else if (std::strcmp(argv[i], "--save-day") == 0 && i + 2 < argc &&
+                   ParseCount(argv[i + 1], 2, 9999, &v)) {
+            gSaveDay = static_cast<int32_t>(v);
+            gSaveFile = argv[i + 2];
+            i += 2;
+        } else if (std::strcmp(argv[i], "--blocks") == 0) {
+            gBlocks = true;
+        } else if (std::strcmp(argv[i], "--resave") == 0 && i + 1 < argc && !gLoadFile.empty()) {
+            gResaveFile = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    // A relative file is taken from where the runner was started.
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+        if (!gLoadFile.empty() && gLoadFile[0] != '/') gLoadFile = std::string(here) + "/" + gLoadFile;
+        if (!gSaveFile.empty() && gSaveFile[0] != '/') gSaveFile = std::string(here) + "/" + gSaveFile;
+        if (!gResaveFile.empty() && gResaveFile[0] != '/')
+            gResaveFile = std::string(here) + "/" + gResaveFile;
     }
     setenv("KSV_PLATFORM", "headless", 1);
     gFatalErrorHook = OnFatal;
     gStartupOverride = Play;
     char program[] = "kessavar";
     char* args[] = {program, nullptr};
-    return KsvMain(1, args);
+    const int rc = KsvMain(1, args);
+    return rc == 0 && gFailed ? 1 : rc;
 }

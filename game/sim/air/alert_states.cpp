@@ -146,22 +146,27 @@ void ChargeAlertFatigue(int32_t minutes, int32_t night) {
 
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
-    int32_t minute = gMinute, hour = gHour;
-    for (int32_t t = 0; t < minutes; ++t) {
-        const bool onHour = minute == 0;
-        for (Location& l : gLocation) {
-            if (l.type < 0) continue;
+    // Places recover each on its own, so each runs its minutes in turn and
+    // stops once nothing is left to recover.
+    for (Location& l : gLocation) {
+        if (l.type < 0) continue;
+        const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+        int32_t minute = gMinute, hour = gHour;
+        for (int32_t t = 0; t < minutes; ++t) {
+            const bool onHour = minute == 0;
             l.hitPoints = static_cast<int16_t>(l.hitPoints * 0.95);
             l.hitCount = 0;
             if (onHour && hour % 3 == 0 && l.commDamage > 0) --l.commDamage;
             if (onHour && hour % 6 == 0 && l.serviceDamage > 0) --l.serviceDamage;
-            const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
             const bool radarRepair = l.type == LOC_RADAR && onHour && hour % 3 == 0;
             if ((airfield || radarRepair) && l.damage > 0) --l.damage;
-        }
-        if (++minute == 60) {
-            minute = 0;
-            ++hour;
+            if (++minute == 60) {
+                minute = 0;
+                ++hour;
+            }
+            const bool repairs = airfield || l.type == LOC_RADAR;
+            if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0))
+                break;
         }
     }
 }

@@ -141,6 +141,8 @@ void RecalcTroopStrength(int32_t location) {
 }
 
 void RecalcTargetValues() {
+    // The values change no area's place, side, service or capacity.
+    const ScopedRailAreaList railAreas;
     gIndustryValue = 0;
     for (int32_t t : {27, 28, 30})
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;

@@ -121,6 +121,7 @@ void AssignPilotsToPlanes() {
         }
     }
     if (gPlaneCount < 2) return;
+    const ScopedPilotGroupIndex pilotsByGroup;
     for (uint32_t i = 1; i < gPlaneCount; ++i) {
         Plane& plane = gPlane[i];
         const int32_t gi = plane.group;

@@ -1,6 +1,7 @@
 #include "game/sim/economy/production.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -136,18 +137,48 @@ bool PlaneTypeInService(int32_t type) {
     return p.availYear < gYear || (p.availYear == gYear && p.availMonth <= gMonth);
 }
 
+namespace {
+
+bool IsRailAreaInService(const Location& a) {
+    return a.type == LOC_AREA && a.side == 1 && a.delay == 0;
+}
+
+std::vector<int32_t> gRailAreas; // ascending
+bool gRailAreasHeld = false;
+
+} // namespace
+
+ScopedRailAreaList::ScopedRailAreaList() {
+    gRailAreas.clear();
+    for (int32_t i = 1; i < kLocationSlots; ++i)
+        if (IsRailAreaInService(gLocation[i])) gRailAreas.push_back(i);
+    gRailAreasHeld = true;
+}
+
+ScopedRailAreaList::~ScopedRailAreaList() {
+    gRailAreasHeld = false;
+    gRailAreas.clear();
+}
+
 int32_t FindNearestRailArea(int32_t location, int32_t minCapacity) {
     if (!IsLocationIndex(location)) return -1;
     const Location& place = gLocation[location];
     int32_t best = -1, bestScore = 9999;
-    for (int32_t i = 1; i < kLocationSlots; ++i) {
+    auto consider = [&](int32_t i) {
         const Location& a = gLocation[i];
-        if (a.type != LOC_AREA || a.side != 1 || a.delay != 0 || a.capacity < minCapacity) continue;
+        if (!IsRailAreaInService(a) || a.capacity < minCapacity) return;
         const int32_t score = MapDistance(place.x, place.y, a.x, a.y) + 15 - a.capacity;
         if (score >= 0 && score < bestScore) {
             bestScore = score;
             best = i;
         }
+    };
+    if (gRailAreasHeld) {
+        for (const int32_t i : gRailAreas)
+            consider(i);
+    } else {
+        for (int32_t i = 1; i < kLocationSlots; ++i)
+            consider(i);
     }
     return best;
 }
@@ -169,4 +200,3 @@ void UpgradeFactoryDevice(int32_t location, int32_t slot, int32_t device) {
     l.deviceSlot[slot] = static_cast<uint16_t>(device);
     l.slotOutput[slot] = static_cast<uint16_t>(5 * l.deviceCount[slot]);
 }
-

@@ -8,5 +8,15 @@ void Production();
 void UpgradeFactoryDevice(int32_t location, int32_t slot, int32_t device);
 // The rail area serving a place, or -1.
 int32_t FindNearestRailArea(int32_t location, int32_t minCapacity);
+// While one is held, FindNearestRailArea looks only at the rail areas in
+// service when it was made: for a pass that asks for many places and moves,
+// hands over or resizes no area meanwhile. Only one may be held at a time.
+class ScopedRailAreaList {
+  public:
+    ScopedRailAreaList();
+    ~ScopedRailAreaList();
+    ScopedRailAreaList(const ScopedRailAreaList&) = delete;
+    ScopedRailAreaList& operator=(const ScopedRailAreaList&) = delete;
+};
 // Whether an aircraft type is in service this month.
 bool PlaneTypeInService(int32_t type);
