@@ -28,14 +28,16 @@ struct RaidCase {
     bool (*load)();
     void (*setup)();
     int16_t year;
-    int16_t clock; // the raid's start
+    int16_t clock;  // the raid's start
+    int16_t early;  // minutes flown before it
+    int32_t feints; // raids forming up with it, called off before take-off: busy radio
     bool night;
 };
 
 const RaidCase kRaids[] = {
-    {"Day40", LoadScenarioData40, SetupCampaign40, 40, 425, false},
-    {"Day43", LoadScenarioData43, SetupCampaign43, 43, 425, false},
-    {"Night43", LoadScenarioData43, SetupCampaign43, 43, 1385, true},
+    {"Day40", LoadScenarioData40, SetupCampaign40, 40, 510, 85, 3, false},
+    {"Day43", LoadScenarioData43, SetupCampaign43, 43, 425, 5, 0, false},
+    {"Night43", LoadScenarioData43, SetupCampaign43, 43, 1385, 5, 0, true},
 };
 
 struct Outcome {
@@ -45,6 +47,7 @@ struct Outcome {
     int32_t sorties = 0;      // the defender's
     int32_t interceptors = 0; // the raid's count at its height
     int32_t interceptFlights = 0;
+    int32_t patrolFlights = 0;
     int32_t dayFightersAtNight = 0;
     int32_t lost[2] = {0, 0};
     int32_t flightsLeft = 0;
@@ -101,7 +104,7 @@ class InterceptionDayTest : public ::testing::TestWithParam<RaidCase> {
             g.raid[0] = g.raid[1] = -1;
         for (int32_t z = 0; z < 6; ++z)
             gZoneCloudBase[z] = 30000;
-        gClock = static_cast<int16_t>(c.clock - 5);
+        gClock = static_cast<int16_t>(c.clock - c.early);
         gHour = static_cast<int16_t>(gClock / 60);
         gMinute = static_cast<int16_t>(gClock % 60);
         ComputeDaylight();
@@ -130,6 +133,11 @@ class InterceptionDayTest : public ::testing::TestWithParam<RaidCase> {
         raid.altitude = c.night ? 15000 : 12000;
         raid.night = c.night ? 1 : 0;
         raid.raidKind = c.night ? RAID_NIGHT_BOMBING : RAID_BOMBING;
+        for (int32_t r = 2; r <= c.feints + 1; ++r) {
+            gRaid[r] = raid;
+            gRaid[r].leadFlight = static_cast<int16_t>(r);
+            gRaid[r].startMinute = static_cast<int16_t>(c.clock + 30);
+        }
         Group& b = gGroup[bombers];
         b.raid[0] = 1;
         // A night raid's level-bomber lead flies as its pathfinder.
@@ -143,16 +151,21 @@ class InterceptionDayTest : public ::testing::TestWithParam<RaidCase> {
 
         const int32_t sortiesBefore = gSortiesToday[1];
         std::vector<bool> seen(kFlightSlots, false);
-        for (; out.minutes < 900; ++out.minutes) {
+        for (; out.minutes < 900 + c.early; ++out.minutes) {
+            // The feints are called off before they would take off.
+            if (out.minutes == c.early - 1)
+                for (int32_t r = 2; r <= c.feints + 1; ++r)
+                    FreeRaid(r);
             EXPECT_TRUE(OneMinute());
             for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i) {
                 const Flight& f = gFlight[i];
-                if (f.planeCount < 1 || gFlightPos[i].side != 1 || f.missionType != MISSION_INTERCEPT) {
+                if (f.planeCount < 1 || gFlightPos[i].side != 1 ||
+                    (f.missionType != MISSION_INTERCEPT && f.missionType != MISSION_PATROL)) {
                     seen[i] = false;
                     continue;
                 }
                 if (!seen[i]) {
-                    ++out.interceptFlights;
+                    ++(f.missionType == MISSION_PATROL ? out.patrolFlights : out.interceptFlights);
                     const int32_t cls = gPlaneType[f.planeType].planeClass;
                     if (c.night && cls != CLASS_NIGHT_FIGHTER) ++out.dayFightersAtNight;
                 }
@@ -163,7 +176,7 @@ class InterceptionDayTest : public ::testing::TestWithParam<RaidCase> {
             for (int32_t f = 1; f < kFlightSlots; ++f)
                 if (gFlight[f].raid == 1 && gFlight[f].planeType > 0) inRaid += gFlight[f].planeCount;
             out.raidPlanes = std::max(out.raidPlanes, inRaid);
-            if (out.minutes > 30 && Aloft() == 0) break;
+            if (out.minutes > 30 + c.early && Aloft() == 0) break;
         }
         out.sorties = gSortiesToday[1] - sortiesBefore;
         out.flightsLeft = Aloft();
@@ -182,6 +195,9 @@ TEST_P(InterceptionDayTest, TheComputerDefenderMeetsAHandPlannedRaidAndEverythin
     EXPECT_EQ(out.flightsLeft, 0) << "every flight landed or was lost";
     EXPECT_GE(out.sorties, 2) << "fighters went up";
     EXPECT_GE(out.interceptFlights, 1);
+    if (c.feints > 0) {
+        EXPECT_GE(out.patrolFlights, 1) << "busy radio puts patrols over the sector airfields";
+    }
     EXPECT_GE(out.interceptors, 1) << "and were counted against the raid";
     EXPECT_EQ(out.dayFightersAtNight, 0);
     EXPECT_GE(out.lost[0] + out.lost[1], 1) << "they fought";
