@@ -1,12 +1,100 @@
 #include "game/ai/interception.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "game/ai/ai_common.h"
+#include "game/ai/scramble.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/map_geometry.h"
+#include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/courses.h"
+#include "ui/command/patrol_assignment.h"
 
-// These arrive with the computer player's interception control.
-void AIInterceptRaids() {}
-void AIScramble() {}
+namespace {
+
+constexpr int32_t kNoPatrolDistance = 999;
+
+// 1940/41: whether the raid flight is one the defender reacts to this tick.
+bool WorthReacting(const Flight& f, const FlightPos& pos, const Flight& lead) {
+    const uint16_t m = lead.missionType;
+    if (m != MISSION_BOMBING && m != MISSION_PATHFINDER && m != MISSION_RECON) {
+        // A fighter sweep draws a reaction now and then, and only before anyone has seen it.
+        if (lead.detection >= 2 || Random(100) >= 2) return false;
+    }
+    if (f.interceptLink >= f.planeCount &&
+        (f.taskDone != 0 || pos.y >= 500 || f.interceptLink >= 2 * f.planeCount))
+        return false;
+    if (f.detection == 0) return false;
+    if (f.taskDone != 0 && (pos.y >= 500 + Random(25) || f.estStrength <= 4)) return false;
+    return f.missionType != MISSION_RETURNING;
+}
+
+// 1940/41: a group the computer may send against the flight.
+bool Qualifies40(const Group& g, int32_t group, const Flight& f) {
+    const int32_t cls = GroupPlaneClass(g);
+    if (g.planeType < 1 || cls < 0) return false;
+    if (cls == CLASS_NIGHT_FIGHTER && gHour >= 5 && gHour <= 17) return false;
+    const int16_t hq = GetGroupHQ(group);
+    if (!IsLocationIndex(hq) || gHQDoctrine[hq].computerControl == 0) return false;
+    if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
+    if (cls != CLASS_NIGHT_FIGHTER && gDaylight < 50) return false;
+    if (g.side != 1) return false;
+    return PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING) > Random(8);
+}
+
+} // namespace
+
+void AIInterceptRaids() {
+    if (gYear > 42) {
+        AIIntercept();
+        return;
+    }
+    const uint32_t radio = gRadioActivity[0];
+    const int32_t divisor = static_cast<int32_t>(std::min<uint32_t>(radio, 1u << 30) / 400 + 1);
+    const bool rising = radio > 249 && radio > gRadioActivityPrev[0];
+    bool nightScramble = false;
+    for (int32_t i = 1; i < kFlightSlots; ++i) {
+        Flight& f = gFlight[i];
+        const FlightPos& pos = gFlightPos[i];
+        if (f.planeCount < 1 || pos.side != 0 || f.straggler != 0 || !IsRaidFlightTarget(i)) continue;
+        const Raid& r = gRaid[f.raid];
+        if (!WorthReacting(f, pos, gFlight[RaidLeadFlight(f.raid)])) continue;
+        if (rising) AIScrambleNearPoint(pos.x, pos.y);
+        const bool own = IsAttackerAirspace(pos.x, pos.y);
+        for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
+            const Group& g = gGroup[gi];
+            if (!Qualifies40(g, gi, f)) continue;
+            const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
+            const int16_t gf = FindGroupFlight(static_cast<int16_t>(gi));
+            int32_t d = kNoPatrolDistance;
+            if (flying == 0 && IsLocationIndex(g.base))
+                d = MapDistance(pos.x, pos.y, gLocation[g.base].x, gLocation[g.base].y);
+            else if (flying > 0 && gf >= 0)
+                d = FlightDistance(static_cast<int16_t>(i), gf);
+            const bool engages =
+                (g.alertType > 3 && d < 75 && gf < 0) || (g.alertFlag != 0 && radio < 15) ||
+                (gDaylight < 50 && d < 200 && !own && f.interceptLink == 0 && !nightScramble) ||
+                (flying > 0 && d < 100);
+            if (!engages || d >= 3 * gPlaneType[g.planeType].fuel) continue;
+            if (flying > 0 && gf >= 0) {
+                if (f.planeCount > 1) {
+                    InterceptFlight(gf, i);
+                    f.interceptLink =
+                        static_cast<uint16_t>(std::min(f.interceptLink + gFlight[gf].planeCount, 65535));
+                } else {
+                    DetachInterceptors(gf, i);
+                }
+            } else if (f.planeCount > 0) {
+                ScrambleGroupAgainst(gi, i);
+                if (gDaylight < 50) nightScramble = true;
+            }
+            if (r.interceptorCount > f.estStrength / divisor) break;
+        }
+    }
+}
 
 void GetFlightMidpoint(int32_t flight, int32_t* x, int32_t* y) {
     if (x == nullptr || y == nullptr) return;
@@ -17,7 +105,8 @@ void GetFlightMidpoint(int32_t flight, int32_t* x, int32_t* y) {
     const Flight& f = gFlight[lead];
     const FlightPos& p = gFlightPos[lead];
     int32_t endX = f.legEndX, endY = f.legEndY;
-    if (std::abs(endX - p.x) + std::abs(endY - p.y) < 40 && given.wayX[1] > 0 && given.taskDone == 0) {
+    if (std::abs(endX - p.x) + std::abs(endY - p.y) < 40 && given.wayX[1] > 0 && given.wayY[1] > 0 &&
+        given.taskDone == 0) {
         endX = given.wayX[1];
         endY = given.wayY[1];
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/ai/interception.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/map_geometry.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int32_t kNoNavDevice = 48;
 constexpr int32_t kFirstLateNightFighter = 200;
-
-// The computer's detachment of interceptors is not declared yet; the patrol keeps its planes.
-void Detach(int32_t, int32_t) {}
 
 struct Searcher {
     int32_t flight;
@@ -156,7 +154,7 @@ void Sighted(int32_t flight, const Searcher& s) {
             (homeward && gDaylight > 50 && e.speed > f.speed + 20 && e.missionType != MISSION_RETURNING)) {
             if ((homeward && e.planeCount > 7) ||
                 (patrol && e.planeCount > 7 && e.planeCount > 2 * f.planeCount)) {
-                Detach(i, flight);
+                DetachInterceptors(i, flight);
             } else {
                 SpreadFlight(i);
                 InterceptFlight(i, flight);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/trace_stack.h"
+#include "game/ai/scramble.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/groups.h"
@@ -33,10 +34,6 @@ namespace {
 
 constexpr int32_t kHeavyCover = 98;
 constexpr int32_t kWeatherDelay = 20;
-
-// The computer defender's scramble near a point comes with the computer player.
-void ScrambleNearPoint(int32_t, int32_t) {}
-
 
 bool ShowsLaunchMessages() {
     return gCurrentSide == 0 || gControlMode == 3;
@@ -264,7 +261,7 @@ void CompleteRaidData(int32_t raid) {
         if (gRadioActivity[zone] < 1) PlaySoundEffect(65 + Random(6));
         gRadioActivity[zone] += static_cast<uint32_t>(2 * step);
         MarkRaidBases(raid);
-        if (t > -15) ScrambleNearPoint(r.formUpX, r.formUpY);
+        if (t > -15) AIScrambleNearPoint(r.formUpX, r.formUpY);
     }
     if (t < 1 - step || t > r.maxFighterDelay + half + 11 || !inUse) {
         PopDStack();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/trace_stack.h"
+#include "game/ai/interception.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/game_select.h"
@@ -82,9 +83,6 @@ void FollowOldRoute(int32_t j, int32_t flight) {
     n.legStartY = n.legEndY = gFlightPos[j].y;
     if (n.wayX[0] > 0) SetCourse(j);
 }
-
-// Stand-in until the computer defender's interception control splits off its interceptors.
-void DetachInterceptors(int32_t, int32_t) {}
 
 bool StreamGates(int32_t flight) {
     const Flight& f = gFlight[flight];

@@ -35,6 +35,9 @@ class MorningTest : public ::testing::Test {
         // No guns or balloons: the morning measures how flights keep together, not what hits them.
         for (Location& l : gLocation)
             l.aaGuns = l.balloons = 0;
+        // Nor do the computer's interceptions join in: the defender's commands are the player's.
+        for (int32_t i = 1; i < kFirstAttackerLocation; ++i)
+            gHQDoctrine[i].computerControl = 0;
         gTimeStep = 1;
         gPaused = 0;
         std::memset(gFlight, 0, sizeof gFlight);

@@ -150,9 +150,10 @@ class RaidDayTest : public ::testing::Test {
         }
         for (int32_t t = 0; t < 500; ++t)
             out.typeLosses += gTypeLossesToday[t];
-        for (int32_t g : {bombers, escorts, defenders}) {
-            out.lost += gGroup[g].planesLost;
-            out.groupKia += gGroup[g].pilotsKia;
+        // The computer defender sends its own squadrons too: every unit's losses count.
+        for (const Group& g : gGroup) {
+            out.lost += g.planesLost;
+            out.groupKia += g.pilotsKia;
         }
         for (uint32_t i = 1; i < gPlaneCount; ++i) {
             const Plane& p = gPlane[i];

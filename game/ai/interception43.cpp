@@ -1,0 +1,276 @@
+// The 1943/44 interception control and the detachment of a few interceptors
+// from a flight already in the air.
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "app/trace_stack.h"
+#include "game/ai/ai_common.h"
+#include "game/ai/interception.h"
+#include "game/ai/scramble.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/map_geometry.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/air/alert_states.h"
+#include "game/sim/air/courses.h"
+#include "game/sim/air/flight_services.h"
+#include "game/sim/air/movement_pass.h"
+
+namespace {
+
+constexpr int32_t kFirstAttackerType = 200;
+constexpr int32_t kDirectBomber = 3, kBounceBomber = 4;
+
+// Interceptors wanted per enemy plane, by night and weather zone (6 outside every zone).
+constexpr int32_t kInterceptWeight[2][7] = {{3, 4, 4, 2, 3, 3, 1}, {1, 2, 2, 1, 1, 1, 1}};
+// Nominal planes of a unit by UnitKind.
+constexpr int32_t kGroupSizeNorm[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
+
+int32_t InterceptWeight(bool night, int32_t zone) {
+    return kInterceptWeight[night ? 1 : 0][zone >= 0 && zone < 7 ? zone : 6];
+}
+
+int32_t ZoneRadio(int32_t zone) {
+    return static_cast<int32_t>(
+        std::min<uint32_t>(gRadioActivity[zone >= 0 && zone < kWeatherZones ? zone : 0], 1u << 30));
+}
+
+int32_t FlightClass(const Flight& f) {
+    return f.planeType >= 1 && IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].planeClass : -1;
+}
+
+// Fatigue of each group, read once per call and only when a roll needs it.
+class FatigueList {
+  public:
+    FatigueList() { known_.fill(false); }
+    int32_t Of(int32_t group) {
+        if (!known_[group]) {
+            const Group& g = gGroup[group];
+            value_[group] =
+                g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(GetGroupFatigue(group), 0) : 0;
+            known_[group] = true;
+        }
+        return value_[group];
+    }
+
+  private:
+    std::array<bool, kGroupSlots> known_;
+    std::array<int32_t, kGroupSlots> value_{};
+};
+
+struct RaidFlight {
+    int32_t index;
+    int32_t raid;
+    int32_t k; // the raid factor
+    int32_t zone;
+    int32_t px, py; // its position
+    int32_t ax, ay; // where an interceptor aims
+    int32_t dForm;  // from the raid's form-up point
+    bool own;       // over the attacker's airspace
+};
+
+// Steps 3.1-3.9: a group that may go after the flight at all.
+bool Qualifies43(int32_t gi, const Flight& f) {
+    const Group& g = gGroup[gi];
+    const int32_t cls = GroupPlaneClass(g);
+    if (g.planeType < 1 || cls < 0 || g.arrivalDelay != 0) return false;
+    const int16_t hq = GetGroupHQ(gi);
+    if (!IsLocationIndex(hq)) return false;
+    if (cls == CLASS_NIGHT_FIGHTER && gHour >= 5 && gHour <= 17) return false;
+    if (!IsLocationIndex(g.base) || !InMapBounds(gLocationPos[g.base].x, gLocationPos[g.base].y))
+        return false;
+    if (gHQDoctrine[hq].computerControl == 0) return false;
+    if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
+    if (g.experience < RandomFrom1(15) + 15) return false;
+    if (cls != CLASS_NIGHT_FIGHTER && gDaylight < 50) return false;
+    if (g.side != 1) return false;
+    return PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING) > Random(4);
+}
+
+enum class Decision { Pass, Scramble };
+
+// Steps 4-6.4 for a qualifying group: the send-or-not of the group against the flight.
+Decision Weigh(int32_t gi, const RaidFlight& rf, bool night, bool nightScrambled, FatigueList& fatigue) {
+    const Group& g = gGroup[gi];
+    const Flight& f = gFlight[rf.index];
+    const Raid& r = gRaid[rf.raid];
+    const PlaneType& type = gPlaneType[g.planeType];
+    const Location& base = gLocation[g.base];
+    const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
+    if (!rf.own && flying > 0) AssignPatrolsToIntercept(gi, rf.index);
+    const int32_t delay = AlertTakeOffDelay(g.alertType) + g.launchDelay + GetReactionDelay(g.base);
+
+    const int32_t ready = PlanesByStatus(g, PLANE_READY);
+    if (ready <= 6 * PlanesByStatus(g, PLANE_FUELLING) + 3 && !(g.kind == UNIT_SCHWARM && ready > Random(3)))
+        return Decision::Pass;
+    const int32_t dBase = MapDistance(rf.ax, rf.ay, base.x, base.y);
+    const int32_t dFB = MapDistance(r.formUpX, r.formUpY, base.x, base.y);
+    if (4 * static_cast<int64_t>(DistanceToNearestRaid(base.x, base.y)) < dBase) return Decision::Pass;
+    if (rf.dForm > 500 && 3 * delay + dFB > 600 && f.interceptLink > 0) return Decision::Pass;
+
+    const int16_t hq = GetGroupHQ(gi);
+    const int32_t doctrine = gHQDoctrine[hq].doctrine[g.planeType];
+    const bool dayRaid = r.night == 0;
+    if (dayRaid && r.planesLaunched > 1) {
+        const int32_t reach = rf.dForm + 2 * dBase;
+        if (doctrine == kDirectBomber && reach < 4 * delay + 450) return Decision::Pass;
+        if (type.maneuver < 31 && reach < 4 * delay + 500) return Decision::Pass;
+        if (doctrine == kBounceBomber && reach < 4 * delay + 400) return Decision::Pass;
+        if (r.complete == 0 && dBase + rf.dForm < 3 * delay + 200 && rf.raid % 9 != gDay % 9)
+            return Decision::Pass;
+    }
+    const int32_t enemyClass = FlightClass(f);
+    if ((doctrine == kDirectBomber || doctrine == kBounceBomber) &&
+        (enemyClass == CLASS_FIGHTER || enemyClass == CLASS_RECON))
+        return Decision::Pass;
+    if (enemyClass == CLASS_FIGHTER && (f.missionType == MISSION_RETURNING || 5 * delay + dBase > type.fuel))
+        return Decision::Pass;
+    if (r.complete != 0 && (enemyClass == CLASS_FIGHTER || 2 * rf.dForm < 3 * delay + dBase))
+        return Decision::Pass;
+
+    // A unit of a kind outside the table has no nominal size to weigh.
+    if (g.kind >= std::size(kGroupSizeNorm)) return Decision::Pass;
+    const int32_t q = ready / kGroupSizeNorm[g.kind];
+    const int32_t spirit = Random(g.morale);
+    if (spirit < Random(static_cast<uint32_t>(100 * q))) return Decision::Pass;
+    const int32_t spirit2 = Random(g.morale);
+    if (spirit2 < Random(static_cast<uint32_t>(fatigue.Of(gi)))) return Decision::Pass;
+    int32_t reach = Random(g.experience) + type.fuel;
+    if (rf.dForm > 300) reach += 100;
+    if (rf.dForm > 350 && f.taskDone != 0) reach += 50;
+
+    bool lastRule = false;
+    if (g.alertType > 3) {
+        if (dBase < reach) return Decision::Scramble;
+        lastRule = dFB < reach;
+    } else if (g.alertFlag != 0 && ZoneRadio(rf.zone) < 15) {
+        lastRule = true;
+    } else if (night) {
+        lastRule = (dBase < 200 || dFB < 200) && !rf.own && f.interceptLink == 0 && !nightScrambled;
+    } else {
+        lastRule = false; // by day a group on longer alert stays down
+    }
+    if (!lastRule) return Decision::Pass;
+    return dBase < reach || (dFB < reach && dBase < 2 * reach) ? Decision::Scramble : Decision::Pass;
+}
+
+// Step 2: the raid flight's factor and whether it is one to react to; false passes it over.
+bool ReadRaidFlight(int32_t i, bool night, RaidFlight& rf) {
+    const Flight& f = gFlight[i];
+    const FlightPos& pos = gFlightPos[i];
+    if (f.planeType < kFirstAttackerType || (pos.x <= 0 && pos.y <= 0) || !IsRaidFlightTarget(i))
+        return false;
+    rf.index = i;
+    rf.raid = f.raid;
+    const Raid& r = gRaid[f.raid];
+    const Flight& lead = gFlight[RaidLeadFlight(f.raid)];
+    rf.px = pos.x;
+    rf.py = pos.y;
+    rf.k = r.planesLaunched / 50 + 1;
+    if (i < kRaidSlots && r.night == 0) rf.k *= 4;
+    rf.zone = GetWeatherZone(pos.x, pos.y);
+    const int32_t weight = InterceptWeight(night, rf.zone);
+    if (r.complete != 0) rf.k *= weight;
+    if (r.planesLaunched < 2 && (f.interceptLink > 0 || rf.raid % 4 != gDay % 4)) return false;
+    if (f.planeCount < 1 || f.interceptLink >= weight * f.planeCount * rf.k) return false;
+    if (pos.side != 0 || f.straggler != 0 || f.detection == 0) return false;
+    if (lead.missionType < MISSION_BOMBING || lead.missionType > MISSION_RECON) {
+        if (lead.detection >= 2 || Random(100) >= 3) return false;
+    }
+    rf.dForm = MapDistance(pos.x, pos.y, r.formUpX, r.formUpY);
+    if (f.taskDone != 0 || lead.taskDone != 0 || f.missionType == MISSION_RETURNING) {
+        GetFlightMidpoint(i, &rf.ax, &rf.ay);
+    } else {
+        rf.ax = pos.x;
+        rf.ay = pos.y;
+    }
+    rf.own = IsAttackerAirspace(pos.x, pos.y);
+    return true;
+}
+
+} // namespace
+
+void AIIntercept() {
+    PushDStack("@In AIIntercept%4514@");
+    const bool night = gDaylight <= 49;
+    FatigueList fatigue;
+    bool nightScrambled = false;
+    for (int32_t i = 1; i < kFlightSlots; ++i) {
+        RaidFlight rf{};
+        if (!ReadRaidFlight(i, night, rf)) continue;
+        const Flight& f = gFlight[i];
+        const Raid& r = gRaid[rf.raid];
+        for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
+            if (!Qualifies43(gi, f)) continue;
+            if (Weigh(gi, rf, night, nightScrambled, fatigue) != Decision::Scramble) continue;
+            if (f.planeCount < 1) continue;
+            ScrambleGroupAgainst(gi, i);
+            if (gDaylight < 50) nightScrambled = true;
+            if (r.interceptorCount > f.estStrength / rf.k) break;
+        }
+    }
+    PopDStack();
+}
+
+void DetachInterceptors(int32_t source, int32_t enemy) {
+    if (source < 1 || !IsFlightIndex(source) || !IsRaidFlightTarget(enemy) || gPlane == nullptr) return;
+    const int32_t n = AllocFlight();
+    if (n < 0) return;
+    Flight& s = gFlight[source];
+    Flight& e = gFlight[enemy];
+    const int32_t most = gDaylight < 50 ? 2 : 3;
+    int32_t moved = 0;
+    const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t u = 1; u < end && moved < most; ++u) {
+        Plane& p = gPlane[u];
+        if (p.flight != source || p.status < PLANE_READY || !IsPlaneTypeIndex(p.planeType)) continue;
+        if (p.fuel <= gPlaneType[p.planeType].fuel / 2) continue;
+        p.flight = static_cast<uint16_t>(n);
+        ++moved;
+    }
+    if (moved == 0) return;
+
+    e.interceptLink = static_cast<uint16_t>(std::min(e.interceptLink + moved, 65535));
+    if (s.moveMode == 2 && IsFlightIndex(s.leader) && gFlight[s.leader].interceptLink >= moved)
+        gFlight[s.leader].interceptLink = static_cast<uint16_t>(gFlight[s.leader].interceptLink - moved);
+    s.plotStrength = static_cast<int16_t>(std::max(0, s.plotStrength - moved));
+    // Both chains rebuilt: the source's planes, then the new flight's.
+    RelinkFlightAircraft(source, n);
+    RelinkFlightAircraft(n, n);
+
+    Flight& d = gFlight[n];
+    d.planeType = s.planeType;
+    RecountFlights();
+    d.plotStrength = static_cast<int16_t>(moved);
+    d.group = s.group;
+    d.raid = s.raid;
+    d.attackDoctrine = s.attackDoctrine;
+    d.detection = s.detection;
+    d.idLevel = s.idLevel;
+    d.disruption = s.disruption;
+    d.straggler = s.straggler;
+    d.fullSpeedMinutes = s.fullSpeedMinutes;
+    d.specialLoad = s.specialLoad;
+    d.photoReport[0] = 0xFFFF;
+    FlightPos& to = gFlightPos[n];
+    const FlightPos& from = gFlightPos[source];
+    to = from;
+    to.hidden = from.side == 0 ? 1 : 0;
+    gFlightHeading[n] = gFlightHeading[source];
+    d.originX = d.legStartX = d.legEndX = from.x;
+    d.originY = d.legStartY = d.legEndY = from.y;
+    d.altitude = s.altitude;
+    const int32_t above = (e.estAltitude > 9999 ? e.estAltitude : e.altitude) + 1500;
+    d.orderedAltitude = static_cast<uint16_t>(std::min(above, 65535));
+    d.taskDone = 0;
+    d.movePoints = 0;
+    d.stepCost = kFeetPerCell;
+    d.moveMode = 2;
+    d.leader = static_cast<int16_t>(enemy);
+    CalcFlightBestSkill(n);
+    CalcFlightSpeed(n);
+    CalcFlightSpeed(source);
+    InterceptFlight(n, enemy);
+}
