@@ -14,6 +14,10 @@ constexpr uint32_t kLandEdge = 0xD8CFA4;
 constexpr uint32_t kLandInner = 0xEDE4C6;
 constexpr uint32_t kCoastLine = 0x5E5038;
 constexpr uint32_t kRiver = 0x5F8FAE;
+constexpr uint32_t kBorder = 0x8A3A52;
+constexpr uint32_t kBorderBand = 0xC08A8A;
+constexpr uint32_t kLandName = 0x6E5A3C;
+constexpr uint32_t kSeaName = 0x3F6A8A;
 
 // Rings written as "<tag> N" followed by N lines of two numbers.
 bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFirst,
@@ -69,6 +73,38 @@ bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFi
             ring.push_back({a, b});
         }
         out->push_back(std::move(ring));
+    }
+    return true;
+}
+
+bool ReadLabels(const std::string& path, std::vector<GeoLabel>* out, std::string* err) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) {
+        *err = "cannot open " + path;
+        return false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string kind, map;
+        GeoLabel l;
+        std::string where = path + ":" + std::to_string(i + 1) + ": ";
+        if (!(ls >> kind >> map >> l.size >> l.at.lat >> l.at.lon) || (kind != "land" && kind != "sea") ||
+            (map != "40" && map != "43" && map != "both")) {
+            *err = where + "expected 'land|sea 40|43|both SIZE LAT LON TEXT'";
+            return false;
+        }
+        std::getline(ls >> std::ws, l.text);
+        if (l.text.empty() || l.size <= 0 || l.size > 100 || std::fabs(l.at.lat) > 90 ||
+            std::fabs(l.at.lon) > 180) {
+            *err = where + "bad label";
+            return false;
+        }
+        l.sea = kind == "sea";
+        l.map40 = map != "43";
+        l.map43 = map != "40";
+        out->push_back(l);
     }
     return true;
 }
@@ -134,43 +170,99 @@ bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err) {
     *geo = GeoData{};
     return ReadRings(dir + "/coast.txt", "ring", 1e-6, true, &geo->land, err) &&
            ReadRings(dir + "/lakes.txt", "lake", 1.0, false, &geo->lakes, err) &&
-           ReadRings(dir + "/rivers.txt", "river", 1.0, false, &geo->rivers, err);
+           ReadRings(dir + "/rivers.txt", "river", 1.0, false, &geo->rivers, err) &&
+           ReadRings(dir + "/borders.txt", "border", 1e-6, true, &geo->borders, err) &&
+           ReadLabels(dir + "/labels.txt", &geo->labels, err);
 }
 
 Canvas RenderMap(const GeoData& geo, const MapView& v) {
     const int w = v.width, h = v.height;
-    std::vector<uint8_t> land = PolygonMask(w, h, Project(geo.land, v));
-    std::vector<uint8_t> lake = PolygonMask(w, h, Project(geo.lakes, v));
-    for (size_t i = 0; i < land.size(); ++i)
-        if (lake[i]) land[i] = 0;
-    std::vector<float> dist = EdgeDistance(land, w, h);
+    const auto land = Project(geo.land, v), lakes = Project(geo.lakes, v);
+    // Sea and land shading follow the distance to the coast; the coast
+    // itself is blended by how much of each pixel the land covers.
+    std::vector<uint8_t> inside = PolygonMask(w, h, land);
+    std::vector<uint8_t> landCover = PolygonMask(w, h, land, true);
+    {
+        std::vector<uint8_t> lakeInside = PolygonMask(w, h, lakes);
+        std::vector<uint8_t> lakeCover = PolygonMask(w, h, lakes, true);
+        for (size_t i = 0; i < inside.size(); ++i) {
+            if (lakeInside[i]) inside[i] = 0;
+            landCover[i] = uint8_t(landCover[i] * (255 - lakeCover[i]) / 255);
+        }
+    }
+    std::vector<float> dist = EdgeDistance(inside, w, h);
 
     // Pixels per mile decide line widths and the shading bands.
     double ppm = std::sqrt(v.scaleX * v.scaleY) / (v.kind == MapKind::Map43 ? 1.058 : 1.0);
-    float coastW = float(std::clamp(ppm * 0.35, 0.6, 1.6));
     float seaBand = float(std::clamp(ppm * 6.0, 3.0, 18.0));
     float landBand = float(std::clamp(ppm * 4.0, 2.0, 12.0));
 
     Canvas c(w, h, kSeaDeep);
-    for (size_t i = 0; i < land.size(); ++i) {
+    for (size_t i = 0; i < c.px.size(); ++i) {
         float d = dist[i];
-        if (land[i]) {
-            if (d < coastW)
-                c.px[i] = kCoastLine;
-            else
-                c.px[i] = Mix(kLandEdge, kLandInner, int(std::min(1.0f, (d - coastW) / landBand) * 256));
-        } else {
-            int t = int(std::min(1.0f, d / seaBand) * 256);
-            c.px[i] = Mix(kSeaShore, kSeaDeep, t);
-            if (d < coastW * 0.6f) c.px[i] = Mix(c.px[i], kCoastLine, 128);
+        uint32_t sea =
+            inside[i] ? kSeaShore : Mix(kSeaShore, kSeaDeep, int(std::min(1.0f, d / seaBand) * 256));
+        uint32_t ground =
+            inside[i] ? Mix(kLandEdge, kLandInner, int(std::min(1.0f, d / landBand) * 256)) : kLandEdge;
+        c.px[i] = Mix(sea, ground, (landCover[i] * 256 + 127) / 255);
+    }
+
+    CanvasPainter paint(c);
+    cairo_t* cr = paint.cr();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Borders: a soft band under a dashed line, as on a printed map.
+    double borderW = std::clamp(ppm * 0.5, 0.9, 2.0);
+    AddRings(cr, Project(geo.borders, v), false);
+    SetColour(cr, kBorderBand, 0.35);
+    cairo_set_line_width(cr, borderW * 3.5);
+    cairo_stroke_preserve(cr);
+    const double dash[2] = {borderW * 4, borderW * 2.5};
+    if (ppm >= 0.5) cairo_set_dash(cr, dash, 2, 0);
+    SetColour(cr, kBorder);
+    cairo_set_line_width(cr, borderW);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // Rivers, narrower upstream (the first third of a course), drawn as
+    // smooth curves through their towns.
+    double riverW = std::clamp(ppm * 0.5, 0.9, 2.6);
+    SetColour(cr, kRiver);
+    for (const auto& r : Project(geo.rivers, v)) {
+        size_t third = std::max<size_t>(1, (r.size() + 2) / 3);
+        for (int part = 0; part < 2; ++part) {
+            size_t from = part ? std::min(r.size() - 1, third) : 0,
+                   to = part ? r.size() - 1 : std::min(r.size() - 1, third);
+            if (from >= to) continue;
+            cairo_move_to(cr, r[from].x, r[from].y);
+            for (size_t i = from; i < to; ++i) {
+                // Catmull-Rom through the points, as a Bezier segment.
+                const PointF& p0 = r[i ? i - 1 : i];
+                const PointF& p1 = r[i];
+                const PointF& p2 = r[i + 1];
+                const PointF& p3 = r[std::min(r.size() - 1, i + 2)];
+                cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
+                               p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+            }
+            cairo_set_line_width(cr, part ? riverW : std::max(0.8, riverW * 0.7));
+            cairo_stroke(cr);
         }
     }
-    double riverW = std::clamp(ppm * 0.45, 1.0, 2.5);
-    for (const auto& r : Project(geo.rivers, v))
-        for (size_t i = 0; i + 1 < r.size(); ++i) {
-            // Upstream thinner: the first third of a course is drawn narrower.
-            double wdt = (i * 3 < r.size()) ? std::max(1.0, riverW * 0.7) : riverW;
-            Line(c, r[i].x, r[i].y, r[i + 1].x, r[i + 1].y, kRiver, wdt);
-        }
+    // The coast and the lake shores last, over the river mouths.
+    double coastW = std::clamp(ppm * 0.35, 0.5, 1.6);
+    AddRings(cr, land, true);
+    AddRings(cr, lakes, true);
+    SetColour(cr, kCoastLine, 0.9);
+    cairo_set_line_width(cr, coastW);
+    cairo_stroke(cr);
+    // Country and sea names, where the letters are large enough to read.
+    for (const GeoLabel& l : geo.labels) {
+        if (!(v.kind == MapKind::Map40 ? l.map40 : l.map43)) continue;
+        double px = l.size * ppm * 1.4; // capitals stand about 0.7 of the em
+        if (px < 9 || px > 140) continue;
+        MapPoint m = ProjectLatLon(v.kind, l.at.lat, l.at.lon);
+        double x = (m.x - v.originX) * v.scaleX, y = (m.y - v.originY) * v.scaleY;
+        SetColour(cr, l.sea ? kSeaName : kLandName, l.sea ? 0.75 : 0.6);
+        ShowTextCentred(cr, l.text, x, y + px * 0.35, px, !l.sea, l.sea ? 0.18 : 0.3);
+    }
     return c;
 }
