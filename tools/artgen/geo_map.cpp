@@ -13,7 +13,7 @@ constexpr uint32_t kSeaShore = 0xCFE2E6;
 constexpr uint32_t kLandEdge = 0xD8CFA4;
 constexpr uint32_t kLandInner = 0xEDE4C6;
 constexpr uint32_t kCoastLine = 0x5E5038;
-constexpr uint32_t kRiver = 0x5F8FAE;
+constexpr uint32_t kRiver = 0x4F86B0;
 constexpr uint32_t kBorder = 0x8A3A52;
 constexpr uint32_t kBorderBand = 0xC08A8A;
 constexpr uint32_t kLandName = 0x6E5A3C;
@@ -124,6 +124,33 @@ std::vector<std::vector<PointF>> Project(const std::vector<std::vector<LatLon>>&
     return out;
 }
 
+// Catmull-Rom curve through the points, as a polyline of eight steps a
+// span; a closed ring wraps round.
+std::vector<PointF> Smooth(const std::vector<PointF>& p, bool closed) {
+    const size_t n = p.size();
+    if (n < 3) return p;
+    auto at = [&](long i) -> const PointF& {
+        if (closed) return p[size_t((i % long(n) + long(n)) % long(n))];
+        return p[size_t(std::clamp(i, 0L, long(n) - 1))];
+    };
+    const int kSteps = 8;
+    std::vector<PointF> out;
+    long spans = closed ? long(n) : long(n) - 1;
+    for (long i = 0; i < spans; ++i) {
+        const PointF &p0 = at(i - 1), &p1 = at(i), &p2 = at(i + 1), &p3 = at(i + 2);
+        for (int k = 0; k < kSteps; ++k) {
+            double t = double(k) / kSteps, t2 = t * t, t3 = t2 * t;
+            auto f = [&](double a, double b, double c, double d) {
+                return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                              (3 * b - a - 3 * c + d) * t3);
+            };
+            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)});
+        }
+    }
+    if (!closed) out.push_back(p[n - 1]);
+    return out;
+}
+
 // Two-pass chamfer distance (in pixels) from every pixel to the nearest
 // pixel whose mask value differs from its own.
 std::vector<float> EdgeDistance(const std::vector<uint8_t>& m, int w, int h) {
@@ -177,7 +204,12 @@ bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err) {
 
 Canvas RenderMap(const GeoData& geo, const MapView& v) {
     const int w = v.width, h = v.height;
-    const auto land = Project(geo.land, v), lakes = Project(geo.lakes, v);
+    const auto land = Project(geo.land, v);
+    // The lakes and rivers are traced through a few points each: drawn as
+    // smooth curves through them rather than as corners.
+    std::vector<std::vector<PointF>> lakes;
+    for (const auto& r : Project(geo.lakes, v))
+        lakes.push_back(Smooth(r, true));
     // Sea and land shading follow the distance to the coast; the coast
     // itself is blended by how much of each pixel the land covers.
     std::vector<uint8_t> inside = PolygonMask(w, h, land);
@@ -211,39 +243,34 @@ Canvas RenderMap(const GeoData& geo, const MapView& v) {
     cairo_t* cr = paint.cr();
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    // Borders: a soft band under a dashed line, as on a printed map.
-    double borderW = std::clamp(ppm * 0.5, 0.9, 2.0);
+    // Borders: a soft band under a dashed line, as on a printed map; the
+    // small overview maps keep only a fine plain line.
+    const bool overview = ppm < 0.5;
+    double borderW = overview ? 0.6 : std::clamp(ppm * 0.5, 0.9, 2.0);
     AddRings(cr, Project(geo.borders, v), false);
-    SetColour(cr, kBorderBand, 0.35);
-    cairo_set_line_width(cr, borderW * 3.5);
-    cairo_stroke_preserve(cr);
-    const double dash[2] = {borderW * 4, borderW * 2.5};
-    if (ppm >= 0.5) cairo_set_dash(cr, dash, 2, 0);
-    SetColour(cr, kBorder);
+    if (!overview) {
+        SetColour(cr, kBorderBand, 0.35);
+        cairo_set_line_width(cr, borderW * 3.5);
+        cairo_stroke_preserve(cr);
+        const double dash[2] = {borderW * 4, borderW * 2.5};
+        cairo_set_dash(cr, dash, 2, 0);
+    }
+    SetColour(cr, kBorder, overview ? 0.6 : 1.0);
     cairo_set_line_width(cr, borderW);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // Rivers, narrower upstream (the first third of a course), drawn as
-    // smooth curves through their towns.
-    double riverW = std::clamp(ppm * 0.5, 0.9, 2.6);
-    SetColour(cr, kRiver);
-    for (const auto& r : Project(geo.rivers, v)) {
-        size_t third = std::max<size_t>(1, (r.size() + 2) / 3);
+    // Rivers, narrower upstream (the first third of a course).
+    double riverW = overview ? 0.5 : std::clamp(ppm * 0.55, 1.0, 2.6);
+    SetColour(cr, kRiver, overview ? 0.6 : 1.0);
+    for (const auto& course : Project(geo.rivers, v)) {
+        // Eight points a span of the course; the upper third ends at its town.
+        std::vector<PointF> r = Smooth(course, false);
+        size_t third = std::min(r.size() - 1, course.size() < 3 ? 1 : 8 * ((course.size() + 2) / 3));
         for (int part = 0; part < 2; ++part) {
-            size_t from = part ? std::min(r.size() - 1, third) : 0,
-                   to = part ? r.size() - 1 : std::min(r.size() - 1, third);
+            size_t from = part ? third : 0, to = part ? r.size() - 1 : third;
             if (from >= to) continue;
-            cairo_move_to(cr, r[from].x, r[from].y);
-            for (size_t i = from; i < to; ++i) {
-                // Catmull-Rom through the points, as a Bezier segment.
-                const PointF& p0 = r[i ? i - 1 : i];
-                const PointF& p1 = r[i];
-                const PointF& p2 = r[i + 1];
-                const PointF& p3 = r[std::min(r.size() - 1, i + 2)];
-                cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
-                               p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-            }
-            cairo_set_line_width(cr, part ? riverW : std::max(0.8, riverW * 0.7));
+            AddRings(cr, {{r.begin() + long(from), r.begin() + long(to) + 1}}, false);
+            cairo_set_line_width(cr, part ? riverW : std::max(overview ? 0.4 : 0.8, riverW * 0.7));
             cairo_stroke(cr);
         }
     }
@@ -251,7 +278,7 @@ Canvas RenderMap(const GeoData& geo, const MapView& v) {
     double coastW = std::clamp(ppm * 0.35, 0.5, 1.6);
     AddRings(cr, land, true);
     AddRings(cr, lakes, true);
-    SetColour(cr, kCoastLine, 0.9);
+    SetColour(cr, kCoastLine, overview ? 0.55 : 0.9);
     cairo_set_line_width(cr, coastW);
     cairo_stroke(cr);
     // Country and sea names, where the letters are large enough to read.
