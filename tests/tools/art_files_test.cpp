@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -354,3 +355,24 @@ TEST(ArtFiles, SymbolsOfTheWidestZoomLeaveRoomAroundThem) {
         EXPECT_GE(largest * 4, smallest * 5);
     }
 }
+
+#ifdef KSV_ARTGEN
+TEST(ArtFiles, TheGeneratorDrawsTheSameFilesEveryRun) {
+    namespace fs = std::filesystem;
+    fs::path out = fs::path(KSV_BINARY_DIR) / "test_artgen_again";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::string cmd =
+        std::string("'") + KSV_ARTGEN + "' '" + KSV_SOURCE_DIR + "/data' '" + out.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file()) continue;
+        fs::path rel = fs::relative(e.path(), out);
+        EXPECT_TRUE(ReadBytes(e.path().string()) == ReadBytes(ArtPath(rel.string()))) << rel;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+    fs::remove_all(out);
+}
+#endif
