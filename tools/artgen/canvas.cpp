@@ -29,12 +29,6 @@ uint32_t Shade(uint32_t c, int d) {
            (uint32_t(Clamp255(int((c >> 8) & 255) + d)) << 8) | uint32_t(Clamp255(int(c & 255) + d));
 }
 
-void Canvas::Blend(int x, int y, uint32_t c, int a) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    uint32_t& p = px[size_t(y) * w + x];
-    p = (p == kKey) ? c : Mix(p, c, a);
-}
-
 void FillRect(Canvas& c, int x, int y, int w, int h, uint32_t col) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, c.w), y1 = std::min(y + h, c.h);
     for (int yy = y0; yy < y1; ++yy)

@@ -23,7 +23,6 @@ struct Canvas {
     void Set(int x, int y, uint32_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
     }
-    void Blend(int x, int y, uint32_t c, int alpha256);
 };
 
 struct PointF {

@@ -118,7 +118,7 @@ void PlaceSymbol(Canvas& c, int type, int x, int y, int s) {
         if (s >= 55) {
             static const char* codes = "-F--HPS-ADOCFBPSRAECAUV--RP---B-";
             std::string t(1, codes[type & 31]);
-            DrawText(c, int(cx - 2.5 * (s / 55)), int(cy + r * 0.05), t, 0xF0F0F0, std::max(1, s / 55));
+            DrawTextCentred(c, int(cx), int(cy + r * 0.05), t, 0xF0F0F0, std::max(1, s / 55));
         }
         break;
     }
@@ -263,7 +263,7 @@ void WriteSymbolArt(ArtContext& ctx) {
         for (int i = 0; i < 4; ++i) {
             FillCircle(s, i * 32 + 16, 16, 14, 0x141414);
             FillCircle(s, i * 32 + 16, 16, 12, cols[i]);
-            DrawText(s, i * 32 + 11, 9, "?", 0x141414, 2);
+            DrawTextCentred(s, i * 32 + 16, 9, "?", 0x141414, 2);
         }
         SaveArt(ctx, "paxon_unkraid.bmp", s);
     }
