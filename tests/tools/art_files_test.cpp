@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -299,3 +300,79 @@ TEST(ArtFiles, AircraftViewsCoverEveryPictureNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// Width and height of the non-key pixels of one cell (0 x 0 when empty).
+std::pair<int, int> InkSize(const TestBmp& b, int cx, int cy, int cw, int ch) {
+    int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (b.At(cx + x, cy + y) != kMagenta) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? std::make_pair(0, 0) : std::make_pair(x1 - x0 + 1, y1 - y0 + 1);
+}
+
+} // namespace
+
+TEST(ArtFiles, SymbolsOfTheWidestZoomLeaveRoomAroundThem) {
+    // Places of the widest zooms (one or two pixels a mile) keep a margin in
+    // their 16-pixel cells, so that neighbours a dozen miles apart and the
+    // outlined copies one pixel larger stay apart.
+    TestBmp icons;
+    ASSERT_TRUE(ReadTestBmp(ArtPath("build0.bmp"), &icons));
+    int drawn = 0;
+    for (int i = 0; i < 96; ++i) {
+        auto [w, h] = InkSize(icons, (i % (icons.w / 16)) * 16, (i / (icons.w / 16)) * 16, 16, 16);
+        drawn += w > 0;
+        EXPECT_LE(std::max(w, h), 12) << "cell " << i;
+    }
+    EXPECT_EQ(drawn, 96);
+    // Roundels are drawn at an eighth of their size: at most 16 pixels across.
+    TestBmp roundels;
+    ASSERT_TRUE(ReadTestBmp(ArtPath("vel_roundels.bmp"), &roundels));
+    for (int n = 0; n < 24; ++n) {
+        auto [w, h] = InkSize(roundels, (n % 8) * 180, (n / 8) * 180, 180, 180);
+        EXPECT_GT(w, 64) << "nationality " << n;
+        EXPECT_LE(std::max(w, h), 130) << "nationality " << n;
+    }
+    // Map sprites show a fighter smaller than a bomber rather than filling
+    // every cell alike.
+    for (const char* name : {"vel_axtopm00.bmp", "ksv_aitopm00.bmp"}) {
+        SCOPED_TRACE(name);
+        TestBmp b;
+        ASSERT_TRUE(ReadTestBmp(ArtPath(name), &b));
+        int smallest = 75, largest = 0;
+        for (int c = 0; c < CellCount(b, 75, 60); ++c) {
+            int w = InkSize(b, (c % (b.w / 75)) * 75, (c / (b.w / 75)) * 60, 75, 60).first;
+            if (w == 0) continue;
+            smallest = std::min(smallest, w);
+            largest = std::max(largest, w);
+        }
+        EXPECT_LE(largest, 64);
+        EXPECT_GE(largest * 4, smallest * 5);
+    }
+}
+
+#ifdef KSV_ARTGEN
+TEST(ArtFiles, TheGeneratorDrawsTheSameFilesEveryRun) {
+    namespace fs = std::filesystem;
+    fs::path out = fs::path(KSV_BINARY_DIR) / "test_artgen_again";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::string cmd =
+        std::string("'") + KSV_ARTGEN + "' '" + KSV_SOURCE_DIR + "/data' '" + out.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file()) continue;
+        fs::path rel = fs::relative(e.path(), out);
+        EXPECT_TRUE(ReadBytes(e.path().string()) == ReadBytes(ArtPath(rel.string()))) << rel;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+    fs::remove_all(out);
+}
+#endif

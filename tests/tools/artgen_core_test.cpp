@@ -26,7 +26,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 struct GeoCase {
     const char* what;
-    const char* coast;
+    const char* coast;  // or the file under test
     const char* expect; // part of the message
 };
 
@@ -44,6 +44,8 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
         WriteFile(d + "/coast.txt", c.coast);
         WriteFile(d + "/lakes.txt", "");
         WriteFile(d + "/rivers.txt", "");
+        WriteFile(d + "/borders.txt", "");
+        WriteFile(d + "/labels.txt", "");
         GeoData g;
         std::string err;
         EXPECT_FALSE(LoadGeoData(d, &g, &err));
@@ -54,6 +56,8 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
     WriteFile(d + "/coast.txt", "# comment\nring 3\n0 50000000\n1000000 50000000\n0 51000000\n");
     WriteFile(d + "/lakes.txt", "lake Test 3\n50.1 0.1\n50.2 0.1\n50.1 0.2\n");
     WriteFile(d + "/rivers.txt", "river Test 2\n50.1 0.1\n50.2 0.2\n");
+    WriteFile(d + "/borders.txt", "border A|B 2\n6000000 50000000\n6100000 50200000\n");
+    WriteFile(d + "/labels.txt", "# names\nsea 43 9 45.3 -4.2 BAY OF BISCAY\n");
     GeoData g;
     std::string err;
     ASSERT_TRUE(LoadGeoData(d, &g, &err)) << err;
@@ -61,6 +65,37 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
     EXPECT_DOUBLE_EQ(g.land[0][2].lat, 51.0);
     EXPECT_EQ(g.lakes.size(), 1u);
     EXPECT_EQ(g.rivers[0].size(), 2u);
+    ASSERT_EQ(g.borders.size(), 1u);
+    EXPECT_DOUBLE_EQ(g.borders[0][1].lat, 50.2);
+    EXPECT_DOUBLE_EQ(g.borders[0][1].lon, 6.1);
+    ASSERT_EQ(g.labels.size(), 1u);
+    EXPECT_EQ(g.labels[0].text, "BAY OF BISCAY");
+    EXPECT_TRUE(g.labels[0].sea);
+    EXPECT_FALSE(g.labels[0].map40);
+    EXPECT_TRUE(g.labels[0].map43);
+}
+
+TEST(ArtgenSources, BadLabelsAreRefusedWithTheirLine) {
+    const GeoCase cases[] = {
+        {"unknown kind", "hill both 5 50 1 DOWNS\n", ":1: expected"},
+        {"unknown map", "# c\nland 42 5 50 1 FRANCE\n", ":2: expected"},
+        {"no text", "land both 5 50 1\n", ":1: bad label"},
+        {"no size", "land both x 50 1 FRANCE\n", ":1: expected"},
+        {"latitude out of range", "land both 5 95 1 FRANCE\n", ":1: bad label"},
+    };
+    for (const GeoCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string d = TempDir("labels");
+        WriteFile(d + "/coast.txt", "");
+        WriteFile(d + "/lakes.txt", "");
+        WriteFile(d + "/rivers.txt", "");
+        WriteFile(d + "/borders.txt", "");
+        WriteFile(d + "/labels.txt", c.coast);
+        GeoData g;
+        std::string err;
+        EXPECT_FALSE(LoadGeoData(d, &g, &err));
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    }
 }
 
 TEST(ArtgenSources, AircraftTableRejectsImpossibleLayouts) {
@@ -110,6 +145,100 @@ TEST(ArtgenCanvas, EvenOddFillLeavesHolesOpen) {
     for (uint8_t v : m)
         count += v;
     EXPECT_EQ(count, 64 - 4);
+}
+
+TEST(ArtgenCanvas, ShapesAreSmoothOverArtAndCleanOverTheKey) {
+    struct ShapeCase {
+        const char* what;
+        void (*draw)(Canvas&, uint32_t);
+    };
+    const ShapeCase cases[] = {
+        {"circle", [](Canvas& c, uint32_t col) { FillCircle(c, 10.3, 9.7, 6.2, col); }},
+        {"ring", [](Canvas& c, uint32_t col) { Ring(c, 10, 10, 7.5, 2, col); }},
+        {"line", [](Canvas& c, uint32_t col) { Line(c, 2.2, 3.1, 17.6, 15.4, col, 2.5); }},
+        {"polygon",
+         [](Canvas& c, uint32_t col) {
+             FillPolygon(c, {{3.3, 2.1}, {17.2, 6.6}, {6.1, 17.8}}, col);
+         }},
+    };
+    const uint32_t ink = 0x204080, paper = 0xF0E0C0;
+    for (const ShapeCase& sc : cases) {
+        SCOPED_TRACE(sc.what);
+        // Over opaque art the edge is anti-aliased: blends between ink and paper.
+        Canvas art(20, 20, paper);
+        sc.draw(art, ink);
+        int inked = 0, blended = 0;
+        for (uint32_t p : art.px) {
+            inked += p == ink;
+            blended += p != ink && p != paper;
+        }
+        EXPECT_GT(inked, 0);
+        EXPECT_GT(blended, 0);
+        // Over the key every pixel is either the key or the ink itself (but
+        // for rounding): no fringe of blends with magenta.
+        Canvas sprite(20, 20, kKey);
+        sc.draw(sprite, ink);
+        auto nearInk = [&](uint32_t p) {
+            for (int sh = 0; sh <= 16; sh += 8)
+                if (std::abs(int((p >> sh) & 255) - int((ink >> sh) & 255)) > 2) return false;
+            return true;
+        };
+        int kept = 0;
+        for (uint32_t p : sprite.px) {
+            EXPECT_TRUE(p == kKey || nearInk(p)) << std::hex << p;
+            kept += p != kKey;
+        }
+        // Pixels more than half covered stay: as many as the opaque picture's
+        // ink, give or take its blended edge.
+        EXPECT_GE(kept, inked);
+        EXPECT_LE(kept, inked + blended);
+    }
+}
+
+TEST(ArtgenCanvas, ShapesOffTheCanvasAreClipped) {
+    Canvas c(8, 8, 0x101010);
+    FillCircle(c, -20, -20, 5, 0xFFFFFF);
+    Line(c, 30, 2, 40, 6, 0xFFFFFF, 3);
+    FillCircle(c, 8, 4, 3, 0xFFFFFF); // half over the right edge
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(c.Get(x, y), 0x101010u);
+    EXPECT_EQ(c.Get(7, 4), 0xFFFFFFu);
+}
+
+TEST(ArtgenText, LettersInTheShippedSerifAntiAliasedAndRepeatable) {
+    std::string err;
+    EXPECT_FALSE(LoadArtFonts(TempDir("nofonts"), &err));
+    EXPECT_NE(err.find("gelasio"), std::string::npos) << err;
+    ASSERT_TRUE(LoadArtFonts(std::string(KSV_SOURCE_DIR) + "/data/fonts", &err)) << err;
+
+    EXPECT_EQ(TextWidth("", 2), 0);
+    EXPECT_GT(TextWidth("MM", 1), TextWidth("M", 1));
+    EXPECT_GT(TextWidth("MAP", 3), TextWidth("MAP", 1) * 2);
+    for (int scale : {1, 2, 4}) {
+        SCOPED_TRACE(scale);
+        auto draw = [&] {
+            Canvas c(120 * scale, 14 * scale, 0x000000);
+            DrawText(c, 2, 3 * scale, "HELMET", 0xFFFFFF, scale);
+            return c;
+        };
+        Canvas c = draw();
+        // Capitals stand 7 x scale from the given top, give or take a pixel.
+        int top = c.h, bottom = -1, right = -1, grey = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint32_t p = c.Get(x, y);
+                if ((p & 255) < 96) continue;
+                top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+            }
+        for (uint32_t p : c.px)
+            grey += p != 0 && p != 0xFFFFFF;
+        EXPECT_NEAR(top, 3 * scale, 1);
+        EXPECT_NEAR(bottom - top + 1, 7 * scale, 1 + scale / 2);
+        EXPECT_LE(right, 2 + TextWidth("HELMET", scale));
+        EXPECT_GT(grey, 0) << "edges are anti-aliased";
+        EXPECT_EQ(draw().px, c.px) << "the same text draws the same pixels";
+    }
 }
 
 TEST(ArtgenCanvas, BmpIsBottomUpWithPaddedRows) {

@@ -1,11 +1,14 @@
 // The map art and the scenario places agree: places the projection puts on
-// land lie on land in the art, and the Channel coast is where it belongs.
+// land lie on land in the art, the Channel coast and the borders are where
+// they belong, and the maps are drawn the same in every run.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "tests/tools/bmp_read.h"
+#include "tools/artgen/art_set.h"
+#include "tools/artgen/bmp_writer.h"
 #include "tools/common/geo_projection.h"
 
 namespace {
@@ -133,6 +136,71 @@ TEST(MapPlaces, TheCoastAtDoverIsWhereTheProjectionPutsIt) {
     MapArt small = Map40Small();
     EXPECT_EQ(large.img.w, small.img.w * 4);
     EXPECT_EQ(large.img.h, small.img.h * 4);
+}
+
+// How much redder than green a pixel is: the border band and line stand
+// out against the buff of the land this way.
+int Redness(uint32_t p) {
+    return int((p >> 16) & 255) - int((p >> 8) & 255);
+}
+
+int MostRedNear(const MapArt& m, int x, int y) {
+    int best = -255;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::max(best, Redness(m.img.At(x + dx, y + dy)));
+    return best;
+}
+
+GeoData SourceGeography() {
+    GeoData g;
+    std::string err;
+    EXPECT_TRUE(LoadGeoData(std::string(KSV_SOURCE_DIR) + "/data/geo", &g, &err)) << err;
+    return g;
+}
+
+TEST(MapPlaces, BordersAreDrawnWhereTheDataPutsThem) {
+    GeoData g = SourceGeography();
+    ASSERT_FALSE(g.borders.empty());
+    MapArt large = Map40Large(), late = Map43();
+    for (const MapArt* m : {&large, &late}) {
+        SCOPED_TRACE(m->kind == MapKind::Map40 ? "1940/41 map" : "1943/44 map");
+        int seen = 0, marked = 0;
+        for (const auto& line : g.borders)
+            for (const LatLon& p : line) {
+                MapPoint u = ProjectLatLon(m->kind, p.lat, p.lon);
+                int x = int(u.x * m->pixelsPerUnit), y = int(u.y * m->pixelsPerUnit);
+                if (x < 2 || y < 2 || x >= m->img.w - 2 || y >= m->img.h - 2) continue;
+                ++seen;
+                marked += MostRedNear(*m, x, y) >= 16;
+            }
+        EXPECT_GT(seen, 100);
+        EXPECT_GT(marked, seen * 9 / 10) << marked << " of " << seen << " border points drawn";
+    }
+    // Open country away from any border keeps the plain land colour.
+    for (const Place& p : {Place{"Northamptonshire", 52.30, -0.75}, Place{"Champagne", 48.95, 4.35}}) {
+        SCOPED_TRACE(p.name);
+        MapPoint u = ProjectLatLon(MapKind::Map40, p.lat, p.lon);
+        EXPECT_LT(MostRedNear(large, int(u.x * 4), int(u.y * 4)), 16);
+    }
+}
+
+TEST(MapPlaces, CampaignMapsAreDrawnTheSameInEveryRun) {
+    // The build drew the files in another process; drawing them again here
+    // must give the same pixels.
+    std::string err;
+    ASSERT_TRUE(LoadArtFonts(std::string(KSV_SOURCE_DIR) + "/data/fonts", &err)) << err;
+    GeoData g = SourceGeography();
+    for (bool game43 : {false, true}) {
+        SCOPED_TRACE(game43 ? "1943/44" : "1940/41");
+        Canvas c = CampaignMap(g, game43);
+        KeepKeyExact(c);
+        TestBmp b;
+        ASSERT_TRUE(ReadTestBmp(ArtPath(game43 ? "Ksv_campmap.bmp" : "vel_campmap.bmp"), &b));
+        ASSERT_EQ(b.w, c.w);
+        ASSERT_EQ(b.h, c.h);
+        EXPECT_TRUE(b.px == c.px) << "the drawing differs from run to run";
+    }
 }
 
 } // namespace

@@ -14,6 +14,13 @@ int SheetCells(const ArtContext& ctx, const std::string& sheet) {
     return n;
 }
 
+// Map sprites keep the types' sizes apart (a fighter smaller than a
+// bomber) and leave room around small types, so that flights near each
+// other on the widest zooms stay apart.
+double MapSpriteFill(const AircraftLayout& a, double most) {
+    return most * (0.7 + 0.3 * std::clamp((a.span - 10.0) / 20.0, 0.0, 1.0));
+}
+
 Canvas ViewSheet(const ArtContext& ctx, const std::string& sheet, int w, int h, int kind) {
     const int cols = 10, cells = SheetCells(ctx, sheet);
     Canvas s(w * cols, h * ((cells + cols - 1) / cols), kind >= 2 ? kKey : 0xD9DCCF);
@@ -21,8 +28,8 @@ Canvas ViewSheet(const ArtContext& ctx, const std::string& sheet, int w, int h, 
         const AircraftLayout& a = LayoutFor(ctx, sheet, p);
         Canvas v = kind == 0   ? DrawSideView(a, w, h)
                    : kind == 1 ? DrawTopView(a, w, h, 0, false, 0.95)
-                   : kind == 2 ? DrawTopView(a, w, h, 0, true, 0.8)
-                               : DrawTopView(a, w, h, 45, true, 0.85);
+                   : kind == 2 ? DrawTopView(a, w, h, 0, true, MapSpriteFill(a, 0.8))
+                               : DrawTopView(a, w, h, 45, true, MapSpriteFill(a, 0.85));
         Blit(s, v, 0, 0, w, h, ((p - 1) % cols) * w, ((p - 1) / cols) * h);
     }
     return s;

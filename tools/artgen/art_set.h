@@ -27,6 +27,8 @@ struct ArtContext {
 void SaveArt(ArtContext& ctx, const std::string& name, const Canvas& c);
 
 void WriteMapArt(ArtContext& ctx);
+// The map picture of a campaign-selection screen.
+Canvas CampaignMap(const GeoData& g, bool game43);
 void WriteScreenArt(ArtContext& ctx);
 void WriteControlArt(ArtContext& ctx);
 void WriteSymbolArt(ArtContext& ctx);

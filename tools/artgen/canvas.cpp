@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-#include "tools/artgen/font5x7.h"
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace {
+constexpr double kPi = 3.14159265358979323846;
+
 int Clamp255(int v) {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
@@ -22,12 +27,6 @@ uint32_t Mix(uint32_t a, uint32_t b, int t) {
 uint32_t Shade(uint32_t c, int d) {
     return (uint32_t(Clamp255(int((c >> 16) & 255) + d)) << 16) |
            (uint32_t(Clamp255(int((c >> 8) & 255) + d)) << 8) | uint32_t(Clamp255(int(c & 255) + d));
-}
-
-void Canvas::Blend(int x, int y, uint32_t c, int a) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    uint32_t& p = px[size_t(y) * w + x];
-    p = (p == kKey) ? c : Mix(p, c, a);
 }
 
 void FillRect(Canvas& c, int x, int y, int w, int h, uint32_t col) {
@@ -61,84 +60,168 @@ void VGradient(Canvas& c, int x, int y, int w, int h, uint32_t top, uint32_t bot
         FillRect(c, x, y + i, w, 1, Mix(top, bottom, h > 1 ? i * 256 / (h - 1) : 0));
 }
 
-void Line(Canvas& c, double x0, double y0, double x1, double y1, uint32_t col, double width) {
-    double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
-    int steps = std::max(1, int(std::ceil(len * 2)));
-    double r = width / 2;
-    for (int i = 0; i <= steps; ++i) {
-        double x = x0 + dx * i / steps, y = y0 + dy * i / steps;
-        if (width <= 1.0) {
-            c.Set(int(std::floor(x)), int(std::floor(y)), col);
-        } else {
-            for (int yy = int(std::floor(y - r)); yy <= int(std::ceil(y + r)); ++yy)
-                for (int xx = int(std::floor(x - r)); xx <= int(std::ceil(x + r)); ++xx)
-                    if ((xx + 0.5 - x) * (xx + 0.5 - x) + (yy + 0.5 - y) * (yy + 0.5 - y) <= r * r)
-                        c.Set(xx, yy, col);
+namespace {
+
+// The transparent surface behind PaintLayer.
+class Layer {
+  public:
+    Layer(Canvas& c, double x0, double y0, double x1, double y1) : c_(c) {
+        x_ = std::max(0, int(std::floor(x0)) - 1);
+        y_ = std::max(0, int(std::floor(y0)) - 1);
+        w_ = std::min(c.w, int(std::ceil(x1)) + 2) - x_;
+        h_ = std::min(c.h, int(std::ceil(y1)) + 2) - y_;
+        if (w_ <= 0 || h_ <= 0) return;
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+        cr_ = cairo_create(surface_);
+        cairo_translate(cr_, -x_, -y_);
+    }
+    ~Layer() {
+        if (cr_) cairo_destroy(cr_);
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    cairo_t* cr() const { return cr_; }
+
+    void Commit() {
+        if (!cr_) return;
+        cairo_surface_flush(surface_);
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < h_; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+            for (int x = 0; x < w_; ++x) {
+                uint32_t p = row[x];
+                uint32_t a = p >> 24;
+                if (a == 0) continue;
+                uint32_t& d = c_.px[size_t(y_ + y) * c_.w + x_ + x];
+                uint32_t out = 0;
+                for (int sh = 0; sh <= 16; sh += 8) {
+                    uint32_t sc = (p >> sh) & 255, dc = (d >> sh) & 255;
+                    uint32_t v = d == kKey ? (sc * 255 + a / 2) / a : (sc * 255 + dc * (255 - a) + 127) / 255;
+                    out |= std::min(v, 255u) << sh;
+                }
+                if (d != kKey || a >= 128) d = out;
+            }
         }
     }
+
+  private:
+    Canvas& c_;
+    int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+};
+
+} // namespace
+
+void PaintLayer(Canvas& c, double x0, double y0, double x1, double y1,
+                const std::function<void(cairo_t*)>& draw) {
+    Layer l(c, x0, y0, x1, y1);
+    if (!l.cr()) return;
+    draw(l.cr());
+    l.Commit();
+}
+
+void SetColour(cairo_t* cr, uint32_t col, double alpha) {
+    cairo_set_source_rgba(cr, ((col >> 16) & 255) / 255.0, ((col >> 8) & 255) / 255.0, (col & 255) / 255.0,
+                          alpha);
+}
+
+void AddRings(cairo_t* cr, const std::vector<std::vector<PointF>>& rings, bool closed) {
+    for (const auto& r : rings) {
+        if (r.size() < 2) continue;
+        cairo_move_to(cr, r[0].x, r[0].y);
+        for (size_t i = 1; i < r.size(); ++i)
+            cairo_line_to(cr, r[i].x, r[i].y);
+        if (closed) cairo_close_path(cr);
+    }
+}
+
+CanvasPainter::CanvasPainter(Canvas& c) : canvas_(c) {
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(c.px.data()),
+                                                   CAIRO_FORMAT_RGB24, c.w, c.h, c.w * 4);
+    cr_ = cairo_create(surface_);
+}
+
+CanvasPainter::~CanvasPainter() {
+    cairo_destroy(cr_);
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+    // Cairo leaves the unused top byte as it likes; the canvas holds 0xRRGGBB.
+    for (uint32_t& p : canvas_.px)
+        p &= 0xFFFFFF;
+}
+
+void Line(Canvas& c, double x0, double y0, double x1, double y1, uint32_t col, double width) {
+    double r = width / 2 + 1;
+    PaintLayer(c, std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
+               [&](cairo_t* cr) {
+                   SetColour(cr, col);
+                   cairo_set_line_width(cr, width);
+                   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                   cairo_move_to(cr, x0, y0);
+                   cairo_line_to(cr, x1, y1);
+                   cairo_stroke(cr);
+               });
 }
 
 void FillCircle(Canvas& c, double cx, double cy, double r, uint32_t col) {
-    for (int y = int(std::floor(cy - r)); y <= int(std::ceil(cy + r)); ++y)
-        for (int x = int(std::floor(cx - r)); x <= int(std::ceil(cx + r)); ++x)
-            if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) c.Set(x, y, col);
+    if (r <= 0) return;
+    PaintLayer(c, cx - r, cy - r, cx + r, cy + r, [&](cairo_t* cr) {
+        SetColour(cr, col);
+        cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+        cairo_fill(cr);
+    });
 }
 
 void Ring(Canvas& c, double cx, double cy, double r, double width, uint32_t col) {
-    double ri = std::max(0.0, r - width);
-    for (int y = int(std::floor(cy - r)); y <= int(std::ceil(cy + r)); ++y)
-        for (int x = int(std::floor(cx - r)); x <= int(std::ceil(cx + r)); ++x) {
-            double d = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy);
-            if (d <= r * r && d >= ri * ri) c.Set(x, y, col);
-        }
+    width = std::min(width, r);
+    if (width <= 0) return;
+    PaintLayer(c, cx - r, cy - r, cx + r, cy + r, [&](cairo_t* cr) {
+        SetColour(cr, col);
+        cairo_set_line_width(cr, width);
+        cairo_arc(cr, cx, cy, r - width / 2, 0, 2 * kPi);
+        cairo_stroke(cr);
+    });
 }
 
-std::vector<uint8_t> PolygonMask(int w, int h, const std::vector<std::vector<PointF>>& rings) {
+std::vector<uint8_t> PolygonMask(int w, int h, const std::vector<std::vector<PointF>>& rings, bool coverage) {
     std::vector<uint8_t> mask(size_t(w) * h, 0);
-    struct Edge {
-        double yTop, yBot, x0, slope;
-    };
-    std::vector<Edge> edges;
-    for (const auto& r : rings) {
-        size_t n = r.size();
-        for (size_t i = 0; i < n; ++i) {
-            PointF a = r[i], b = r[(i + 1) % n];
-            if (a.y == b.y) continue;
-            if (a.y > b.y) std::swap(a, b);
-            if (b.y < 0 || a.y > h) continue;
-            edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+    if (w <= 0 || h <= 0) return mask;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, coverage ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    AddRings(cr, rings, true);
+    cairo_fill(cr);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char v = data[size_t(y) * stride + x];
+            mask[size_t(y) * w + x] = coverage ? v : (v >= 128 ? 1 : 0);
         }
-    }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
-    std::vector<const Edge*> active;
-    std::vector<double> xs;
-    size_t next = 0;
-    for (int y = 0; y < h; ++y) {
-        double sy = y + 0.5;
-        while (next < edges.size() && edges[next].yTop <= sy)
-            active.push_back(&edges[next++]);
-        active.erase(
-            std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->yBot <= sy; }),
-            active.end());
-        xs.clear();
-        for (const Edge* e : active)
-            if (e->yTop <= sy) xs.push_back(e->x0 + (sy - e->yTop) * e->slope);
-        std::sort(xs.begin(), xs.end());
-        uint8_t* row = &mask[size_t(y) * w];
-        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-            int x0 = std::max(0, int(std::ceil(xs[i] - 0.5))),
-                x1 = std::min(w - 1, int(std::ceil(xs[i + 1] - 0.5)) - 1);
-            for (int x = x0; x <= x1; ++x)
-                row[x] = 1;
-        }
-    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
     return mask;
 }
 
 void FillPolygons(Canvas& c, const std::vector<std::vector<PointF>>& rings, uint32_t col) {
-    std::vector<uint8_t> m = PolygonMask(c.w, c.h, rings);
-    for (size_t i = 0; i < m.size(); ++i)
-        if (m[i]) c.px[i] = col;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const auto& r : rings)
+        for (const PointF& p : r) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    if (x1 < x0) return;
+    PaintLayer(c, x0, y0, x1, y1, [&](cairo_t* cr) {
+        SetColour(cr, col);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        AddRings(cr, rings, true);
+        cairo_fill(cr);
+    });
 }
 
 void FillPolygon(Canvas& c, const std::vector<PointF>& ring, uint32_t col) {
@@ -182,28 +265,114 @@ Canvas ScaleDown(const Canvas& src, int w, int h) {
 }
 
 namespace {
-const Glyph5x7* FindGlyph(char ch) {
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    for (int i = 0; i < kFont5x7Count; ++i)
-        if (kFont5x7[i].ch == ch) return &kFont5x7[i];
-    return nullptr;
+
+// The two weights of the serif; kept for the life of the program.
+struct ArtFonts {
+    FT_Library lib = nullptr;
+    cairo_font_face_t* face[2] = {nullptr, nullptr};
+};
+ArtFonts& Fonts() {
+    static ArtFonts f;
+    return f;
 }
+
+cairo_font_face_t* FaceFor(int scale) {
+    return Fonts().face[scale >= 2 ? 1 : 0];
+}
+
+void SetFontOptions(cairo_t* cr) {
+    // No hinting, so glyph shapes and advances never depend on the host's settings.
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+}
+
+// Pixel size whose capitals stand 7 x scale high, and the baseline below
+// the line's top.
+double FontPixels(int scale) {
+    return 10.0 * scale;
+}
+
+void SetFont(cairo_t* cr, int scale) {
+    cairo_set_font_face(cr, FaceFor(scale));
+    cairo_set_font_size(cr, FontPixels(scale));
+    SetFontOptions(cr);
+}
+
 } // namespace
 
+bool LoadArtFonts(const std::string& dir, std::string* err) {
+    ArtFonts& f = Fonts();
+    if (f.face[0] && f.face[1]) return true;
+    if (!f.lib && FT_Init_FreeType(&f.lib) != 0) {
+        *err = "cannot start FreeType";
+        return false;
+    }
+    const char* files[2] = {"gelasio-regular.woff", "gelasio-semibold.woff"};
+    for (int i = 0; i < 2; ++i) {
+        if (f.face[i]) continue;
+        std::string path = dir + "/" + files[i];
+        FT_Face face = nullptr;
+        if (FT_New_Face(f.lib, path.c_str(), 0, &face) != 0) {
+            *err = "cannot read the font " + path;
+            return false;
+        }
+        f.face[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
+    }
+    return true;
+}
+
 int TextWidth(const std::string& s, int scale) {
-    return s.empty() ? 0 : int(s.size()) * 6 * scale - scale;
+    if (s.empty() || !FaceFor(scale)) return 0;
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surf);
+    SetFont(cr, scale);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surf);
+    return int(std::ceil(e.x_advance));
+}
+
+void ShowTextCentred(cairo_t* cr, const std::string& s, double cx, double baseline, double px, bool semibold,
+                     double spacing) {
+    cairo_font_face_t* face = Fonts().face[semibold ? 1 : 0];
+    if (s.empty() || !face) return;
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, px);
+    SetFontOptions(cr);
+    std::vector<double> adv;
+    double total = 0;
+    for (char ch : s) {
+        char one[2] = {ch, 0};
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, one, &e);
+        adv.push_back(e.x_advance + spacing * px);
+        total += adv.back();
+    }
+    total -= spacing * px;
+    double x = cx - total / 2;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char one[2] = {s[i], 0};
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, one);
+        x += adv[i];
+    }
 }
 
 void DrawText(Canvas& c, int x, int y, const std::string& s, uint32_t col, int scale) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        const Glyph5x7* g = FindGlyph(s[i]);
-        if (!g) continue;
-        int gx = x + int(i) * 6 * scale;
-        for (int r = 0; r < 7; ++r)
-            for (int b = 0; b < 5; ++b)
-                if (g->rows[r] & (1 << (4 - b)))
-                    FillRect(c, gx + b * scale, y + r * scale, scale, scale, col);
-    }
+    if (s.empty() || !FaceFor(scale)) return;
+    double px = FontPixels(scale);
+    PaintLayer(c, x - px * 0.3, y - px * 0.4, x + TextWidth(s, scale) + px * 0.3, y + px * 1.1,
+               [&](cairo_t* cr) {
+                   SetFont(cr, scale);
+                   SetColour(cr, col);
+                   cairo_move_to(cr, x, y + 7.0 * scale);
+                   cairo_show_text(cr, s.c_str());
+               });
 }
 
 void DrawTextCentred(Canvas& c, int cx, int y, const std::string& s, uint32_t col, int scale) {

@@ -127,7 +127,7 @@ void Pictogram(Canvas& c, int n, int x, int y, int w, int h, uint32_t ink) {
         }
         break; // grid
     case 15:
-        DrawText(c, int(cx - 5), int(cy - 3), "AB", ink, 1);
+        DrawTextCentred(c, int(cx), int(cy - 3), "AB", ink, 1);
         break; // labels
     case 16:
         FillCircle(c, cx - r * 0.4, cy + r * 0.6, r * 0.35, ink);
@@ -169,7 +169,7 @@ void Pictogram(Canvas& c, int n, int x, int y, int w, int h, uint32_t ink) {
         }
         break; // weather
     default:
-        DrawText(c, int(cx - 2), int(cy - 3), "?", ink, 1);
+        DrawTextCentred(c, int(cx), int(cy - 3), "?", ink, 1);
         break;
     }
 }

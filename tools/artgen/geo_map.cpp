@@ -13,7 +13,11 @@ constexpr uint32_t kSeaShore = 0xCFE2E6;
 constexpr uint32_t kLandEdge = 0xD8CFA4;
 constexpr uint32_t kLandInner = 0xEDE4C6;
 constexpr uint32_t kCoastLine = 0x5E5038;
-constexpr uint32_t kRiver = 0x5F8FAE;
+constexpr uint32_t kRiver = 0x4F86B0;
+constexpr uint32_t kBorder = 0x8A3A52;
+constexpr uint32_t kBorderBand = 0xC08A8A;
+constexpr uint32_t kLandName = 0x6E5A3C;
+constexpr uint32_t kSeaName = 0x3F6A8A;
 
 // Rings written as "<tag> N" followed by N lines of two numbers.
 bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFirst,
@@ -73,6 +77,38 @@ bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFi
     return true;
 }
 
+bool ReadLabels(const std::string& path, std::vector<GeoLabel>* out, std::string* err) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, &lines)) {
+        *err = "cannot open " + path;
+        return false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string kind, map;
+        GeoLabel l;
+        std::string where = path + ":" + std::to_string(i + 1) + ": ";
+        if (!(ls >> kind >> map >> l.size >> l.at.lat >> l.at.lon) || (kind != "land" && kind != "sea") ||
+            (map != "40" && map != "43" && map != "both")) {
+            *err = where + "expected 'land|sea 40|43|both SIZE LAT LON TEXT'";
+            return false;
+        }
+        std::getline(ls >> std::ws, l.text);
+        if (l.text.empty() || l.size <= 0 || l.size > 100 || std::fabs(l.at.lat) > 90 ||
+            std::fabs(l.at.lon) > 180) {
+            *err = where + "bad label";
+            return false;
+        }
+        l.sea = kind == "sea";
+        l.map40 = map != "43";
+        l.map43 = map != "40";
+        out->push_back(l);
+    }
+    return true;
+}
+
 std::vector<std::vector<PointF>> Project(const std::vector<std::vector<LatLon>>& rings, const MapView& v) {
     std::vector<std::vector<PointF>> out;
     out.reserve(rings.size());
@@ -85,6 +121,33 @@ std::vector<std::vector<PointF>> Project(const std::vector<std::vector<LatLon>>&
         }
         out.push_back(std::move(pr));
     }
+    return out;
+}
+
+// Catmull-Rom curve through the points, as a polyline of eight steps a
+// span; a closed ring wraps round.
+std::vector<PointF> Smooth(const std::vector<PointF>& p, bool closed) {
+    const size_t n = p.size();
+    if (n < 3) return p;
+    auto at = [&](long i) -> const PointF& {
+        if (closed) return p[size_t((i % long(n) + long(n)) % long(n))];
+        return p[size_t(std::clamp(i, 0L, long(n) - 1))];
+    };
+    const int kSteps = 8;
+    std::vector<PointF> out;
+    long spans = closed ? long(n) : long(n) - 1;
+    for (long i = 0; i < spans; ++i) {
+        const PointF &p0 = at(i - 1), &p1 = at(i), &p2 = at(i + 1), &p3 = at(i + 2);
+        for (int k = 0; k < kSteps; ++k) {
+            double t = double(k) / kSteps, t2 = t * t, t3 = t2 * t;
+            auto f = [&](double a, double b, double c, double d) {
+                return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                              (3 * b - a - 3 * c + d) * t3);
+            };
+            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)});
+        }
+    }
+    if (!closed) out.push_back(p[n - 1]);
     return out;
 }
 
@@ -134,43 +197,99 @@ bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err) {
     *geo = GeoData{};
     return ReadRings(dir + "/coast.txt", "ring", 1e-6, true, &geo->land, err) &&
            ReadRings(dir + "/lakes.txt", "lake", 1.0, false, &geo->lakes, err) &&
-           ReadRings(dir + "/rivers.txt", "river", 1.0, false, &geo->rivers, err);
+           ReadRings(dir + "/rivers.txt", "river", 1.0, false, &geo->rivers, err) &&
+           ReadRings(dir + "/borders.txt", "border", 1e-6, true, &geo->borders, err) &&
+           ReadLabels(dir + "/labels.txt", &geo->labels, err);
 }
 
 Canvas RenderMap(const GeoData& geo, const MapView& v) {
     const int w = v.width, h = v.height;
-    std::vector<uint8_t> land = PolygonMask(w, h, Project(geo.land, v));
-    std::vector<uint8_t> lake = PolygonMask(w, h, Project(geo.lakes, v));
-    for (size_t i = 0; i < land.size(); ++i)
-        if (lake[i]) land[i] = 0;
-    std::vector<float> dist = EdgeDistance(land, w, h);
+    const auto land = Project(geo.land, v);
+    // The lakes and rivers are traced through a few points each: drawn as
+    // smooth curves through them rather than as corners.
+    std::vector<std::vector<PointF>> lakes;
+    for (const auto& r : Project(geo.lakes, v))
+        lakes.push_back(Smooth(r, true));
+    // Sea and land shading follow the distance to the coast; the coast
+    // itself is blended by how much of each pixel the land covers.
+    std::vector<uint8_t> inside = PolygonMask(w, h, land);
+    std::vector<uint8_t> landCover = PolygonMask(w, h, land, true);
+    {
+        std::vector<uint8_t> lakeInside = PolygonMask(w, h, lakes);
+        std::vector<uint8_t> lakeCover = PolygonMask(w, h, lakes, true);
+        for (size_t i = 0; i < inside.size(); ++i) {
+            if (lakeInside[i]) inside[i] = 0;
+            landCover[i] = uint8_t(landCover[i] * (255 - lakeCover[i]) / 255);
+        }
+    }
+    std::vector<float> dist = EdgeDistance(inside, w, h);
 
     // Pixels per mile decide line widths and the shading bands.
     double ppm = std::sqrt(v.scaleX * v.scaleY) / (v.kind == MapKind::Map43 ? 1.058 : 1.0);
-    float coastW = float(std::clamp(ppm * 0.35, 0.6, 1.6));
     float seaBand = float(std::clamp(ppm * 6.0, 3.0, 18.0));
     float landBand = float(std::clamp(ppm * 4.0, 2.0, 12.0));
 
     Canvas c(w, h, kSeaDeep);
-    for (size_t i = 0; i < land.size(); ++i) {
+    for (size_t i = 0; i < c.px.size(); ++i) {
         float d = dist[i];
-        if (land[i]) {
-            if (d < coastW)
-                c.px[i] = kCoastLine;
-            else
-                c.px[i] = Mix(kLandEdge, kLandInner, int(std::min(1.0f, (d - coastW) / landBand) * 256));
-        } else {
-            int t = int(std::min(1.0f, d / seaBand) * 256);
-            c.px[i] = Mix(kSeaShore, kSeaDeep, t);
-            if (d < coastW * 0.6f) c.px[i] = Mix(c.px[i], kCoastLine, 128);
+        uint32_t sea =
+            inside[i] ? kSeaShore : Mix(kSeaShore, kSeaDeep, int(std::min(1.0f, d / seaBand) * 256));
+        uint32_t ground =
+            inside[i] ? Mix(kLandEdge, kLandInner, int(std::min(1.0f, d / landBand) * 256)) : kLandEdge;
+        c.px[i] = Mix(sea, ground, (landCover[i] * 256 + 127) / 255);
+    }
+
+    CanvasPainter paint(c);
+    cairo_t* cr = paint.cr();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Borders: a soft band under a dashed line, as on a printed map; the
+    // small overview maps keep only a fine plain line.
+    const bool overview = ppm < 0.5;
+    double borderW = overview ? 0.6 : std::clamp(ppm * 0.5, 0.9, 2.0);
+    AddRings(cr, Project(geo.borders, v), false);
+    if (!overview) {
+        SetColour(cr, kBorderBand, 0.35);
+        cairo_set_line_width(cr, borderW * 3.5);
+        cairo_stroke_preserve(cr);
+        const double dash[2] = {borderW * 4, borderW * 2.5};
+        cairo_set_dash(cr, dash, 2, 0);
+    }
+    SetColour(cr, kBorder, overview ? 0.6 : 1.0);
+    cairo_set_line_width(cr, borderW);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // Rivers, narrower upstream (the first third of a course).
+    double riverW = overview ? 0.5 : std::clamp(ppm * 0.55, 1.0, 2.6);
+    SetColour(cr, kRiver, overview ? 0.6 : 1.0);
+    for (const auto& course : Project(geo.rivers, v)) {
+        // Eight points a span of the course; the upper third ends at its town.
+        std::vector<PointF> r = Smooth(course, false);
+        size_t third = std::min(r.size() - 1, course.size() < 3 ? 1 : 8 * ((course.size() + 2) / 3));
+        for (int part = 0; part < 2; ++part) {
+            size_t from = part ? third : 0, to = part ? r.size() - 1 : third;
+            if (from >= to) continue;
+            AddRings(cr, {{r.begin() + long(from), r.begin() + long(to) + 1}}, false);
+            cairo_set_line_width(cr, part ? riverW : std::max(overview ? 0.4 : 0.8, riverW * 0.7));
+            cairo_stroke(cr);
         }
     }
-    double riverW = std::clamp(ppm * 0.45, 1.0, 2.5);
-    for (const auto& r : Project(geo.rivers, v))
-        for (size_t i = 0; i + 1 < r.size(); ++i) {
-            // Upstream thinner: the first third of a course is drawn narrower.
-            double wdt = (i * 3 < r.size()) ? std::max(1.0, riverW * 0.7) : riverW;
-            Line(c, r[i].x, r[i].y, r[i + 1].x, r[i + 1].y, kRiver, wdt);
-        }
+    // The coast and the lake shores last, over the river mouths.
+    double coastW = std::clamp(ppm * 0.35, 0.5, 1.6);
+    AddRings(cr, land, true);
+    AddRings(cr, lakes, true);
+    SetColour(cr, kCoastLine, overview ? 0.55 : 0.9);
+    cairo_set_line_width(cr, coastW);
+    cairo_stroke(cr);
+    // Country and sea names, where the letters are large enough to read.
+    for (const GeoLabel& l : geo.labels) {
+        if (!(v.kind == MapKind::Map40 ? l.map40 : l.map43)) continue;
+        double px = l.size * ppm * 1.4; // capitals stand about 0.7 of the em
+        if (px < 9 || px > 140) continue;
+        MapPoint m = ProjectLatLon(v.kind, l.at.lat, l.at.lon);
+        double x = (m.x - v.originX) * v.scaleX, y = (m.y - v.originY) * v.scaleY;
+        SetColour(cr, l.sea ? kSeaName : kLandName, l.sea ? 0.75 : 0.6);
+        ShowTextCentred(cr, l.text, x, y + px * 0.35, px, !l.sea, l.sea ? 0.18 : 0.3);
+    }
     return c;
 }

@@ -1,5 +1,5 @@
-// The coastline extract and the rendering of land, sea, lakes and rivers
-// through a map's projection.
+// The coastline extract and the rendering of land, sea, lakes, rivers and
+// borders through a map's projection.
 #pragma once
 
 #include <string>
@@ -12,13 +12,24 @@ struct LatLon {
     double lat, lon;
 };
 
+// A country or sea name lettered on the maps.
+struct GeoLabel {
+    bool sea = false;
+    bool map40 = true, map43 = true; // which maps show it
+    double size = 0;                 // letter height in miles
+    LatLon at{};
+    std::string text;
+};
+
 struct GeoData {
     std::vector<std::vector<LatLon>> land;
     std::vector<std::vector<LatLon>> lakes;
     std::vector<std::vector<LatLon>> rivers;
+    std::vector<std::vector<LatLon>> borders;
+    std::vector<GeoLabel> labels;
 };
 
-// Reads coast.txt, lakes.txt and rivers.txt of the folder; false with a
+// Reads coast.txt, lakes.txt, rivers.txt, borders.txt and labels.txt of the folder; false with a
 // message in err on a missing or malformed file.
 bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err);
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string err;
-    if (!LoadGeoData(data + "/geo", &ctx.geo, &err) ||
+    if (!LoadArtFonts(data + "/fonts", &err) || !LoadGeoData(data + "/geo", &ctx.geo, &err) ||
         !LoadAircraftTable(data + "/art/aircraft.txt", &ctx.aircraft, &err)) {
         std::fprintf(stderr, "artgen: %s\n", err.c_str());
         return 1;

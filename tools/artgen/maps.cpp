@@ -3,6 +3,15 @@
 
 #include "tools/artgen/art_set.h"
 
+// Campaign-selection maps: the Channel and southern England, and
+// north-west Europe to Italy.
+Canvas CampaignMap(const GeoData& g, bool game43) {
+    Canvas m = game43 ? RenderMap(g, {MapKind::Map43, 60, 120, 0.25, 0.25, 440, 260})
+                      : RenderMap(g, {MapKind::Map40, 40, 420, 0.8, 0.8, 440, 260});
+    FrameRect(m, 0, 0, m.w, m.h, 0x3A3020);
+    return m;
+}
+
 void WriteMapArt(ArtContext& ctx) {
     const GeoData& g = ctx.geo;
     // 1940/41 small art: one pixel a mile, four quarters of 375 x 404.
@@ -29,16 +38,6 @@ void WriteMapArt(ArtContext& ctx) {
     // 8 x 512 - 128 by 7 x 512 view units.
     SaveArt(ctx, "vel_strat.bmp", RenderMap(g, {MapKind::Map40, 0, 0, 119.0 / 750, 128.0 / 808, 119, 128}));
     SaveArt(ctx, "ksv_strat.bmp", RenderMap(g, {MapKind::Map43, 0, 0, 124.0 / 1984, 124.0 / 1792, 124, 124}));
-    // Campaign-selection maps: the Channel and southern England, and
-    // north-west Europe to Italy.
-    {
-        Canvas m = RenderMap(g, {MapKind::Map40, 40, 420, 0.8, 0.8, 440, 260});
-        FrameRect(m, 0, 0, m.w, m.h, 0x3A3020);
-        SaveArt(ctx, "vel_campmap.bmp", m);
-    }
-    {
-        Canvas m = RenderMap(g, {MapKind::Map43, 60, 120, 0.25, 0.25, 440, 260});
-        FrameRect(m, 0, 0, m.w, m.h, 0x3A3020);
-        SaveArt(ctx, "Ksv_campmap.bmp", m);
-    }
+    SaveArt(ctx, "vel_campmap.bmp", CampaignMap(g, false));
+    SaveArt(ctx, "Ksv_campmap.bmp", CampaignMap(g, true));
 }

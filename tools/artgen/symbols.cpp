@@ -1,5 +1,6 @@
 // Place icons, target pictures, clouds, roundels, explosions and the
 // unknown-raid symbol.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,9 +20,15 @@ uint32_t TypeColour(int t) {
     return k[t & 31];
 }
 
+// The smallest sheet serves the widest zoom, where places lie closest
+// together on the screen: its symbols keep a margin in their cells.
+double SymbolRadius(int s) {
+    return s * (s <= 16 ? 0.3 : 0.42);
+}
+
 // The symbol of one place type in a square of side s.
 void PlaceSymbol(Canvas& c, int type, int x, int y, int s) {
-    double cx = x + s / 2.0, cy = y + s / 2.0, r = s * 0.42;
+    double cx = x + s / 2.0, cy = y + s / 2.0, r = SymbolRadius(s);
     uint32_t col = TypeColour(type), edge = 0x141414;
     switch (type) {
     case 0: // area: hatched ring
@@ -111,7 +118,7 @@ void PlaceSymbol(Canvas& c, int type, int x, int y, int s) {
         if (s >= 55) {
             static const char* codes = "-F--HPS-ADOCFBPSRAECAUV--RP---B-";
             std::string t(1, codes[type & 31]);
-            DrawText(c, int(cx - 2.5 * (s / 55)), int(cy + r * 0.05), t, 0xF0F0F0, std::max(1, s / 55));
+            DrawTextCentred(c, int(cx), int(cy + r * 0.05), t, 0xF0F0F0, std::max(1, s / 55));
         }
         break;
     }
@@ -124,12 +131,13 @@ void DamageMarks(Canvas& c, int state, int x, int y, int s) {
     uint32_t fire = state == 1 ? 0xF09020 : 0xE02010;
     int n = state == 1 ? 2 : 4;
     for (int i = 0; i < n; ++i) {
-        double a = i * 2.1 + 0.5, d = s * 0.22;
+        double a = i * 2.1 + 0.5, d = std::min(s * 0.22, SymbolRadius(s) * 0.7);
         FillCircle(c, cx + std::cos(a) * d, cy + std::sin(a) * d, std::max(1.0, s * 0.1), fire);
     }
     if (state == 2) {
-        Line(c, x + s * 0.15, y + s * 0.15, x + s * 0.85, y + s * 0.85, 0x101010, std::max(1.0, s * 0.07));
-        FillCircle(c, cx - s * 0.1, y + s * 0.18, std::max(1.0, s * 0.12), 0x404040);
+        double k = std::min(s * 0.35, SymbolRadius(s) * 1.05);
+        Line(c, cx - k, cy - k, cx + k, cy + k, 0x101010, std::max(1.0, s * 0.07));
+        FillCircle(c, cx - s * 0.1, cy - k * 0.9, std::max(1.0, s * 0.12), 0x404040);
     }
 }
 
@@ -162,7 +170,7 @@ Canvas TargetPicture(int type) {
     return c;
 }
 
-// A soft cloud: overlapping puffs with a dithered rim so the map shows through.
+// A soft cloud: overlapping puffs, lit from above.
 void Cloud(Canvas& c, int ox, int oy, int idx) {
     double scale = 0.35 + 0.65 * (idx % 13) / 12.0;
     int puffs = 3 + idx % 5;
@@ -174,17 +182,19 @@ void Cloud(Canvas& c, int ox, int oy, int idx) {
     for (int i = 0; i < puffs; ++i) {
         double px = ox + 80 + (rnd() - 0.5) * 90 * scale, py = oy + 80 + (rnd() - 0.5) * 50 * scale;
         double r = (20 + rnd() * 26) * scale;
-        for (int y = int(py - r); y <= int(py + r); ++y)
-            for (int x = int(px - r); x <= int(px + r); ++x) {
-                if (x < ox || y < oy || x >= ox + 160 || y >= oy + 160) continue;
-                double d = std::hypot(x + 0.5 - px, y + 0.5 - py) / r;
-                if (d > 1) continue;
-                if (d > 0.75 && ((x + y) & 1)) continue;
-                uint32_t shade =
-                    Mix(0xFAFAFA, 0xB8BCC4, int(std::min(1.0, (y + 0.5 - py + r) / (2 * r)) * 150));
-                uint32_t cur = c.Get(x, y);
-                if (cur == kKey || d < 0.75) c.Set(x, y, cur == kKey ? shade : Mix(cur, shade, 128));
-            }
+        PaintLayer(c, ox, oy, ox + 160, oy + 160, [&](cairo_t* cr) {
+            cairo_rectangle(cr, ox, oy, 160, 160);
+            cairo_clip(cr);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, py - r, 0, py + r);
+            cairo_pattern_add_color_stop_rgb(g, 0, 0xFA / 255.0, 0xFA / 255.0, 0xFA / 255.0);
+            uint32_t low = Mix(0xFAFAFA, 0xB8BCC4, 150);
+            cairo_pattern_add_color_stop_rgb(g, 1, ((low >> 16) & 255) / 255.0, ((low >> 8) & 255) / 255.0,
+                                             (low & 255) / 255.0);
+            cairo_set_source(cr, g);
+            cairo_arc(cr, px, py, r, 0, 2 * kPi);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        });
     }
 }
 
@@ -229,7 +239,7 @@ void WriteSymbolArt(ArtContext& ctx) {
     {
         Canvas s(180 * 8, 180 * 3, kKey);
         for (int n = 0; n < 24; ++n)
-            DrawRoundel(s, n, (n % 8) * 180 + 90, (n / 8) * 180 + 90, 80);
+            DrawRoundel(s, n, (n % 8) * 180 + 90, (n / 8) * 180 + 90, 64);
         SaveArt(ctx, "vel_roundels.bmp", s);
         SaveArt(ctx, "ksv_roundels.bmp", s);
     }
@@ -253,7 +263,7 @@ void WriteSymbolArt(ArtContext& ctx) {
         for (int i = 0; i < 4; ++i) {
             FillCircle(s, i * 32 + 16, 16, 14, 0x141414);
             FillCircle(s, i * 32 + 16, 16, 12, cols[i]);
-            DrawText(s, i * 32 + 11, 9, "?", 0x141414, 2);
+            DrawTextCentred(s, i * 32 + 16, 9, "?", 0x141414, 2);
         }
         SaveArt(ctx, "paxon_unkraid.bmp", s);
     }
