@@ -219,6 +219,44 @@ TEST(RaidBuildingData, Rules1940HoldForEveryBuiltRaid) {
     EXPECT_GT(built, 100);
 }
 
+// What every 1943/44 raid holds, with and without a command planning it.
+TEST(RaidBuildingData, Rules1943HoldForEveryBuiltRaid) {
+    if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
+    int32_t built = 0;
+    for (uint16_t hq : {0, 2501, 2503}) {
+        gCurrentHQ = hq;
+        if (hq) gHQDoctrine[hq].maxCloudCover = 99;
+        for (int16_t kind : {0, 1, 2, 3, 4, 5, 6, 105}) {
+            for (int32_t i = 0; i < kLocationSlots; i += 3) {
+                if (gLocation[i].side != 1 || gLocation[i].type < 0) continue;
+                const int32_t r = AIBuildRaid(static_cast<int16_t>(i), kind, 0);
+                if (r < 1) continue;
+                ++built;
+                const Raid& raid = gRaid[r];
+                EXPECT_EQ(raid.singlePlane, kind == 1 || kind == 6) << i << " kind " << kind;
+                EXPECT_EQ(raid.night, kind == 5 || kind == 6 || kind == 105);
+                EXPECT_EQ(raid.planningHQ, hq);
+                int32_t high = 0;
+                for (const Booked& b : BookedGroups(r)) {
+                    const Group& g = gGroup[b.group];
+                    const Location& base = gLocation[g.base];
+                    if (hq) {
+                        EXPECT_EQ(GetLocationCommand(base.parent), hq) << "a command flies its own groups";
+                    }
+                    if (raid.formUpY > 750) {
+                        EXPECT_GE(base.y, 300);
+                    }
+                    EXPECT_LE(MapDistance(raid.formUpX, raid.formUpY, base.x, base.y), 600);
+                    high += b.role == MISSION_HIGH_ESCORT;
+                }
+                EXPECT_LE(high, kind == 0 ? 1 : 6) << "escort waves";
+                CancelRaid(r);
+            }
+        }
+    }
+    EXPECT_GT(built, 50);
+}
+
 TEST(RaidBuildingData, A1943DayRaidOfHeavyBombersFliesWithEscortWaves) {
     if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
     int32_t target = -1;
