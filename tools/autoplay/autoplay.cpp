@@ -13,7 +13,7 @@
 #include "game/data/raids_flights.h"
 #include "game/data/save_block_table.h"
 #include "game/data/scenario_import.h"
-#include "game/data/select_campaign_43.h"
+#include "ui/start/select_campaign_43.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/control_mode.h"

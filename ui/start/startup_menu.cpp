@@ -1,19 +1,19 @@
-#include "game/data/startup_menu.h"
+#include "ui/start/startup_menu.h"
 
 #include <cstring>
 
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/campaign_screen.h"
+#include "ui/start/campaign_screen.h"
 #include "game/data/game_fonts.h"
 #include "game/data/game_random.h"
 #include "game/data/game_reset.h"
 #include "game/data/game_select.h"
 #include "game/data/preferences.h"
 #include "game/data/scenario_import.h"
-#include "game/data/select_campaign_40.h"
-#include "game/data/select_campaign_43.h"
+#include "ui/start/select_campaign_40.h"
+#include "ui/start/select_campaign_43.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/map_view.h"

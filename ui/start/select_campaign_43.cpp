@@ -1,9 +1,9 @@
-#include "game/data/select_campaign_43.h"
+#include "ui/start/select_campaign_43.h"
 
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/campaign_screen.h"
+#include "ui/start/campaign_screen.h"
 #include "game/data/campaign_setups.h"
 #include "game/data/data_set.h"
 #include "game/data/game_fonts.h"
