@@ -15,7 +15,7 @@
 #include "game/data/scenario_import.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_picking.h"
+#include "ui/map/map_picking.h"
 #include "ui/info/replay_buffers.h"
 
 char gSaveHeader[kSaveHeaderSize];

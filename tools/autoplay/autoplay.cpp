@@ -19,8 +19,8 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/loading_screen.h"
-#include "ui/command/map_view.h"
-#include "ui/command/strat_map.h"
+#include "ui/map/map_view.h"
+#include "ui/map/strat_map.h"
 #include "ui/info/player_prefs.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/loading_screen.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 #include "ui/command/screen_art.h"
-#include "ui/command/strat_map.h"
+#include "ui/map/strat_map.h"
 #include "ui/info/player_prefs.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/start/select_campaign_43.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 #include "ui/command/mandatory_target_file.h"
 #include "ui/command/screen_art.h"
 #include "ui/info/multiplayer_menu.h"

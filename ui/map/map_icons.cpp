@@ -1,4 +1,4 @@
-#include "ui/command/map_icons.h"
+#include "ui/map/map_icons.h"
 
 #include <cstring>
 

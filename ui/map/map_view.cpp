@@ -1,4 +1,4 @@
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 
 uint32_t gMapScale = 4000;
 uint32_t gMapCacheKey = 0;

@@ -1,4 +1,4 @@
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 
 #include "engine/engine_maths.h"
 

@@ -1,10 +1,10 @@
-#include "ui/command/strat_map.h"
+#include "ui/map/strat_map.h"
 
 #include <cstring>
 
 #include "engine/engine.h"
 #include "game/data/game_select.h"
-#include "ui/command/map_icons.h"
+#include "ui/map/map_icons.h"
 
 namespace {
 constexpr int32_t kMapArtBases40[8] = {20000, 21000, 22000, 23000, 30000, 31000, 32000, 33000};

@@ -1,4 +1,4 @@
-#include "ui/command/map_effects.h"
+#include "ui/map/map_effects.h"
 
 // These arrive with the map explosions and the action screen.
 void HighlightFlight(int32_t, int32_t) {}

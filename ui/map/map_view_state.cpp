@@ -1,4 +1,4 @@
-#include "ui/command/map_view_state.h"
+#include "ui/map/map_view_state.h"
 
 int32_t gViewX, gViewY;
 uint16_t gShownWeatherZone;
