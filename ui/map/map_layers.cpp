@@ -50,6 +50,12 @@ struct MapCache {
 MapCache gCache;
 int32_t gNightLevel = 100; // daylight the last background was shaded for
 
+// The small 1940/41 art is 750 units wide: the window ends with it.
+void FitWindowToNarrowMap() {
+    if (gDataSet43 != 1 && gZoomLevel == 0 && gMapWindow.right > gMapWidth && gMapWindow.left >= 0)
+        gMapWindow.right = 750;
+}
+
 int32_t Pref(int32_t word) {
     return gPrefs.word[word];
 }
@@ -185,7 +191,7 @@ void DrawMapBackground(int32_t) {
                       gMapGrid.cellHeight, gMapGrid.across, gMapGrid.down, 0,           gMapGrid.slots};
         AddGridTiles(1, &grid, gViewScale, &gMapWindow);
     } else {
-        if (gZoomLevel == 0 && gMapWindow.right > gMapWidth && gMapWindow.left >= 0) gMapWindow.right = 750;
+        FitWindowToNarrowMap();
         TileMap map{gMapSections.count, gMapSections.sections};
         AddMapTiles(&map, gViewScale, &gMapWindow);
     }
@@ -342,7 +348,7 @@ void DrawMapBoxes() {
         const MapBox& b = gMapBoxes[i];
         if (b.x < 1) continue;
         const int32_t x = MapToWindowX(b.x), y = MapToWindowY(b.y), h = b.size / 2;
-        EngRect r{x - h, y - h, x - h + b.size, y - h + b.size};
+        EngRect r{x - h, y - h, x - h + b.size - 1, y - h + b.size - 1};
         DrawRectangle(&r, b.colour, &LayerClip(), nullptr);
     }
 }
@@ -374,6 +380,7 @@ bool CacheReady() {
 void DrawMap(int32_t side, int32_t present, int32_t stepFlight) {
     if (!gMapArtReady || WindowEmpty() || !gBackBuffer) return;
     EnsureMapView();
+    FitWindowToNarrowMap();
     const EngRect& w = gMapWindow;
     if (w.bottom == kStdMapBottom) {
         if (gCache.image.surface && gCache.image.width != w.right - w.left) ReleaseMapCache();
