@@ -69,18 +69,9 @@ void DrawOverviewMap(StratMap* map, int32_t side, int32_t present) {
         DrawRectangle(&b, 0xe0, &clip, s);
     }
     const int32_t ww = gMapWindow.right - gMapWindow.left, wh = gMapWindow.bottom - gMapWindow.top;
-    int32_t vx, vy, vw, vh;
-    if (gDataSet43 == 1) {
-        vx = gViewX;
-        vy = gViewY;
-        vw = 2 * Unscale(ww, GetMapScale());
-        vh = 2 * Unscale(wh, GetMapScale());
-    } else {
-        vx = ScaleToMap(gViewX);
-        vy = ScaleToMap(gViewY);
-        vw = Unscale(ww, GetMapScale());
-        vh = Unscale(wh, GetMapScale());
-    }
+    // The view rectangle is converted in map units, like the dots, in both kinds.
+    const int32_t vx = ScaleToMap(gViewX), vy = ScaleToMap(gViewY);
+    const int32_t vw = Unscale(ww, GetMapScale()), vh = Unscale(wh, GetMapScale());
     EngRect v{PicX(map, sc, vx), PicY(map, sc, vy), PicX(map, sc, vx + vw), PicY(map, sc, vy + vh)};
     if (gDataSet43 != 1) v.bottom -= 12 / (int32_t(gZoomLevel) + 1);
     DrawRectangle(&v, 0xe0e0, &clip, s);

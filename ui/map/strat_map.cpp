@@ -24,7 +24,6 @@ constexpr int32_t kMapArtPerBase = 1024;
 constexpr int32_t kKey = int32_t(RGB_MAGENTA);
 // The 1943/44 map is 8 tiles across and 7 down; no tile beyond them is read.
 constexpr int32_t kTilesAcross43 = 8, kTilesDown43 = 7;
-bool gSheetsLoaded = false;
 
 // Outlined copies of a sheet's cells, numbered from base; step 3 and first
 // pick one state of each icon type.
@@ -259,7 +258,8 @@ void InitStratMap() {
     AdvanceLoadingBar(0);
     FreeImage(112000, true);
     AdvanceLoadingBar(2);
-    if (!gSheetsLoaded) {
+    // The one-time sheets stay loaded for the run unless the image table was emptied.
+    if (FindImage(kPlaceIconSheets[0]) < 1) {
         LoadPlaceIcons();
         LoadImageCells("toolbut.bmp", 102000, 25, 25, -1);
         LoadImageCells("radio_ac.bmp", 105000, 9, 9, -1);
@@ -267,7 +267,6 @@ void InitStratMap() {
         LoadCentredCells("clouds8.bmp", kCloudSheet, 160, 160, -1);
         AdvanceLoadingBar(2);
         LoadImageCells("pref_but.bmp", 116000, 25, 25, -1);
-        gSheetsLoaded = true;
     } else {
         AdvanceLoadingBar(20);
     }
