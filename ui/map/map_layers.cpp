@@ -17,6 +17,7 @@
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
+#include "ui/map/symbol_cache.h"
 
 uint8_t gMapArtReady = 0;
 
@@ -70,9 +71,7 @@ bool SeenBy(int32_t ownerSide, uint8_t hidden, int32_t side) {
     return ownerSide == side || hidden == 0;
 }
 void DrawId(int32_t id, int32_t x, int32_t y, int32_t angle, int32_t scale) {
-    int32_t slot = FindImage(id);
-    if (slot < 1) return;
-    DrawImageEx(&gImage[slot], x, y, &LayerClip(), angle, scale, false, nullptr);
+    DrawSymbol(id, x, y, angle, scale, &LayerClip());
 }
 
 int32_t PlaceSheet() {

@@ -11,6 +11,7 @@
 #include "ui/map/map_icons.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
+#include "ui/map/symbol_cache.h"
 
 StratMap gStratMap;
 uint32_t gStratMapShown = 0;
@@ -306,5 +307,6 @@ void ResetStratMap() {
     gMapSections.count = 0;
     gMapViewZoom = -1;
     ReleaseMapCache();
+    ClearSymbolCache();
     ReleaseStratMapSurfaces();
 }
