@@ -46,8 +46,8 @@ class ModalTable {
     ModalTable() : saved_(gControlTable), savedWidth_(gMinTextWidth) {
         gMinTextWidth = 30;
         CloseAllPanels();
+        gControlTable = nullptr; // set aside: the new table becomes the current one
         ok_ = CreateControlTable(&table_, kModalControls);
-        if (ok_) gControlTable = &table_;
     }
     ~ModalTable() {
         ClosePanel(kMessagePanel);
@@ -160,8 +160,9 @@ void ShowTextPageArgs(const char* format, const FmtArgs& args) {
     AddTextButtonKeyLiteral(100, gScreenWidth / 2 - TextWidth(label) / 2, top + lh * lines, 32, label);
     UpdateScreen();
     gKeyCode = 0;
+    // Closing the window ends the page too, so that a quit is never stuck behind it.
     for (;;) {
-        if (PollModal() != -1 || gKeyCode != 0) break;
+        if (PollModal() != -1 || gKeyCode != 0 || gCloseRequest) break;
     }
 }
 
@@ -202,7 +203,7 @@ bool AskYesNoArgs(const char* format, const FmtArgs& args) {
     for (;;) {
         const int32_t id = PollModal();
         if (id == 100) return true;
-        if (id == 101) return false;
+        if (id == 101 || gCloseRequest) return false;
     }
 }
 

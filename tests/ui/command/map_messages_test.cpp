@@ -14,6 +14,7 @@ class MessagesTest : public uitest::UiTest {
         std::memset(&gPrefs, 0, sizeof gPrefs);
         gPrefs.word[PREF_MESSAGE_PAUSE] = 250;
         gMenuMode = 1;
+        gCloseRequest = 0;
     }
     static bool PanelUp() {
         int32_t l = FindLayer(2);
@@ -69,4 +70,23 @@ TEST_F(MessagesTest, QuestionsWithWarningsOffAnswerYesWithoutDrawing) {
     ColourRecord c;
     GetSurfacePixel(gBackBuffer, 512, 384, &c);
     EXPECT_EQ(c.pixel16, RgbTo565(0x563412));
+}
+
+TEST_F(MessagesTest, AnyKeyEndsTheTextPageAndTheScreenKeepsItsControls) {
+    AddTextButtonLiteral(7, 10, 10, 0, "screen");
+    // The key comes once the page is up.
+    Queue(PLAT_EV_KEY_DOWN, 0, 0, 'A', 50);
+    Queue(PLAT_EV_CHAR, 0, 0, 'a', 50);
+    ShowTextPage("One line of news");
+    EXPECT_GE(FindControl(7, 0), 0);
+    EXPECT_EQ(gMinTextWidth, 90);
+}
+
+TEST_F(MessagesTest, YesAndNoByTheirKeys) {
+    gPrefs.word[36] = 1;
+    MakeButtonArt(101000, 20, 20, {0x00ff00, 0x00ffff, 0x0000ff, 0x00ffff, 0x808080});
+    for (auto [key, answer] : {std::pair{'y', true}, {'n', false}}) {
+        Queue(PLAT_EV_CHAR, 0, 0, key, 50);
+        EXPECT_EQ(AskYesNo("Quit the game?"), answer) << key;
+    }
 }
