@@ -13,7 +13,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/preferences.h"
 #include "game/data/save_block_table.h"
-#include "game/data/startup_menu.h"
+#include "ui/start/startup_menu.h"
 #include "platform/platform.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/loading_screen.h"

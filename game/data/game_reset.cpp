@@ -18,7 +18,7 @@
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/command/strat_map.h"
+#include "ui/map/strat_map.h"
 #include "ui/info/player_handles.h"
 #include "ui/info/replay_buffers.h"
 

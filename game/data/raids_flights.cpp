@@ -12,7 +12,7 @@
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 
 Raid gRaid[kRaidSlots];
 Flight gFlight[kFlightSlots];

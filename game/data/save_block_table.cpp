@@ -18,9 +18,9 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_picking.h"
-#include "ui/command/map_view.h"
-#include "ui/command/map_view_state.h"
+#include "ui/map/map_picking.h"
+#include "ui/map/map_view.h"
+#include "ui/map/map_view_state.h"
 #include "ui/info/player_handles.h"
 #include "ui/info/replay_buffers.h"
 

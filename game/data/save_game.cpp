@@ -17,7 +17,7 @@
 #include "game/data/table_check.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_picking.h"
+#include "ui/map/map_picking.h"
 #include "ui/info/replay_buffers.h"
 
 char gSaveHeader[kSaveHeaderSize];

@@ -17,7 +17,7 @@
 #include "game/sim/calendar.h"
 #include "game/sim/control_mode.h"
 #include "ui/command/loading_screen.h"
-#include "ui/command/map_icons.h"
+#include "ui/map/map_icons.h"
 
 uint8_t gScenarioFile[kScenarioFileAreaSize];
 int32_t gScenarioSetupWords[2];

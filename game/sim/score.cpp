@@ -13,7 +13,7 @@
 #include "game/sim/calendar.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/economy/industry_values.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 #include "ui/info/end_game.h"
 
 int32_t gAirfieldDamagePoints;

@@ -6,7 +6,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/preferences.h"
 #include "game/sim/air/movement_pass.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 
 CloudCell gCloudCell[kCloudZones][kCloudCellsPerZone];
 uint32_t gZoneCloudCount[kCloudZones];

@@ -24,7 +24,7 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
-#include "ui/command/map_icons.h"
+#include "ui/map/map_icons.h"
 #include "ui/info/player_handles.h"
 #include "ui/info/replay_buffers.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/data/campaign_screen.h"
-#include "game/data/select_campaign_43.h"
+#include "ui/start/campaign_screen.h"
+#include "ui/start/select_campaign_43.h"
 #include "tests/engine/ui_fixture.h"
 #include "ui/command/mandatory_target_file.h"
 

@@ -3,7 +3,7 @@
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 
 uint8_t gAutoPlan;
 

@@ -12,7 +12,9 @@ void SetFontColor(Font* font, int32_t n) {
     SetFontColour(font, 0, gTextPalette[n]);
 }
 
-void SetTextColor(int32_t n) { SetFontColor(gCurrentFont, n); }
+void SetTextColor(int32_t n) {
+    SetFontColor(gCurrentFont, n);
+}
 
 int32_t LoadScreenPicture(const char* file, int32_t id, const char* fatalText) {
     int32_t slot = FindImage(id);
@@ -24,7 +26,8 @@ int32_t LoadScreenPicture(const char* file, int32_t id, const char* fatalText) {
 }
 
 void ShowIntroPicture() {
-    int32_t slot = LoadScreenPicture("PAXON_INTRO_02.bmp", 110001, "Error: PAXON_INTRO_02.bmp art load failed");
+    int32_t slot =
+        LoadScreenPicture("PAXON_INTRO_02.bmp", 110001, "Error: PAXON_INTRO_02.bmp art load failed");
     DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
 }
 
@@ -36,7 +39,8 @@ void LoadCampaignArt() {
     const int32_t mapId = game43 ? 114000 : 114500;
     if (FindImage(mapId) < 1) {
         // The map picture is decoration: a missing one is skipped.
-        if (int32_t m = LoadImageFile(game43 ? "Ksv_campmap.bmp" : "vel_campmap.bmp", mapId, int32_t(RGB_MAGENTA));
+        if (int32_t m =
+                LoadImageFile(game43 ? "Ksv_campmap.bmp" : "vel_campmap.bmp", mapId, int32_t(RGB_MAGENTA));
             m > 0) {
             gImage[m].hotX = 0;
             gImage[m].hotY = 0;
@@ -44,4 +48,9 @@ void LoadCampaignArt() {
     }
 }
 
-void RefreshScreen() { UpdateScreen(); }
+void RefreshScreen() {
+    UpdateScreen();
+}
+
+// The side tab art arrives with the command screens.
+void DrawSideTabArt(uint32_t) {}

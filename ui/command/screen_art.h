@@ -18,6 +18,8 @@ void ShowIntroPicture();
 // Draws the campaign screen background of the current game and loads its
 // campaign map picture beside it (114500 / 114000), not drawn.
 void LoadCampaignArt();
+// The side tab over the map for panel sizes 0, 1 and 2.
+void DrawSideTabArt(uint32_t size);
 // Presents the back buffer.
 void RefreshScreen();
 // Loads a picture under id with its hot spot at the top-left; fatal with

@@ -17,9 +17,9 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/splitting.h"
 #include "game/sim/air/fuel_range.h"
-#include "ui/command/map_effects.h"
+#include "ui/map/map_effects.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 #include "ui/command/sound_effects.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_effects.h"
+#include "ui/map/map_effects.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/sound_effects.h"
 

@@ -29,7 +29,7 @@
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 
 int16_t gTimeStep = 1;
 FlightHeading gFlightHeading[1000];

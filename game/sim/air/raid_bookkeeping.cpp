@@ -6,7 +6,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 
 int16_t gPlanningRaid;
 

@@ -11,7 +11,7 @@
 #include "game/sim/air/draws.h"
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
-#include "ui/command/map_effects.h"
+#include "ui/map/map_effects.h"
 #include "ui/command/sound_effects.h"
 
 namespace {

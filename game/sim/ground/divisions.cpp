@@ -14,7 +14,7 @@
 #include "game/sim/ground/place_names.h"
 #include "game/sim/ground/troop_strength.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 #include "ui/command/sound_effects.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/data/scenario_import.h"
 #include "game/sim/ground/place_names.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/map_overlays.h"
+#include "ui/map/map_overlays.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 #include "game/data/raids_flights.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/control_mode.h"
-#include "game/data/select_campaign_43.h"
+#include "ui/start/select_campaign_43.h"
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_view_state.h"
+#include "ui/map/map_view_state.h"
 
 #include "record_fixture.h"
 

@@ -61,6 +61,10 @@ TEST_F(LocationsTest, EqualDistancesGoToTheSmallerIndex) {
 }
 
 TEST_F(LocationsTest, PickingListsPlacesAtTheClickForTheSide) {
+    // A full-screen map at the widest zoom: screen pixels are map units.
+    gMapWindow = EngRect{0, 0, 1024, 768};
+    gZoomLevel = 0;
+    gViewX = gViewY = 0;
     Place(30, LOC_FACTORY, 1, 100, 100);
     Place(31, LOC_HQ, 1, 101, 101);
     gLocationPos[31].hidden = 1;

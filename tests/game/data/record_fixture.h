@@ -20,7 +20,7 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 
 // Empty record tables and counts, as a new game starts from. The plane and
 // pilot tables are static, so gPlane and gPilot stay valid after the test.

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "game/data/campaign_setups.h"
 #include "game/data/scenario_import.h"
-#include "game/data/select_campaign_43.h"
+#include "ui/start/select_campaign_43.h"
 #include "game/sim/calendar.h"
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"

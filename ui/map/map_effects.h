@@ -1,12 +1,12 @@
 // Effects the action phase shows on the strategic map: highlighted flights
-// and raids, explosions, paced pauses and the modal text page.
+// and raids, explosions and paced pauses.
 #pragma once
 
 #include <cstdint>
 
 void HighlightFlight(int32_t flight, int32_t present);
 void HighlightRaid(int32_t raid);
-// count explosions within 10 map units of (x, y).
+// count explosions within 5 map units of (x, y).
 void ShowExplosions(int32_t x, int32_t y, int32_t count);
 // count explosions scattered within spread map units of (x, y).
 void ShowExplosionsSpread(int32_t x, int32_t y, int32_t count, int32_t spread);
@@ -16,6 +16,10 @@ void ShowSmallExplosions(int32_t x, int32_t y, int32_t count, int32_t spread);
 void PauseFor(int32_t milliseconds);
 // A pause only while sound effects are on: it paces combat and bombing.
 void PauseForSound(int32_t milliseconds);
-void ShowTextPage(const char* format, ...);
 // Marks the strategic map for a redraw at the next frame.
 void RequestMapRedraw();
+
+// The frames an explosion burst shows, for tests: called after each redraw
+// with the explosions' frames (-1 before the first).
+using ExplosionFrameHook = void (*)(const int32_t* frames, int32_t count);
+extern ExplosionFrameHook gExplosionFrameHook;

@@ -1,4 +1,4 @@
-#include "game/data/campaign_screen.h"
+#include "ui/start/campaign_screen.h"
 
 #include <algorithm>
 

@@ -4,5 +4,8 @@
 
 #include <cstdint>
 
-extern int32_t gViewX, gViewY; // map coordinates of the map window's top-left
+// The view origin gViewX, gViewY (view units at the map window's top-left)
+// is the engine's, which the tile drawing reads.
+#include "engine/tile_list.h"
+
 extern uint16_t gShownWeatherZone;

@@ -1,9 +1,9 @@
-#include "game/data/select_campaign_43.h"
+#include "ui/start/select_campaign_43.h"
 
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/campaign_screen.h"
+#include "ui/start/campaign_screen.h"
 #include "game/data/campaign_setups.h"
 #include "game/data/data_set.h"
 #include "game/data/game_fonts.h"
@@ -17,9 +17,9 @@
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/loading_screen.h"
-#include "ui/command/map_view.h"
+#include "ui/map/map_view.h"
 #include "ui/command/screen_art.h"
-#include "ui/command/strat_map.h"
+#include "ui/map/strat_map.h"
 #include "ui/info/player_prefs.h"
 
 const ScenarioChoice kScenarioChoice[kScenarioChoices] = {

@@ -1,4 +1,4 @@
-#include "ui/command/map_picking.h"
+#include "ui/map/map_picking.h"
 
 uint32_t gPickFlights[kPickFlightSlots];
 uint32_t gPickFlightCount;

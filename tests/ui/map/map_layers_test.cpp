@@ -1,0 +1,314 @@
+#include <algorithm>
+
+#include "game/data/groups.h"
+#include "game/data/plane_types_devices.h"
+#include "tests/ui/map/map_fixture.h"
+
+namespace {
+constexpr uint32_t kRed = 0x0000f0, kGreen = 0x00f000, kBlue = 0xf00000, kWhite = 0xffffff,
+                   kOrange = 0x00a0f0;
+} // namespace
+
+class MapLayersTest : public MapTest {
+  protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        std::memset(gLocation, 0, sizeof gLocation);
+        std::memset(gLocationPos, 0, sizeof gLocationPos);
+        Clear();
+    }
+    // A place of the given type at map point (x, y).
+    static void PlaceAt(int32_t i, int16_t type, int16_t side, int32_t x, int32_t y, int32_t iconType) {
+        gLocation[i].type = type;
+        gLocation[i].side = side;
+        gLocation[i].x = int16_t(x);
+        gLocation[i].y = int16_t(y);
+        gLocation[i].size = 10;
+        gLocationPos[i] = LocationPos{x, y, side, iconType, 0};
+        if (gLocationCount <= uint32_t(i)) gLocationCount = uint32_t(i) + 1;
+        RebuildLocationIndex();
+    }
+    // The colour's bounding box is w x h and centred on (x, y), within the
+    // pixel that turning a sprite may cost.
+    static void ExpectFootprint(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+        int32_t left = 9999, top = 9999, right = -1, bottom = -1, count = 0;
+        for (int32_t py = y - 60; py <= y + 60; py++)
+            for (int32_t px = x - 60; px <= x + 60; px++)
+                if (Pixel(px, py) == Held(colour)) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                    top = std::min(top, py);
+                    bottom = std::max(bottom, py);
+                    count++;
+                }
+        EXPECT_NEAR(right - left + 1, w, 1);
+        EXPECT_NEAR(bottom - top + 1, h, 1);
+        EXPECT_GE(count, (w - 1) * (h - 1));
+        EXPECT_NEAR(left + w / 2, x, 1);
+        EXPECT_NEAR(top + h / 2, y, 1);
+    }
+    // The colour covers exactly the w x h block whose top-left is (x, y).
+    static void ExpectBlock(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+        for (int32_t py = y - 1; py <= y + h; py++)
+            for (int32_t px = x - 1; px <= x + w; px++) {
+                const bool inside = px >= x && px < x + w && py >= y && py < y + h;
+                EXPECT_EQ(Pixel(px, py) == Held(colour), inside) << px << "," << py;
+            }
+    }
+};
+
+TEST_F(MapLayersTest, PlaceSymbolShowsItsStateAndMark) {
+    // Cells of icon type 2 at zoom 0: states 0..2, and the outlined copies.
+    Solid(49000 + 6, 8, 8, kGreen);
+    Solid(49000 + 8, 8, 8, kRed);
+    Solid(54000 + 2, 8, 8, kOrange); // orange outline of the damaged state
+    Solid(49800 + 6, 8, 8, kBlue);   // blue outline (bases with units)
+    struct Case {
+        const char* what;
+        int16_t reportedDamage;
+        int32_t prefTargetDamage;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"undamaged", 0, 0, kGreen},
+        {"heavily damaged as reported", 60, 0, kRed},
+        {"damage shown as a mark", 30, 1, kOrange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        PlaceAt(5, 3, 1, 100, 50, 2);
+        gLocation[5].reportedDamage = c.reportedDamage;
+        gPrefs.word[12] = 1;
+        gPrefs.word[7] = c.prefTargetDamage;
+        DrawPlaces(0);
+        ExpectBlock(1 + 100 - 4, 66 + 50 - 4, 8, 8, c.colour);
+    }
+    // The other-places layer off hides it; a hidden place of the other side is not drawn.
+    Clear();
+    gLocation[5].reportedDamage = 0;
+    gPrefs.word[7] = 0;
+    gPrefs.word[12] = 0;
+    DrawPlaces(0);
+    EXPECT_EQ(Pixel(101, 116), 0u);
+    gPrefs.word[12] = 1;
+    gLocationPos[5].hidden = 1;
+    DrawPlaces(0);
+    EXPECT_EQ(Pixel(101, 116), 0u);
+    DrawPlaces(1);
+    EXPECT_EQ(Pixel(101, 116), Held(kGreen));
+}
+
+TEST_F(MapLayersTest, FlightSymbolFollowsItsHeadingOrShowsItsRoundel) {
+    UseView(3, 3000, 3232); // symbols at full scale from zoom 3
+    gPlaneType[250].picture = 4;
+    Solid(140004, 10, 4, kRed);    // attacker 45-degree view
+    Solid(140604, 10, 4, kGreen);  // attacker axis-aligned view
+    Solid(141004, 10, 4, kOrange); // its orange outline: task not done
+    Solid(143602, 80, 80, kBlue);  // roundel of nationality 2
+    gGroup[7].nationality = 2;
+    gFlight[3] = Flight{};
+    gFlight[3].group = 7;
+    gFlight[3].planeType = 250;
+    gFlight[3].planeCount = 6;
+    gFlightPos[3] = FlightPos{60, 40, 0, 0, 0};
+    const int32_t x = MapToWindowX(60), y = MapToWindowY(40);
+    struct Case {
+        const char* what;
+        int32_t heading, roundels, marks;
+        int32_t w, h;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"north: axis-aligned, unturned", 0, 0, 0, 10, 4, kGreen},
+        {"80 degrees: axis-aligned turned 90", 80, 0, 0, 4, 10, kGreen},
+        {"45 degrees: the diagonal view", 45, 0, 0, 10, 4, kRed},
+        {"marked: the outlined copy", 0, 0, 1, 10, 4, kOrange},
+        {"roundels: at an eighth scale", 80, 1, 0, 10, 10, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        gFlightHeading[3].heading = c.heading;
+        gPrefs.word[39] = c.roundels;
+        gPrefs.word[4] = c.marks;
+        gFlightSprite[3].imageId = -1;
+        UpdateFlightSprites(-1);
+        DrawFlights(0, 0);
+        if (c.heading == 80 && !c.roundels)
+            ExpectFootprint(x, y, c.w, c.h, c.colour);
+        else
+            ExpectBlock(x - c.w / 2, y - c.h / 2, c.w, c.h, c.colour);
+    }
+}
+
+TEST_F(MapLayersTest, SpriteChoiceByHeading) {
+    gPlaneType[200].picture = 1;
+    gPlaneType[201].picture = 1;
+    struct Case {
+        int16_t type;
+        int32_t heading, id, rotation;
+    };
+    const Case cases[] = {
+        {200, 45, 141201, 0},    {201, 45, 140001, 0},  {200, 80, 142401, 90},
+        {200, 300, 141201, 270}, {201, 350, 140601, 0}, {201, 100, 140601, 90},
+    };
+    for (const Case& c : cases) {
+        gFlight[1].planeType = c.type;
+        gFlightHeading[1].heading = c.heading;
+        SelectFlightSprite(1);
+        EXPECT_EQ(gFlightSprite[1].imageId, c.id) << c.type << " at " << c.heading;
+        EXPECT_EQ(gFlightSprite[1].rotation, c.rotation) << c.type << " at " << c.heading;
+    }
+}
+
+TEST_F(MapLayersTest, RouteLineAndBoxArePlacedInMapUnits) {
+    UseView(1, 3000, 3232); // two pixels a map unit
+    ASSERT_EQ(AddMapLine(10, 10, 40, 10, int32_t(kWhite)), 1);
+    ASSERT_TRUE(AddMapBox(100, 50, kRed, 15));
+    DrawMapLines();
+    DrawMapBoxes();
+    for (int32_t x = 21; x <= 81; x++)
+        EXPECT_EQ(Pixel(x, 86), Held(kWhite)) << x;
+    EXPECT_EQ(Pixel(20, 86), 0u);
+    EXPECT_EQ(Pixel(82, 86), 0u);
+    // A 15-pixel outline centred on window pixel (201, 166).
+    const int32_t cx = 201, cy = 166;
+    EXPECT_EQ(Pixel(cx - 7, cy - 7), Held(kRed));
+    EXPECT_EQ(Pixel(cx + 7, cy + 7), Held(kRed));
+    EXPECT_EQ(Pixel(cx - 7, cy + 3), Held(kRed));
+    EXPECT_EQ(Pixel(cx, cy), 0u);
+    EXPECT_EQ(Pixel(cx - 8, cy), 0u);
+}
+
+TEST_F(MapLayersTest, OverlayListsHoldAThousandEntries) {
+    for (int32_t i = 0; i < kMapOverlaySlots; i++)
+        ASSERT_EQ(AddMapLine(5 + i, 5, 9, 9, 0), 1);
+    EXPECT_EQ(AddMapLine(3, 3, 4, 4, 0), 0);
+    EXPECT_EQ(gMapLines[0].x1, 5);
+    ClearMapLines();
+    EXPECT_EQ(gMapLineCount, kMapOverlaySlots); // the count stays, the entries are free
+    EXPECT_EQ(AddMapLine(3, 3, 4, 4, 0), 1);
+    EXPECT_EQ(gMapLines[0].x1, 3);
+    for (int32_t i = 0; i < kMapOverlaySlots; i++)
+        ASSERT_TRUE(AddMapBox(5, 5, 0, 3));
+    EXPECT_FALSE(AddMapBox(5, 5, 0, 3));
+}
+
+TEST_F(MapLayersTest, CloudCellDrawsItsSevenPuffs) {
+    UseView(1, 3000, 3232); // puffs at GetMapScale / 4 = 2000: half size
+    Solid(kCloudSheet, 8, 8, kWhite);
+    Solid(kCloudSheet + 1, 8, 8, kBlue);
+    CloudCell& c = gCloudCell[2][0];
+    c.x = 100;
+    c.y = 80;
+    c.imageId = kCloudSheet;
+    c.puffs[0] = 1; // the centre puff uses the next sprite
+    gZoneCloudCount[2] = 1;
+    DrawClouds();
+    EXPECT_EQ(Pixel(100, 100), 0u) << "clouds are off";
+    gPrefs.word[24] = 1;
+    DrawClouds();
+    const int32_t offsets[7][2] = {{0, 0}, {-15, 0}, {-5, -12}, {5, -12}, {15, 0}, {5, 12}, {-5, 12}};
+    for (int32_t s = 0; s < 7; s++) {
+        const int32_t x = MapToWindowX(100 + offsets[s][0]), y = MapToWindowY(80 + offsets[s][1]);
+        const uint32_t colour = s == 0 ? kBlue : kWhite;
+        ExpectBlock(x - 2, y - 2, 4, 4, colour);
+    }
+}
+
+TEST_F(MapLayersTest, NightShadesTheBackground) {
+    gMapArtReady = 1;
+    gPrefs.word[37] = 1;
+    struct Case {
+        int16_t daylight;
+        uint32_t expect;
+    };
+    // Colour level 128 keeps a component; level 64 halves it.
+    for (const Case& c : {Case{100, 0xc0c0c0}, Case{0, 0x606060}}) {
+        FillRectColour(nullptr, 0xc0c0c0, false, nullptr, nullptr);
+        gDaylight = c.daylight;
+        DrawMapBackground(0);
+        EXPECT_EQ(Pixel(500, 300), Held(c.expect)) << c.daylight;
+    }
+}
+
+TEST_F(MapLayersTest, CachedFrameRestoresTheStaticLayers) {
+    gMapArtReady = 1;
+    PlaceAt(5, 3, 1, 100, 50, 2);
+    gPrefs.word[12] = 1;
+    Solid(49006, 8, 8, kGreen);
+    DrawMap(0, 0, 0);
+    EXPECT_EQ(Pixel(101, 116), Held(kGreen));
+    gLocationPos[5].x = 300; // a change the cache does not see until invalidated
+    Clear();
+    DrawMap(0, 0, 0);
+    EXPECT_EQ(Pixel(101, 116), Held(kGreen));
+    RequestMapRedraw();
+    Clear();
+    DrawMap(0, 0, 0);
+    EXPECT_EQ(Pixel(101, 116), 0u);
+    EXPECT_EQ(Pixel(301, 116), Held(kGreen));
+}
+
+namespace {
+std::vector<std::vector<int32_t>> gFrames;
+void RecordFrames(const int32_t* frames, int32_t n) {
+    gFrames.emplace_back(frames, frames + n);
+}
+} // namespace
+
+TEST_F(MapLayersTest, ExplosionsRunSixteenFramesEachAndLeaveTheGameDrawsAlone) {
+    for (int32_t f = 0; f < 16; f++)
+        Solid(122016 + f, 40, 40, 0x000010 * uint32_t(f + 1));
+    gMapArtReady = 1;
+    gExplosionFrameHook = RecordFrames;
+    gFrames.clear();
+    ShowExplosions(200, 200, 50);
+    EXPECT_TRUE(gFrames.empty()) << "explosions are off";
+
+    gPrefs.word[27] = 1;
+    const std::vector<uint32_t> before(gRandom.state, gRandom.state + 624);
+    const int32_t left = gRandom.left;
+    ShowExplosions(200, 200, 50);
+    EXPECT_EQ(std::vector<uint32_t>(gRandom.state, gRandom.state + 624), before);
+    EXPECT_EQ(gRandom.left, left);
+    ASSERT_FALSE(gFrames.empty());
+    ASSERT_EQ(gFrames.back().size(), 30u);
+    // Every explosion steps through frames 0..15 one at a time and ends on 15.
+    for (size_t e = 0; e < 30; e++) {
+        int32_t last = -1;
+        for (const auto& step : gFrames) {
+            EXPECT_TRUE(step[e] == last || step[e] == last + 1) << "explosion " << e;
+            last = step[e];
+        }
+        EXPECT_EQ(last, 15);
+    }
+    EXPECT_EQ(gMapCacheKey, 0xFFFFFFFFu);
+}
+
+TEST_F(MapLayersTest, OverviewShowsFlightDotsBoundsAndTheView) {
+    gStratMap.picture = EngRect{0, 0, 124, 124};
+    gStratMap.screenX = 898;
+    gStratMap.screenY = 642;
+    ASSERT_TRUE(CreateStratMapSurfaces(&gStratMap));
+    gStratMap.x2 = 1240; // ten units a pixel
+    gStratMap.y2 = 1240;
+    gFlight[4].planeCount = 3;
+    gFlightPos[4] = FlightPos{500, 300, 0, 0, 0}; // attacker, task not done: orange
+    gFlight[5].planeCount = 3;
+    gFlightPos[5] = FlightPos{700, 300, 1, 0, 1}; // hidden defender: no dot for side 0
+    gMapBounds = MapBounds{100, 100, 1100, 1100};
+    UseView(0, 1240, 1240);
+    gMapWindow = EngRect{1, 66, 1023, 639};
+    DrawOverviewMap(&gStratMap, 0, 0);
+    EXPECT_EQ(Pixel(898 + 50, 642 + 30), Held(0x88ff));
+    EXPECT_EQ(Pixel(898 + 51, 642 + 31), Held(0x88ff));
+    EXPECT_NE(Pixel(898 + 70, 642 + 30), Held(0xffffff));
+    EXPECT_EQ(Pixel(898 + 10, 642 + 60), Held(0xe0));  // the bounds' left edge
+    EXPECT_EQ(Pixel(898 + 0, 642 + 20), Held(0xe0e0)); // the view's left edge
+    EXPECT_EQ(Pixel(898 - 2, 642 - 15), 0u);           // the dark frame
+    gMapBounds = MapBounds{};
+    DrawOverviewMap(&gStratMap, 0, 0);
+    EXPECT_NE(Pixel(898 + 10, 642 + 60), Held(0xe0));
+}

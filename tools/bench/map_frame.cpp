@@ -1,0 +1,104 @@
+// Times the composition of a full strategic map frame of the 1940/41 game
+// at the closest and the widest zoom, with every place of the campaign, a
+// cloud cell in every slot and 1,000 flights drawn.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/campaign_setups.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/preferences.h"
+#include "game/data/raids_flights.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
+#include "ui/map/map_effects.h"
+#include "ui/map/map_icons.h"
+#include "ui/map/map_overlays.h"
+#include "ui/map/map_view.h"
+#include "ui/map/strat_map.h"
+
+namespace {
+void FillSky() {
+    for (int32_t z = 0; z < kCloudZones; z++) {
+        gZoneCloudCount[z] = kCloudCellsPerZone;
+        for (int32_t c = 0; c < kCloudCellsPerZone; c++) {
+            CloudCell& cell = gCloudCell[z][c];
+            cell.x = 20 + (z * 120 + c * 7) % 720;
+            cell.y = 20 + (c * 13) % 780;
+            cell.imageId = kCloudSheet;
+            for (int32_t p = 0; p < 7; p++) cell.puffs[p] = uint8_t((c + p) % 39);
+        }
+    }
+    for (int32_t f = 0; f < kFlightSlots; f++) {
+        gFlight[f].planeCount = 6;
+        gFlight[f].group = 1;
+        gFlight[f].planeType = int16_t(f % 2 ? 5 : 205);
+        gFlight[f].altitude = 15000;
+        gFlightPos[f] = FlightPos{10 + (f * 37) % 730, 10 + (f * 53) % 790, int16_t(f % 2), 0, 0};
+        gFlightHeading[f].heading = (f * 29) % 360;
+    }
+    UpdateFlightSprites(-1);
+}
+
+double TimeFrames(uint32_t zoom, bool cached, int32_t frames) {
+    gZoomLevel = zoom;
+    EnsureMapView();
+    SetPanelSize(0);
+    CenterMap(1, 0, 375, 404);
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < frames; i++) {
+        if (!cached) RequestMapRedraw();
+        DrawMap(1, 0, 0);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count() / frames;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const int32_t frames = argc > 1 ? std::atoi(argv[1]) : 200;
+    setenv("KSV_PLATFORM", "headless", 1);
+    if (!InitHeap(200000000) || !InitEngine(0, 0, 1024, 768, 0, 16) || !CreateImageTable()) {
+        std::fprintf(stderr, "the engine did not start\n");
+        return 1;
+    }
+    InterlockedSet(&gGraphicsActive, 1);
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    std::vector<Plane> planes(kPlaneSlots);
+    std::vector<Pilot> pilots(kPilotSlots);
+    gPlane = planes.data();
+    gPilot = pilots.data();
+    gGameSelect = 0;
+    gDataSet43 = 0;
+    gTimeStep = 1;
+    gPhaseHook = [](uint16_t phase) {
+        if (phase == kLoopEntry) gQuitGame = 1;
+    };
+    if (!LoadScenarioData40()) {
+        std::fprintf(stderr, "no scenario data in %s\n", KSV_RUNTIME_DIR);
+        return 1;
+    }
+    SetupCampaign40();
+    gPhaseHook = nullptr;
+    InitStratMap();
+    for (int32_t w : {10, 11, 12, 14, 23, 24}) gPrefs.word[w] = 1;
+    gPrefs.word[40] = 0;
+    gHour = 12;
+    gDaylight = 100;
+    gCurrentSide = 1;
+    FillSky();
+    std::printf("map frame, every place, %d cloud cells, %d flights, %d frames each\n",
+                kCloudZones * kCloudCellsPerZone, kFlightSlots, frames);
+    for (uint32_t zoom : {4u, 0u}) {
+        std::printf("zoom %u  full frame %.3f ms  cached base layers %.3f ms\n", zoom, TimeFrames(zoom, false, frames),
+                    TimeFrames(zoom, true, frames));
+    }
+    return 0;
+}

@@ -1,4 +1,0 @@
-#include "ui/command/map_view_state.h"
-
-int32_t gViewX, gViewY;
-uint16_t gShownWeatherZone;

@@ -1,0 +1,409 @@
+// The layers of the strategic map: background art with night shading,
+// places, clouds, flights, the line and box overlays, and the cache that
+// keeps the static layers between frames.
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+#include "game/data/groups.h"
+#include "game/data/locations.h"
+#include "game/data/markers.h"
+#include "game/data/preferences.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
+#include "ui/map/map_icons.h"
+#include "ui/map/map_overlays.h"
+#include "ui/map/map_view.h"
+#include "ui/map/overview_map.h"
+#include "ui/map/strat_map.h"
+#include "ui/map/symbol_cache.h"
+
+uint8_t gMapArtReady = 0;
+
+namespace {
+enum : int32_t {
+    kPrefAttackerMarks = 4,
+    kPrefDefenderMarks = 5,
+    kPrefStragglers = 6,
+    kPrefTargetDamage = 7,
+    kPrefReconView = 9,
+    kPrefOwnBases = 10,
+    kPrefAirfields = 11,
+    kPrefOtherPlaces = 12,
+    kPrefPorts = 14,
+    kPrefFlakSites = 17,
+    kPrefBalloonSites = 18,
+    kPrefShadows = 23,
+    kPrefClouds = 24,
+    kPrefLeadsOnly = 26,
+    kPrefNight = 37,
+    kPrefRoundels = 39,
+};
+constexpr int32_t kFlightCullPixels = 90;
+
+struct MapCache {
+    Image image;
+    int32_t viewY = 0;
+    int32_t zoom = -1;
+    int32_t daylight = -1;
+};
+MapCache gCache;
+int32_t gNightLevel = 100; // daylight the last background was shaded for
+
+// The small 1940/41 art is 750 units wide: the window ends with it.
+void FitWindowToNarrowMap() {
+    if (gDataSet43 != 1 && gZoomLevel == 0 && gMapWindow.right > gMapWidth && gMapWindow.left >= 0)
+        gMapWindow.right = 750;
+}
+
+int32_t Pref(int32_t word) {
+    return gPrefs.word[word];
+}
+const EngRect& LayerClip() {
+    return gMapClip ? *gMapClip : gMapWindow;
+}
+bool WindowEmpty() {
+    const EngRect& w = gMapWindow;
+    return w.left < 0 || w.left >= w.right || w.top >= w.bottom;
+}
+bool SeenBy(int32_t ownerSide, uint8_t hidden, int32_t side) {
+    return ownerSide == side || hidden == 0;
+}
+void DrawId(int32_t id, int32_t x, int32_t y, int32_t angle, int32_t scale) {
+    DrawSymbol(id, x, y, angle, scale, &LayerClip());
+}
+
+int32_t PlaceSheet() {
+    static constexpr int32_t kSheet[5] = {49000, 49000, 51000, 52000, 53000};
+    return kSheet[gZoomLevel > 4 ? 4 : gZoomLevel];
+}
+
+// The outlined copy that a mark puts in place of a place icon.
+int32_t MarkedIcon(int32_t sheet, int32_t iconType, int32_t mark) {
+    static constexpr int32_t kOrange[5] = {54000, 54200, 54600, 54800, 55000};
+    const int32_t k = (sheet - 49000) / 1000;
+    switch (mark) {
+    case 1:
+        return sheet + 800 + iconType * 3;
+    case 2:
+        return sheet + 200 + iconType;
+    case 3:
+        return kOrange[k] + iconType;
+    case 4:
+        return sheet + 600 + iconType * 3;
+    case 5:
+        return sheet + 400 + iconType;
+    default:
+        return sheet + iconType * 3;
+    }
+}
+
+bool HasGroupOfType(int32_t location, int32_t type) {
+    for (int32_t g = 1; g < kGroupSlots; g++)
+        if (gGroup[g].base == location && gGroup[g].planeType == type && gGroup[g].planeCount > 0)
+            return true;
+    return false;
+}
+
+int32_t PlaceMark(int32_t i, int32_t side) {
+    const Location& l = gLocation[i];
+    if (gLocationPos[i].iconType == 0) return 0;
+    if (gUnitListType != 0 && HasGroupOfType(i, gUnitListType)) return 1;
+    if (Pref(kPrefOwnBases) != 0 && side == 1 && l.groupCount > 0 && l.side == side) return 1;
+    if (l.side == 1 && (Pref(kPrefTargetDamage) != 0 || (Pref(kPrefReconView) != 0 && side == 0))) {
+        if (!(side == 0 && Pref(kPrefReconView) != 0 && Pref(kPrefTargetDamage) == 0 && l.reconAge >= 3))
+            return DamageMark(i);
+    }
+    if (side == 1 && l.side == 1 &&
+        ((Pref(kPrefFlakSites) != 0 && l.aaGuns > 0) || (Pref(kPrefBalloonSites) != 0 && l.balloons > 0)))
+        return 4;
+    return 0;
+}
+
+bool IconLayerOn(int32_t type) {
+    if (type == 2) return true;
+    if (type == 5 || type == 6) return Pref(kPrefAirfields) != 0;
+    if (type == 26) return Pref(kPrefPorts) != 0;
+    return Pref(kPrefOtherPlaces) != 0;
+}
+
+void DrawUrbanMarkers() {
+    static constexpr int32_t kSide[5] = {1, 2, 4, 8, 16};
+    const int32_t s = kSide[gZoomLevel > 4 ? 4 : gZoomLevel];
+    const uint32_t n = gMarkerCount < uint32_t(kMarkerSlots) ? gMarkerCount : uint32_t(kMarkerSlots);
+    for (uint32_t m = 0; m < n; m++) {
+        const Marker& mk = gMarker[m];
+        if (mk.location <= 0 || (mk.destruction <= 0 && mk.fire <= 0)) continue;
+        const int32_t x = MapToWindowX(mk.x), y = MapToWindowY(mk.y);
+        if (mk.destruction > 0) {
+            EngRect r{x - s / 2, y - s / 2, x + s / 2 + 1, y + s / 2 + 1};
+            FillRectColour(&r, uint32_t(mk.destruction * 120 / 100 + 100) * 0x101, false, nullptr,
+                           &LayerClip());
+        }
+        if (mk.fire >= 10 || mk.damage >= 91) {
+            EngRect r{x - s / 4, y - s / 4, x + s / 4 + 1, y + s / 4 + 1};
+            FillRectColour(&r, mk.fire >= 10 ? 0xe0 : 0, false, nullptr, &LayerClip());
+        }
+    }
+}
+} // namespace
+
+int32_t PlaceIconState(int32_t i) {
+    const Location& l = gLocation[i];
+    const bool truth = gCurrentSide == 1;
+    if (l.type == 0) {
+        int32_t d = truth ? l.railDamage : l.reportedRailDamage;
+        return d >= 50 ? 2 : d > 24 ? 1 : 0;
+    }
+    const int32_t d = truth ? l.damage : l.reportedDamage;
+    if (l.type == 29) {
+        if (d > 49) return 2;
+        if (d > 24) return 1;
+    } else {
+        if (d >= 50) return 2;
+        if (d >= 25) return 1;
+    }
+    if (truth && l.side == 1 && (l.type == 5 || l.type == 6)) {
+        if (l.serviceDamage > 49) return 2;
+        if (l.serviceDamage > 24) return 1;
+    }
+    return l.type == 5 && l.delay > 0 ? 1 : 0;
+}
+
+int32_t DamageMark(int32_t i) {
+    const Location& l = gLocation[i];
+    if (l.type < 0) return 5;
+    int32_t d;
+    if (gCurrentSide == 1)
+        d = l.type == 0 ? l.railDamage : (l.type == 5 || l.type == 6) ? l.serviceDamage : l.damage;
+    else
+        d = l.type == 0 ? l.reportedRailDamage : l.reportedDamage;
+    return d < 1 ? 5 : d < 25 ? 4 : d < 50 ? 3 : 2;
+}
+
+void DrawMapBackground(int32_t) {
+    EnsureMapView();
+    gMapScale = uint32_t(gViewScale);
+    if (gDataSet43 == 1) {
+        TileGrid grid{gMapGrid.x1,         gMapGrid.y1,     gMapGrid.x2,   gMapGrid.y2, gMapGrid.cellWidth,
+                      gMapGrid.cellHeight, gMapGrid.across, gMapGrid.down, 0,           gMapGrid.slots};
+        AddGridTiles(1, &grid, gViewScale, &gMapWindow);
+    } else {
+        FitWindowToNarrowMap();
+        TileMap map{gMapSections.count, gMapSections.sections};
+        AddMapTiles(&map, gViewScale, &gMapWindow);
+    }
+    DrawTileList(&gTileDrawList, &LayerClip(), gViewScale, false, nullptr);
+    gNightLevel = gDaylight;
+    if (Pref(kPrefNight) != 0 && gDaylight < 100) {
+        const int32_t d = gDaylight < 0 ? 0 : gDaylight;
+        EngRect r = LayerClip();
+        TintRect(&r, ((100 - d) / 2 + d) * 128 / 100, false, nullptr);
+    }
+}
+
+void DrawPlaces(int32_t side) {
+    if (gShowUrbanAreas) DrawUrbanMarkers();
+    const int32_t scale = GetMapScale();
+    const int32_t sheet = PlaceSheet();
+    int32_t iconHalf = 8;
+    if (int32_t s = FindImage(sheet); s > 0) iconHalf = gImage[s].width / 2;
+    const EngRect& w = gMapWindow;
+    const int32_t leftX = ScaleToMap(gViewX) - Unscale(iconHalf, scale);
+    const uint32_t n =
+        gLocationByXCount < uint32_t(kLocationSlots) ? gLocationByXCount : uint32_t(kLocationSlots);
+    for (uint32_t k = uint32_t(FindLocationByX(leftX)); k < n; k++) {
+        const int32_t i = int32_t(gLocationByX[k]);
+        if (i < 0 || i >= kLocationSlots) continue;
+        const Location& l = gLocation[i];
+        const LocationPos& p = gLocationPos[i];
+        const int32_t x = MapToWindowX(p.x), y = MapToWindowY(p.y);
+        if (x - iconHalf >= w.right) break;
+        if (!SeenBy(p.side, p.hidden, side) || p.x <= 0 || l.type < 0 || l.size == 102 || l.size == 103)
+            continue;
+        if (x + iconHalf < w.left || y + iconHalf < w.top || y - iconHalf >= w.bottom) continue;
+        if (gShowUrbanAreas) {
+            if (l.size >= 200 && l.type != 29)
+                DrawCircle(x, y, Scale(l.size / 100, scale), 0xff, &LayerClip(), nullptr, false);
+            else if (l.type == 0 && l.size == 102)
+                DrawCircle(x, y, scale * 2 / 4000, 0xffffff, &LayerClip(), nullptr, false);
+            continue;
+        }
+        if (!IconLayerOn(l.type)) continue;
+        const int32_t mark = PlaceMark(i, side);
+        const int32_t id =
+            mark == 0 ? sheet + p.iconType * 3 + PlaceIconState(i) : MarkedIcon(sheet, p.iconType, mark);
+        DrawId(id, x, y, 0, 4000);
+    }
+}
+
+void DrawClouds() {
+    static constexpr int32_t kPuff[7][2] = {{0, 0},  {-15, 0}, {-5, -12}, {5, -12},
+                                            {15, 0}, {5, 12},  {-5, 12}};
+    if (Pref(kPrefClouds) == 0 || FindImage(kCloudSheet) < 1) return;
+    const int32_t scale = GetMapScale() / 4;
+    for (int32_t z = 0; z < kCloudZones; z++) {
+        const uint32_t used =
+            gZoneCloudCount[z] < uint32_t(kCloudCellsPerZone) ? gZoneCloudCount[z] : kCloudCellsPerZone;
+        for (uint32_t c = 0; c < used; c++) {
+            const CloudCell& cell = gCloudCell[z][c];
+            if (cell.imageId <= 0) continue;
+            for (int32_t s = 0; s < 7; s++)
+                DrawId(cell.imageId + cell.puffs[s], MapToWindowX(cell.x + kPuff[s][0]),
+                       MapToWindowY(cell.y + kPuff[s][1]), 0, scale);
+        }
+    }
+}
+
+int32_t FlightMark(int32_t f) {
+    const Flight& fl = gFlight[f];
+    if (gFlightPos[f].side == 1) {
+        switch (fl.missionType) {
+        case 10:
+            return 2;
+        case 12:
+            return 3;
+        case 11:
+            return 4;
+        default:
+            return -1;
+        }
+    }
+    return fl.taskDone ? 0 : 1;
+}
+
+int32_t FlightMarkForScreen(int32_t f, int32_t) {
+    const int32_t word = gFlightPos[f].side == 1 ? kPrefDefenderMarks : kPrefAttackerMarks;
+    return Pref(word) >= 1 ? FlightMark(f) : -1;
+}
+
+void DrawFlights(int32_t side, int32_t) {
+    static constexpr int32_t kSymbolScale[5] = {2000, 2000, 2000, 4000, 4000};
+    static constexpr int32_t kShadowD[13] = {-2000, -4000, -5000, -6000, -8000, -10000, 30000,
+                                             10000, 8000,  6000,  5000,  4000,  2000};
+    const int32_t zoom = int32_t(gZoomLevel > 4 ? 4 : gZoomLevel);
+    const int32_t scale = kSymbolScale[zoom];
+    const EngRect& w = gMapWindow;
+    const int32_t unknown = kUnknownRaidSheet + (gGameSelect == 1 ? 0 : 1);
+    auto visible = [&](int32_t f, int32_t& x, int32_t& y) {
+        const FlightPos& p = gFlightPos[f];
+        const Flight& fl = gFlight[f];
+        if (p.x <= 0 || fl.planeCount <= 0 || gFlightSprite[f].imageId <= 0) return false;
+        if (!SeenBy(p.side, p.hidden, side)) return false;
+        if (fl.straggler && Pref(kPrefStragglers) == 0) return false;
+        if (Pref(kPrefLeadsOnly) != 0 && !(f < 200 || p.side == 1 || fl.attacksThisMinute > 0)) return false;
+        x = MapToWindowX(p.x);
+        y = MapToWindowY(p.y);
+        return x >= w.left - kFlightCullPixels && x < w.right + kFlightCullPixels &&
+               y >= w.top - kFlightCullPixels && y < w.bottom + kFlightCullPixels;
+    };
+    auto unidentified = [&](int32_t f) {
+        return gCurrentSide == 1 && gFlightPos[f].side == 0 && gFlight[f].idLevel < 2;
+    };
+    if (Pref(kPrefShadows) != 0 && gHour >= 6 && gHour <= 18) {
+        const int32_t d = kShadowD[gHour - 6];
+        for (int32_t f = 0; f < kFlightSprites; f++) {
+            int32_t x = 0, y = 0;
+            if (!visible(f, x, y)) continue;
+            const int32_t alt = Scale(gFlight[f].altitude < 3000 ? 3000 : gFlight[f].altitude, scale);
+            const bool unk = unidentified(f);
+            const int32_t slot =
+                FindImage(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId);
+            if (slot < 1) continue;
+            DrawImageBlended(&gImage[slot], x + alt / d, y + alt / 5000, 96, &LayerClip(), 0,
+                             unk ? scale : 4000, false, nullptr, nullptr);
+        }
+    }
+    for (int32_t f = 0; f < kFlightSprites; f++) {
+        int32_t x = 0, y = 0;
+        if (!visible(f, x, y)) continue;
+        if (unidentified(f)) {
+            DrawId(unknown + (gFlight[f].taskDone ? 2 : 0), x, y, 0, scale);
+            continue;
+        }
+        int32_t id = gFlightSprite[f].imageId;
+        if (Pref(kPrefRoundels) != 0) {
+            DrawId(id, x, y, 0, 500);
+            continue;
+        }
+        const int32_t mark = FlightMarkForScreen(f, side);
+        if (mark >= 0 && id >= 140000 && id <= 143600) id += (mark + 1) * 200;
+        DrawId(id, x, y, gFlightSprite[f].rotation, scale);
+    }
+}
+
+void DrawMapLines() {
+    for (int32_t i = 0; i < gMapLineCount && i < kMapOverlaySlots; i++) {
+        const MapLine& l = gMapLines[i];
+        if (l.x1 < 1) continue;
+        DrawLine(MapToWindowX(l.x1), MapToWindowY(l.y1), MapToWindowX(l.x2), MapToWindowY(l.y2), l.colour,
+                 &LayerClip(), nullptr);
+    }
+}
+
+void DrawMapBoxes() {
+    for (int32_t i = 0; i < gMapBoxCount && i < kMapOverlaySlots; i++) {
+        const MapBox& b = gMapBoxes[i];
+        if (b.x < 1) continue;
+        const int32_t x = MapToWindowX(b.x), y = MapToWindowY(b.y), h = b.size / 2;
+        EngRect r{x - h, y - h, x - h + b.size - 1, y - h + b.size - 1};
+        DrawRectangle(&r, b.colour, &LayerClip(), nullptr);
+    }
+}
+
+void ReleaseMapCache() {
+    ReleaseSurface(gCache.image.surface);
+    gCache = MapCache{};
+    gMapCacheKey = 0xFFFFFFFFu;
+}
+
+namespace {
+void DrawBaseLayers(int32_t side) {
+    DrawMapBackground(0);
+    DrawPlaces(side);
+    DrawClouds();
+}
+
+bool CacheReady() {
+    const EngRect& w = gMapWindow;
+    if (gCache.image.surface) return true;
+    gCache.image.id = 1;
+    gCache.image.width = w.right - w.left;
+    gCache.image.height = w.bottom - w.top;
+    gCache.image.surface = CreateSurface(gCache.image.width, gCache.image.height);
+    return gCache.image.surface != nullptr;
+}
+} // namespace
+
+void DrawMap(int32_t side, int32_t present, int32_t stepFlight) {
+    if (!gMapArtReady || WindowEmpty() || !gBackBuffer) return;
+    EnsureMapView();
+    FitWindowToNarrowMap();
+    const EngRect& w = gMapWindow;
+    if (w.bottom == kStdMapBottom) {
+        if (gCache.image.surface && gCache.image.width != w.right - w.left) ReleaseMapCache();
+        if (!CacheReady()) return;
+        EngRect whole{0, 0, gCache.image.width, gCache.image.height};
+        if (gMapCacheKey != uint32_t(gViewX) || gCache.viewY != gViewY ||
+            gCache.zoom != int32_t(gZoomLevel) || gCache.daylight != gDaylight) {
+            DrawBaseLayers(side);
+            CopySurface(gBackBuffer, gCache.image.surface, &w, &whole);
+            gMapCacheKey = uint32_t(gViewX);
+            gCache.viewY = gViewY;
+            gCache.zoom = int32_t(gZoomLevel);
+            gCache.daylight = gDaylight;
+        } else {
+            CopySurface(gCache.image.surface, gBackBuffer, &whole, &w);
+        }
+    } else {
+        if (gCache.image.surface) ReleaseMapCache();
+        DrawBaseLayers(side);
+    }
+    DrawFlights(side, stepFlight);
+    DrawMapLines();
+    DrawMapBoxes();
+    if (gMapViewZoom >= 0) DrawOverviewMap(&gStratMap, side, 0);
+    RedrawButtons(nullptr);
+    if (present) UpdateScreen();
+}

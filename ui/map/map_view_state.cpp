@@ -1,0 +1,3 @@
+#include "ui/map/map_view_state.h"
+
+uint16_t gShownWeatherZone;
