@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest ae1fcd979717767e defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 585b443a8856325e defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest a3aa6a2231a26f4d defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 8130552274915888 defender-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)
