@@ -62,11 +62,29 @@ int32_t ZoneCloudAt(int32_t x, int32_t y) {
 }
 
 // The range of a command: the distance from the nearest attacker airfield.
-bool WithinCommandRange(int32_t hq, int32_t airfield, const Location& l) {
-    if (airfield < 0) return false;
-    return MapDistance(gLocation[airfield].x, gLocation[airfield].y, l.x, l.y) <=
-           gLocation[hq].maxTargetRange;
-}
+// The airfields are gathered once per scoring call, not once per place.
+class AirfieldRange {
+  public:
+    bool Within(int32_t hq, const Location& l) {
+        if (!gathered_) Gather();
+        const int32_t range = gLocation[hq].maxTargetRange;
+        for (const int16_t a : fields_)
+            if (MapDistance(gLocation[a].x, gLocation[a].y, l.x, l.y) <= range) return true;
+        return false;
+    }
+
+  private:
+    void Gather() {
+        gathered_ = true;
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& a = gLocation[i];
+            if (IsAirfieldLocationType(a.type) && a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y))
+                fields_.push_back(static_cast<int16_t>(i));
+        }
+    }
+    bool gathered_ = false;
+    std::vector<int16_t> fields_;
+};
 
 // The place a troop unit moves to, -1 none.
 int32_t TroopDestination(const Location& l) {
@@ -219,6 +237,7 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     const int32_t limit = DamageLimit(hq, kind);
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
+    AirfieldRange range;
     for (uint32_t i = 0; i < gLocationCount && i < static_cast<uint32_t>(kLocationSlots); ++i) {
         const Location& l = gLocation[i];
         if (l.type < 0 || l.type >= kLocationTypeCount || l.side != 1 || l.targeted) continue;
@@ -228,7 +247,7 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
         if (!InAiRegion(region, false, l.x, l.y)) continue;
         int64_t w = Weight40(static_cast<int32_t>(i), cls, region, kind, hq);
         if (w <= 0) continue;
-        if (hq && !WithinCommandRange(hq, FindNearestAirfield(l.x, l.y), l)) continue;
+        if (hq && !range.Within(hq, l)) continue;
         candidates.push_back({static_cast<int32_t>(i), w});
     }
     if (candidates.empty() && hq && !gPlanReconMissions) gAutoPlan = 0;
@@ -441,6 +460,7 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
 
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
+    AirfieldRange range;
     for (uint32_t i = 0; i < gLocationCount && i < static_cast<uint32_t>(kLocationSlots); ++i) {
         const Location& l = gLocation[i];
         if (l.type < 0 || l.type >= kLocationTypeCount || l.side != 1 || l.targeted) continue;
@@ -449,7 +469,7 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
         if (!PassesFilters43(l, index, q)) continue;
         const int64_t w = Weight43(l, index, q);
         if (w <= 0) continue;
-        if (q.hq && !WithinCommandRange(q.hq, FindNearestAttackerAirfield(l.x, l.y, q.hq), l)) continue;
+        if (q.hq && !range.Within(q.hq, l)) continue;
         candidates.push_back({index, w});
     }
     if (candidates.empty() && q.hq && !q.recon) gAutoPlan = 0;
