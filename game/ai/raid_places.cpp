@@ -1,17 +1,366 @@
 #include "game/ai/raid_places.h"
 
-// The searches arrive with the computer's raid builders; until then none finds a place.
-int32_t FindAlternateTarget(int32_t, int32_t, int16_t) { return -1; }
-int32_t FindNearbyTarget(int32_t, int32_t) { return -1; }
-int32_t FindRadarTarget43(int32_t, int32_t) { return -1; }
-int32_t FindVWeaponSite(int32_t, int32_t) { return -1; }
-int32_t FindAreaTarget(int32_t, int32_t) { return -1; }
-int32_t FindIntruderAirfield(int32_t, int32_t) { return -1; }
-int32_t FindScreenedRadar(int32_t) { return -1; }
-int32_t FindNearestRadar(int32_t) { return -1; }
-int32_t FindRadarGap(int32_t) { return -1; }
-int32_t FindNightDiversion(int32_t location) { return location; }
-int32_t AverageCloud(int32_t, int32_t, int32_t) { return 0; }
-void SetRaidFormUp(int32_t) {}
-void RetargetToBusiestAirfield(int32_t) {}
-void SetDogLeg(int32_t, int32_t, int32_t, int32_t) {}
+#include <initializer_list>
+
+#include "game/ai/trace_scope.h"
+#include "game/ai/ai_common.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
+#include "game/data/map_geometry.h"
+#include "game/data/raids_flights.h"
+#include "game/sim/calendar.h"
+#include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
+
+namespace {
+
+constexpr int32_t kNoPlace = -1;
+constexpr int32_t kScreenedRadarDevice = 56;
+constexpr int32_t kChainRadarDevice = 55;
+
+// Target classes by place type, as the alternative-target search groups them.
+constexpr int8_t kAlternateClass[kLocationTypeCount] = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 5, 5, 3,  7, 7,
+                                                        7, 3, 3, 3, 9, 9, 9, 0, 0, 6, 4, 6, 6, 12, 6};
+// The same for the search near a raid's point; plant types 11 and 20 fall elsewhere.
+constexpr int8_t kNearbyClass[kLocationTypeCount] = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3,  7, 7,
+                                                     7, 3, 3, 3, 3, 9, 9, 0, 0, 6, 4, 6, 6, 12, 6};
+
+bool IsTypeCode(int32_t t) {
+    return t >= 0 && t < kLocationTypeCount;
+}
+
+int32_t AlternateClass(int32_t t) {
+    if (!IsTypeCode(t)) return 0;
+    if ((t == LOC_ALUMINUM || t == 13) && GetCampaignMonth() > gAiStrategy + 5) return 7;
+    return kAlternateClass[t];
+}
+
+// Strategic targets of the 1943/44 game: everything but radar, flak, commands,
+// airfields, decoys and troops.
+bool IsStrategicForAlternate(int32_t t) {
+    return t == 0 || t == 1 || t == 7 || (t >= 9 && t <= 28) || t == 30;
+}
+
+bool IsDefenderPlace(const Location& l) {
+    return l.side == 1;
+}
+
+bool IsFrontLineMarker(const Location& l) {
+    return l.size == 102 || l.size == 103;
+}
+
+// The ground war's hold on a place: a countdown above 0 while troops are about to take it.
+int32_t GroundStrength(const Location& l) {
+    return l.captureTimer;
+}
+
+int32_t DistanceTo(const Location& l, int32_t x, int32_t y) {
+    return MapDistance(l.x, l.y, x, y);
+}
+
+bool InBounds(const Location& l) {
+    return InMapBounds(l.x, l.y);
+}
+
+// The attacker's command now planning, or null.
+const Location* CurrentCommand() {
+    if (gCurrentHQ == 0 || !IsLocationIndex(gCurrentHQ)) return nullptr;
+    return &gLocation[gCurrentHQ];
+}
+
+// A radar whose first slot holds the screened set (any set before the
+// computer's strategy moves on).
+bool HasWantedRadarSet(const Location& l) {
+    return gAiStrategy < 1 || l.deviceSlot[0] == kScreenedRadarDevice;
+}
+
+bool IsWorkingRadar(const Location& l) {
+    return l.type == LOC_RADAR && l.damage < 55 && !l.targeted && HasWantedRadarSet(l);
+}
+
+int32_t DeviceRange(int32_t device) {
+    return IsDeviceIndex(device) ? gDevice[device].range : 0;
+}
+
+} // namespace
+
+int32_t FindAlternateTarget(int32_t x, int32_t y, int16_t code) {
+    TraceScope trace("in FindAlternateTarget");
+    int32_t rt = code;
+    int32_t bound = 20, minimum = 20;
+    bool sameClass = false;
+    if (code >= 300) {
+        rt = code - 300, bound = 30, minimum = -1, sameClass = true;
+    } else if (code >= 200) {
+        rt = code - 200, bound = 6, minimum = -1, sameClass = true;
+    } else if (code >= 100) {
+        rt = code - 100, minimum = -1;
+    }
+    if (!IsTypeCode(rt)) return kNoPlace;
+    const bool game43 = gYear >= 43;
+    const int32_t rtClass = AlternateClass(rt);
+    const int32_t zone = GetWeatherZone(x, y);
+    const bool cloudy = zone >= 0 && zone < kWeatherZones && gZoneCloudCover[zone] >= 25;
+    const bool areasOnly = game43 && cloudy && code < 100 && rtClass >= 3;
+    const Location* hq = CurrentCommand();
+
+    int32_t best = kNoPlace, bestW = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        const int32_t t = l.type;
+        if (!IsTypeCode(t)) continue;
+        const int32_t cls = AlternateClass(t);
+        if (game43 && IsStrategicForAlternate(t) != IsStrategicForAlternate(rt)) continue;
+        if (sameClass && cls != rtClass) continue;
+        if (hq && l.reportedDamage + l.reportedRailDamage - l.reconAge / 5 > hq->maxTargetDamage) continue;
+        if (l.delay >= 2) continue;
+        if (game43 && t == LOC_RADAR) continue;
+        if (t == LOC_AREA && l.capacity <= 1) continue;
+        if (!game43 && (l.parent == 506 || l.parent == 507)) continue;
+        if (areasOnly && t != LOC_AREA) continue;
+        if (!IsDefenderPlace(l) || cls <= 0 || IsFrontLineMarker(l) || l.targeted) continue;
+        if (cls <= 2 && gLastDay <= 9) continue;
+        if (l.reportedDamage + l.reportedRailDamage >= 50) continue;
+
+        const int32_t d = DistanceTo(l, x, y);
+        int32_t w;
+        if ((t == rt && l.capacity > 9) || l.capacity > 29)
+            w = d / 4;
+        else if (t == rt || (cls == rtClass && l.capacity >= 5) || l.capacity >= 20)
+            w = d / 3;
+        else if (cls == rtClass || (t == LOC_AREA && l.capacity > 4 && l.groundLink > 999) || l.capacity > 9)
+            w = d / 2;
+        else
+            w = d;
+        if (l.capacity < 3 && gLastDay < 9) w *= 2;
+        if (w >= bound || d <= minimum) continue;
+        if (best == kNoPlace || w < bestW) best = i, bestW = w;
+    }
+    return best;
+}
+
+int32_t FindNearbyTarget(int32_t x, int32_t y) {
+    TraceScope trace("in FindNearbyTarget");
+    const bool game43 = gYear >= 43;
+    const Location* hq = CurrentCommand();
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (!IsTypeCode(l.type) || !IsDefenderPlace(l)) continue;
+        const int32_t cls = kNearbyClass[l.type];
+        const int32_t d = DistanceTo(l, x, y);
+        if (d <= 0 || d >= 75 || cls <= 0) continue;
+        if (gYear == 40 && gLastDay <= 8 && cls != 2) continue;
+        const int32_t damage = l.reportedRailDamage + l.reportedDamage;
+        if ((hq && damage > hq->maxTargetDamage) || damage >= 60) continue;
+        if (game43 && l.type == LOC_RADAR) continue;
+        if (l.delay >= 2 || IsFrontLineMarker(l)) continue;
+        if (l.targeted && cls != 2) continue;
+        if (cls <= 2 && gLastDay <= 9 && gYear != 40) continue;
+        if (l.type == LOC_AREA && l.capacity <= 1) continue;
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
+}
+
+int32_t FindRadarTarget43(int32_t x, int32_t y) {
+    TraceScope trace("in FindRadarTarget43");
+    int32_t rx = x, ry = y;
+    if (y < 300) {
+        const int32_t d10 = gDayOfMonth % 10;
+        rx = 400 + d10, ry = 200 - d10;
+    } else if (y > 800 && gLocation[368].side == 0) {
+        rx = 925, ry = 1075;
+    }
+    int32_t r0 = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_RADAR || GroundStrength(l) >= 1 || !InBounds(l)) continue;
+        const int32_t d = DistanceTo(l, rx, ry);
+        if (d <= 0 || d >= 600) continue;
+        if (r0 == kNoPlace || d < bestD) r0 = i, bestD = d;
+    }
+    if (r0 == kNoPlace) return kNoPlace;
+    const int32_t cx = gLocation[r0].x + 2, cy = gLocation[r0].y + 2;
+    int32_t best = kNoPlace;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_RADAR || l.damage >= 55 || l.targeted || !InBounds(l)) continue;
+        const int32_t d = DistanceTo(l, cx, cy);
+        if (d <= 0 || d >= 300) continue;
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
+}
+
+int32_t FindVWeaponSite(int32_t x, int32_t y) {
+    TraceScope trace("in FindVWeaponSite");
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_V_SITE || l.targeted || l.damage >= 50 || !InBounds(l)) continue;
+        const int32_t d = DistanceTo(l, x, y);
+        if (d <= 0 || d >= 700) continue;
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
+}
+
+int32_t FindAreaTarget(int32_t x, int32_t y) {
+    TraceScope trace("in FindAreaTarget");
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_AREA || l.capacity <= 1 || GroundStrength(l) >= 1 || l.targeted ||
+            l.railDamage >= 25 || !InBounds(l))
+            continue;
+        const int32_t d = DistanceTo(l, x, y);
+        if (d <= 0 || d >= 700) continue;
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
+}
+
+int32_t FindIntruderAirfield(int32_t x, int32_t y) {
+    TraceScope trace("in FindIntruderAirfield");
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        const Group& grp = gGroup[g];
+        if (grp.side != 1 || !IsLocationIndex(grp.base)) continue;
+        const int32_t cls = GroupPlaneClass(grp);
+        if (cls < 0) continue;
+        const Location& b = gLocation[grp.base];
+        bool considered = cls == 2;
+        // Busy bases come up more often: the draws are made group by group.
+        if (!considered) considered = Random(200) < 10 * b.groupCount;
+        if (!considered) considered = Random(200) < PlanesByStatus(grp, 6) && cls != 0;
+        if (!considered) continue;
+        const int32_t d = b.targeted ? 999 : DistanceTo(b, x, y);
+        if (d <= 0 || d >= 700) continue;
+        if (best == kNoPlace || d < bestD) best = grp.base, bestD = d;
+    }
+    return best;
+}
+
+void SetRaidFormUp(int32_t raid) {
+    if (!IsRaidIndex(raid)) return;
+    Raid& r = gRaid[raid];
+    if (!IsGroupIndex(r.leadGroup)) return;
+    int32_t b = gGroup[r.leadGroup].base;
+    if (!IsLocationIndex(b)) return;
+    const int16_t c = GetLocationCommand(gLocation[b].parent);
+    if (c != 2511) {
+        const int16_t near = FindNearestAttackerAirfield(r.inbound1X, r.inbound1Y, c);
+        if (IsLocationIndex(near)) b = near;
+    }
+    r.formUpX = gLocation[b].x;
+    r.formUpY = gLocation[b].y;
+}
+
+int32_t AverageCloud(int32_t x, int32_t y, int32_t minute) {
+    static constexpr int32_t kOffsets[9][2] = {{0, 0},     {0, -50},  {50, 0},   {0, 50}, {-50, 0},
+                                               {-50, -50}, {-50, 50}, {50, -50}, {50, 50}};
+    // The clouds drift south-east through the day, so look upwind of the point.
+    const int32_t s = (minute - 270) / 2;
+    int32_t sum = 0;
+    for (const auto& o : kOffsets)
+        sum += GetCloudCover(x - s + o[0], y - s + o[1]);
+    return sum / 9;
+}
+
+int32_t FindScreenedRadar(int32_t location) {
+    if (!IsLocationIndex(location)) return kNoPlace;
+    const Location& ref = gLocation[location];
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_RADAR || l.aaGuns + l.balloons >= 10 || l.x >= 316 || !HasWantedRadarSet(l))
+            continue;
+        const int32_t d = DistanceTo(l, ref.x, ref.y);
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
+}
+
+int32_t FindNearestRadar(int32_t location) {
+    if (!IsLocationIndex(location)) return kNoPlace;
+    const Location& ref = gLocation[location];
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (!IsWorkingRadar(l)) continue;
+        const int32_t d = DistanceTo(l, ref.x, ref.y);
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
+}
+
+int32_t FindRadarGap(int32_t location) {
+    TraceScope trace("in FindRadarGap");
+    const int32_t r = FindScreenedRadar(location);
+    if (r == kNoPlace) return kNoPlace;
+    const Location& radar = gLocation[r];
+    if (radar.damage <= 54 && !radar.targeted) return kNoPlace;
+    // A lone radar leaves a gap whatever the range.
+    int32_t nearest = kOffMapDistance;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        if (i == r || !IsWorkingRadar(gLocation[i])) continue;
+        const int32_t d = DistanceTo(gLocation[i], radar.x, radar.y);
+        if (d < nearest) nearest = d;
+    }
+    const int32_t range = DeviceRange(gAiStrategy > 0 ? kScreenedRadarDevice : kChainRadarDevice);
+    return range + 15 <= nearest ? r : kNoPlace;
+}
+
+void RetargetToBusiestAirfield(int32_t raid) {
+    if (!IsRaidIndex(raid)) return;
+    Raid& r = gRaid[raid];
+    if (!IsLocationIndex(r.primaryTarget)) return;
+    const Location& p = gLocation[r.primaryTarget];
+    int32_t best = kNoPlace, bestCount = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (i == r.primaryTarget || !IsDefenderPlace(l) || !InBounds(l) || l.delay != 0 || l.targeted ||
+            l.reportedDamage >= 60)
+            continue;
+        if (DistanceTo(l, p.x, p.y) >= 50 || l.groupCount < 1) continue;
+        if (l.groupCount > bestCount) best = i, bestCount = l.groupCount;
+    }
+    if (best == kNoPlace) return;
+    r.primaryTarget = static_cast<int16_t>(best);
+    r.targetX = gLocation[best].x;
+    r.targetY = gLocation[best].y;
+}
+
+int32_t FindNightDiversion(int32_t location) {
+    if (!IsLocationIndex(location)) return location;
+    const Location& l0 = gLocation[location];
+    const int32_t reach = LocationRadius(l0);
+    int32_t best = location, bestWeight = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (i == location || !IsDefenderPlace(l) || !InBounds(l) || l.delay != 0 || l.targeted) continue;
+        if (Random(300) >= 10 * l.capacity + l.size) continue;
+        if (l.reportedDamage + l.reportedRailDamage >= 60) continue;
+        if (DistanceTo(l, l0.x, l0.y) >= reach) continue;
+        const int32_t weight = 50 * l.capacity + l.size;
+        if (weight > bestWeight) best = i, bestWeight = weight;
+    }
+    return best;
+}
+
+void SetDogLeg(int32_t raidA, int32_t raidB, int32_t locationA, int32_t locationB) {
+    if (!IsRaidIndex(raidA) || !IsRaidIndex(raidB) || !IsLocationIndex(locationA) ||
+        !IsLocationIndex(locationB))
+        return;
+    const int32_t ax = gLocation[locationA].x, ay = gLocation[locationA].y;
+    const int32_t bx = gLocation[locationB].x, by = gLocation[locationB].y;
+    Raid& a = gRaid[raidA];
+    Raid& b = gRaid[raidB];
+    a.targetX = bx, a.targetY = by;
+    for (Raid* r : {&a, &b}) {
+        r->initialX = ax + (ax - bx), r->initialY = ay + (ay - by);
+        r->exitX = bx + (bx - ax), r->exitY = by + (by - ay);
+    }
+    b.primaryTarget = static_cast<int16_t>(locationA);
+}

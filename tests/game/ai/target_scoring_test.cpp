@@ -137,7 +137,8 @@ TEST_F(ScoringTest, LateRulesRejectUnknownRegionsAndObeyCloudAndMandatoryType) {
     gZoneCloudCover[0] = 0;
     gLocation[2540].mandatoryTargetType = LOC_V_SITE;
     EXPECT_EQ(ScoreTargets43(5, 1, 4), 51) << "a bound command attacks its bound type";
-    gLocation[51].delay = 3;
+    gLocation[2540].mandatoryTargetType = -1;
+    gLocation[50].delay = 3;
     EXPECT_EQ(ScoreTargets43(5, 1, 4), -1) << "a place not yet active is no target";
 }
 
