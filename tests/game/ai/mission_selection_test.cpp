@@ -179,3 +179,23 @@ TEST_F(SelectionTest, ARequestWithoutATargetOrWithoutAircraftMakesNoRaid) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectionTest, EarlyRadarRequestsWorkAlongTheChainFromTheFirstRaidsRadar) {
+    gYear = 40;
+    Location& first = Site(40, LOC_RADAR, 1, 250, 600, -1);
+    first.targeted = 1;
+    Location& next = Site(41, LOC_RADAR, 1, 150, 600, -1); // region 0 only
+    first.capacity = next.capacity = 10;
+    first.reportedCapacity = next.reportedCapacity = 10;
+    EXPECT_EQ(AISetRaid(1, 1, 2, 10), -2) << "nothing of region 1 is left to score";
+
+    gRaid[1].leadGroup = 1;
+    gRaid[1].primaryTarget = 40;
+    const int32_t r = AISetRaid(1, 1, 2, 10);
+    EXPECT_NE(r, -2) << "the next radar of the chain is the target, whatever the region";
+    EXPECT_EQ(next.targeted, r >= 1 ? 1 : 0);
+}
+
+} // namespace
