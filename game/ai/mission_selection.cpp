@@ -7,6 +7,7 @@
 #include "game/ai/ai_common.h"
 #include "game/ai/planning_handover.h"
 #include "game/ai/raid_requests.h"
+#include "game/ai/request_common.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/locations.h"
@@ -19,20 +20,16 @@
 namespace {
 
 // Target class of each TargetType for the command scripts and for the two priority pickers.
-constexpr int8_t kPlanClass[kLocationTypeCount] = {8, 0, 1, 0, 0,  2,  2, 3,  0, 5, 5, 7,  5,  3,  7, 7,
-                                                   7, 3, 3, 3, 10, 10, 9, 10, 9, 6, 4, 11, 11, 12, 11};
-constexpr int8_t kPickClass40[kLocationTypeCount] = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3, 7, 7,
-                                                     7, 3, 3, 3, 3, 0, 0, 0, 0, 6, 4, 0, 0, 0, 0};
-constexpr int8_t kPickClass43[kLocationTypeCount] = {6, 0, 1, 0, 0,  2,  2, 3,  0, 5, 5, 5, 5, 3, 7, 7,
-                                                     7, 3, 3, 3, 10, 10, 9, 10, 9, 6, 4, 0, 0, 0, 0};
+constexpr TargetClassTable kPlanClass = {8, 0, 1, 0, 0,  2,  2, 3,  0, 5, 5, 7,  5,  3,  7, 7,
+                                         7, 3, 3, 3, 10, 10, 9, 10, 9, 6, 4, 11, 11, 12, 11};
+constexpr TargetClassTable kPickClass40 = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3, 7, 7,
+                                           7, 3, 3, 3, 3, 0, 0, 0, 0, 6, 4, 0, 0, 0, 0};
+constexpr TargetClassTable kPickClass43 = {6, 0, 1, 0, 0,  2,  2, 3,  0, 5, 5, 5, 5, 3, 7, 7,
+                                           7, 3, 3, 3, 10, 10, 9, 10, 9, 6, 4, 0, 0, 0, 0};
 
 constexpr int32_t kMoraleByCloud[10] = {20, 30, 35, 35, 40, 45, 50, 55, 60, 60};
 constexpr int32_t kRange2501[17] = {350, 350, 400, 425, 450, 475, 500, 525, 550,
                                     575, 600, 600, 600, 600, 600, 600, 625};
-
-int32_t ClassOf(const int8_t (&table)[kLocationTypeCount], int32_t type) {
-    return type >= 0 && type < kLocationTypeCount ? table[type] : 0;
-}
 
 bool IsTypeIndex(int32_t type) {
     return type >= 0 && type < kLocationTypeCount;
@@ -41,10 +38,6 @@ bool IsTypeIndex(int32_t type) {
 // A type's current value against a share of its starting value.
 bool ValueAtLeast(int32_t type, double share) {
     return gTargetTypeValue[type] >= static_cast<int32_t>(gTargetTypeReference[type] * share);
-}
-
-bool InCampaign() {
-    return gScenarioId < 100;
 }
 
 int32_t CampaignMonth() {

@@ -5,6 +5,7 @@
 #include "game/ai/planning_handover.h"
 #include "game/ai/raid_building.h"
 #include "game/ai/raid_places.h"
+#include "game/ai/request_common.h"
 #include "game/ai/target_scoring.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -20,10 +21,6 @@ namespace {
 
 bool IsRaidSlot(int32_t r) {
     return r >= 1 && r < kRaidSlots;
-}
-
-int32_t CurrentCommand() {
-    return gCurrentHQ >= 1 && IsLocationIndex(gCurrentHQ) ? gCurrentHQ : 0;
 }
 
 // Minutes past the hour carried into the hour.

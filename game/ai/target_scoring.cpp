@@ -5,6 +5,7 @@
 #include "game/ai/ai_common.h"
 #include "game/ai/planning_handover.h"
 #include "game/ai/raid_places.h"
+#include "game/ai/request_common.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/locations.h"
@@ -17,12 +18,12 @@
 namespace {
 
 // Target class of each TargetType, per scorer.
-constexpr int8_t kClass40[kLocationTypeCount] = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3, 7, 7,
-                                                 7, 3, 3, 3, 9, 0, 0, 0, 0, 6, 4, 6, 6, 0, 0};
-constexpr int8_t kClass43[kLocationTypeCount] = {6, 0, 1, 0, 0,  2,  2, 7,  0, 5, 5, 7,  5,  7,  7, 7,
-                                                 7, 3, 3, 3, 10, 10, 9, 10, 9, 0, 4, 11, 11, 12, 11};
-constexpr int8_t kClassNearHq[kLocationTypeCount] = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3,  7, 7,
-                                                     7, 3, 3, 3, 9, 9, 9, 0, 0, 6, 4, 6, 6, 12, 6};
+constexpr TargetClassTable kClass40 = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3, 7, 7,
+                                       7, 3, 3, 3, 9, 0, 0, 0, 0, 6, 4, 6, 6, 0, 0};
+constexpr TargetClassTable kClass43 = {6, 0, 1, 0, 0,  2,  2, 7,  0, 5, 5, 7,  5,  7,  7, 7,
+                                       7, 3, 3, 3, 10, 10, 9, 10, 9, 0, 4, 11, 11, 12, 11};
+constexpr TargetClassTable kClassNearHq = {6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3,  7, 7,
+                                           7, 3, 3, 3, 9, 9, 9, 0, 0, 6, 4, 6, 6, 12, 6};
 
 struct Rect {
     int32_t x0, y0, x1, y1;
@@ -32,17 +33,13 @@ constexpr Rect kRegions40[4] = {
 constexpr Rect kRegions43[6] = {{1, 175, 550, 800},  {550, 1, 1000, 550},    {1000, 1, 1900, 450},
                                 {1, 800, 550, 1700}, {550, 490, 1100, 1700}, {1100, 450, 1900, 1700}};
 
-int32_t ClassOf(const int8_t (&table)[kLocationTypeCount], int32_t type) {
-    return type >= 0 && type < kLocationTypeCount ? table[type] : 0;
+// A defender's place in use that no raid of the day has taken yet.
+bool OpenDefenderPlace(const Location& l) {
+    return l.type >= 0 && l.type < kLocationTypeCount && l.side == 1 && !l.targeted;
 }
 
 bool IsStrategicType(int32_t type) {
     return type == 0 || type == 7 || (type >= 9 && type <= 22) || type == 25 || type == 26;
-}
-
-// The command planning, or 0 when none is current.
-int32_t CurrentCommand() {
-    return gCurrentHQ >= 1 && IsLocationIndex(gCurrentHQ) ? gCurrentHQ : 0;
 }
 
 int32_t DamageLimit(int32_t hq, int16_t kind) {
@@ -90,10 +87,6 @@ class AirfieldRange {
 int32_t TroopDestination(const Location& l) {
     const int32_t p = l.groundLink - 6000;
     return l.groundLink > 6000 && IsLocationIndex(p) ? p : -1;
-}
-
-bool InCampaign() {
-    return gScenarioId < 100;
 }
 
 int64_t PhotoWeight40(const Location& l, bool command) {
@@ -238,17 +231,17 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    for (uint32_t i = 0; i < gLocationCount && i < static_cast<uint32_t>(kLocationSlots); ++i) {
+    for (int32_t i = 0, end = LocationsInUse(); i < end; ++i) {
         const Location& l = gLocation[i];
-        if (l.type < 0 || l.type >= kLocationTypeCount || l.side != 1 || l.targeted) continue;
+        if (!OpenDefenderPlace(l)) continue;
         const int32_t reported = cls == 6 ? l.reportedRailDamage : l.reportedDamage;
         if (reported >= limit && (hq || !DamageOverstated(l))) continue;
         if (!TypeAllowed40(l, cls, kind, hq)) continue;
         if (!InAiRegion(region, false, l.x, l.y)) continue;
-        int64_t w = Weight40(static_cast<int32_t>(i), cls, region, kind, hq);
+        int64_t w = Weight40(i, cls, region, kind, hq);
         if (w <= 0) continue;
         if (hq && !range.Within(hq, l)) continue;
-        candidates.push_back({static_cast<int32_t>(i), w});
+        candidates.push_back({i, w});
     }
     if (candidates.empty() && hq && !gPlanReconMissions) gAutoPlan = 0;
     return DrawWeightedTarget(candidates);
@@ -461,16 +454,15 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    for (uint32_t i = 0; i < gLocationCount && i < static_cast<uint32_t>(kLocationSlots); ++i) {
+    for (int32_t i = 0, end = LocationsInUse(); i < end; ++i) {
         const Location& l = gLocation[i];
-        if (l.type < 0 || l.type >= kLocationTypeCount || l.side != 1 || l.targeted) continue;
-        if (l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
-        const int32_t index = static_cast<int32_t>(i);
-        if (!PassesFilters43(l, index, q)) continue;
-        const int64_t w = Weight43(l, index, q);
+        if (!OpenDefenderPlace(l) || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y))
+            continue;
+        if (!PassesFilters43(l, i, q)) continue;
+        const int64_t w = Weight43(l, i, q);
         if (w <= 0) continue;
         if (q.hq && !range.Within(q.hq, l)) continue;
-        candidates.push_back({index, w});
+        candidates.push_back({i, w});
     }
     if (candidates.empty() && q.hq && !q.recon) gAutoPlan = 0;
     if (Random(99) < outright) return BestWeightedTarget(candidates);
