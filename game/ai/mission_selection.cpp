@@ -49,11 +49,10 @@ int32_t MoraleForCloud(int32_t zoneA, int32_t zoneB) {
     return kMoraleByCloud[std::clamp(i, 0, 9)];
 }
 
-// The first free raid slot, counting only (kRaidSlots when the table is full).
-int32_t FirstFreeRaid() {
-    for (int32_t r = 1; r < kRaidSlots; ++r)
-        if (gRaid[r].leadGroup < 1) return r;
-    return kRaidSlots;
+// The first free raid slot, as a count of the raids made (kRaidSlots when the table is full).
+int32_t RaidCountMark() {
+    const int32_t f = FirstFreeRaid();
+    return f < 1 ? kRaidSlots : f;
 }
 
 void Request(int32_t cls, int32_t region, int32_t kind, int32_t hour) {
@@ -388,7 +387,7 @@ void ReconPass() {
 
 struct Day43 {
     int32_t firstFree, month;
-    int32_t made() const { return FirstFreeRaid() - firstFree; }
+    int32_t made() const { return RaidCountMark() - firstFree; }
 };
 
 void PlanBomberCommand(const Day43& d) {
@@ -566,7 +565,7 @@ void AISelectTargets43() {
     gPlanReconMissions = 0;
     Day43 d{};
     d.month = CampaignMonth();
-    d.firstFree = FirstFreeRaid();
+    d.firstFree = RaidCountMark();
     constexpr int32_t kCommands[] = {2501, 2502, 2534, 2535, 2503, 2520, 2536, 2519, 2537, 2531};
     for (const int32_t hq : kCommands) {
         if (!OnMap(hq)) continue;
@@ -890,16 +889,16 @@ void PlanAirMissions() {
     p.c = ClassOf(kPlanClass, mandatory >= 0 ? mandatory : gHQDoctrine[hq].primaryTargetType);
     p.recon = gPlanReconMissions != 0;
     p.sweep = gPlanSweepMissions != 0;
-    const int32_t first = FirstFreeRaid();
+    const int32_t first = RaidCountMark();
     for (;;) {
-        const int32_t before = FirstFreeRaid();
+        const int32_t before = RaidCountMark();
         if (++p.a == 14) p.a = 7;
         if (++p.n == 24) p.n = 19;
         if (gYear < 43)
             Script40(p);
         else
             Script43(p);
-        const int32_t now = FirstFreeRaid();
+        const int32_t now = RaidCountMark();
         if (now == before && p.k > 0) break;
         p.k += 1 + (now - first) / 4;
         if (p.k >= 10) break;

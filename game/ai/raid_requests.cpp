@@ -1,5 +1,7 @@
 #include "game/ai/raid_requests.h"
 
+#include <vector>
+
 #include "app/trace_stack.h"
 #include "game/ai/ai_common.h"
 #include "game/ai/planning_handover.h"
@@ -69,8 +71,24 @@ struct FollowOns {
     int16_t cls;
     int32_t length; // the main raid's route length
     int32_t hour, minute;
-    int32_t aim;       // N: the place the night streams aim at
-    int32_t diversion; // D: the diversion of a city raid, -1 none
+    int32_t aim;                 // N: the place the night streams aim at
+    int32_t diversion;           // D: the diversion of a city raid, -1 none
+    std::vector<int32_t> marked; // the raids whose targets this request marked
+
+    void Mark(int32_t raid) {
+        const int32_t t = gRaid[raid].primaryTarget;
+        if (!IsLocationIndex(t)) return;
+        gLocation[t].targeted = 1;
+        marked.push_back(raid);
+    }
+    // A follow-on that could not be formed frees its slot and with it the mark
+    // of a target it shared with a raid that stays: those marks are restored.
+    void RestoreMarks() const {
+        for (const int32_t raid : marked) {
+            const int32_t t = gRaid[raid].primaryTarget;
+            if (gRaid[raid].leadGroup >= 1 && IsLocationIndex(t)) gLocation[t].targeted = 1;
+        }
+    }
 
     // Route, altitude, target point and start of one follow-on raid, then its schedule.
     void Adopt(int32_t f, int32_t kind) {
@@ -78,7 +96,7 @@ struct FollowOns {
         Raid& r = gRaid[f];
         const bool single = r.singlePlane != 0;
         minute += 2;
-        if (IsLocationIndex(r.primaryTarget)) gLocation[r.primaryTarget].targeted = 1;
+        Mark(f);
         const bool sameRoute = kind == 0 || kind == 2 || kind == 5 || kind == 7 || kind == 8 || kind == 105 ||
                                (kind == 6 && !single);
         if (sameRoute) {
@@ -255,7 +273,7 @@ void NightFollowOns(FollowOns& fo, int32_t n) {
     }
 }
 
-void AddFollowOns(int32_t r, int32_t target, int16_t cls, int16_t kind) {
+void AddFollowOns(int32_t r, int32_t target, int16_t cls, int16_t kind, bool mainMarked) {
     Raid& raid = gRaid[r];
     FollowOns fo{};
     fo.main = r;
@@ -267,6 +285,7 @@ void AddFollowOns(int32_t r, int32_t target, int16_t cls, int16_t kind) {
     fo.aim = target;
     fo.diversion = -1;
     if (!IsLocationIndex(raid.primaryTarget)) return;
+    if (mainMarked) fo.marked.push_back(r);
     int32_t n = cls == 1 ? 0 : 6;
     if (kind == 5) {
         const Group& lead = gGroup[raid.leadGroup];
@@ -282,6 +301,7 @@ void AddFollowOns(int32_t r, int32_t target, int16_t cls, int16_t kind) {
         const int32_t far = RandomFrom1(200) + 400 + (raid.targetY < 700 ? 0 : 200);
         if (fo.length >= far || gScenarioId == 110) DayFollowOns(fo, n);
     }
+    fo.RestoreMarks();
 }
 
 } // namespace
@@ -328,12 +348,13 @@ int32_t AISetRaid(int16_t cls, int16_t region, int16_t kind, int16_t hour) {
             Raid& raid = gRaid[r];
             raid.startHour = static_cast<int16_t>(startHour);
             raid.startMinuteOfHour = static_cast<int16_t>(startMinute);
-            if ((kind != 0 && t.type != LOC_TROOPS) || gPlanSweepMissions) t.targeted = 1;
+            const bool mark = (kind != 0 && t.type != LOC_TROOPS) || gPlanSweepMissions;
+            if (mark) t.targeted = 1;
             SetMissionSchedule(r);
             if (raid.leadGroup >= 1) {
                 gPlannedRaid = static_cast<int16_t>(r);
                 SetRaidFormUp(r);
-                AddFollowOns(r, target, cls, kind);
+                AddFollowOns(r, target, cls, kind, mark);
             }
         }
     }

@@ -77,8 +77,8 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest a3aa6a2231a26f4d defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest a50b93287042a4ca defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 53e04d8ea98e49b6 attacker-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 8cefebacbe1a118e defender-won"}),
     [](const auto& p) {
         std::string name = p.param.setup;
         for (char& ch : name)

@@ -1,0 +1,340 @@
+// The raid builders on the built data sets of both games: raids against real
+// targets, every booked group where the rules put it, refusals leaving no
+// trace, and a built raid flown through the action minute.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/ai/planning_handover.h"
+#include "game/ai/raid_building.h"
+#include "game/data/campaign_setups.h"
+#include "game/data/game_random.h"
+#include "game/data/map_geometry.h"
+#include "game/data/preferences.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/air/action_minute.h"
+#include "game/sim/air/air_combat.h"
+#include "game/sim/air/airfield_traffic.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/air/raid_bookkeeping.h"
+#include "game/sim/calendar.h"
+#include "game/sim/control_mode.h"
+#include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
+#include "tests/game/data/record_fixture.h"
+#include "ui/command/mission_schedule.h"
+
+namespace {
+
+constexpr int32_t kNorthBaseA = 2676, kNorthBaseB = 2677;
+
+// Loads and sets up a campaign of the year, with clear skies and no command planning.
+bool LoadGame(int16_t year) {
+    ClearTestRecordTables();
+    std::memset(gCloudCell, 0, sizeof gCloudCell);
+    std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+    std::memset(&gPrefs, 0, sizeof gPrefs);
+    std::memset(gFlightPosPrev, 0, sizeof gFlightPosPrev);
+    gAirCombat = {};
+    gTickCount = 0;
+    gControlMode = 3;
+    gGameSelect = year >= 43 ? 1 : 0;
+    gYear = year;
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    if (!(year >= 43 ? LoadScenarioData43() : LoadScenarioData40())) return false;
+    StopSetupsAtTheTurnLoop();
+    if (year >= 43)
+        SetupCampaign43();
+    else
+        SetupCampaign40();
+    gPhaseHook = nullptr;
+    gQuitGame = gLoadRequest = 0;
+    gCurrentHQ = 0;
+    gAiKeepRaidTime = gAiKeepRoute = gAiKeepAltitude = 0;
+    gPlannedRaid = -1;
+    for (int32_t z = 0; z < 6; ++z) {
+        gZoneCloudCover[z] = 0;
+        gZoneCloudBase[z] = 30000;
+    }
+    return true;
+}
+
+struct Booked {
+    int32_t group;
+    uint8_t role;
+};
+
+std::vector<Booked> BookedGroups(int32_t raid) {
+    std::vector<Booked> out;
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (gGroup[g].raid[0] == raid) out.push_back({g, gGroup[g].raidRole[0]});
+    return out;
+}
+
+int32_t Committed(int32_t raid) {
+    int32_t n = 0;
+    for (int32_t t = 0; t < kPlaneTypeSlots; ++t)
+        n += static_cast<int16_t>(gRaid[raid].committedByType[t]);
+    return n;
+}
+
+int32_t FreeSlots() {
+    int32_t n = 0;
+    for (int32_t r = 1; r < kRaidSlots; ++r)
+        n += gRaid[r].leadGroup < 1;
+    return n;
+}
+
+// Every way-point of the route is laid on the map.
+void ExpectRouteLaid(const Raid& r) {
+    const int32_t pts[][2] = {{r.formUpX, r.formUpY},       {r.inbound1X, r.inbound1Y},
+                              {r.inbound2X, r.inbound2Y},   {r.inbound3X, r.inbound3Y},
+                              {r.initialX, r.initialY},     {r.targetX, r.targetY},
+                              {r.exitX, r.exitY},           {r.outbound1X, r.outbound1Y},
+                              {r.outbound2X, r.outbound2Y}, {r.outbound3X, r.outbound3Y}};
+    for (const auto& p : pts) {
+        EXPECT_GT(p[0], 0);
+        EXPECT_GT(p[1], 0);
+    }
+}
+
+// The first defender place of the types, from which the builder makes a raid of the kind.
+int32_t BuildAgainstFirst(std::initializer_list<int16_t> types, int16_t kind, int32_t* target) {
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.side != 1 || std::find(types.begin(), types.end(), l.type) == types.end()) continue;
+        const int32_t r = AIBuildRaid(static_cast<int16_t>(i), kind, 0);
+        if (r >= 1) {
+            *target = i;
+            return r;
+        }
+    }
+    return -1;
+}
+
+TEST(RaidBuildingData, An1940EscortedDayRaidIsBuiltAndBookedAgainstARealAirfield) {
+    if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
+    int32_t target = -1;
+    const int32_t r = BuildAgainstFirst({LOC_PRIMARY_AIRFIELD}, 2, &target);
+    ASSERT_GE(r, 1) << "no escorted day raid against any airfield";
+    const Raid& raid = gRaid[r];
+    EXPECT_EQ(raid.primaryTarget, target);
+    EXPECT_EQ(raid.targetX, gLocation[target].x);
+    EXPECT_EQ(raid.raidKind, RAID_BOMBING);
+    EXPECT_EQ(raid.night, 0);
+    EXPECT_EQ(raid.singlePlane, 0);
+    ExpectRouteLaid(raid);
+    EXPECT_GE(raid.altitude, 2900);
+    EXPECT_LE(raid.altitude, 20000);
+
+    ASSERT_GE(raid.leadGroup, 1);
+    const Group& lead = gGroup[raid.leadGroup];
+    EXPECT_EQ(lead.raid[0], r);
+    EXPECT_EQ(lead.raidRole[0], MISSION_BOMBING);
+    EXPECT_EQ(gPlaneType[lead.planeType].planeClass, CLASS_LEVEL_BOMBER);
+    int32_t close = 0, high = 0, assigned = 0;
+    for (const Booked& b : BookedGroups(r)) {
+        const Group& g = gGroup[b.group];
+        assigned += PlanesByStatus(g, 7);
+        EXPECT_GE(g.raidDelay[0], 0);
+        if (b.role == MISSION_BOMBING) {
+            EXPECT_EQ(g.planeType, lead.planeType) << "further bombers fly the lead's type";
+            EXPECT_EQ(g.raidAltitude[0], 0);
+        } else {
+            EXPECT_EQ(gPlaneType[g.planeType].planeClass, CLASS_FIGHTER) << b.group;
+            if (b.role == MISSION_CLOSE_ESCORT) {
+                ++close;
+                EXPECT_EQ(g.raidAltitude[0], 0);
+            }
+            if (b.role == MISSION_HIGH_ESCORT) {
+                ++high;
+                EXPECT_GE(g.raidAltitude[0], 2000);
+                EXPECT_LE(g.raidAltitude[0], 5000);
+            }
+        }
+    }
+    EXPECT_GE(close, 1);
+    EXPECT_GE(high, 0);
+    EXPECT_EQ(Committed(r), assigned) << "every booked plane is counted once";
+    EXPECT_GE(CountRaidTypePlanes(r, 0), 1);
+}
+
+TEST(RaidBuildingData, AnUnflyableRaidIsCancelledWithoutTrace) {
+    if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (gGroup[g].side == 0) gGroup[g].morale = 0;
+    const int32_t free = FreeSlots();
+    for (int16_t kind = 0; kind <= 6; ++kind)
+        for (int32_t i = 0; i < kLocationSlots; i += 37)
+            if (gLocation[i].side == 1) {
+                EXPECT_EQ(AIBuildRaid(static_cast<int16_t>(i), kind, 0), -1);
+            }
+    EXPECT_EQ(FreeSlots(), free);
+    EXPECT_TRUE(BookedGroups(1).empty());
+    // Kinds outside the tables and places outside the table are refused.
+    EXPECT_EQ(AIBuildRaid(5, 9, 0), -1);
+    EXPECT_EQ(AIBuildRaid(-1, 2, 0), -1);
+}
+
+// What every raid the builder returns must hold, over many targets and kinds.
+TEST(RaidBuildingData, Rules1940HoldForEveryBuiltRaid) {
+    if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
+    int32_t built = 0;
+    for (int16_t kind = 0; kind <= 6; ++kind) {
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            if (gLocation[i].side != 1 || gLocation[i].type < 0) continue;
+            const int32_t r = AIBuildRaid(static_cast<int16_t>(i), kind, 0);
+            if (r < 1) continue;
+            ++built;
+            const Raid& raid = gRaid[r];
+            const std::vector<Booked> groups = BookedGroups(r);
+            ASSERT_FALSE(groups.empty());
+            EXPECT_EQ(raid.singlePlane, kind == 1 || kind == 6) << i << " kind " << kind;
+            EXPECT_EQ(raid.night, kind == 5 || kind == 6);
+            for (const Booked& b : groups) {
+                const int32_t base = gGroup[b.group].base;
+                // The northern bases attack the north, and only they do.
+                const bool north = base == kNorthBaseA || base == kNorthBaseB;
+                if (gLocation[i].y < 401) {
+                    EXPECT_TRUE(north) << i;
+                } else if (kind != 1) {
+                    EXPECT_FALSE(north) << i;
+                }
+                if (kind == 0) {
+                    EXPECT_NE(b.role, MISSION_BOMBING) << "a sweep carries no bombers";
+                }
+            }
+            if (kind == 1 || kind == 6) {
+                EXPECT_EQ(groups.size(), 1u) << i << " kind " << kind;
+            }
+            if (kind == 3 && PlanesByStatus(gGroup[raid.leadGroup], 7) > 9) {
+                EXPECT_EQ(groups.size(), 1u);
+            }
+            CancelRaid(r);
+        }
+    }
+    EXPECT_GT(built, 100);
+}
+
+TEST(RaidBuildingData, A1943DayRaidOfHeavyBombersFliesWithEscortWaves) {
+    if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
+    int32_t target = -1;
+    const int32_t r = BuildAgainstFirst({LOC_FACTORY, LOC_AREA, LOC_ALUMINUM, LOC_OIL_REFINERY}, 2, &target);
+    ASSERT_GE(r, 1) << "no escorted day raid against any industry";
+    const Raid& raid = gRaid[r];
+    ExpectRouteLaid(raid);
+    EXPECT_EQ(raid.night, 0);
+    EXPECT_EQ(raid.raidKind, RAID_BOMBING);
+    const Group& lead = gGroup[raid.leadGroup];
+    EXPECT_EQ(gPlaneType[lead.planeType].planeClass, CLASS_LEVEL_BOMBER);
+    int32_t bombers = 0, high = 0;
+    for (const Booked& b : BookedGroups(r)) {
+        const Group& g = gGroup[b.group];
+        EXPECT_LE(MapDistance(raid.formUpX, raid.formUpY, gLocation[g.base].x, gLocation[g.base].y), 600);
+        if (b.role == MISSION_BOMBING) ++bombers;
+        if (b.role == MISSION_HIGH_ESCORT) {
+            ++high;
+            EXPECT_GE(g.raidAltitude[0], 2000);
+            EXPECT_LE(g.raidAltitude[0], 5000);
+            EXPECT_GE(g.raidDelay[0], 0);
+        }
+    }
+    EXPECT_GE(bombers, 1);
+    EXPECT_GE(high, 1);
+    EXPECT_LE(high, 6);
+}
+
+TEST(RaidBuildingData, A1943NightRaidIsAStreamOfNightBombers) {
+    if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
+    int32_t target = -1;
+    const int32_t r = BuildAgainstFirst({LOC_AREA}, 5, &target);
+    ASSERT_GE(r, 1) << "no night raid against any city";
+    const Raid& raid = gRaid[r];
+    EXPECT_EQ(raid.night, 1);
+    EXPECT_EQ(raid.raidKind, RAID_NIGHT_BOMBING);
+    EXPECT_EQ(raid.secondaryTarget, 0) << "night raids get no day alternative";
+    for (const Booked& b : BookedGroups(r)) {
+        EXPECT_EQ(b.role, MISSION_PATHFINDER);
+        EXPECT_EQ(gPlaneType[gGroup[b.group].planeType].planeClass, CLASS_LEVEL_BOMBER);
+    }
+}
+
+TEST(RaidBuildingData, Weather1943RefusalsLeaveNoSlotTaken) {
+    if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
+    int32_t target = -1;
+    const int32_t r = BuildAgainstFirst({LOC_AREA}, 5, &target);
+    ASSERT_GE(r, 1);
+    CancelRaid(r);
+    const int32_t free = FreeSlots();
+    // Thick cloud at the form-up point.
+    for (int32_t z = 0; z < 6; ++z)
+        gZoneCloudCover[z] = 70;
+    EXPECT_EQ(AIBuildRaid(static_cast<int16_t>(target), 5, 0), -1);
+    EXPECT_EQ(FreeSlots(), free);
+    EXPECT_TRUE(BookedGroups(r).empty());
+    // A command planning does not fly into more cloud than its doctrine allows.
+    for (int32_t z = 0; z < 6; ++z)
+        gZoneCloudCover[z] = 30;
+    gCurrentHQ = 2503;
+    gHQDoctrine[2503].maxCloudCover = 20;
+    EXPECT_EQ(AIBuildRaid(static_cast<int16_t>(target), 5, 0), -1);
+    EXPECT_EQ(FreeSlots(), free);
+    // The front-line markers of the ground war are never attacked.
+    for (int32_t z = 0; z < 6; ++z)
+        gZoneCloudCover[z] = 0;
+    gCurrentHQ = 0;
+    const int16_t size = gLocation[target].size;
+    gLocation[target].size = 102;
+    EXPECT_EQ(AIBuildRaid(static_cast<int16_t>(target), 5, 0), -1);
+    gLocation[target].size = size;
+}
+
+// A raid the builder made, scheduled and flown through the action minute.
+TEST(RaidBuildingData, ABuiltRaidFliesItsRouteAndComesHome) {
+    if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
+    gTimeStep = 1;
+    gPaused = 0;
+    gPrefs.word[PREF_TICK_MS] = 0;
+    gPrefs.word[PREF_MESSAGE_LEVEL] = 0;
+    gClock = 420;
+    gHour = 7;
+    gMinute = 0;
+    ComputeDaylight();
+    TakeOffAndLand(0);
+    int32_t target = -1;
+    const int32_t r = BuildAgainstFirst({LOC_PRIMARY_AIRFIELD}, 2, &target);
+    ASSERT_GE(r, 1);
+    Raid& raid = gRaid[r];
+    raid.startHour = 7;
+    raid.startMinuteOfHour = 30;
+    SetMissionSchedule(r);
+    ASSERT_EQ(raid.startMinute, 450);
+    const int32_t tx = raid.targetX, ty = raid.targetY;
+
+    int32_t nearest = kOffMapDistance, minutes = 0, inRaid = 0;
+    bool airborne = false;
+    for (; minutes < 900; ++minutes) {
+        ASSERT_TRUE(OneMinute());
+        int32_t aloft = 0;
+        for (int32_t f = 1; f < kFlightSlots; ++f) {
+            const Flight& fl = gFlight[f];
+            if (fl.planeType < 1 || fl.planeCount < 1) continue;
+            ++aloft;
+            if (fl.raid == r) {
+                nearest = std::min(nearest, MapDistance(gFlightPos[f].x, gFlightPos[f].y, tx, ty));
+                inRaid = std::max<int32_t>(inRaid, fl.planeCount);
+            }
+        }
+        airborne = airborne || aloft > 0;
+        if (airborne && aloft == 0) break;
+    }
+    EXPECT_GT(raid.planesLaunched, 0);
+    EXPECT_GT(inRaid, 0);
+    EXPECT_LT(nearest, 20) << "the raid reached its target";
+    EXPECT_LT(minutes, 900) << "every flight landed or was lost";
+}
+
+} // namespace
