@@ -1,4 +1,14 @@
 #include "game/ai/target_selection.h"
 
-// The mission selection arrives with the computer player's raid planning.
-void AISelectTargets() {}
+#include "app/trace_stack.h"
+#include "game/ai/mission_selection.h"
+#include "game/data/campaign_block.h"
+
+void AISelectTargets() {
+    PushDStack("in AISelectTargets%119@");
+    if (gYear < 43)
+        AISelectTargets40();
+    else
+        AISelectTargets43();
+    PopDStack();
+}

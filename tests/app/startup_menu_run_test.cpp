@@ -12,6 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Row centres of the campaign list, and the fixed buttons.
+// Each game plays its days, raids and all, before the menu comes back: the
+// long waits after each start let the virtual clock run through them.
 constexpr const char* kScript = R"(wait 3000
 # the 1940/41 game: hover help on the quit button, then a one-day RAF campaign
 move 909 750
@@ -23,7 +25,7 @@ wait 500
 click 57 278
 wait 500
 click 567 708
-wait 3000
+wait 900000
 # the 1943/44 game: the introductory scenario, Axis side, both computer then Axis human
 char k
 wait 500
@@ -36,7 +38,7 @@ wait 500
 click 57 278
 wait 500
 click 567 708
-wait 3000
+wait 900000
 # the 1940/41 game again: a 1941 week for the German side
 char v
 wait 500
@@ -45,7 +47,7 @@ wait 500
 click 57 348
 wait 500
 click 567 708
-wait 3000
+wait 900000
 # a screen left with Escape, and the options screen
 char k
 wait 500

@@ -11,6 +11,7 @@
 #include "game/data/data_set.h"
 #include "game/data/game_reset.h"
 #include "game/data/game_select.h"
+#include "game/data/locations.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/data/locations.h"
@@ -295,6 +296,55 @@ const char* OutcomeName(int32_t result) {
     }
 }
 
+// The day's raids by kind and by the kind of place they attack.
+std::string RaidMix() {
+    enum { kDay, kNight, kRecon, kSweep, kIntruder };
+    enum { kAirfield, kRadar, kPort, kCity, kIndustry, kOther };
+    int32_t kinds[5] = {}, places[6] = {};
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup < 1) continue;
+        switch (raid.raidKind) {
+        case RAID_BOMBING:
+            ++kinds[kDay];
+            break;
+        case RAID_NIGHT_BOMBING:
+            ++kinds[kNight];
+            break;
+        case RAID_RECON:
+            ++kinds[kRecon];
+            break;
+        case RAID_SWEEP:
+            ++kinds[kSweep];
+            break;
+        default:
+            ++kinds[kIntruder];
+            break;
+        }
+        const int32_t t = IsLocationIndex(raid.primaryTarget) ? gLocation[raid.primaryTarget].type : -1;
+        if (t == LOC_PRIMARY_AIRFIELD || t == LOC_SECONDARY_AIRFIELD)
+            ++places[kAirfield];
+        else if (t == LOC_RADAR)
+            ++places[kRadar];
+        else if (t == LOC_PORT)
+            ++places[kPort];
+        else if (t == LOC_AREA)
+            ++places[kCity];
+        else if (t >= 0 && IsIndustrialType(t))
+            ++places[kIndustry];
+        else
+            ++places[kOther];
+    }
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  " | day %d night %d recon %d sweep %d intruder %d | airfield %d radar %d port %d city %d "
+                  "industry %d other %d",
+                  kinds[kDay], kinds[kNight], kinds[kRecon], kinds[kSweep], kinds[kIntruder],
+                  places[kAirfield], places[kRadar], places[kPort], places[kCity], places[kIndustry],
+                  places[kOther]);
+    return text;
+}
+
 std::string DailyLine() {
     int32_t raids = 0;
     for (int32_t r = 1; r < kRaidSlots; ++r)
@@ -306,7 +356,7 @@ std::string DailyLine() {
                   "day %3d %02d/%02d/%02d raids %3d sorties %5d/%-5d losses %4d/%-4d points %6d/%d", gDay,
                   gDayOfMonth, gMonth, gYear, raids, gSortiesToday[0], gSortiesToday[1], lost[0], lost[1],
                   gAttackerPoints, gDefenderPoints);
-    return line;
+    return line + RaidMix();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/command/phase_menus.h"
 
+#include "engine/engine.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
@@ -22,7 +23,8 @@ void ReactMenu() {
     for (;;) {
         if (gTimeStepSetting != static_cast<uint16_t>(gTimeStep))
             gTimeStep = static_cast<int16_t>(gTimeStepSetting);
-        OneMinute();
+        // A frame waits for the tick's time to come, as the screen's frame does.
+        if (!OneMinute()) SleepMs(1);
         if (AllRaidsComplete() || gQuitGame || gLoadRequest) break;
     }
 }

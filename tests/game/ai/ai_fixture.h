@@ -52,3 +52,26 @@ class AiTest : public RecordTest {
         return n;
     }
 };
+
+// ---- mission planning: a built data set as its set-up leaves it ----
+#include "engine/engine.h"
+#include "game/data/data_set.h"
+#include "game/data/game_select.h"
+
+// Loads a game's built data set and runs its set-up with both sides computer-played;
+// false when the data set could not be loaded.
+inline bool LoadBuiltGame(bool (*load)(), void (*setup)(), int16_t year) {
+    StopSetupsAtTheTurnLoop();
+    ClearTestRecordTables();
+    gQuitGame = gLoadRequest = 0;
+    gControlMode = 3;
+    gGameSelect = year >= 43 ? 1 : 0;
+    gDataSet43 = year >= 43 ? 1 : 0;
+    gYear = year;
+    SetDataFolders(KSV_RUNTIME_DIR, "");
+    const bool loaded = load();
+    gDay = 3; // the full length
+    if (loaded) setup();
+    gPhaseHook = nullptr;
+    return loaded;
+}

@@ -1,0 +1,190 @@
+#include "game/ai/target_scoring.h"
+
+#include <functional>
+#include <map>
+
+#include "ai_fixture.h"
+#include "game/ai/planning_handover.h"
+#include "ui/command/phase_menus.h"
+
+namespace {
+
+class ScoringTest : public AiTest {
+  protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        gLastDay = 90;
+        gCurrentHQ = 0;
+        gPlanReconMissions = gPlanSweepMissions = 0;
+        gPlannedRaid = -1;
+    }
+    void TearDown() override {
+        gCurrentHQ = 0;
+        gPlanReconMissions = gPlanSweepMissions = 0;
+    }
+    // A defended place the attacker has photographed.
+    static Location& Target(int32_t i, int16_t type, int16_t x, int16_t y, int16_t capacity = 10) {
+        Location& l = Site(i, type, 1, x, y, -1);
+        l.capacity = capacity;
+        l.reportedCapacity = capacity;
+        l.size = 150;
+        return l;
+    }
+    // An attacker command with its doctrine limits and one airfield to fly from.
+    static void Command(int32_t hq, int16_t x, int16_t y, uint8_t primary, int32_t range) {
+        Location& l = HQ(hq, 0, x, y);
+        l.maxTargetRange = range;
+        l.maxTargetDamage = 65;
+        l.mandatoryTargetType = -1;
+        gHQDoctrine[hq].primaryTargetType = primary;
+        gHQDoctrine[hq].maxCloudCover = 90;
+        gCurrentHQ = static_cast<uint16_t>(hq);
+    }
+    static std::map<int32_t, int32_t> Tally(int32_t draws, const std::function<int32_t()>& score) {
+        std::map<int32_t, int32_t> n;
+        for (int32_t i = 0; i < draws; ++i)
+            ++n[score()];
+        return n;
+    }
+};
+
+TEST_F(ScoringTest, TheDrawSumsInSixtyFourBitsAndNeverPicksAWeightBelowOne) {
+    // Three weights of three thousand million each overflow 32 bits many times over.
+    const std::vector<TargetCandidate> big = {
+        {10, 3'000'000'000}, {11, -5}, {12, 3'000'000'000}, {13, 0}, {14, 3'000'000'000}};
+    auto n = Tally(600, [&] { return DrawWeightedTarget(big); });
+    EXPECT_EQ(n.count(11) + n.count(13) + n.count(-1), 0u);
+    for (int32_t w : {10, 12, 14})
+        EXPECT_GT(n[w], 150) << w;
+
+    EXPECT_EQ(DrawWeightedTarget({}), -1);
+    EXPECT_EQ(DrawWeightedTarget({{5, -100}, {6, 0}}), -1);
+    EXPECT_EQ(BestWeightedTarget({{5, 7}, {6, 9}, {7, 9}, {8, -20}}), 6);
+}
+
+TEST_F(ScoringTest, APlaceIsDrawnInProportionToItsWeight) {
+    Target(20, LOC_PORT, 300, 600, 10); // weight 1000
+    Target(21, LOC_PORT, 320, 610, 30); // weight 3000
+    auto n = Tally(4000, [] { return ScoreTargets40(4, 1, 4); });
+    EXPECT_EQ(n[20] + n[21], 4000);
+    EXPECT_NEAR(n[21], 3000, 150);
+}
+
+TEST_F(ScoringTest, TheFiltersOfTheEarlyRulesKeepOnlyWhatTheRequestAsksFor) {
+    struct Case {
+        const char* name;
+        int16_t cls, region, kind;
+        std::function<void(Location&)> change;
+        bool found;
+    } const cases[] = {
+        {"a port for a port raid", 4, 1, 4, [](Location&) {}, true},
+        {"outside the region", 4, 0, 4, [](Location&) {}, false},
+        {"another class", 5, 1, 4, [](Location&) {}, false},
+        {"already taken", 4, 1, 4, [](Location& l) { l.targeted = 1; }, false},
+        {"the attacker's own", 4, 1, 4, [](Location& l) { l.side = 0; }, false},
+        {"reported wrecked", 4, 1, 4, [](Location& l) { l.reportedDamage = l.damage = 70; }, false},
+        {"reported wrecked, really intact", 4, 1, 4, [](Location& l) { l.reportedDamage = 70; }, true},
+        {"too small a port", 4, 1, 4, [](Location& l) { l.capacity = 1; }, false},
+        {"a free slot", 4, 1, 4, [](Location& l) { l.type = -1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gLocation[30] = Location{};
+        c.change(Target(30, LOC_PORT, 300, 600));
+        EXPECT_EQ(ScoreTargets40(c.cls, c.region, c.kind), c.found ? 30 : -1);
+    }
+}
+
+TEST_F(ScoringTest, ACommandFindsOnlyItsOwnTypeWithinRangeOfAnAirfield) {
+    Target(30, LOC_PORT, 300, 600);
+    Target(31, LOC_OIL_STORAGE, 310, 600);
+    Command(2511, 300, 300, LOC_PORT, 250);
+    Site(2600, LOC_PRIMARY_AIRFIELD, 0, 300, 400, 2511); // 200 from both targets
+    EXPECT_EQ(ScoreTargets40(4, 1, 4), 30);
+    gLocation[2511].maxTargetRange = 150;
+    gAutoPlan = 1;
+    EXPECT_EQ(ScoreTargets40(4, 1, 4), -1);
+    EXPECT_EQ(gAutoPlan, 0) << "a command with nothing to attack stops planning automatically";
+    gAutoPlan = 1;
+    gPlanReconMissions = 1;
+    ScoreTargets40(4, 1, 1);
+    EXPECT_EQ(gAutoPlan, 1) << "except in the reconnaissance pass";
+}
+
+TEST_F(ScoringTest, TheEarlyRadarAttackWeighsTheCoastalChainOnly) {
+    Target(40, LOC_RADAR, 250, 600); // on the coast
+    Target(41, LOC_RADAR, 350, 600); // east of the chain's band
+    Target(42, LOC_PORT, 260, 600);  // not a radar
+    auto n = Tally(50, [] { return ScoreTargets40(1, 1, 2); });
+    EXPECT_EQ(n[40], 50);
+    gLocation[40].damage = 60;
+    EXPECT_EQ(ScoreTargets40(1, 1, 2), -1);
+}
+
+TEST_F(ScoringTest, LateRulesRejectUnknownRegionsAndObeyCloudAndMandatoryType) {
+    gYear = 44;
+    gScenarioId = 1;
+    Target(50, LOC_OIL_STORAGE, 600, 300);
+    Target(51, LOC_V_SITE, 610, 300);
+    Command(2540, 600, 100, LOC_OIL_STORAGE, 500);
+    Site(2600, LOC_PRIMARY_AIRFIELD, 0, 600, 150, 2540);
+    gHQDoctrine[2540].maxCloudCover = 50;
+
+    EXPECT_EQ(ScoreTargets43(5, 7, 4), -1);
+    EXPECT_EQ(ScoreTargets43(5, 1, 4), 50);
+    gZoneCloudCover[0] = 60;
+    EXPECT_EQ(ScoreTargets43(5, 1, 4), -1) << "too cloudy for the command";
+    gZoneCloudCover[0] = 0;
+    gLocation[2540].mandatoryTargetType = LOC_V_SITE;
+    EXPECT_EQ(ScoreTargets43(5, 1, 4), 51) << "a bound command attacks its bound type";
+    gLocation[2540].mandatoryTargetType = -1;
+    gLocation[50].delay = 3;
+    EXPECT_EQ(ScoreTargets43(5, 1, 4), -1) << "a place not yet active is no target";
+}
+
+TEST_F(ScoringTest, LateRulesTakeTheBestOutrightAtTheEndOfTheCampaign) {
+    gYear = 44;
+    gScenarioId = 1;
+    gAttackerTargetType = LOC_OIL_STORAGE;
+    // Nine equal refineries and one a little bigger: a fair draw picks it about one time in nine.
+    for (int16_t i = 0; i < 9; ++i)
+        Target(60 + i, LOC_OIL_STORAGE, static_cast<int16_t>(600 + i), 300, 10);
+    Target(70, LOC_OIL_STORAGE, 620, 300, 11);
+    auto best = [] { return Tally(200, [] { return ScoreTargets43(5, 1, 4); })[70]; };
+    EXPECT_LT(best(), 100);
+    gDay = 88;
+    EXPECT_GT(best(), 175);
+}
+
+TEST_F(ScoringTest, StrategicCommandsLookAroundTheirFixedCentres) {
+    gYear = 44;
+    gScenarioId = 1;
+    Command(2501, 100, 100, LOC_OIL_REFINERY, 300);
+    Location& nearCentre = Target(80, LOC_OIL_REFINERY, 400, 250, 5);
+    nearCentre.reconAge = 10;
+    Target(81, LOC_OIL_REFINERY, 900, 900, 50).reconAge = 10; // far from the centre
+    EXPECT_EQ(ScoreTargetsNearHq(), 80);
+
+    // Among two near the centre, the one with more worth around it.
+    Target(82, LOC_OIL_REFINERY, 300, 300, 5).reconAge = 10;
+    Target(83, LOC_AREA, 310, 310, 20).reconAge = 10; // a neighbour, not a target of the class
+    EXPECT_EQ(ScoreTargetsNearHq(), 82);
+
+    for (Location* l : {&gLocation[80], &gLocation[82]})
+        l->reconAge = 300;
+    gLocation[83].targeted = 1;
+    EXPECT_EQ(ScoreTargetsNearHq(), -1) << "stale photographs and taken places do not qualify";
+    gCurrentHQ = 2534;
+    EXPECT_EQ(ScoreTargetsNearHq(), -1) << "only the two strategic commands have centres";
+}
+
+TEST_F(ScoringTest, TheRegionsOfBothGamesIncludeTheirBounds) {
+    EXPECT_TRUE(InAiRegion(1, false, 231, 660));
+    EXPECT_FALSE(InAiRegion(1, false, 230, 600));
+    EXPECT_FALSE(InAiRegion(4, false, 600, 600));
+    EXPECT_TRUE(InAiRegion(5, true, 1900, 1700));
+    EXPECT_FALSE(InAiRegion(6, true, 100, 100));
+    EXPECT_FALSE(InAiRegion(-1, true, 100, 100));
+}
+
+} // namespace
