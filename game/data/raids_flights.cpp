@@ -50,15 +50,18 @@ bool HasPlanes(const Flight& f) {
 
 } // namespace
 
-int16_t AllocRaid() {
-    for (int32_t r = 1; r < kRaidSlots; ++r) {
-        if (gRaid[r].leadGroup < 1) {
-            std::memset(&gRaid[r], 0, sizeof(Raid));
-            gRaid[r].singlePlane = 1;
-            return static_cast<int16_t>(r);
-        }
-    }
+int16_t FirstFreeRaid() {
+    for (int32_t r = 1; r < kRaidSlots; ++r)
+        if (gRaid[r].leadGroup < 1) return static_cast<int16_t>(r);
     return -1;
+}
+
+int16_t AllocRaid() {
+    const int16_t r = FirstFreeRaid();
+    if (r < 0) return -1;
+    std::memset(&gRaid[r], 0, sizeof(Raid));
+    gRaid[r].singlePlane = 1;
+    return r;
 }
 
 int32_t FreeRaid(int32_t raid) {

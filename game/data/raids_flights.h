@@ -156,6 +156,9 @@ inline bool IsFlightIndex(int32_t i) {
 
 extern const char* const kRaidKindNames[6];
 
+// The first free raid slot, or -1 when all are taken; nothing changes.
+int16_t FirstFreeRaid();
+// Clears and returns the first free slot; -1 when all are taken.
 int16_t AllocRaid();
 int32_t FreeRaid(int32_t raid);
 int16_t AllocFlight();
