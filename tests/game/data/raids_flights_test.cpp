@@ -29,6 +29,10 @@ class RaidsFlightsTest : public RecordTest {
 TEST_F(RaidsFlightsTest, RaidSlotsAreOneTo199AndClearedWhenTaken) {
     gRaid[1].leadGroup = 5;
     gRaid[2].altitude = 12000; // stale record
+    // Asking for the first free slot takes nothing and clears nothing.
+    EXPECT_EQ(FirstFreeRaid(), 2);
+    EXPECT_EQ(gRaid[2].altitude, 12000);
+    EXPECT_EQ(FirstFreeRaid(), 2);
     EXPECT_EQ(AllocRaid(), 2);
     EXPECT_EQ(gRaid[2].altitude, 0);
     EXPECT_EQ(gRaid[2].singlePlane, 1);
@@ -38,6 +42,7 @@ TEST_F(RaidsFlightsTest, RaidSlotsAreOneTo199AndClearedWhenTaken) {
     for (int r = 1; r < kRaidSlots; ++r)
         gRaid[r].leadGroup = 1;
     EXPECT_EQ(AllocRaid(), -1); // slot 0 is never used
+    EXPECT_EQ(FirstFreeRaid(), -1);
 }
 
 TEST_F(RaidsFlightsTest, FreeingARaidReleasesItsTargetAndKeepsTheFormUp) {
