@@ -1,5 +1,6 @@
 #include "game/data/preferences.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -28,6 +29,25 @@ void SetDefaultPrefs() {
     }
 }
 
+void ClampPrefWords(PreferenceBlock& block) {
+    // A damaged tick delay or pause would hold every frame for seconds.
+    static constexpr struct {
+        int32_t first, last, low, high;
+    } kRanges[] = {
+        {PREF_OWNER, PREF_OWNER, 0, 2},
+        {PREF_TICK_MS, PREF_TICK_MS, 0, 2000},
+        {PREF_MESSAGE_PAUSE, PREF_MESSAGE_PAUSE, 0, 1000},
+        {PREF_MESSAGE_LEVEL, PREF_MESSAGE_LEVEL, 0, 3},
+        {20, 20, 0, 1000}, // pop-up delay, ms
+        {28, 32, 60, 210}, // plane sizes
+        {PREF_MUSIC_VOLUME, PREF_EFFECTS_VOLUME, 0, 100},
+        {40, 40, 0, 5}, // map scroll speed
+    };
+    for (const auto& r : kRanges)
+        for (int32_t w = r.first; w <= r.last; ++w)
+            block.word[w] = std::clamp(block.word[w], r.low, r.high);
+}
+
 void LoadSidePrefFiles(int32_t game) {
     const char* format = game == 0 ? "VEL\\plpref%d.dat" : "KSV\\plpref%d.dat";
     for (int32_t side = 0; side < 2; ++side) {
@@ -35,7 +55,9 @@ void LoadSidePrefFiles(int32_t game) {
         FindDataFile(path, sizeof path, FOLDER_SAVE, true, format, side);
         // Read into a scratch block so a short read never half-overwrites the side's block.
         PreferenceBlock block;
-        if (ReadWholeFile(path, &block, sizeof block, false, static_cast<int32_t>(sizeof block)))
+        if (ReadWholeFile(path, &block, sizeof block, false, static_cast<int32_t>(sizeof block))) {
+            ClampPrefWords(block);
             gSidePrefs[side] = block;
+        }
     }
 }

@@ -28,6 +28,8 @@ extern PreferenceBlock gSidePrefs[2];
 
 // Defaults into gPrefs (words 26, 33 and 41-100 kept), then copies to both sides.
 void SetDefaultPrefs();
+// Brings every word with a known range into it: the words come from files.
+void ClampPrefWords(PreferenceBlock& block);
 // game 0: "VEL\plpref%d.dat", 1: "KSV\plpref%d.dat" in the primary save
 // folder; only a file of exactly 404 bytes replaces its side's block.
 void LoadSidePrefFiles(int32_t game);

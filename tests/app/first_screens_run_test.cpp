@@ -27,9 +27,13 @@ click 57 280
 wait 500
 click 600 259
 wait 500
-# 5000: the "START GAME" plate
+# 5000: the "START GAME" plate; 7000: quit from the action screen
 click 660 707
-wait 3000
+wait 2000
+char q
+wait 300
+char y
+wait 700
 # 8000: back at the menu, the "Quit the Game" label
 click 960 749
 )";

@@ -1,5 +1,6 @@
 // The real program, headless, played from the start-up menu through both
-// games' new-game screens into their set-ups and back, then quit. The frames
+// games' new-game screens into their set-ups, out of their action screens
+// and back, then quit. The frames
 // stay in build/menu_run_frames for a person to look at.
 #include <gtest/gtest.h>
 
@@ -25,7 +26,12 @@ wait 500
 click 57 278
 wait 500
 click 567 708
-wait 900000
+wait 2000
+# the action screen: quit the game
+char q
+wait 300
+char y
+wait 700
 # the 1943/44 game: the introductory scenario, Axis side, both computer then Axis human
 char k
 wait 500
@@ -38,7 +44,12 @@ wait 500
 click 57 278
 wait 500
 click 567 708
-wait 900000
+wait 2000
+# the action screen: quit the game
+char q
+wait 300
+char y
+wait 700
 # the 1940/41 game again: a 1941 week for the German side
 char v
 wait 500
@@ -47,7 +58,12 @@ wait 500
 click 57 348
 wait 500
 click 567 708
-wait 900000
+wait 2000
+# the action screen: quit the game
+char q
+wait 300
+char y
+wait 700
 # a screen left with Escape, and the options screen
 char k
 wait 500

@@ -60,6 +60,8 @@ const char* PhaseName(uint16_t phase) {
 // day's line is printed there, and a run of N days stops after it.
 void OnPhase(uint16_t phase) {
     gCurrentPhase = phase;
+    // Nobody presses START on the action screen: the clock runs from its first frame.
+    if (phase == PHASE_ACTION) gPaused = 0;
     // The day's autosave was written as the day began, before its planning.
     if (phase == PHASE_ATTACKER_PLANNING && gDay == gSaveDay && !gSaveFile.empty()) {
         if (CopyDailyAutosave(gSaveFile)) {

@@ -6,13 +6,13 @@
 #include "engine/format.h"
 
 struct HelpTextSlot {
-    uint32_t controlId;  // 0 free
+    uint32_t controlId; // 0 free
     char text[500];
 };
 
 constexpr int32_t kHelpTextSlots = 750;
 extern HelpTextSlot gHelpTexts[kHelpTextSlots];
-extern int32_t gHelpTextCount;  // one more than the highest slot used; never lowered by a clear
+extern int32_t gHelpTextCount; // one more than the highest slot used; never lowered by a clear
 
 // The hover selections that ClearHelpTexts and OnResetButtons reset.
 struct HoverState {
@@ -47,3 +47,11 @@ struct LiveMouseOptions {
 // Once per frame of every screen loop: shows the help text of the control
 // under the cursor in popup panel 1 once the pop-up delay has passed.
 void LiveMouse(int32_t screenCode = 0, int32_t reserved = 0, const LiveMouseOptions* options = nullptr);
+
+// The pop-up lines of one place or flight of count objects under the cursor,
+// i being this one's position; every object but the last ends with " ~ ".
+void PlacePopupText(int32_t location, char* text, int32_t count, int32_t i);
+void FlightPopupText(int32_t flight, char* text, int32_t count, int32_t i);
+// Appends a blank and word while the whole stays under 400 characters; an
+// empty text takes the word whatever its length.
+void AppendWord(char* text, const char* word);

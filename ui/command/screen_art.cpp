@@ -52,5 +52,99 @@ void RefreshScreen() {
     UpdateScreen();
 }
 
-// The side tab art arrives with the command screens.
-void DrawSideTabArt(uint32_t) {}
+#include "game/data/campaign_block.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/map_messages.h"
+#include "ui/map/map_frame.h"
+#include "ui/map/map_overlays.h"
+#include "ui/map/map_view.h"
+#include "ui/map/overview_map.h"
+#include "ui/map/strat_map.h"
+
+uint32_t gScreenMode = 0;
+uint32_t gViewNation = 0;
+uint32_t gViewScheme = 1;
+
+void SetSideViewFlags() {
+    // Side 1 defends: the British in the 1940/41 game, the Germans in 1943/44.
+    const bool defender = gCurrentSide == 1;
+    const bool german = gYear < 43 ? !defender : defender;
+    gViewNation = german ? 1 : 0;
+    const uint32_t scheme = german ? 3 : 1;
+    gViewScheme = gScreenMode == 0 ? scheme : scheme - 1;
+}
+
+namespace {
+// Decorative art: a missing file is skipped.
+int32_t LoadDecoration(const char* file, int32_t id) {
+    int32_t slot = FindImage(id);
+    if (slot < 1) slot = LoadImageFile(file, id, int32_t(RGB_MAGENTA));
+    if (slot < 1) return 0;
+    gImage[slot].hotX = 0;
+    gImage[slot].hotY = 0;
+    return slot;
+}
+} // namespace
+
+int32_t ImageHeight(int32_t id) {
+    const int32_t slot = FindImage(id);
+    return slot > 0 ? gImage[slot].height : 0;
+}
+
+void DrawScreenFrame(int32_t n, const EngRect* clip) {
+    static constexpr struct {
+        int32_t x, y;
+    } kPlaces[8] = {{821, 0}, {821, 0}, {0, 0}, {0, 68}, {0, 640}, {0, 512}, {0, 0}, {0, 0}};
+    if (gPanelSize == 3) n = 7;
+    if (n < 0 || n > 7) return;
+    char file[16];
+    Sprintf(file, "if%2.2d.bmp", n + 1);
+    const int32_t slot = LoadDecoration(file, 100000 + n);
+    if (slot < 1) return;
+    if (n == 7) {
+        EngRect strip{0, 0, gScreenWidth, gImage[slot].height};
+        FillRectColour(&strip, gTextPalette[0], false, nullptr, clip);
+    }
+    DrawImage(&gImage[slot], kPlaces[n].x, kPlaces[n].y, clip, 4000, nullptr);
+}
+
+void LoadPopupArt() {
+    if (const int32_t slot = LoadDecoration("paxon_pop.bmp", 126608); slot > 0)
+        DrawImage(&gImage[slot], 212, 204, nullptr, 4000, nullptr);
+}
+
+bool SideTabArt(uint32_t size, const char** file, int32_t* id) {
+    if (size > 2) return false;
+    struct Art {
+        const char* file;
+        int32_t id;
+    };
+    // [size][own side 1 / other]
+    static constexpr Art kVel[3][2] = {{{"vel_alliedmin.bmp", 126604}, {"vel_axismin.bmp", 126605}},
+                                       {{"vel_alliedmid.bmp", 126602}, {"vel_axismid.bmp", 126603}},
+                                       {{"vel_alliedmax.bmp", 126606}, {"vel_axismax.bmp", 126607}}};
+    static constexpr Art kVelWide[3][2] = {{{"vel_alliedminw.bmp", 126614}, {"vel_axisminw.bmp", 126615}},
+                                           {{"vel_alliedmidw.bmp", 126612}, {"vel_axismidw.bmp", 126613}},
+                                           {{"vel_alliedmax.bmp", 126606}, {"vel_axismax.bmp", 126607}}};
+    static constexpr Art kKsv[3][2] = {{{"ksv_axismin.bmp", 126505}, {"ksv_alliedmin.bmp", 126504}},
+                                       {{"ksv_axismid.bmp", 126503}, {"ksv_alliedmid.bmp", 126502}},
+                                       {{"ksv_axismax.bmp", 126507}, {"ksv_alliedmax.bmp", 126506}}};
+    static constexpr Art kNoSide[3] = {
+        {"vel_axisminw.bmp", 126615}, {"vel_axismid.bmp", 126603}, {"vel_axismax.bmp", 126607}};
+    Art a;
+    if (gGameSelect == 1)
+        a = gCurrentSide == 0 || gCurrentSide == 1 ? kKsv[size][gCurrentSide == 1 ? 0 : 1] : kNoSide[size];
+    else
+        a = (gZoomLevel == 0 ? kVel : kVelWide)[size][gCurrentSide == 1 ? 0 : 1];
+    *file = a.file;
+    *id = a.id;
+    return true;
+}
+
+void DrawSideTabArt(uint32_t size) {
+    const char* file = nullptr;
+    int32_t id = 0;
+    if (!SideTabArt(size, &file, &id)) return;
+    if (const int32_t slot = LoadDecoration(file, id); slot > 0)
+        DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
+}

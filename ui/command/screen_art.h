@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/font.h"
+#include "ui/map/map_frame.h"
 
 constexpr int32_t kTextPaletteSize = 9;
 extern const uint32_t gTextPalette[kTextPaletteSize];
@@ -25,3 +26,20 @@ void RefreshScreen();
 // Loads a picture under id with its hot spot at the top-left; fatal with
 // the given text when it is missing. Returns its slot.
 int32_t LoadScreenPicture(const char* file, int32_t id, const char* fatalText);
+
+extern uint32_t gScreenMode;  // the screen open over the map, 0 none
+extern uint32_t gViewNation;  // 0 the British or Allied side looks, 1 the German side
+extern uint32_t gViewScheme;  // 1 British/Allied, 3 German; 0 and 2 while a sub-screen runs
+
+// The viewing nation and scheme from gCurrentSide, gYear and gScreenMode.
+void SetSideViewFlags();
+// Frame piece n (0-7) at its place; piece 7 whenever the panel size is 3.
+void DrawScreenFrame(int32_t n, const EngRect* clip);
+// The pop-up frame of the About screen at (212, 204).
+void LoadPopupArt();
+// Height of a loaded image by id, 0 when it is not loaded.
+int32_t ImageHeight(int32_t id);
+// The side tab's art for sizes 0-2 at (0, 0), by game, side and zoom.
+void DrawSideTabArt(uint32_t size);
+// The file and image id of that art; false for a size without art.
+bool SideTabArt(uint32_t size, const char** file, int32_t* id);

@@ -15,23 +15,46 @@ bool gClickLoaded = false;
 
 struct RowRange {
     int32_t first, count;
-    const char* pattern;  // with %d for 1..count, or a plain name when count is 1
+    const char* pattern; // with %d for 1..count, or a plain name when count is 1
     uint8_t preload;
 };
 
 const RowRange kRows[] = {
-    {0, 13, "mgfire%d.wav", 1},  {13, 2, "20mm%d.wav", 1},     {15, 1, "sweep1.wav", 1},
-    {16, 11, "dogfgt%d.wav", 1}, {27, 4, "diver%d.wav", 1},    {31, 2, "bom_eng%d.wav", 1},
-    {33, 2, "bomdrop%d.wav", 1}, {35, 5, "bombhit%d.wav", 1},  {40, 5, "aafire%d.wav", 1},
-    {45, 4, "siren%d.wav", 1},   {49, 5, "crash%d.wav", 1},    {54, 4, "takeoff%d.wav", 1},
-    {58, 7, "chatter%d.wav", 1}, {65, 6, "morcode%d.wav", 1},  {71, 5, "click%d.wav", 1},
-    {76, 1, "pageturn.wav", 1},  {77, 1, "wind.wav", 1},       {78, 1, "wrench.wav", 1},
-    {79, 1, "frontend.wav", 0},  {80, 1, "backg0.wav", 0},     {81, 1, "gplan.wav", 0},
-    {82, 3, "britmov%d.wav", 0}, {85, 9, "react%d.wav", 0},    {94, 1, "b_vic.wav", 0},
-    {95, 1, "g_vic.wav", 0},     {96, 1, "us_vic.wav", 0},     {97, 1, "defeat.wav", 0},
-    {98, 1, "get_int1.wav", 0},  {99, 1, "ger_int2.wav", 0},   {100, 1, "Dawn_On_The_Rim.wav", 0},
-    {101, 1, "Final_Victory.wav", 0}, {102, 1, "WarriorsTheSky.wav", 0}, {103, 1, "TheBattleHawks.wav", 0},
-    {104, 1, "Jump_Team_Bravo.wav", 0}, {105, 1, "Superhero_Kids.wav", 0},
+    {0, 13, "mgfire%d.wav", 1},
+    {13, 2, "20mm%d.wav", 1},
+    {15, 1, "sweep1.wav", 1},
+    {16, 11, "dogfgt%d.wav", 1},
+    {27, 4, "diver%d.wav", 1},
+    {31, 2, "bom_eng%d.wav", 1},
+    {33, 2, "bomdrop%d.wav", 1},
+    {35, 5, "bombhit%d.wav", 1},
+    {40, 5, "aafire%d.wav", 1},
+    {45, 4, "siren%d.wav", 1},
+    {49, 5, "crash%d.wav", 1},
+    {54, 4, "takeoff%d.wav", 1},
+    {58, 7, "chatter%d.wav", 1},
+    {65, 6, "morcode%d.wav", 1},
+    {71, 5, "click%d.wav", 1},
+    {76, 1, "pageturn.wav", 1},
+    {77, 1, "wind.wav", 1},
+    {78, 1, "wrench.wav", 1},
+    {79, 1, "frontend.wav", 0},
+    {80, 1, "backg0.wav", 0},
+    {81, 1, "gplan.wav", 0},
+    {82, 3, "britmov%d.wav", 0},
+    {85, 9, "react%d.wav", 0},
+    {94, 1, "b_vic.wav", 0},
+    {95, 1, "g_vic.wav", 0},
+    {96, 1, "us_vic.wav", 0},
+    {97, 1, "defeat.wav", 0},
+    {98, 1, "get_int1.wav", 0},
+    {99, 1, "ger_int2.wav", 0},
+    {100, 1, "Dawn_On_The_Rim.wav", 0},
+    {101, 1, "Final_Victory.wav", 0},
+    {102, 1, "WarriorsTheSky.wav", 0},
+    {103, 1, "TheBattleHawks.wav", 0},
+    {104, 1, "Jump_Team_Bravo.wav", 0},
+    {105, 1, "Superhero_Kids.wav", 0},
 };
 
 // The names are fixed; the table is filled once, before its first use.
@@ -47,7 +70,7 @@ void FillTable() {
         }
 }
 
-}  // namespace
+} // namespace
 
 void PlaySoundEffect(int32_t row) {
     FillTable();
@@ -66,8 +89,9 @@ void PlaySoundEffect(int32_t row) {
     if (row != gCurrentMusicRow && gStreamActive) {
         StopStream();
         uint32_t start = GetTickMs();
-        while (gStreamActive && GetTickMs() - start < 1000) SleepMs(1);
-        if (gStreamActive) return;  // the old track would not stop: the request is dropped
+        while (gStreamActive && GetTickMs() - start < 1000)
+            SleepMs(1);
+        if (gStreamActive) return; // the old track would not stop: the request is dropped
     }
     if (!gStreamActive && PlayStream(e.fileName)) gCurrentMusicRow = row;
 }
@@ -86,4 +110,19 @@ void PlayMenuClick() {
     gPrefs.word[25] = 1;
     PlaySoundEffect(71);
     gPrefs.word[25] = 0;
+}
+
+uint32_t gLiveMapUpdate = 0;
+
+void SuspendMapUpdate() {
+    gLiveMapUpdate -= 1;
+}
+void ResumeMapUpdate() {
+    gLiveMapUpdate += 1;
+}
+
+void StartActionMusic() {
+    const uint32_t chance = gEngineRandom.RandomBelow(9);
+    PlaySoundEffect(chance > 3 ? 100 + int32_t(gEngineRandom.RandomBelow(6))
+                               : 85 + int32_t(gEngineRandom.RandomBelow(9)));
 }

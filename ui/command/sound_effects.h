@@ -6,14 +6,14 @@
 struct SoundBuffer;
 
 struct SoundEntry {
-    SoundBuffer* buffer;  // null until loaded
+    SoundBuffer* buffer; // null until loaded
     char fileName[20];
-    uint8_t preload;      // 1 effect, 0 music
+    uint8_t preload; // 1 effect, 0 music
 };
 
 constexpr int32_t kSoundRows = 106;
 extern SoundEntry gSound[kSoundRows];
-extern int32_t gCurrentMusicRow;  // -1 none yet
+extern int32_t gCurrentMusicRow; // -1 none yet
 
 // A negative row preloads every effect; rows of 106 and above do nothing.
 void PlaySoundEffect(int32_t row);
@@ -21,3 +21,13 @@ void PlaySoundEffect(int32_t row);
 void PlayClick();
 // Row 71 once, only while the effects preference is off.
 void PlayMenuClick();
+
+extern uint32_t gLiveMapUpdate; // 1 while the action screen's live map runs
+
+// Around a modal screen opened over the live map.
+void SuspendMapUpdate();
+void ResumeMapUpdate();
+// A track for the action screen: one of the six common tracks with chance
+// 5 in 9, else one of the nine action tracks. The screens' choices never
+// draw from the game's generator.
+void StartActionMusic();

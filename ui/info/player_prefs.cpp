@@ -15,6 +15,8 @@ int32_t PrefVolumeToEngine(int32_t v) {
 void ApplyPlayerPrefs(int32_t side) {
     if (side < 0 || side > 1) return;
     gPrefs = gSidePrefs[side];
+    // A saved game's blocks are outside input as much as the files are.
+    ClampPrefWords(gPrefs);
     SetSoundVolume(PrefVolumeToEngine(gPrefs.word[PREF_EFFECTS_VOLUME]));
     SetStreamVolume(PrefVolumeToEngine(gPrefs.word[PREF_MUSIC_VOLUME]));
 }

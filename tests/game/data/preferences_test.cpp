@@ -86,7 +86,11 @@ TEST_F(PrefFilesTest, OnlyFilesOfExactly404BytesAreRead) {
     PreferenceBlock twice[2] = {Filled(8000), Filled(8000)};
     Write("dat/save/vel/plpref1.dat", twice, sizeof twice); // 808 bytes
     LoadSidePrefFiles(0);
-    EXPECT_EQ(std::memcmp(&gSidePrefs[0], &side0, sizeof side0), 0);
+    // The block as read, with its words brought into their ranges.
+    PreferenceBlock expected = side0;
+    ClampPrefWords(expected);
+    EXPECT_EQ(std::memcmp(&gSidePrefs[0], &expected, sizeof expected), 0);
+    EXPECT_EQ(gSidePrefs[0].word[5], 7005);
     EXPECT_EQ(gSidePrefs[1].word[5], 205);
 
     Write("dat/save/vel/plpref1.dat", &side0, 400);

@@ -2,6 +2,9 @@
 // load and victory end it.
 #include <gtest/gtest.h>
 
+#include "ui/map/map_view.h"
+#include "ui/map/strat_map.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -23,6 +26,8 @@ void (*gOnPhase)(uint16_t phase);
 
 void RecordPhase(uint16_t phase) {
     if (phase != kLoopEntry) gSeen.push_back(phase);
+    // The action screen opens halted: the player starts the clock.
+    if (phase == PHASE_ACTION) gPaused = 0;
     if (gOnPhase) gOnPhase(phase);
 }
 
@@ -42,6 +47,8 @@ class TurnLoopTest : public RecordTest {
         gSeen.clear();
         gOnPhase = nullptr;
         gPhaseHook = RecordPhase;
+        // The action screen's map view counts as set up: these runs load no map art.
+        gMapViewZoom = int32_t(gZoomLevel);
         gQuitGame = gLoadRequest = 0;
         gEndGameResult = -1;
         gControlMode = 3;

@@ -1,0 +1,135 @@
+// The action screen's loop and control panel: the clock speed and message
+// level cycles, the halt button, a save request that keeps the day going,
+// and the click modes of the defender's picks.
+#include <gtest/gtest.h>
+
+#include "game/sim/air/action_minute.h"
+#include "game/data/map_geometry.h"
+#include "game/sim/air/movement_pass.h"
+#include "tests/ui/command/screen_fixture.h"
+#include "ui/command/action_screen.h"
+#include "ui/command/map_pick.h"
+#include "ui/command/react_loop.h"
+#include "ui/command/sound_effects.h"
+#include "ui/map/map_picking.h"
+
+namespace {
+
+class ReactTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        gTimeStep = 1;
+        gTimeStepSetting = 1;
+        gSaveRequest = gLoadRequest = gQuitGame = 0;
+        gPaused = 1;
+        gReactClickMode = CLICK_NONE;
+        gCommandLoopActive = 0;
+        // The day's action is over at the first tick.
+        gClock = 2160;
+    }
+};
+
+TEST_F(ReactTest, ClockSpeedAndMessageLevelCycle) {
+    std::vector<int32_t> speeds;
+    for (int i = 0; i < 4; i++) {
+        OnGameSpeed(22);
+        speeds.push_back(gTimeStepSetting);
+    }
+    EXPECT_EQ(speeds, (std::vector<int32_t>{2, 4, 1, 2}));
+    gPrefs.word[3] = 3;
+    OnMessageLevel(21);
+    EXPECT_EQ(gPrefs.word[3], 0);
+    EXPECT_EQ(gPrefs.word[2], 0);
+    OnMessageLevel(21);
+    EXPECT_EQ(gPrefs.word[3], 1);
+    EXPECT_EQ(gPrefs.word[2], 120);
+    // Each change is the side's preference at once.
+    EXPECT_EQ(gSidePrefs[1].word[3], 1);
+}
+
+TEST_F(ReactTest, AStartedDayRunsToItsEndAndTheScreenLetsGoOfTheLiveMap) {
+    const uint32_t ticks = gTickCount;
+    Queue(PLAT_EV_CHAR, 0, 0, 's', 100); // START, once the screen is built
+    ReactMenu();
+    EXPECT_GT(gTickCount, ticks);
+    EXPECT_EQ(gLiveMapUpdate, 0u);
+    EXPECT_EQ(gMenuMode, 0u);
+}
+
+TEST_F(ReactTest, ASaveRequestHaltsTheDayWhichGoesOnAfterStart) {
+    gPaused = 0;
+    gSaveRequest = 1;
+    const uint32_t ticks = gTickCount;
+    Queue(PLAT_EV_CHAR, 0, 0, 's', 500);
+    ReactMenu();
+    EXPECT_EQ(gSaveRequest, 0);
+    EXPECT_EQ(gLoadRequest, 0);
+    // The save halted the clock; the day went on to its end after START.
+    EXPECT_GT(gTickCount, ticks);
+}
+
+TEST_F(ReactTest, ASaveAskedForAsTheGameQuitsIsStillTaken) {
+    gSaveRequest = 1;
+    gQuitGame = 1;
+    ReactMenu();
+    EXPECT_EQ(gSaveRequest, 0);
+    gQuitGame = 0;
+}
+
+TEST_F(ReactTest, ComputerDefenderGamesShowTheAttackersView) {
+    struct Case {
+        uint16_t mode;
+        int16_t side;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 0}, Case{2, 1}, Case{3, 1}}) {
+        gControlMode = c.mode;
+        gQuitGame = 1;
+        ReactMenu();
+        EXPECT_EQ(gCurrentSide, c.side) << c.mode;
+    }
+    gQuitGame = 0;
+}
+
+TEST_F(ReactTest, MovePatrolSelectsOnlyDefenderPatrolsAndMovesThemOneAfterAnother) {
+    gFlightPos[5] = FlightPos{300, 300, 0, 0, 0};   // a raid lead flight
+    gFlightPos[230] = FlightPos{300, 300, 0, 0, 0}; // an attacker flight in a patrol slot
+    gFlightPos[240] = FlightPos{300, 300, 1, 0, 0}; // a defender patrol
+    gFlightCount = 241;
+    gReactClickMode = CLICK_SELECT_PATROL;
+    for (int32_t f : {5, 230}) {
+        HandleReactPick(MapPickRecord{300, 300, 0, 0, f, -1}, false, false);
+        EXPECT_EQ(gReactClickMode, CLICK_SELECT_PATROL) << f;
+        EXPECT_EQ(gPickMapPoint, 0) << f;
+    }
+    HandleReactPick(MapPickRecord{300, 300, 0, 0, 240, -1}, false, false);
+    EXPECT_EQ(gReactClickMode, CLICK_MOVE_PATROL);
+    EXPECT_EQ(gSelectedPatrol, 240);
+    const int32_t x = 350, y = 320;
+    if (IsAttackerAirspaceOrOffMap(x, y)) GTEST_SKIP() << "no defender airspace in the cleared tables";
+    HandleReactPick(MapPickRecord{x, y, 0, 0, -1, -1}, false, false);
+    EXPECT_EQ(gFlight[240].patrolX, x);
+    EXPECT_EQ(gFlight[240].patrolY, y);
+    EXPECT_EQ(gReactClickMode, CLICK_SELECT_PATROL);
+    EXPECT_EQ(gSelectedPatrol, -1);
+}
+
+TEST_F(ReactTest, ARecallBoxSendsHomeTheDefendersInItOnly) {
+    gFlightPos[7] = FlightPos{300, 300, 0, 0, 0};
+    gFlightPos[250] = FlightPos{301, 300, 1, 0, 0};
+    gFlightPos[251] = FlightPos{302, 300, 1, 0, 0};
+    gFlightCount = 252;
+    gPickFlights[0] = 7;
+    gPickFlights[1] = 250;
+    gPickFlights[2] = 251;
+    gPickFlightCount = 3;
+    for (int32_t f : {7, 250, 251})
+        gFlight[f].group = 3;
+    gReactClickMode = CLICK_RECALL;
+    HandleReactPick(MapPickRecord{-1, -1, 0, 0, -1, -1}, true, true);
+    EXPECT_EQ(gFlight[250].missionType, 12);
+    EXPECT_EQ(gFlight[251].missionType, 12);
+    EXPECT_NE(gFlight[7].missionType, 12);
+}
+
+} // namespace

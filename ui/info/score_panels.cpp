@@ -1,0 +1,158 @@
+#include "ui/info/score_panels.h"
+
+#include <algorithm>
+
+#include "app/trace_stack.h"
+#include "engine/engine.h"
+#include "game/data/campaign_block.h"
+#include "game/data/game_fonts.h"
+#include "game/data/game_select.h"
+#include "game/data/scenario_import.h"
+#include "game/sim/control_mode.h"
+#include "ui/command/map_messages.h"
+#include "ui/map/map_frame.h"
+#include "ui/map/map_overlays.h"
+#include "ui/map/map_view.h"
+#include "ui/map/overview_map.h"
+#include "ui/map/strat_map.h"
+#include "ui/command/screen_art.h"
+#include "ui/map/map_view.h"
+#include "ui/map/map_view_state.h"
+
+namespace {
+constexpr int32_t kMaskImage = 143999;
+constexpr int32_t kPanelPickLayout = 3;
+
+void DrawMask(int32_t x, int32_t y) {
+    int32_t slot = FindImage(kMaskImage);
+    if (slot < 1) {
+        slot = LoadImageFile("blackmask.bmp", kMaskImage, int32_t(RGB_MAGENTA));
+        if (slot < 1) return;
+    }
+    gImage[slot].hotX = 0;
+    gImage[slot].hotY = 0;
+    DrawImage(&gImage[slot], x, y, nullptr, 4000, nullptr);
+}
+} // namespace
+
+namespace {
+struct LossCaptions {
+    Font* font;
+    const char* attacker;
+    const char* defender;
+};
+LossCaptions Captions() {
+    return gGameSelect == 1 ? LossCaptions{&gFontNormal, "Allied Losses", "Axis Losses"}
+                            : LossCaptions{&gFontThin, "Luftwaffe Losses", "RAF Losses"};
+}
+} // namespace
+
+int32_t LossFigureX() {
+    const LossCaptions c = Captions();
+    const int32_t w = std::max(FontTextWidth(c.attacker, c.font), FontTextWidth(c.defender, c.font));
+    return std::max(650, 560 + w + 6);
+}
+
+int32_t StripBaseLine(uint32_t panelSize) {
+    switch (panelSize) {
+    case 0:
+        return 654;
+    case 1:
+        return 529;
+    case 2:
+        return 75;
+    default:
+        return 0;
+    }
+}
+
+void ShowScore() {
+    if (gPanelSize == kPanelPickLayout) return;
+    PushDStack("in ShowScore%2713@");
+    const int32_t y0 = StripBaseLine(gPanelSize);
+    const int32_t toWin = GetScoreToWin();
+    // The ratio's divisor; the score itself is the simulation's to keep.
+    const int32_t defenderPoints = gDefenderPoints < 1 ? 1 : gDefenderPoints;
+    Font* was = gCurrentFont;
+    SetFont(&gFontBold);
+    SetFontColor(&gFontBold, 4);
+    PrintAtLiteral(20, y0, "SCORE");
+    SetFont(&gFontNormal);
+    SetFontColor(&gFontNormal, 4);
+    if (gLastDay < 30 && gYear < 43) {
+        PrintAtLiteral(20, y0 + 20, "Luftwaffe");
+        PrintAt(110, y0 + 20, "%d", gAttackerPoints);
+        PrintAtLiteral(20, y0 + 35, "RAF");
+        PrintAt(110, y0 + 35, "%d", gDefenderPoints);
+    } else if (toWin == 0) {
+        PrintAtLiteral(20, y0 + 20, "Allies");
+        PrintAt(110, y0 + 20, "%d", gAttackerPoints);
+        PrintAtLiteral(20, y0 + 35, "Axis");
+        PrintAt(110, y0 + 35, "%d", gDefenderPoints);
+    } else {
+        PrintAtLiteral(20, y0 + 20, "Air Superiority");
+        PrintAt(140, y0 + 20, "%d", gAttackerPoints / defenderPoints);
+        PrintAtLiteral(20, y0 + 35, "Industry Damage");
+        PrintAt(140, y0 + 35, "%d", (GetIndustryBase() - gIndustryValue) / 500);
+        PrintAtLiteral(20, y0 + 50, "Terror");
+        PrintAt(140, y0 + 50, "%d", gAreaDamageScore / 10000);
+    }
+    PrintAt(200, y0 + 20, "Turn/End  %d/%d", gDay, gLastDay);
+    if (toWin > 0) {
+        PrintAtLiteral(20, y0 + 65, "to win:");
+        PrintAt(140, y0 + 65, "%d", toWin);
+    }
+    const int32_t zone = gShownWeatherZone < 6 ? gShownWeatherZone : 0;
+    PrintAt(380, y0 + 35, "Cloud Cover:%3d%% at %d ft.", gZoneCloudCover[zone], gZoneCloudBase[zone]);
+    PrintAt(380, y0 + 50, "Moon:  %-2.2d", gMoonPhase);
+    PrintAt(380, y0 + 65, "Moon Rise: %-2.2d:%2.2d", gMoonriseHHMM / 100, gMoonriseHHMM % 100);
+    PrintAt(380, y0 + 80, "Moon Set:  %-2.2d:%2.2d", gMoonsetHHMM / 100, gMoonsetHHMM % 100);
+    if (gMenuMode == 0) PrintAtLiteral(740, y0, "Radio Activity");
+    if (gControlMode == 3) PrintAt(560, y0 + 80, "Strategy:%3d", gAiStrategy);
+    SetFont(was);
+    PopDStack();
+}
+
+void DrawStatusPanel(int32_t defenderLosses, int32_t attackerLosses) {
+    const int32_t y0 = StripBaseLine(gPanelSize);
+    Font* was = gCurrentFont;
+    SetFont(&gFontNormal);
+    SetFontColor(&gFontNormal, gDaylight > 49 ? 5 : 3);
+    static constexpr struct {
+        int32_t x, dy;
+    } kFields[] = {{380, 0},  {200, 0},  {380, 20}, {740, 25}, {740, 40},
+                   {740, 55}, {740, 70}, {560, 25}, {560, 50}};
+    for (const auto& f : kFields)
+        DrawMask(f.x, y0 + f.dy);
+    PrintAt(380, y0, "Time: %-2.2d:%2.2d", gHour, gMinute);
+    PrintAt(200, y0, "Date:  %d/%d/%d", gMonth, gDayOfMonth, gYear);
+    SetFontColor(&gFontNormal, 4);
+    PrintAt(380, y0 + 20, "Light:%3d%%", gDaylight);
+    if (defenderLosses >= 0 && attackerLosses >= 0) {
+        if (gGameSelect == 1) {
+            static constexpr struct {
+                const char* name;
+                int32_t zone, dy;
+            } kTheatres[] = {
+                {"England:", 0, 25}, {"West Med:", 3, 40}, {"Italy:", 4, 55}, {"East Med:", 5, 70}};
+            for (const auto& t : kTheatres) {
+                PrintAtLiteral(740, y0 + t.dy, t.name);
+                PrintAt(810, y0 + t.dy, "%d", gRadioActivity[t.zone]);
+            }
+        } else {
+            PrintAt(740, y0 + 25, "Europe: %d", gRadioActivity[0]);
+        }
+        if (gPanelSize != kPanelPickLayout) {
+            const LossCaptions c = Captions();
+            SetFont(c.font);
+            SetFontColor(c.font, 4);
+            PrintAtLiteral(560, y0 + 25, c.attacker);
+            PrintAtLiteral(560, y0 + 50, c.defender);
+            SetFont(&gFontNormal);
+        }
+        const int32_t x = LossFigureX();
+        PrintAt(x, y0 + 25, "%d", attackerLosses);
+        PrintAt(x, y0 + 50, "%d", defenderLosses);
+    }
+    SetFont(was);
+}

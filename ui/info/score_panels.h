@@ -1,0 +1,13 @@
+// The information strip of the map screens: the score block and the status
+// panel (clock, date, daylight, radio activity and the day's losses).
+#pragma once
+
+#include <cstdint>
+
+// The strip's base line for the side tab's size.
+int32_t StripBaseLine(uint32_t panelSize);
+void ShowScore();
+// Where the loss figures stand: at 650, or right of a caption reaching there.
+int32_t LossFigureX();
+// -1 for either count leaves out the radio activity and the losses.
+void DrawStatusPanel(int32_t defenderLosses, int32_t attackerLosses);
