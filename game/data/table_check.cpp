@@ -127,7 +127,8 @@ class Checker {
         Expect(InRange(p.planeType, 0, kPlaneTypeSlots - 1), t, i, "type inside its table", p.planeType);
         Expect(IsGroupIndex(p.group), t, i, "group inside its table", p.group);
         // A link to a flight already gone is stale, not harmful: the flight's chain decides.
-        Expect(p.flight < kFlightSlots, t, i, "flight inside its table", p.flight);
+        // 0xFFFF is the none a destroyed plane keeps when its slot is taken again.
+        Expect(p.flight < kFlightSlots || p.flight == 0xFFFF, t, i, "flight inside its table", p.flight);
         Expect(p.nextPlane < kPlaneSlots, t, i, "next plane inside its table", p.nextPlane);
         // The game mends a plane's one-way link to a pilot itself; it is the
         // pilot's link that must point back.

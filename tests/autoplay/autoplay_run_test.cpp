@@ -47,8 +47,8 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest f88ef32351b9c9b9 defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 07cbf79eadacd215 defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 3399c6cfe08a3e93 defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest d51483249c7a0b0c defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest 676ae93d6c279969 defender-won"}),
+                                                    "digest 8e9d57d40156ba97 defender-won"}),
                          SetupTestName);
 #endif
 

@@ -53,6 +53,14 @@ TEST_F(TableCheckTest, AConsistentGameHoldsEveryRule) {
     const TableFault fault = CheckTables(LiveTableView());
     EXPECT_FALSE(fault) << fault.Text();
     EXPECT_EQ(fault.Text(), "tables consistent");
+    // A slot taken again after its plane was destroyed keeps the none of its flight link.
+    gPlane[30] = gPlane[11];
+    gPlane[30].pilot = -1;
+    gPlane[30].nextPlane = 0;
+    gPlane[30].flight = 0xFFFF;
+    gPlaneCount = 31;
+    const TableFault reused = CheckTables(LiveTableView());
+    EXPECT_FALSE(reused) << reused.Text();
 }
 
 TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
@@ -73,7 +81,8 @@ TEST_F(TableCheckTest, EachBrokenRuleIsNamedWithItsRecord) {
         {"group losses", [] { gGroup[9].planesLost = -3; }, "group 9: plane losses never negative"},
         {"plane type", [] { gPlane[11].planeType = -7; }, "plane 11: type inside its table (value -7)"},
         {"plane status", [] { gPlane[30].status = 11; }, "plane 30: status 0-10"},
-        {"plane flown by another pilot", [] { gPlane[11].pilot = 20; }, "pilot 21: the pilot's plane points back at the pilot"},
+        {"plane flown by another pilot", [] { gPlane[11].pilot = 20; },
+         "pilot 21: the pilot's plane points back at the pilot"},
         {"pilot's plane free", [] { gPlane[11].status = PLANE_FREE; },
          "pilot 21: the pilot's plane is in use"},
         {"pilot group", [] { gPilot[20].group = 31000; }, "pilot 20: group inside its table (value 31000)"},
