@@ -30,6 +30,14 @@ int32_t FirstEdge(int32_t start, int32_t viewEdge, int32_t cell) {
     return start < viewEdge ? start + ((viewEdge - start) / cell) * cell : start;
 }
 
+// Screen offset of a cell edge, rounded half up: rounding half away from zero
+// would pull a cell that straddles the view's origin a pixel left of its
+// neighbour and leave a seam between them.
+int32_t EdgeOffset(int32_t units, int32_t scale) {
+    const int64_t v = int64_t(units) * scale + 2000;
+    return int32_t(v >= 0 ? v / 4000 : -((-v + 3999) / 4000));
+}
+
 } // namespace
 
 bool AddDrawListEntry(TileDrawList* list, const TileDrawEntry* entry) {
@@ -52,12 +60,12 @@ void AddGridTiles(int32_t count, const TileGrid* grids, int32_t scale, const Eng
         for (int32_t y = y0; y < v.bottom + grid.cellHeight; y += grid.cellHeight) {
             // Each cell sits at its own scaled offset, so rounding never
             // piles up along a row: neighbours stay within a pixel.
-            int32_t sy = Scale(y - gViewY, scale);
+            int32_t sy = EdgeOffset(y - gViewY, scale);
             for (int32_t x = x0; x < v.right + grid.cellWidth; x += grid.cellWidth) {
                 if (x >= grid.right || y >= grid.bottom) continue;
                 int32_t c = (x - grid.left) / grid.cellWidth, r = (y - grid.top) / grid.cellHeight;
                 int32_t k = (r % grid.rows) * grid.columns + (c % grid.columns);
-                TileDrawEntry e{grid.slots[k],  1,        rect->left + Scale(x - gViewX, scale),
+                TileDrawEntry e{grid.slots[k],  1,        rect->left + EdgeOffset(x - gViewX, scale),
                                 rect->top + sy, grid.tag, 0};
                 AddDrawListEntry(&gTileDrawList, &e);
             }

@@ -83,11 +83,9 @@ int32_t DistanceToNearestRaid(int32_t x, int32_t y) {
     return best;
 }
 
-int32_t RaidRouteLength(int16_t raid) {
-    if (!IsRaidIndex(raid)) return 0;
-    const Raid& r = gRaid[raid];
+RaidRoute RaidRoutePoints(const Raid& r) {
     const bool shuttle = r.shuttleBase >= 1;
-    const int32_t pts[][2] = {
+    return {{
         {r.formUpX, r.formUpY},
         {r.inbound1X, r.inbound1Y},
         {r.inbound2X, r.inbound2Y},
@@ -99,7 +97,13 @@ int32_t RaidRouteLength(int16_t raid) {
         {r.outbound2X, r.outbound2Y},
         {r.outbound3X, r.outbound3Y},
         {shuttle ? r.shuttleX : r.formUpX, shuttle ? r.shuttleY : r.formUpY},
-    };
+    }};
+}
+
+int32_t RaidRouteLength(int16_t raid) {
+    if (!IsRaidIndex(raid)) return 0;
+    const Raid& r = gRaid[raid];
+    const RaidRoute pts = RaidRoutePoints(r);
     int32_t sum = 0;
     for (size_t i = 1; i < std::size(pts); ++i)
         sum += MapDistance(pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1]);

@@ -65,6 +65,27 @@ TEST_F(TileListTest, HalfScaleStepsStayWithinAPixel) {
     }
 }
 
+TEST_F(TileListTest, HalfScaleCellsMeetAcrossAnOddViewOrigin) {
+    // 512-unit cells at half scale are 256 pixels; an odd origin puts the
+    // first cell's edge at -77.5 pixels and the next at 178.5.
+    int32_t table[4] = {1, 2, 3, 4};
+    TileGrid grid{0, 0, 4096, 4096, 512, 512, 2, 2, 0, table};
+    EngRect screen{1, 66, 1023, 639};
+    gViewX = 667;
+    gViewY = 667;
+    AddGridTiles(1, &grid, 2000, &screen);
+    ASSERT_GE(gTileDrawList.count, 4);
+    const TileDrawEntry* e = gTileDrawList.entries;
+    EXPECT_EQ(e[0].x, 1 - 77);
+    EXPECT_EQ(e[1].x - e[0].x, 256);
+    EXPECT_EQ(e[0].y, 66 - 77);
+    int32_t across = 0;
+    while (across < gTileDrawList.count && e[across].y == e[0].y)
+        across++;
+    ASSERT_LT(across, gTileDrawList.count);
+    EXPECT_EQ(e[across].y - e[0].y, 256);
+}
+
 TEST_F(TileListTest, MapLayersPickListedOrConsecutiveSlots) {
     TileMapLayer layer{};
     layer.left = 0;

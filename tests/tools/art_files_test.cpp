@@ -330,6 +330,12 @@ TEST(ArtFiles, SymbolsOfTheWidestZoomLeaveRoomAroundThem) {
         EXPECT_LE(std::max(w, h), 12) << "cell " << i;
     }
     EXPECT_EQ(drawn, 96);
+    // The attacker's airfields of the 1943/44 map (icon 8) lie a few miles
+    // apart in East Anglia: small enough there to stay apart.
+    for (int i = 24; i < 27; ++i) {
+        auto [w, h] = InkSize(icons, (i % (icons.w / 16)) * 16, (i / (icons.w / 16)) * 16, 16, 16);
+        EXPECT_LE(std::max(w, h), 6) << "cell " << i;
+    }
     // Roundels are drawn at an eighth of their size: at most 16 pixels across.
     TestBmp roundels;
     ASSERT_TRUE(ReadTestBmp(ArtPath("vel_roundels.bmp"), &roundels));

@@ -185,6 +185,36 @@ TEST(MapPlaces, BordersAreDrawnWhereTheDataPutsThem) {
     }
 }
 
+TEST(MapPlaces, FrontiersAreThoseOfTheWarYears) {
+    // Alsace-Moselle and Eupen-Malmedy belonged to Germany from 1940: the
+    // frontier runs along the Vosges and west of Malmedy, not on the Rhine,
+    // the Saar or the Eifel as it does today.
+    MapArt late = Map43();
+    struct Case {
+        Place at;
+        bool border;
+    };
+    const Case cases[] = {
+        {{"Col de la Schlucht", 48.063, 7.020}, true},
+        {{"Ballon d'Alsace", 47.822, 6.842}, true},
+        {{"between Mars-la-Tour and Vionville", 49.10, 5.905}, true},
+        {{"between Stavelot and Malmedy", 50.40, 5.975}, true},
+        {{"the Rhine above Strasbourg", 48.4897, 7.7707}, false},
+        {{"the Rhine at Breisach", 47.9410, 7.5835}, false},
+        {{"the Saar", 49.1466, 7.0075}, false},
+        {{"the Eifel east of St. Vith", 50.3033, 6.2875}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.name);
+        MapPoint u = ProjectLatLon(MapKind::Map43, c.at.lat, c.at.lon);
+        const int red = MostRedNear(late, int(u.x * late.pixelsPerUnit), int(u.y * late.pixelsPerUnit));
+        if (c.border)
+            EXPECT_GE(red, 16);
+        else
+            EXPECT_LT(red, 16);
+    }
+}
+
 TEST(MapPlaces, CampaignMapsAreDrawnTheSameInEveryRun) {
     // The build drew the files in another process; drawing them again here
     // must give the same pixels.

@@ -141,12 +141,37 @@ void DamageMarks(Canvas& c, int state, int x, int y, int s) {
     }
 }
 
+// Icon type 8 is the attacker's airfield on the 1943/44 map. Dozens lie a
+// few miles apart in East Anglia, so at the widest zooms the symbol is a
+// small disc that still reads as one colour where fields touch; a field not
+// yet in use is an open ring rather than a damaged one.
+void AttackerField(Canvas& c, int state, int x, int y, int s) {
+    const uint32_t col = 0x2A4A9A, edge = 0x101830, runway = 0xE8E8F0;
+    const double cx = x + s / 2.0, cy = y + s / 2.0;
+    const double r = s <= 16 ? 2.6 : SymbolRadius(s) * 0.8;
+    if (state == 1) {
+        Ring(c, cx, cy, r - 0.4, std::max(1.0, s * 0.06), col);
+        return;
+    }
+    FillCircle(c, cx, cy, r, edge);
+    FillCircle(c, cx, cy, r - std::max(0.8, s * 0.06), col);
+    if (s > 16) {
+        Line(c, cx - r * 0.65, cy + r * 0.35, cx + r * 0.65, cy - r * 0.35, runway, std::max(1.0, s * 0.08));
+        Line(c, cx - r * 0.65, cy - r * 0.35, cx + r * 0.65, cy + r * 0.35, runway, std::max(1.0, s * 0.08));
+    }
+    if (state == 2) Line(c, cx - r, cy - r, cx + r, cy + r, 0xE02010, std::max(1.0, s * 0.1));
+}
+
 Canvas BuildSheet(int s) {
     const int cols = 12; // four place types a row, three states each
     Canvas c(cols * s, 8 * s, kKey);
     for (int t = 0; t < 32; ++t)
         for (int st = 0; st < 3; ++st) {
             int i = t * 3 + st, x = (i % cols) * s, y = (i / cols) * s;
+            if (t == 8) {
+                AttackerField(c, st, x, y, s);
+                continue;
+            }
             PlaceSymbol(c, t, x, y, s);
             DamageMarks(c, st, x, y, s);
         }

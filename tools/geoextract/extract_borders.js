@@ -1,16 +1,16 @@
 // One-time extraction of the land borders in data/geo/ from the Natural
-// Earth country polygons (TopoJSON). Not run by the build.
-// Usage: node extract_borders.js countries-10m.json ../../data/geo/borders.txt
+// Earth country polygons (TopoJSON) and the hand-traced frontiers of the war
+// years. Not run by the build.
+// Usage: node extract_borders.js countries-10m.json ../../data/geo/wartime_borders.txt ../../data/geo/borders.txt
 'use strict';
 const fs = require('fs');
+const { argPaths, readTopology, simplify, writeExtract } = require('./topo_common');
 
-const [, , inPath, outPath] = process.argv;
-if (!inPath || !outPath) {
-  console.error('usage: node extract_borders.js COUNTRIES.json OUT.txt');
-  process.exit(2);
-}
+const [inPath, wartimePath, outPath] =
+  argPaths('node extract_borders.js COUNTRIES.json WARTIME_BORDERS.txt OUT.txt', 3);
 // Only borders between countries whose frontiers of the time ran where they
-// run now; the eastern frontiers of the war years differ too far to be drawn.
+// run now, or are traced in the wartime file; the eastern frontiers of the
+// war years differ too far to be drawn.
 const COUNTRIES = new Set([
   'United Kingdom', 'Ireland', 'France', 'Belgium', 'Netherlands', 'Luxembourg', 'Germany',
   'Switzerland', 'Liechtenstein', 'Austria', 'Italy', 'San Marino', 'Vatican', 'Monaco',
@@ -18,17 +18,29 @@ const COUNTRIES = new Set([
 ]);
 const TOLERANCE = 0.003; // degrees, as the coastline
 
-const topo = JSON.parse(fs.readFileSync(inPath, 'utf8'));
-const [sx, sy] = topo.transform.scale;
-const [tx, ty] = topo.transform.translate;
-const arcs = topo.arcs.map((arc) => {
-  let x = 0, y = 0;
-  return arc.map(([dx, dy]) => {
-    x += dx;
-    y += dy;
-    return [x * sx + tx, y * sy + ty];
-  });
-});
+// "border A|B N" then N lines of latitude and longitude in degrees.
+function readWartime(path) {
+  const lines = fs.readFileSync(path, 'utf8').split('\n');
+  const out = [];
+  for (let i = 0; i < lines.length; i++) {
+    const line = lines[i].trim();
+    if (!line || line.startsWith('#')) continue;
+    const m = /^border (\S+) (\d+)$/.exec(line);
+    if (!m) throw new Error(`${path}:${i + 1}: expected 'border A|B N'`);
+    const pts = [];
+    for (let k = 0; k < Number(m[2]); k++) {
+      const [lat, lon] = (lines[++i] || '').trim().split(/\s+/).map(Number);
+      if (!Number.isFinite(lat) || !Number.isFinite(lon)) throw new Error(`${path}:${i + 1}: bad point`);
+      pts.push([lon, lat]);
+    }
+    out.push({ heading: `border ${m[1]}`, pts });
+  }
+  return out;
+}
+
+const { topo, arcs } = readTopology(inPath);
+const wartime = readWartime(wartimePath);
+const replaced = new Set(wartime.map((w) => w.heading));
 
 // An arc shared by two countries of the set is a border between them.
 const users = new Map();
@@ -45,47 +57,23 @@ for (const geom of topo.objects.countries.geometries) {
       }
 }
 
-function simplify(pts) {
-  if (pts.length < 3) return pts;
-  const keep = new Uint8Array(pts.length);
-  keep[0] = keep[pts.length - 1] = 1;
-  const stack = [[0, pts.length - 1]];
-  while (stack.length) {
-    const [a, b] = stack.pop();
-    const [ax, ay] = pts[a], [bx, by] = pts[b];
-    const dx = bx - ax, dy = by - ay, len = Math.hypot(dx, dy);
-    let best = -1, bestD = 0;
-    for (let i = a + 1; i < b; i++) {
-      const [px, py] = pts[i];
-      const d = len > 0 ? Math.abs(dy * (px - ax) - dx * (py - ay)) / len : Math.hypot(px - ax, py - ay);
-      if (d > bestD) { bestD = d; best = i; }
-    }
-    if (best >= 0 && bestD > TOLERANCE) {
-      keep[best] = 1;
-      stack.push([a, best], [best, b]);
-    }
-  }
-  return pts.filter((_, i) => keep[i]);
-}
-
-const lines = [
-  '# Land borders between the western European countries, from Natural',
-  '# Earth 1:10m admin 0 countries (public domain), see README.md. Each',
-  '# line: "border A|B N" then N lines of longitude and latitude in',
-  '# millionths of a degree.',
-];
-let count = 0, points = 0;
+const borders = [];
 for (const a of [...users.keys()].sort((p, q) => p - q)) {
   const names = [...users.get(a)].sort();
   if (names.length !== 2) continue;
   // Austria was joined to Germany through both games.
   if (names[0] === 'Austria' && names[1] === 'Germany') continue;
-  const pts = simplify(arcs[a]);
+  const heading = `border ${names.join('|').replace(/ /g, '_')}`;
+  if (replaced.has(heading)) continue;
+  const pts = simplify(arcs[a], TOLERANCE);
   if (pts.length < 2) continue;
-  lines.push(`border ${names.join('|').replace(/ /g, '_')} ${pts.length}`);
-  for (const [lon, lat] of pts) lines.push(`${Math.round(lon * 1e6)} ${Math.round(lat * 1e6)}`);
-  count++;
-  points += pts.length;
+  borders.push({ heading, pts });
 }
-fs.writeFileSync(outPath, lines.join('\n') + '\n');
-console.log(`${count} borders, ${points} points`);
+borders.push(...wartime);
+writeExtract(outPath, [
+  '# Land borders between the western European countries, from Natural',
+  '# Earth 1:10m admin 0 countries (public domain) and the wartime frontiers',
+  '# of wartime_borders.txt, see README.md. Each line: "border A|B N" then',
+  '# N lines of longitude and latitude in millionths of a degree.',
+], borders);
+console.log(`${borders.length} borders, ${borders.reduce((n, b) => n + b.pts.length, 0)} points`);

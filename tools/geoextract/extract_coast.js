@@ -2,28 +2,14 @@
 // Natural Earth land polygons (TopoJSON). Not run by the build.
 // Usage: node extract_coast.js land-10m.json ../../data/geo/coast.txt
 'use strict';
-const fs = require('fs');
+const { argPaths, readTopology, simplify, writeExtract } = require('./topo_common');
 
-const [, , inPath, outPath] = process.argv;
-if (!inPath || !outPath) {
-  console.error('usage: node extract_coast.js LAND.json OUT.txt');
-  process.exit(2);
-}
+const [inPath, outPath] = argPaths('node extract_coast.js LAND.json OUT.txt', 2);
 // Wide enough for both maps and their corners.
 const BOX = { lonMin: -13, lonMax: 42, latMin: 27, latMax: 63 };
 const TOLERANCE = 0.003; // degrees; well under a pixel of the largest art
 
-const topo = JSON.parse(fs.readFileSync(inPath, 'utf8'));
-const [sx, sy] = topo.transform.scale;
-const [tx, ty] = topo.transform.translate;
-const arcs = topo.arcs.map((arc) => {
-  let x = 0, y = 0;
-  return arc.map(([dx, dy]) => {
-    x += dx;
-    y += dy;
-    return [x * sx + tx, y * sy + ty];
-  });
-});
+const { topo, arcs } = readTopology(inPath);
 
 function arcPoints(i) {
   const a = i >= 0 ? arcs[i] : arcs[~i].slice().reverse();
@@ -63,35 +49,7 @@ function clipBox(pts) {
   return pts;
 }
 
-function simplify(pts) {
-  if (pts.length < 4) return pts;
-  const keep = new Uint8Array(pts.length);
-  keep[0] = keep[pts.length - 1] = 1;
-  const stack = [[0, pts.length - 1]];
-  while (stack.length) {
-    const [a, b] = stack.pop();
-    const [ax, ay] = pts[a], [bx, by] = pts[b];
-    const dx = bx - ax, dy = by - ay, len = Math.hypot(dx, dy);
-    let best = -1, bestD = 0;
-    for (let i = a + 1; i < b; i++) {
-      const [px, py] = pts[i];
-      const d = len > 0 ? Math.abs(dy * (px - ax) - dx * (py - ay)) / len : Math.hypot(px - ax, py - ay);
-      if (d > bestD) { bestD = d; best = i; }
-    }
-    if (best >= 0 && bestD > TOLERANCE) {
-      keep[best] = 1;
-      stack.push([a, best], [best, b]);
-    }
-  }
-  return pts.filter((_, i) => keep[i]);
-}
-
-const lines = [
-  '# Land polygons for both game maps, cut from Natural Earth 1:10m land',
-  '# (public domain), see README.md. Each ring: "ring N" then N lines of',
-  '# longitude and latitude in millionths of a degree. Fill even-odd.',
-];
-let rings = 0, points = 0;
+const rings = [];
 for (const geom of topo.objects.land.geometries) {
   const polys = geom.type === 'Polygon' ? [geom.arcs] : geom.arcs;
   for (const poly of polys) {
@@ -102,14 +60,15 @@ for (const geom of topo.objects.land.geometries) {
       if (!inBox) continue;
       pts = clipBox(pts);
       if (pts.length < 3) continue;
-      pts = simplify(pts.concat([pts[0]])).slice(0, -1);
+      pts = simplify(pts.concat([pts[0]]), TOLERANCE).slice(0, -1);
       if (pts.length < 3) continue;
-      lines.push(`ring ${pts.length}`);
-      for (const [lon, lat] of pts) lines.push(`${Math.round(lon * 1e6)} ${Math.round(lat * 1e6)}`);
-      rings++;
-      points += pts.length;
+      rings.push({ heading: 'ring', pts });
     }
   }
 }
-fs.writeFileSync(outPath, lines.join('\n') + '\n');
-console.log(`${rings} rings, ${points} points`);
+writeExtract(outPath, [
+  '# Land polygons for both game maps, cut from Natural Earth 1:10m land',
+  '# (public domain), see README.md. Each ring: "ring N" then N lines of',
+  '# longitude and latitude in millionths of a degree. Fill even-odd.',
+], rings);
+console.log(`${rings.length} rings, ${rings.reduce((n, r) => n + r.pts.length, 0)} points`);

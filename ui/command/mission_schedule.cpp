@@ -58,20 +58,7 @@ void SetEscortRendezvous(int32_t raid, int32_t group, int32_t x, int32_t y) {
     if (raid < 1 || group < 1 || !IsRaidIndex(raid) || !IsGroupIndex(group)) return;
     const Raid& r = gRaid[raid];
     if (!IsGroupIndex(r.leadGroup)) return;
-    const bool shuttle = r.shuttleBase >= 1;
-    const int32_t pts[][2] = {
-        {r.formUpX, r.formUpY},
-        {r.inbound1X, r.inbound1Y},
-        {r.inbound2X, r.inbound2Y},
-        {r.inbound3X, r.inbound3Y},
-        {r.initialX, r.initialY},
-        {r.targetX, r.targetY},
-        {r.exitX, r.exitY},
-        {r.outbound1X, r.outbound1Y},
-        {r.outbound2X, r.outbound2Y},
-        {r.outbound3X, r.outbound3Y},
-        {shuttle ? r.shuttleX : r.formUpX, shuttle ? r.shuttleY : r.formUpY},
-    };
+    const RaidRoute pts = RaidRoutePoints(r);
     static LinePointList line;
     int32_t best = kOffMapDistance;
     int32_t inbound = 0, outbound = 0;

@@ -6,6 +6,7 @@
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
+#include "ui/map/tab_buttons.h"
 
 uint8_t gScreenExit = 0;
 uint8_t gRedrawScreen = 0;
@@ -34,12 +35,7 @@ void BuildMapFrame(MapFrame& frame) {
         AddButtonCallbackKey(kZoomOutId, x, y + 25, kZoomOutArt, OnZoomOut, 'x');
         SetHelpText(kZoomOutId, "Unzoom in the map currently at %d. (X)", int32_t(gZoomLevel));
     }
-    if (frame.tabButtons && frame.panelSize <= 2) {
-        const int32_t y = frame.panelSize == 0 ? 645 : frame.panelSize == 1 ? 517 : 5;
-        AddTextButtonLiteral(kTabCloseId, 960, y, 0, "x");
-        AddTextButtonLiteral(kTabHalfId, 980, y, 0, "-");
-        AddTextButtonLiteral(kTabFullId, 1000, y, 0, "+");
-    }
+    if (frame.tabButtons && frame.panelSize <= 2) AddTabButtons(frame.panelSize);
     DrawMap(frame.side, 1, 0);
 }
 

@@ -12,10 +12,13 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
+#include "ui/map/flight_animation.h"
+#include "ui/map/flight_plots.h"
 #include "ui/map/map_icons.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
+#include "ui/map/place_marks.h"
 #include "ui/map/strat_map.h"
 #include "ui/map/symbol_cache.h"
 
@@ -26,17 +29,13 @@ enum : int32_t {
     kPrefAttackerMarks = 4,
     kPrefDefenderMarks = 5,
     kPrefStragglers = 6,
-    kPrefTargetDamage = 7,
-    kPrefReconView = 9,
-    kPrefOwnBases = 10,
     kPrefAirfields = 11,
     kPrefOtherPlaces = 12,
     kPrefPorts = 14,
-    kPrefFlakSites = 17,
-    kPrefBalloonSites = 18,
     kPrefShadows = 23,
     kPrefClouds = 24,
     kPrefLeadsOnly = 26,
+    kPrefFlightLines = 33,
     kPrefNight = 37,
     kPrefRoundels = 39,
 };
@@ -97,28 +96,6 @@ int32_t MarkedIcon(int32_t sheet, int32_t iconType, int32_t mark) {
     default:
         return sheet + iconType * 3;
     }
-}
-
-bool HasGroupOfType(int32_t location, int32_t type) {
-    for (int32_t g = 1; g < kGroupSlots; g++)
-        if (gGroup[g].base == location && gGroup[g].planeType == type && gGroup[g].planeCount > 0)
-            return true;
-    return false;
-}
-
-int32_t PlaceMark(int32_t i, int32_t side) {
-    const Location& l = gLocation[i];
-    if (gLocationPos[i].iconType == 0) return 0;
-    if (gUnitListType != 0 && HasGroupOfType(i, gUnitListType)) return 1;
-    if (Pref(kPrefOwnBases) != 0 && side == 1 && l.groupCount > 0 && l.side == side) return 1;
-    if (l.side == 1 && (Pref(kPrefTargetDamage) != 0 || (Pref(kPrefReconView) != 0 && side == 0))) {
-        if (!(side == 0 && Pref(kPrefReconView) != 0 && Pref(kPrefTargetDamage) == 0 && l.reconAge >= 3))
-            return DamageMark(i);
-    }
-    if (side == 1 && l.side == 1 &&
-        ((Pref(kPrefFlakSites) != 0 && l.aaGuns > 0) || (Pref(kPrefBalloonSites) != 0 && l.balloons > 0)))
-        return 4;
-    return 0;
 }
 
 bool IconLayerOn(int32_t type) {
@@ -223,6 +200,7 @@ void DrawPlaces(int32_t side) {
         if (!SeenBy(p.side, p.hidden, side) || p.x <= 0 || l.type < 0 || l.size == 102 || l.size == 103)
             continue;
         if (x + iconHalf < w.left || y + iconHalf < w.top || y - iconHalf >= w.bottom) continue;
+        DrawPlaceRanges(i);
         if (gShowUrbanAreas) {
             if (l.size >= 200 && l.type != 29)
                 DrawCircle(x, y, Scale(l.size / 100, scale), 0xff, &LayerClip(), nullptr, false);
@@ -278,7 +256,12 @@ int32_t FlightMarkForScreen(int32_t f, int32_t) {
     return Pref(word) >= 1 ? FlightMark(f) : -1;
 }
 
-void DrawFlights(int32_t side, int32_t) {
+void DrawFlights(int32_t side, int32_t stepFlight) {
+    if (Pref(kPrefFlightLines) == 1 && gMenuMode == 0) {
+        DrawFlightPlots();
+        return;
+    }
+    if (AnimateFlights(side, stepFlight)) return;
     static constexpr int32_t kSymbolScale[5] = {2000, 2000, 2000, 4000, 4000};
     static constexpr int32_t kShadowD[13] = {-2000, -4000, -5000, -6000, -8000, -10000, 30000,
                                              10000, 8000,  6000,  5000,  4000,  2000};
@@ -293,8 +276,7 @@ void DrawFlights(int32_t side, int32_t) {
         if (!SeenBy(p.side, p.hidden, side)) return false;
         if (fl.straggler && Pref(kPrefStragglers) == 0) return false;
         if (Pref(kPrefLeadsOnly) != 0 && !(f < 200 || p.side == 1 || fl.attacksThisMinute > 0)) return false;
-        x = MapToWindowX(p.x);
-        y = MapToWindowY(p.y);
+        FlightWindowPos(f, &x, &y);
         return x >= w.left - kFlightCullPixels && x < w.right + kFlightCullPixels &&
                y >= w.top - kFlightCullPixels && y < w.bottom + kFlightCullPixels;
     };
@@ -405,5 +387,6 @@ void DrawMap(int32_t side, int32_t present, int32_t stepFlight) {
     DrawMapBoxes();
     if (gMapViewZoom >= 0) DrawOverviewMap(&gStratMap, side, 0);
     RedrawButtons(nullptr);
+    WaitMapScrollDelay();
     if (present) UpdateScreen();
 }

@@ -54,8 +54,11 @@ int32_t PlaceIconState(int32_t location);
 int32_t DamageMark(int32_t location);
 // Heading in whole degrees 0..359 from the first point to the second.
 int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// Reads input at most every 125 ms so the window stays alive during a tick.
-void PollInputTick();
+// Reads input at most every 125 ms so the window stays alive during a tick;
+// -999 when the map view was scrolled or recentred.
+int32_t PollInputTick();
+// The id the last poll returned, -1 none: long loops stop when a control was chosen.
+extern int32_t gLastPollId;
 // The font of the message panel.
 void SetMessageFont();
 // The map layers draw only once the map art of a game has been set up.

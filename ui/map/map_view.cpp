@@ -4,6 +4,7 @@
 #include "game/data/data_set.h"
 #include "game/data/game_select.h"
 #include "game/data/map_geometry.h"
+#include "game/data/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
@@ -27,6 +28,7 @@ uint8_t gZoomArtChanged = 0;
 
 namespace {
 constexpr int32_t kZoomHelpIn = 1, kZoomHelpOut = 2;
+constexpr int32_t kPrefScrollDelay = 40;
 uint32_t gZoneCheckMs = 0;
 bool gZoneChecked = false;
 
@@ -199,6 +201,17 @@ bool ViewZoneChanged() {
     if (zone == gShownWeatherZone) return false;
     gShownWeatherZone = uint16_t(zone);
     return true;
+}
+
+void WaitMapScrollDelay() {
+    const int32_t word = gPrefs.word[kPrefScrollDelay];
+    if (word <= 0) return;
+    const uint32_t start = GetTickMs(), wait = uint32_t(word) * 10;
+    while (GetTickMs() - start < wait) {
+        const uint32_t before = GetTickMs();
+        GetInput(false, true, 1);
+        if (GetTickMs() == before) SleepMs(1); // a poll with events waiting does not sleep
+    }
 }
 
 int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -45,3 +45,5 @@ void ZoomMapIn(int32_t present);
 void ZoomMapOut(int32_t present);
 void SetPanelSize(uint32_t size);
 bool ViewZoneChanged();
+// The "Map Scroll Speed" delay after a map draw, polling the engine meanwhile.
+void WaitMapScrollDelay();

@@ -49,3 +49,29 @@ TEST_F(MapFrameTest, TabButtonsResizeOrCloseEveryScreen) {
     EXPECT_EQ(StepMapFrame(frame), kTabCloseId);
     EXPECT_EQ(gScreenExit, 1);
 }
+
+TEST_F(MapFrameTest, TabButtonsUseTheTabButtonArtOnTheTitleRow) {
+    gMapArtReady = 1;
+    for (int32_t first : {101300, 101305, 101310})
+        MakeButtonArt(first, 20, 15, {0x101010, 0x202020, 0x303030, 0x404040, 0x505050});
+    struct Case {
+        uint32_t panelSize;
+        int32_t x, y; // the close button's corner; half and full follow 20 apart
+    };
+    for (const Case& c : {Case{0, 800, 654}, Case{1, 800, 529}, Case{2, 560, 75}}) {
+        SCOPED_TRACE(c.panelSize);
+        MapFrame frame;
+        frame.panelSize = c.panelSize;
+        BuildMapFrame(frame);
+        for (int32_t k = 0; k < 3; k++) {
+            const int32_t i = FindControl(kTabCloseId + k, 0);
+            ASSERT_GE(i, 0);
+            const Control& b = gControlTable->records[i];
+            EXPECT_EQ(b.isImage, 1);
+            EXPECT_EQ(b.imageId[0], 101300 + 5 * k);
+            EXPECT_EQ(b.x, c.x + 20 * k);
+            EXPECT_EQ(b.y, c.y);
+        }
+        ResetButtons(-1, -1, 0, "");
+    }
+}

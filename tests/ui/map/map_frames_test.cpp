@@ -68,6 +68,48 @@ TEST_P(MapFramesTest, EveryZoomShowsTheMapWithItsPlaces) {
         EXPECT_TRUE(PlatWritePng(path.c_str(), gBackBuffer->pixels, gBackBuffer->width, gBackBuffer->height,
                                  gBackBuffer->pitch));
     }
+    // Zoom 1 with the radar cover and a raid met by fighters in the flight-lines view.
+    gZoomLevel = 1;
+    EnsureMapView();
+    SetPanelSize(0);
+    gShowRadarRanges = 1;
+    gPrefs.word[33] = 1;
+    gMenuMode = 0;
+    CenterMap(1, 0, g.centreX, g.centreY);
+    // The scenario's bounds may hold the view off the asked-for centre.
+    int32_t cx = 0, cy = 0;
+    ScreenToMap((gMapWindow.left + gMapWindow.right) / 2, (gMapWindow.top + gMapWindow.bottom) / 2, &cx, &cy);
+    struct Plot {
+        int32_t flight;
+        int16_t side, planes;
+        uint16_t mission;
+        int32_t dx, dy;
+    };
+    for (const Plot& p : {Plot{20, 0, 60, 3, 0, 0}, Plot{21, 0, 30, 3, 6, 4}, Plot{300, 1, 12, 10, -30, 10},
+                          Plot{301, 1, 12, 11, 20, -40}, Plot{302, 1, 6, 12, -50, -20}}) {
+        gFlight[p.flight].planeCount = p.planes;
+        gFlight[p.flight].missionType = p.mission;
+        gFlight[p.flight].estStrength = p.planes;
+        gFlightPos[p.flight] = FlightPos{cx + p.dx, cy + p.dy, p.side, 0, 0};
+    }
+    gFlight[20].raid = 20;
+    gRaid[20].leadFlight = 20;
+    gRaid[20].formUpX = cx - 120;
+    gRaid[20].formUpY = cy - 60;
+    gFlight[300].interceptLink = 20;
+    gFlight[301].patrolX = cx + 40;
+    gFlight[301].patrolY = cy - 70;
+    gHighlightFlight = 300;
+    Clear();
+    RequestMapRedraw();
+    DrawMap(1, 0, 0);
+    const std::string path = dir + "/" + g.name + "_plots_radar.png";
+    EXPECT_TRUE(PlatWritePng(path.c_str(), gBackBuffer->pixels, gBackBuffer->width, gBackBuffer->height,
+                             gBackBuffer->pitch));
+    gShowRadarRanges = 0;
+    gHighlightFlight = 0;
+    ClearMapLines();
+    ClearMapBoxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGames, MapFramesTest, ::testing::ValuesIn(kGames),
