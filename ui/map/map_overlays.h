@@ -55,7 +55,7 @@ int32_t DamageMark(int32_t location);
 // Heading in whole degrees 0..359 from the first point to the second.
 int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Reads input at most every 125 ms so the window stays alive during a tick.
-void PollInputTick();
+int32_t PollInputTick();
 // The font of the message panel.
 void SetMessageFont();
 // The map layers draw only once the map art of a game has been set up.
