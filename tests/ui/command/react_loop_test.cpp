@@ -50,12 +50,20 @@ TEST_F(ReactTest, ClockSpeedAndMessageLevelCycle) {
 }
 
 TEST_F(ReactTest, AStartedDayRunsToItsEndAndTheScreenLetsGoOfTheLiveMap) {
-    const uint32_t ticks = gTickCount;
-    Queue(PLAT_EV_CHAR, 0, 0, 's', 100); // START, once the screen is built
-    ReactMenu();
-    EXPECT_GT(gTickCount, ticks);
-    EXPECT_EQ(gLiveMapUpdate, 0u);
-    EXPECT_EQ(gMenuMode, 0u);
+    // START once the screen is built: the character alone, and the whole key
+    // as a window delivers it (the key code of 'S', the character, the release).
+    for (bool wholeKey : {false, true}) {
+        gPaused = 1;
+        gClock = 2160;
+        const uint32_t ticks = gTickCount;
+        if (wholeKey) Queue(PLAT_EV_KEY_DOWN, 0, 0, 'S', 100);
+        Queue(PLAT_EV_CHAR, 0, 0, 's', 100);
+        if (wholeKey) Queue(PLAT_EV_KEY_UP, 0, 0, 'S', 180);
+        ReactMenu();
+        EXPECT_GT(gTickCount, ticks) << wholeKey;
+        EXPECT_EQ(gLiveMapUpdate, 0u) << wholeKey;
+        EXPECT_EQ(gMenuMode, 0u) << wholeKey;
+    }
 }
 
 TEST_F(ReactTest, AClickOnTheOverviewMapHeldDownKeepsTheClockRunning) {
