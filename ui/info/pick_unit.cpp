@@ -46,7 +46,11 @@ bool FlightRowShown(int32_t f) {
     return true;
 }
 
-void FlightRowText(int32_t f, char (&text)[kFormatLimit]) {
+// Entry k of the found flights as its row; false for a flight not offered.
+bool FlightRow(uint32_t k, char (&text)[kFormatLimit]) {
+    if (k >= uint32_t(kPickFlightSlots)) return false;
+    const int32_t f = int32_t(gPickFlights[k]);
+    if (f < 0 || f >= kFlightSlots || !FlightRowShown(f)) return false;
     const Flight& fl = gFlight[f];
     if (gFlightPos[f].side == 1) {
         const int16_t t = fl.planeType;
@@ -56,48 +60,36 @@ void FlightRowText(int32_t f, char (&text)[kFormatLimit]) {
         Sprintf(text, "Raid %d x %d --- alt %d  spd %d", fl.plotNumber, fl.estStrength, fl.estAltitude,
                 fl.estSpeed);
     }
+    return true;
 }
 
-void ListRow(int32_t pane, int32_t id, int32_t y, const char* text) {
-    ListButton(pane, id, 50, y, kRowButton);
-    ListPrint(pane, 70, y, "%s", text);
-    SetHelpText(id, "Pick %s", text);
+bool PlaceRow(uint32_t k, char (&text)[kFormatLimit]) {
+    if (k >= uint32_t(kLocationSlots)) return false;
+    const int32_t p = int32_t(gLocationPickList[k]);
+    if (!IsLocationIndex(p)) return false;
+    const int16_t type = gLocation[p].type;
+    const char* code = type >= 0 && type < kLocationTypeCount ? kLocationTypeCodes[type] : "";
+    Sprintf(text, "%.20s : %s", gLocation[p].name, code);
+    return true;
 }
 
-void ListFlights() {
-    const int32_t top = TabTop();
-    if (gPickFlightCount > 0) PrintAtLiteral(50, top, "Pick Unit:");
-    if (!OpenListPane(kFlightPane, ListRect(), -1)) return;
+// The title over the tab and one button row per entry offered; a row's id
+// is firstId + its entry, so skipped entries keep the others' ids.
+void ListPicks(int32_t pane, const char* title, uint32_t count, int32_t firstId,
+               bool (*row)(uint32_t, char (&)[kFormatLimit])) {
+    if (count > 0) PrintAtLiteral(50, TabTop(), title);
+    if (!OpenListPane(pane, ListRect(), -1)) return;
     int32_t y = 0;
-    const uint32_t n = gPickFlightCount < uint32_t(kPickFlightSlots) ? gPickFlightCount : kPickFlightSlots;
-    for (uint32_t k = 0; k < n; k++) {
-        const int32_t f = int32_t(gPickFlights[k]);
-        if (f < 0 || f >= kFlightSlots || !FlightRowShown(f)) continue;
+    for (uint32_t k = 0; k < count; k++) {
         char text[kFormatLimit];
-        FlightRowText(f, text);
-        ListRow(kFlightPane, kFirstFlightId + int32_t(k), y, text);
+        if (!row(k, text)) continue;
+        const int32_t id = firstId + int32_t(k);
+        ListButton(pane, id, 50, y, kRowButton);
+        ListPrint(pane, 70, y, "%s", text);
+        SetHelpText(id, "Pick %s", text);
         y += kRowStep;
     }
-    RefreshListPane(kFlightPane, false);
-}
-
-void ListPlaces() {
-    const int32_t top = TabTop();
-    if (gPickLocationCount > 0) PrintAtLiteral(50, top, "Pick Locations:");
-    if (!OpenListPane(kPlacePane, ListRect(), -1)) return;
-    int32_t y = 0;
-    const uint32_t n = gPickLocationCount < uint32_t(kLocationSlots) ? gPickLocationCount : kLocationSlots;
-    for (uint32_t k = 0; k < n; k++) {
-        const int32_t p = int32_t(gLocationPickList[k]);
-        if (!IsLocationIndex(p)) continue;
-        const int16_t type = gLocation[p].type;
-        const char* code = type >= 0 && type < kLocationTypeCount ? kLocationTypeCodes[type] : "";
-        char text[kFormatLimit];
-        Sprintf(text, "%.20s : %s", gLocation[p].name, code);
-        ListRow(kPlacePane, kFirstPlaceId + int32_t(k), y, text);
-        y += kRowStep;
-    }
-    RefreshListPane(kPlacePane, false);
+    RefreshListPane(pane, false);
 }
 
 void Build(bool units, bool places) {
@@ -110,9 +102,9 @@ void Build(bool units, bool places) {
     SetFontColor(&gFontNormal, 4);
     // With flights found only the formations are listed.
     if (units)
-        ListFlights();
+        ListPicks(kFlightPane, "Pick Unit:", gPickFlightCount, kFirstFlightId, FlightRow);
     else if (places)
-        ListPlaces();
+        ListPicks(kPlacePane, "Pick Locations:", gPickLocationCount, kFirstPlaceId, PlaceRow);
     AddStripExitButton("exit this menu");
     PrintAt(300, gPanelSize == 2 ? 725 : 735, "units: %d     locations: %d", gPickFlightCount,
             gPickLocationCount);
