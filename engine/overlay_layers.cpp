@@ -178,6 +178,9 @@ int32_t TrackDragRect() {
     OverlayLayer& l = gLayer[gDragLayer];
     if (gLeftHeld) {
         if (gClickX == -1 && gClickY == -1) {
+            // A press something else took ends the drag once, not every
+            // poll while the button stays down.
+            if (gLeftClickTime == 0) return -1;
             HideLayer(DRAG_LAYER_ID, true);
             gLeftClickTime = 0;
             return ID_DRAG_DONE_RESULT;

@@ -27,18 +27,19 @@ click 57 280
 wait 500
 click 600 259
 wait 500
-# 5000: the "START GAME" plate; 7000: quit from the action screen
+# 5000: the "START GAME" plate; 7000: quit from the action screen, whose
+# closing message stays up for its pause
 click 660 707
 wait 2000
 char q
 wait 300
 char y
-wait 700
-# 8000: back at the menu, the "Quit the Game" label
+wait 4700
+# 12000: back at the menu, the "Quit the Game" label
 click 960 749
 )";
 
-constexpr uint32_t kStarted = 5000, kQuit = 8000;
+constexpr uint32_t kStarted = 5000, kQuit = 12000;
 
 // The 1943/44 list scrolled to its end and a row chosen there, by the round
 // buttons alone.

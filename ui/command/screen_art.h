@@ -23,13 +23,15 @@ void LoadCampaignArt();
 void DrawSideTabArt(uint32_t size);
 // Presents the back buffer.
 void RefreshScreen();
+// The command strip's last slot: "Exit Screen" (ID_ESCAPE) over its icon.
+void AddStripExitButton(const char* help);
 // Loads a picture under id with its hot spot at the top-left; fatal with
 // the given text when it is missing. Returns its slot.
 int32_t LoadScreenPicture(const char* file, int32_t id, const char* fatalText);
 
-extern uint32_t gScreenMode;  // the screen open over the map, 0 none
-extern uint32_t gViewNation;  // 0 the British or Allied side looks, 1 the German side
-extern uint32_t gViewScheme;  // 1 British/Allied, 3 German; 0 and 2 while a sub-screen runs
+extern uint32_t gScreenMode; // the screen open over the map, 0 none
+extern uint32_t gViewNation; // 0 the British or Allied side looks, 1 the German side
+extern uint32_t gViewScheme; // 1 British/Allied, 3 German; 0 and 2 while a sub-screen runs
 
 // The viewing nation and scheme from gCurrentSide, gYear and gScreenMode.
 void SetSideViewFlags();

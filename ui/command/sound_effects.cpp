@@ -1,9 +1,17 @@
 #include "ui/command/sound_effects.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/engine.h"
 #include "game/data/preferences.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/hover_help.h"
+#include "ui/map/map_effects.h"
+#include "ui/map/map_overlays.h"
+#include "ui/map/map_view.h"
+#include "ui/map/overview_map.h"
+#include "ui/map/strat_map.h"
 
 SoundEntry gSound[kSoundRows];
 int32_t gCurrentMusicRow = -1;
@@ -114,11 +122,73 @@ void PlayMenuClick() {
 
 uint32_t gLiveMapUpdate = 0;
 
+uint32_t gNextPollTime = 0;
+int32_t gLastPollId = -1;
+
 void SuspendMapUpdate() {
     gLiveMapUpdate -= 1;
 }
 void ResumeMapUpdate() {
     gLiveMapUpdate += 1;
+}
+
+bool LiveMapRuns() {
+    // A suspend with no live map below it wraps the word: that is no live map.
+    return int32_t(gLiveMapUpdate) > 0;
+}
+
+namespace {
+constexpr uint32_t kPollIntervalMs = 125;
+constexpr int32_t kIdlePollMs = 25;
+constexpr int32_t kMapChanged = -999;
+} // namespace
+
+int32_t PollInputTick() {
+    const uint32_t now = GetTickMs();
+    if (!gEngineUp || int32_t(now - gNextPollTime) < 0) return 0;
+    int32_t result = GetInput(true, true, 1);
+    gLastPollId = result;
+    if (result != -1) FlushMessages();
+    LiveMouse(15, 0, nullptr);
+    // Only the live map scrolls and follows the overview map while a
+    // computation runs.
+    if (LiveMapRuns()) {
+        if (EdgeScrollMap()) {
+            DrawMap(gCurrentSide, 1, 0);
+            result = kMapChanged;
+        }
+        if (gLeftClick) {
+            ClickMiniMap(&gStratMap, gClickX, gClickY, 1);
+            FlushMessages();
+            result = kMapChanged;
+        }
+    }
+    gNextPollTime = GetTickMs() + kPollIntervalMs;
+    return result;
+}
+
+void PauseFor(int32_t milliseconds) {
+    // With no window there is nobody to wait for.
+    if (!gEngineUp || milliseconds <= 0) return;
+    const uint32_t start = GetTickMs();
+    for (;;) {
+        const int32_t left = milliseconds - int32_t(GetTickMs() - start);
+        if (left <= 0 || gKeyCode != 0) return;
+        if (LiveMapRuns()) {
+            if (gPaused) return;
+            PollInputTick();
+            if (gKeyCode != 0 || gPaused) return;
+            // Asleep until the next poll is due, so the wait costs no spinning.
+            const int32_t untilPoll = int32_t(gNextPollTime - GetTickMs());
+            SleepMs(std::clamp(std::min(left, untilPoll), 1, left));
+        } else {
+            GetInput(false, true, std::min(left, kIdlePollMs));
+        }
+    }
+}
+
+void PauseForSound(int32_t milliseconds) {
+    if (gPrefs.word[25] == 1) PauseFor(milliseconds);
 }
 
 void StartActionMusic() {

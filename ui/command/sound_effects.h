@@ -27,6 +27,10 @@ extern uint32_t gLiveMapUpdate; // 1 while the action screen's live map runs
 // Around a modal screen opened over the live map.
 void SuspendMapUpdate();
 void ResumeMapUpdate();
+// True while the live map runs and no modal screen is open over it.
+bool LiveMapRuns();
+extern uint32_t gNextPollTime; // PollInputTick does nothing before this time
+extern int32_t gLastPollId;    // the control its last poll chose, -1 none
 // A track for the action screen: one of the six common tracks with chance
 // 5 in 9, else one of the nine action tracks. The screens' choices never
 // draw from the game's generator.

@@ -10,11 +10,9 @@
 
 ExplosionFrameHook gExplosionFrameHook = nullptr;
 
-// Highlights arrive with the map picking; pauses with the sounds and pauses.
+// Highlights arrive with the map picking.
 void HighlightFlight(int32_t, int32_t) {}
 void HighlightRaid(int32_t) {}
-void PauseFor(int32_t) {}
-void PauseForSound(int32_t) {}
 void RequestMapRedraw() {
     gMapCacheKey = 0xFFFFFFFFu;
 }

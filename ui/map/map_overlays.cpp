@@ -52,9 +52,4 @@ void ClearMapBoxes() {
 
 // Picking and highlights arrive with the map picking screens.
 void HighlightTarget(int32_t, int32_t) {}
-// The paced input poll arrives with the sounds and pauses.
-int32_t gLastPollId = -1;
-int32_t PollInputTick() {
-    return 0;
-}
 void SetMessageFont() {}

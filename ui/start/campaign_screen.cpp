@@ -2,8 +2,20 @@
 
 #include <algorithm>
 
+#include "app/startup.h"
 #include "engine/engine.h"
+#include "game/data/campaign_block.h"
 #include "game/data/game_fonts.h"
+#include "game/data/game_select.h"
+#include "game/data/preferences.h"
+#include "game/sim/air/movement_pass.h"
+#include "game/sim/air/recon_reports.h"
+#include "game/sim/control_mode.h"
+#include "game/sim/turn_loop.h"
+#include "ui/command/loading_screen.h"
+#include "ui/info/player_prefs.h"
+#include "ui/map/map_view.h"
+#include "ui/map/strat_map.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
 
@@ -135,4 +147,50 @@ void AddExitButton() {
 void AddStartButton(int32_t startTextX) {
     AddLabelledButton(kStartGameId, 560, 700, 101161, startTextX, 701, "START GAME",
                       "accept these selections and begin game");
+}
+
+void EnterNewGameScreen(uint16_t controlMode, int32_t prefsSide) {
+    gMenuMode = 1;
+    gPaused = 1;
+    gContinuousPlay = 0;
+    gEndGameReview = 0;
+    gTimeStep = 1;
+    LoadSidePrefFiles(gGameSelect);
+    gControlMode = controlMode;
+    ApplyPlayerPrefs(prefsSide);
+}
+
+void RunNewGameScreen(int32_t topSide, void (*build)(), bool (*press)(int32_t id)) {
+    constexpr int32_t kScreenCode = 15;
+    gLastReportFlight = -1;
+    gDay = 3;
+    ResetListPane(0);
+    bool rebuild = true;
+    for (;;) {
+        if (rebuild) build();
+        rebuild = false;
+        const int32_t id = GetInput(true, true, 1);
+        LiveMouse(kScreenCode);
+        if (id == -1) continue;
+        rebuild = true;
+        if (id >= 1 && id <= 4) {
+            gControlMode = PressSideButton(gControlMode, topSide, id);
+        } else if (id == ID_ESCAPE) {
+            CloseListPanes();
+            return;
+        } else if (press(id)) {
+            return;
+        }
+    }
+}
+
+void StartNewGame(bool (*loadData)(), void (*setup)()) {
+    ApplyNewGameAffinity();
+    StopStream();
+    ShowLoadingScreen(1);
+    InitStratMap();
+    CloseListPanes();
+    loadData();
+    setup();
+    CloseListPanes();
 }

@@ -50,3 +50,14 @@ void ShowDescription(const char* fileName);
 // Exit and, when shown, START GAME (text at startTextX).
 void AddExitButton();
 void AddStartButton(int32_t startTextX);
+
+// What both new-game screens set before their first pass: a halted new game
+// at the first time step, the side preferences loaded, gControlMode and the
+// preferences of the side prefsSide applied.
+void EnterNewGameScreen(uint16_t controlMode, int32_t prefsSide);
+// Runs a new-game screen after its tables are reset: build draws a pass,
+// press takes a chosen id that the side buttons and Escape leave, returning
+// true when the game was started. Returns when the screen is left.
+void RunNewGameScreen(int32_t topSide, void (*build)(), bool (*press)(int32_t id));
+// START GAME: the loading screen, the map, the scenario data and the set-up.
+void StartNewGame(bool (*loadData)(), void (*setup)());

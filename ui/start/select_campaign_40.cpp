@@ -25,7 +25,6 @@ namespace {
 
 // The German side is the attacker and stands at the top.
 constexpr int32_t kTopSide = 0;
-constexpr int32_t kScreenCode = 15;
 
 constexpr CampaignRow kRows[8] = {
     {31, "Velmora, one day campaign", "play a one day 1940 campaign"},
@@ -57,67 +56,39 @@ void BuildScreen(int32_t year) {
     RefreshScreen();
 }
 
-void StartGame(int32_t year) {
-    ApplyNewGameAffinity();
-    StopStream();
-    ShowLoadingScreen(1);
-    InitStratMap();
-    CloseListPanes();
-    if (year == 40) {
-        LoadScenarioData40();
-        SetupCampaign40();
-    } else {
-        LoadScenarioData41();
-        SetupCampaign41();
+// The year of the chosen row, 0 until one is chosen.
+int32_t gChosenYear = 0;
+
+void Build() {
+    BuildScreen(gChosenYear);
+}
+
+bool Press(int32_t id) {
+    if (id >= 31 && id <= 34) {
+        gChosenYear = 40;
+        gDay = int16_t(id - 31);
+    } else if (id >= 41 && id <= 44) {
+        gChosenYear = 41;
+        gDay = int16_t(id - 41);
+    } else if (id == kStartGameId && gChosenYear != 0) {
+        if (gChosenYear == 40)
+            StartNewGame(LoadScenarioData40, SetupCampaign40);
+        else
+            StartNewGame(LoadScenarioData41, SetupCampaign41);
+        return true;
     }
-    CloseListPanes();
+    return false;
 }
 
 } // namespace
 
 void SelectCampaign40(int32_t entry) {
-    gMenuMode = 1;
-    gPaused = 1;
-    gContinuousPlay = 0;
-    gEndGameReview = 0;
     gDataSet43 = 0;
-    gTimeStep = 1;
-    LoadSidePrefFiles(gGameSelect);
-    if (entry == 50) {
-        gControlMode = 0;
-        ApplyPlayerPrefs(0);
-    } else {
-        gControlMode = entry == 3 ? 2 : 1;
-        ApplyPlayerPrefs(1);
-    }
+    if (entry == 50)
+        EnterNewGameScreen(0, 0);
+    else
+        EnterNewGameScreen(entry == 3 ? 2 : 1, 1);
     ResetGameData();
-    gLastReportFlight = -1;
-    gDay = 3;
-    ResetListPane(0);
-
-    int32_t year = 0;
-    bool rebuild = true;
-    for (;;) {
-        if (rebuild) BuildScreen(year);
-        rebuild = false;
-        const int32_t id = GetInput(true, true, 1);
-        LiveMouse(kScreenCode);
-        if (id == -1) continue;
-        rebuild = true;
-        if (id >= 1 && id <= 4) {
-            gControlMode = PressSideButton(gControlMode, kTopSide, id);
-        } else if (id >= 31 && id <= 34) {
-            year = 40;
-            gDay = int16_t(id - 31);
-        } else if (id >= 41 && id <= 44) {
-            year = 41;
-            gDay = int16_t(id - 41);
-        } else if (id == kStartGameId && year != 0) {
-            StartGame(year);
-            return;
-        } else if (id == ID_ESCAPE) {
-            CloseListPanes();
-            return;
-        }
-    }
+    gChosenYear = 0;
+    RunNewGameScreen(kTopSide, Build, Press);
 }

@@ -74,7 +74,6 @@ namespace {
 
 // The Axis side is the defender and stands at the top.
 constexpr int32_t kTopSide = 1;
-constexpr int32_t kScreenCode = 15;
 constexpr int32_t kShortId = 7, kFullId = 8;
 
 void BuildScreen() {
@@ -103,70 +102,34 @@ void BuildScreen() {
     RefreshScreen();
 }
 
-void StartGame(const ScenarioChoice& c) {
-    StopStream();
-    ApplyNewGameAffinity();
-    if (gMultiplayMode == 1) gPhase = 2;
-    ShowLoadingScreen(1);
-    InitStratMap();
-    CloseListPanes();
-    if (c.database == 43)
-        LoadScenarioData43();
-    else
-        LoadScenarioData44();
-    c.setup();
-    CloseListPanes();
+bool Press(int32_t id) {
+    if (id == kShortId) {
+        gShortScenario = 1;
+    } else if (id == kFullId) {
+        gShortScenario = 0;
+    } else if (const ScenarioChoice* c = ChoiceForRow(id)) {
+        gScenarioId = c->scenarioId;
+    } else if (id == kStartGameId) {
+        const ScenarioChoice* start = ChoiceForScenario(gScenarioId);
+        if (!start || gScenarioId < 1) return false;
+        if (gMultiplayMode == 1) gPhase = 2;
+        StartNewGame(start->database == 43 ? LoadScenarioData43 : LoadScenarioData44, start->setup);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 void SelectCampaign43(int32_t entry) {
-    gEndGameReview = 0;
     gScenarioId = 0;
     gDataSet43 = 1;
     gShortScenario = 0;
     gDailyPlotDone = 0;
-    gMenuMode = 1;
-    gPaused = 1;
-    gContinuousPlay = 0;
-    gTimeStep = 1;
-    LoadSidePrefFiles(gGameSelect);
-    if (entry == 60) {
-        gControlMode = 1;
-        ApplyPlayerPrefs(0);
-    } else {
-        gControlMode = entry == 3 ? 2 : 0;
-        ApplyPlayerPrefs(1);
-    }
+    if (entry == 60)
+        EnterNewGameScreen(1, 0);
+    else
+        EnterNewGameScreen(entry == 3 ? 2 : 0, 1);
     ClearRecordTables();
-    gLastReportFlight = -1;
-    gDay = 3;
-    ResetListPane(0);
-
-    bool rebuild = true;
-    for (;;) {
-        if (rebuild) BuildScreen();
-        rebuild = false;
-        const int32_t id = GetInput(true, true, 1);
-        LiveMouse(kScreenCode);
-        if (id == -1) continue;
-        rebuild = true;
-        if (id >= 1 && id <= 4) {
-            gControlMode = PressSideButton(gControlMode, kTopSide, id);
-        } else if (id == kShortId) {
-            gShortScenario = 1;
-        } else if (id == kFullId) {
-            gShortScenario = 0;
-        } else if (const ScenarioChoice* c = ChoiceForRow(id)) {
-            gScenarioId = c->scenarioId;
-        } else if (id == kStartGameId) {
-            if (const ScenarioChoice* start = ChoiceForScenario(gScenarioId); start && gScenarioId >= 1) {
-                StartGame(*start);
-                return;
-            }
-        } else if (id == ID_ESCAPE) {
-            CloseListPanes();
-            return;
-        }
-    }
+    RunNewGameScreen(kTopSide, BuildScreen, Press);
 }

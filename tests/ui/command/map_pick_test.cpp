@@ -1,9 +1,16 @@
 // Picking on the map: the flights near a click by zoom, the screens that
-// narrow the search, a dragged box, and the one pick of a frame.
+// narrow the search, a dragged box, the one pick of a frame, and the list
+// that lets the player choose when a click finds several things.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "game/data/plane_types_devices.h"
 #include "tests/ui/command/screen_fixture.h"
+#include "ui/command/hover_help.h"
 #include "ui/command/map_pick.h"
+#include "ui/info/pick_unit.h"
+#include "ui/map/map_frame.h"
 #include "ui/map/map_picking.h"
 
 namespace {
@@ -129,6 +136,107 @@ TEST_F(MapPickTest, ADraggedBoxPicksEveryFlightInsideIt) {
     got.assign(gPickFlights, gPickFlights + gPickFlightCount);
     EXPECT_EQ(got, (std::vector<uint32_t>{210, 211}));
     gDragRect.left = -1;
+}
+
+// The chooser's rows: list pane 1 at its half-size rectangle, 14 pixels
+// apart, each with its round button at x 50.
+constexpr int32_t kRowButtonX = 57, kFirstRowY = 568, kRowStep = 14;
+
+class PickUnitTest : public MapPickTest {
+  protected:
+    void SetUp() override {
+        MapPickTest::SetUp();
+        gScreenExit = 0;
+        gRedrawScreen = 0;
+        gPanelSize = 0;
+        std::strcpy(gPlaneType[7].name, "Spitfire I");
+        // Around the click: a plotted raid, a raid radar has not seen, a patrol.
+        PlaceFlight(5, 301, 300, 0);
+        gFlight[5].plotNumber = 3;
+        gFlight[5].estStrength = 12;
+        gFlight[5].estAltitude = 18000;
+        gFlight[5].estSpeed = 220;
+        PlaceFlight(6, 300, 301, 0);
+        gFlight[6].estStrength = 30;
+        PlaceFlight(220, 299, 300, 1);
+        gFlight[220].planeType = 7;
+        gFlight[220].planeCount = 12;
+        gFlight[220].altitude = 15000;
+        gFlight[220].speed = 300;
+    }
+    // A click at the flights, then, once the list is up, a click on (x, y)
+    // or Escape when x is negative.
+    void ClickThenChoose(int32_t x, int32_t y, MapPickRecord* pick) {
+        gLeftClick = 1;
+        gClickX = sx_;
+        gClickY = sy_;
+        if (x >= 0) {
+            Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, 50);
+            Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, 50);
+            Queue(PLAT_EV_LBUTTON_UP, x, y, 0, 51);
+        } else {
+            Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
+        }
+        *pick = MapPickRecord{};
+        PickMapObject(1, pick, 1, 0);
+    }
+};
+
+TEST_F(PickUnitTest, EachRowReturnsTheFlightItShowsAndAnUnseenRaidIsNotOffered) {
+    MapPickRecord pick{};
+    ClickThenChoose(kRowButtonX, kFirstRowY + kRowStep, &pick);
+    // Flight 6 (no plot) has no row, so the second row is the patrol.
+    EXPECT_EQ(pick.flight, 220);
+    EXPECT_EQ(pick.location, -1);
+    EXPECT_EQ(gPanelSize, 0u);
+    const char* raid = FindHelpText(100);
+    const char* patrol = FindHelpText(102);
+    ASSERT_TRUE(raid && patrol);
+    EXPECT_STREQ(raid, "Pick Raid 3 x 12 --- alt 18000  spd 220");
+    EXPECT_STREQ(patrol, "Pick Spitfire I x 12 --- alt 15000  spd 300");
+    EXPECT_EQ(FindHelpText(101), nullptr);
+
+    ClickThenChoose(kRowButtonX, kFirstRowY, &pick);
+    EXPECT_EQ(pick.flight, 5);
+}
+
+TEST_F(PickUnitTest, LeavingTheListPicksNothing) {
+    MapPickRecord pick{};
+    ClickThenChoose(-1, -1, &pick);
+    EXPECT_EQ(pick.flight, -1);
+    EXPECT_EQ(pick.location, -1);
+    EXPECT_EQ(gPanelSize, 0u);
+}
+
+TEST_F(PickUnitTest, WithNoFlightsFoundThePlacesAreListed) {
+    for (int32_t f : {5, 6, 220})
+        gFlightPos[f] = FlightPos{};
+    PlacePlace(1200, 300, 300, 1, 5);
+    PlacePlace(1201, 300, 300, 1, 2);
+    std::strcpy(gLocation[1200].name, "Kenley");
+    std::strcpy(gLocation[1201].name, "Pevensey");
+    RebuildLocationIndex();
+    MapPickRecord pick{};
+    ClickThenChoose(kRowButtonX, kFirstRowY + kRowStep, &pick);
+    ASSERT_EQ(gPickLocationCount, 2u);
+    // The second row is the second place the search found.
+    const int32_t second = int32_t(gLocationPickList[1]);
+    EXPECT_EQ(pick.flight, -1);
+    EXPECT_EQ(pick.location, second);
+    EXPECT_TRUE(second == 1200 || second == 1201);
+    const char* row = FindHelpText(100001);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(std::string(row), std::string("Pick ") + gLocation[second].name + " : " +
+                                    kLocationTypeCodes[gLocation[second].type]);
+}
+
+TEST_F(PickUnitTest, TheMissionReviewKeepsTheRecordAsItIs) {
+    gScreenMode = 17;
+    MapPickRecord pick{1, 2, 3, 4, 5, 6};
+    PickUnit(&pick, 1, 0);
+    EXPECT_EQ(pick.flight, 5);
+    EXPECT_EQ(pick.location, 6);
+    gScreenMode = 0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/command/react_loop.h"
 #include "ui/command/sound_effects.h"
 #include "ui/map/map_picking.h"
+#include "ui/map/strat_map.h"
 
 namespace {
 
@@ -49,12 +50,45 @@ TEST_F(ReactTest, ClockSpeedAndMessageLevelCycle) {
 }
 
 TEST_F(ReactTest, AStartedDayRunsToItsEndAndTheScreenLetsGoOfTheLiveMap) {
-    const uint32_t ticks = gTickCount;
-    Queue(PLAT_EV_CHAR, 0, 0, 's', 100); // START, once the screen is built
+    // START once the screen is built: the character alone, and the whole key
+    // as a window delivers it (the key code of 'S', the character, the release).
+    for (bool wholeKey : {false, true}) {
+        gPaused = 1;
+        gClock = 2160;
+        const uint32_t ticks = gTickCount;
+        if (wholeKey) Queue(PLAT_EV_KEY_DOWN, 0, 0, 'S', 100);
+        Queue(PLAT_EV_CHAR, 0, 0, 's', 100);
+        if (wholeKey) Queue(PLAT_EV_KEY_UP, 0, 0, 'S', 180);
+        ReactMenu();
+        EXPECT_GT(gTickCount, ticks) << wholeKey;
+        EXPECT_EQ(gLiveMapUpdate, 0u) << wholeKey;
+        EXPECT_EQ(gMenuMode, 0u) << wholeKey;
+    }
+}
+
+TEST_F(ReactTest, AClickOnTheOverviewMapHeldDownKeepsTheClockRunning) {
+    ASSERT_TRUE(CreateDragLayer(0x0000E0));
+    gDragEnabled = 1;
+    const StratMap saved = gStratMap;
+    gStratMap.screenX = 900;
+    gStratMap.screenY = 640;
+    gStratMap.picture = EngRect{0, 0, 124, 124};
+    gStratMap.x1 = gStratMap.y1 = 0;
+    gStratMap.x2 = gStratMap.y2 = 4000;
+    // Ten ticks of 200 ms to the end of the day.
+    gPaused = 0;
+    gClock = 2150;
+    const uint32_t start = GetTickMs();
+    // The overview map takes the press; the release comes much later.
+    Queue(PLAT_EV_MOUSE_MOVE, 950, 700, 0, 100);
+    Queue(PLAT_EV_LBUTTON_DOWN, 950, 700, 0, 100);
+    Queue(PLAT_EV_LBUTTON_UP, 950, 700, 0, 5000);
     ReactMenu();
-    EXPECT_GT(gTickCount, ticks);
-    EXPECT_EQ(gLiveMapUpdate, 0u);
-    EXPECT_EQ(gMenuMode, 0u);
+    gDragEnabled = 0;
+    gStratMap = saved;
+    EXPECT_LT(GetTickMs() - start, 5000u) << "the held button stopped the clock";
+    FlushMessages();
+    gLeftHeld = 0;
 }
 
 TEST_F(ReactTest, ASaveRequestHaltsTheDayWhichGoesOnAfterStart) {
