@@ -1,5 +1,7 @@
 #include "ui/map/symbol_cache.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 
 namespace {
@@ -43,32 +45,154 @@ bool Prepare(Entry& e, const Image& from, int32_t scale) {
 }
 } // namespace
 
-bool DrawSymbol(int32_t id, int32_t x, int32_t y, int32_t angle, int32_t scale, const EngRect* clip) {
+namespace {
+// The prepared copy of image id at the angle and scale; null when the image
+// is not loaded. Valid until the next call (entries share slots).
+const Image* Prepared(int32_t id, int32_t angle, int32_t scale) {
     angle = WrapAngle(angle);
     Entry& e = gEntries[Hash(id, angle, scale)];
-    // A prepared copy whose picture is still in its slot is drawn at once.
+    // A prepared copy whose picture is still in its slot is used at once.
     if (e.id == id && e.angle == angle && e.scale == scale && e.image.surface && e.slot > 0 &&
         e.slot < gImageCount && gImage[e.slot].id == id && gImage[e.slot].surface == e.source)
-        return DrawImage(&e.image, x, y, clip, 4000, nullptr);
+        return &e.image;
     const int32_t slot = FindImage(id);
-    if (slot < 1 || !gImage[slot].surface) return false;
+    if (slot < 1 || !gImage[slot].surface) return nullptr;
     const Image& picture = gImage[slot];
-    {
-        const Image* turned = angle ? RotateImage(&picture, angle) : &picture;
-        if (!turned || !turned->surface) return false;
-        if (!Prepare(e, *turned, scale)) return false;
-        e.id = id;
-        e.angle = angle;
-        e.scale = scale;
-        e.source = picture.surface;
-        e.slot = slot;
+    const Image* turned = angle ? RotateImage(&picture, angle) : &picture;
+    if (!turned || !turned->surface) return nullptr;
+    if (!Prepare(e, *turned, scale)) return nullptr;
+    e.id = id;
+    e.angle = angle;
+    e.scale = scale;
+    e.source = picture.surface;
+    e.slot = slot;
+    return &e.image;
+}
+
+// Groups of symbols always drawn together at the same pixel offsets, kept
+// composed into one keyed picture.
+constexpr int32_t kGroups = 4096;
+constexpr int32_t kGroupPixelsMax = 320 * 320; // larger groups are drawn part by part
+struct Group {
+    int32_t count = 0, scale = 0;
+    int32_t ids[kSymbolGroupMax] = {}, dx[kSymbolGroupMax] = {}, dy[kSymbolGroupMax] = {};
+    int32_t slots[kSymbolGroupMax] = {};
+    const Surface* sources[kSymbolGroupMax] = {};
+    Image image; // hot spot at the group's own point
+};
+Group gGroups[kGroups];
+
+uint32_t GroupHash(const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count, int32_t scale) {
+    uint32_t h = uint32_t(scale) * 2246822519u;
+    for (int32_t i = 0; i < count; i++)
+        h = (h ^ uint32_t(ids[i])) * 2654435761u ^ (uint32_t(dx[i]) * 40503u + uint32_t(dy[i]) * 97u);
+    return h % uint32_t(kGroups);
+}
+
+bool SameGroup(const Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
+               int32_t scale) {
+    if (!g.image.surface || g.count != count || g.scale != scale) return false;
+    for (int32_t i = 0; i < count; i++) {
+        if (g.ids[i] != ids[i] || g.dx[i] != dx[i] || g.dy[i] != dy[i]) return false;
+        const int32_t slot = g.slots[i];
+        if (slot < 1 || slot >= gImageCount || gImage[slot].id != ids[i] ||
+            gImage[slot].surface != g.sources[i])
+            return false;
     }
-    return DrawImage(&e.image, x, y, clip, 4000, nullptr);
+    return true;
+}
+
+enum class Built { Yes, Unseen, No };
+
+// Composes the group; No when its parts cannot be merged into one keyed
+// picture that draws exactly as they do one by one, Unseen when the group
+// at (x, y) lies outside the clip.
+Built BuildGroup(Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
+                 int32_t scale, int32_t x, int32_t y, const EngRect& clip) {
+    EngRect box{0, 0, 0, 0};
+    uint16_t key = 0;
+    for (int32_t i = 0; i < count; i++) {
+        const Image* part = Prepared(ids[i], 0, scale);
+        if (!part || !part->surface->hasColourKey) return Built::No;
+        if (i == 0) key = part->surface->colourKey;
+        if (part->surface->colourKey != key) return Built::No;
+        EngRect r{dx[i] - part->hotX, dy[i] - part->hotY, 0, 0};
+        r.right = r.left + part->width;
+        r.bottom = r.top + part->height;
+        if (i == 0)
+            box = r;
+        else
+            UnionRect(&box, &r);
+    }
+    if (x + box.right <= clip.left || x + box.left >= clip.right || y + box.bottom <= clip.top ||
+        y + box.top >= clip.bottom)
+        return Built::Unseen;
+    const int32_t w = box.right - box.left, h = box.bottom - box.top;
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kGroupPixelsMax) return Built::No;
+    if (!g.image.surface || g.image.surface->width != w || g.image.surface->height != h) {
+        ReleaseSurface(g.image.surface);
+        g.image.surface = CreateSurface(w, h);
+        if (!g.image.surface) return Built::No;
+    }
+    Surface* s = g.image.surface;
+    std::fill_n(s->pixels, size_t(s->pitch) * size_t(h), key);
+    s->colourKey = key;
+    s->hasColourKey = 1;
+    for (int32_t i = 0; i < count; i++) {
+        const int32_t slot = FindImage(ids[i]);
+        const Image* part = Prepared(ids[i], 0, scale);
+        if (!part || slot < 1 || !DrawImage(part, dx[i] - box.left, dy[i] - box.top, nullptr, 4000, s))
+            return Built::No;
+        g.ids[i] = ids[i];
+        g.dx[i] = dx[i];
+        g.dy[i] = dy[i];
+        g.slots[i] = slot;
+        g.sources[i] = gImage[slot].surface;
+    }
+    g.image.id = ids[0];
+    g.image.width = w;
+    g.image.height = h;
+    g.image.hotX = -box.left;
+    g.image.hotY = -box.top;
+    g.count = count;
+    g.scale = scale;
+    return Built::Yes;
+}
+} // namespace
+
+bool DrawSymbol(int32_t id, int32_t x, int32_t y, int32_t angle, int32_t scale, const EngRect* clip) {
+    const Image* img = Prepared(id, angle, scale);
+    return img && DrawImage(img, x, y, clip, 4000, nullptr);
+}
+
+void DrawSymbolGroup(const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count, int32_t x,
+                     int32_t y, int32_t scale, const EngRect* clip) {
+    if (count <= 0) return;
+    EngRect c{0, 0, 0, 0};
+    if (clip)
+        c = *clip;
+    else if (gBackBuffer)
+        c = gScreenRect;
+    if (count <= kSymbolGroupMax) {
+        Group& g = gGroups[GroupHash(ids, dx, dy, count, scale)];
+        const Built built = SameGroup(g, ids, dx, dy, count, scale)
+                                ? Built::Yes
+                                : BuildGroup(g, ids, dx, dy, count, scale, x, y, c);
+        if (built == Built::Yes) DrawImage(&g.image, x, y, clip, 4000, nullptr);
+        if (built != Built::No) return;
+        g.count = 0;
+    }
+    for (int32_t i = 0; i < count; i++)
+        DrawSymbol(ids[i], x + dx[i], y + dy[i], 0, scale, clip);
 }
 
 void ClearSymbolCache() {
     for (Entry& e : gEntries) {
         ReleaseSurface(e.image.surface);
         e = Entry{};
+    }
+    for (Group& g : gGroups) {
+        ReleaseSurface(g.image.surface);
+        g = Group{};
     }
 }
