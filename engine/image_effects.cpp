@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/draw_primitives.h"
 #include "engine/engine_maths.h"
 #include "engine/image_draw.h"
@@ -108,7 +112,30 @@ bool BlendInPlace(const Placed& pl, int32_t opacity, const EngRect* clip, bool u
     for (int32_t y = d.top; y < d.bottom; y++) {
         const uint16_t* srow = src->pixels + size_t(y - pl.dest.top) * src->pitch;
         uint16_t* drow = t->pixels + size_t(y) * t->pitch;
-        for (int32_t x = d.left; x < d.right; x++) {
+        int32_t x = d.left;
+#ifdef __SSE2__
+        // Eight pixels at a time on the channel values: (q x b + p x a) / 256
+        // of each field fits sixteen bits and equals the masked form above.
+        const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
+        const __m128i k = _mm_set1_epi16(int16_t(key)), sk = _mm_set1_epi16(int16_t(uint16_t(scratchKey)));
+        const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
+        for (; x + 8 <= d.right; x += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + (x - pl.dest.left)));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+            auto mix = [&](__m128i qc, __m128i pc) {
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(qc, vb), _mm_mullo_epi16(pc, va)), 8);
+            };
+            const __m128i r = mix(_mm_srli_epi16(q, 11), _mm_srli_epi16(p, 11));
+            const __m128i g =
+                mix(_mm_and_si128(_mm_srli_epi16(q, 5), m6), _mm_and_si128(_mm_srli_epi16(p, 5), m6));
+            const __m128i bl = mix(_mm_and_si128(q, m5), _mm_and_si128(p, m5));
+            const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), bl);
+            const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x),
+                             _mm_or_si128(_mm_and_si128(keep, q), _mm_andnot_si128(keep, out)));
+        }
+#endif
+        for (; x < d.right; x++) {
             const uint32_t p = srow[x - pl.dest.left];
             if (p == key) continue;
             const uint32_t q = drow[x];

@@ -128,6 +128,19 @@ TEST_F(ImageEffectsTest, BlendStaysInsideTheClipAndTheTarget) {
         DrawImageBlended(img, c.x, c.y, 96, &c.clip, 0, 4000, false, t, nullptr);
         EXPECT_EQ(std::vector<uint16_t>(t->pixels, t->pixels + 12), want) << c.x << "," << c.y;
     }
+    // A wide row of every kind of pixel over every kind of background.
+    Surface* wide = Blank(21, 2);
+    Surface* under = Blank(21, 2);
+    for (int32_t i = 0; i < 42; i++) {
+        wide->pixels[i] = i % 5 == 2 ? kMagenta : uint16_t(i * 0x3C71 + 0x0841);
+        under->pixels[i] = uint16_t(0xFFFF - i * 0x2F35);
+    }
+    Image* wimg = MakeImage(2, wide, kMagenta, 0, 0);
+    std::vector<uint16_t> want(under->pixels, under->pixels + 42);
+    for (int32_t i = 0; i < 42; i++)
+        if (wide->pixels[i] != kMagenta) want[i] = blend(under->pixels[i], wide->pixels[i]);
+    EXPECT_TRUE(DrawImageBlended(wimg, 0, 0, 96, nullptr, 0, 4000, false, under, nullptr));
+    EXPECT_EQ(std::vector<uint16_t>(under->pixels, under->pixels + 42), want);
 }
 
 } // namespace

@@ -69,16 +69,21 @@ const Image* Prepared(int32_t id, int32_t angle, int32_t scale) {
     return &e.image;
 }
 
-// Groups of symbols always drawn together at the same pixel offsets, kept
-// composed into one keyed picture.
+// Groups of symbols always drawn together at the same pixel offsets: their
+// layout is kept, and their picture composed into one keyed copy once seen.
 constexpr int32_t kGroups = 4096;
 constexpr int32_t kGroupPixelsMax = 320 * 320; // larger groups are drawn part by part
+enum class Kind : uint8_t { None, Merged, Parts };
 struct Group {
+    Kind kind = Kind::None; // Parts: drawn one by one (too large, or keys differ)
+    bool composed = false;
     int32_t count = 0, scale = 0;
     int32_t ids[kSymbolGroupMax] = {}, dx[kSymbolGroupMax] = {}, dy[kSymbolGroupMax] = {};
     int32_t slots[kSymbolGroupMax] = {};
     const Surface* sources[kSymbolGroupMax] = {};
-    Image image; // hot spot at the group's own point
+    EngRect box; // around the group's point
+    uint16_t key = 0;
+    Image image; // hot spot at the group's point
 };
 Group gGroups[kGroups];
 
@@ -91,7 +96,7 @@ uint32_t GroupHash(const int32_t* ids, const int32_t* dx, const int32_t* dy, int
 
 bool SameGroup(const Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
                int32_t scale) {
-    if (!g.image.surface || g.count != count || g.scale != scale) return false;
+    if (g.kind == Kind::None || g.count != count || g.scale != scale) return false;
     for (int32_t i = 0; i < count; i++) {
         if (g.ids[i] != ids[i] || g.dx[i] != dx[i] || g.dy[i] != dy[i]) return false;
         const int32_t slot = g.slots[i];
@@ -102,61 +107,62 @@ bool SameGroup(const Group& g, const int32_t* ids, const int32_t* dx, const int3
     return true;
 }
 
-enum class Built { Yes, Unseen, No };
-
-// Composes the group; No when its parts cannot be merged into one keyed
-// picture that draws exactly as they do one by one, Unseen when the group
-// at (x, y) lies outside the clip.
-Built BuildGroup(Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
-                 int32_t scale, int32_t x, int32_t y, const EngRect& clip) {
-    EngRect box{0, 0, 0, 0};
-    uint16_t key = 0;
-    for (int32_t i = 0; i < count; i++) {
-        const Image* part = Prepared(ids[i], 0, scale);
-        if (!part || !part->surface->hasColourKey) return Built::No;
-        if (i == 0) key = part->surface->colourKey;
-        if (part->surface->colourKey != key) return Built::No;
-        EngRect r{dx[i] - part->hotX, dy[i] - part->hotY, 0, 0};
-        r.right = r.left + part->width;
-        r.bottom = r.top + part->height;
-        if (i == 0)
-            box = r;
-        else
-            UnionRect(&box, &r);
-    }
-    if (x + box.right <= clip.left || x + box.left >= clip.right || y + box.bottom <= clip.top ||
-        y + box.top >= clip.bottom)
-        return Built::Unseen;
-    const int32_t w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0 || int64_t(w) * h > kGroupPixelsMax) return Built::No;
-    if (!g.image.surface || g.image.surface->width != w || g.image.surface->height != h) {
-        ReleaseSurface(g.image.surface);
-        g.image.surface = CreateSurface(w, h);
-        if (!g.image.surface) return Built::No;
-    }
-    Surface* s = g.image.surface;
-    std::fill_n(s->pixels, size_t(s->pitch) * size_t(h), key);
-    s->colourKey = key;
-    s->hasColourKey = 1;
+// Lays the group out; false when a part is not loaded (nothing is kept).
+bool LayOut(Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
+            int32_t scale) {
+    g.kind = Kind::None;
+    g.composed = false;
+    bool merge = true;
     for (int32_t i = 0; i < count; i++) {
         const int32_t slot = FindImage(ids[i]);
         const Image* part = Prepared(ids[i], 0, scale);
-        if (!part || slot < 1 || !DrawImage(part, dx[i] - box.left, dy[i] - box.top, nullptr, 4000, s))
-            return Built::No;
+        if (!part || slot < 1) return false;
+        if (i == 0) g.key = part->surface->colourKey;
+        merge = merge && part->surface->hasColourKey && part->surface->colourKey == g.key;
+        EngRect r{dx[i] - part->hotX, dy[i] - part->hotY, 0, 0};
+        r.right = r.left + part->width;
+        r.bottom = r.top + part->height;
+        if (i == 0) g.box = r;
+        g.box = EngRect{std::min(g.box.left, r.left), std::min(g.box.top, r.top),
+                        std::max(g.box.right, r.right), std::max(g.box.bottom, r.bottom)};
         g.ids[i] = ids[i];
         g.dx[i] = dx[i];
         g.dy[i] = dy[i];
         g.slots[i] = slot;
         g.sources[i] = gImage[slot].surface;
     }
-    g.image.id = ids[0];
-    g.image.width = w;
-    g.image.height = h;
-    g.image.hotX = -box.left;
-    g.image.hotY = -box.top;
+    const int32_t w = g.box.right - g.box.left, h = g.box.bottom - g.box.top;
     g.count = count;
     g.scale = scale;
-    return Built::Yes;
+    g.kind = merge && w > 0 && h > 0 && int64_t(w) * h <= kGroupPixelsMax ? Kind::Merged : Kind::Parts;
+    return true;
+}
+
+// The parts composed in order onto the key colour: drawn keyed, the same
+// pixels as the parts drawn one by one.
+bool Compose(Group& g) {
+    const int32_t w = g.box.right - g.box.left, h = g.box.bottom - g.box.top;
+    if (!g.image.surface || g.image.surface->width != w || g.image.surface->height != h) {
+        ReleaseSurface(g.image.surface);
+        g.image.surface = CreateSurface(w, h);
+        if (!g.image.surface) return false;
+    }
+    Surface* s = g.image.surface;
+    std::fill_n(s->pixels, size_t(s->pitch) * size_t(h), g.key);
+    s->colourKey = g.key;
+    s->hasColourKey = 1;
+    for (int32_t i = 0; i < g.count; i++) {
+        const Image* part = Prepared(g.ids[i], 0, g.scale);
+        if (!part) return false;
+        DrawImage(part, g.dx[i] - g.box.left, g.dy[i] - g.box.top, nullptr, 4000, s);
+    }
+    g.image.id = g.ids[0];
+    g.image.width = w;
+    g.image.height = h;
+    g.image.hotX = -g.box.left;
+    g.image.hotY = -g.box.top;
+    g.composed = true;
+    return true;
 }
 } // namespace
 
@@ -168,19 +174,23 @@ bool DrawSymbol(int32_t id, int32_t x, int32_t y, int32_t angle, int32_t scale, 
 void DrawSymbolGroup(const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count, int32_t x,
                      int32_t y, int32_t scale, const EngRect* clip) {
     if (count <= 0) return;
-    EngRect c{0, 0, 0, 0};
-    if (clip)
-        c = *clip;
-    else if (gBackBuffer)
-        c = gScreenRect;
     if (count <= kSymbolGroupMax) {
         Group& g = gGroups[GroupHash(ids, dx, dy, count, scale)];
-        const Built built = SameGroup(g, ids, dx, dy, count, scale)
-                                ? Built::Yes
-                                : BuildGroup(g, ids, dx, dy, count, scale, x, y, c);
-        if (built == Built::Yes) DrawImage(&g.image, x, y, clip, 4000, nullptr);
-        if (built != Built::No) return;
-        g.count = 0;
+        if (SameGroup(g, ids, dx, dy, count, scale) || LayOut(g, ids, dx, dy, count, scale)) {
+            EngRect c{0, 0, 0, 0};
+            if (clip)
+                c = *clip;
+            else if (gBackBuffer)
+                c = gScreenRect;
+            // Nothing of a group outside the clip would be drawn.
+            if (x + g.box.right <= c.left || x + g.box.left >= c.right || y + g.box.bottom <= c.top ||
+                y + g.box.top >= c.bottom)
+                return;
+            if (g.kind == Kind::Merged && (g.composed || Compose(g))) {
+                DrawImage(&g.image, x, y, clip, 4000, nullptr);
+                return;
+            }
+        }
     }
     for (int32_t i = 0; i < count; i++)
         DrawSymbol(ids[i], x + dx[i], y + dy[i], 0, scale, clip);
