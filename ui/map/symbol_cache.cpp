@@ -1,11 +1,14 @@
 #include "ui/map/symbol_cache.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/engine.h"
 
 namespace {
-constexpr int32_t kEntries = 4096;
+// Four ways to a set, so that the many turned flight sprites and the cloud
+// puffs of one frame do not keep pushing each other out.
+constexpr int32_t kWays = 4, kSets = 4096, kEntries = kWays * kSets;
 
 struct Entry {
     int32_t id = 0, angle = 0, scale = 0, slot = 0;
@@ -16,8 +19,9 @@ Entry gEntries[kEntries];
 
 uint32_t Hash(int32_t id, int32_t angle, int32_t scale) {
     uint32_t h = uint32_t(id) * 2654435761u ^ uint32_t(angle) * 40503u ^ uint32_t(scale) * 2246822519u;
-    return h % uint32_t(kEntries);
+    return h % uint32_t(kSets);
 }
+uint8_t gVictim[kSets]; // the way a miss replaces next, round the set
 
 // A copy of the picture at the scale, sampled as the engine's stretch does.
 bool Prepare(Entry& e, const Image& from, int32_t scale) {
@@ -26,10 +30,14 @@ bool Prepare(Entry& e, const Image& from, int32_t scale) {
     Surface* s = CreateSurface(w, h);
     if (!s) return false;
     const Surface* src = from.surface;
+    std::vector<int32_t> cols(static_cast<size_t>(w));
+    for (int32_t x = 0; x < w; x++)
+        cols[size_t(x)] = int32_t(int64_t(x) * from.width / w);
     for (int32_t y = 0; y < h; y++) {
         const uint16_t* row = src->pixels + size_t(int64_t(y) * from.height / h) * src->pitch;
+        uint16_t* out = s->pixels + size_t(y) * s->pitch;
         for (int32_t x = 0; x < w; x++)
-            s->pixels[size_t(y) * s->pitch + x] = row[int64_t(x) * from.width / w];
+            out[x] = row[cols[size_t(x)]];
     }
     s->colourKey = src->colourKey;
     s->hasColourKey = src->hasColourKey;
@@ -50,11 +58,18 @@ namespace {
 // is not loaded. Valid until the next call (entries share slots).
 const Image* Prepared(int32_t id, int32_t angle, int32_t scale) {
     angle = WrapAngle(angle);
-    Entry& e = gEntries[Hash(id, angle, scale)];
-    // A prepared copy whose picture is still in its slot is used at once.
-    if (e.id == id && e.angle == angle && e.scale == scale && e.image.surface && e.slot > 0 &&
-        e.slot < gImageCount && gImage[e.slot].id == id && gImage[e.slot].surface == e.source)
-        return &e.image;
+    const uint32_t set = Hash(id, angle, scale);
+    Entry* ways = &gEntries[set * kWays];
+    for (int32_t w = 0; w < kWays; w++) {
+        Entry& e = ways[w];
+        if (e.id != id || e.angle != angle || e.scale != scale || !e.image.surface) continue;
+        // A prepared copy whose picture is still in its slot is used at once.
+        if (e.slot > 0 && e.slot < gImageCount && gImage[e.slot].id == id &&
+            gImage[e.slot].surface == e.source)
+            return &e.image;
+    }
+    Entry& e = ways[gVictim[set]];
+    gVictim[set] = uint8_t((gVictim[set] + 1) % kWays);
     const int32_t slot = FindImage(id);
     if (slot < 1 || !gImage[slot].surface) return nullptr;
     const Image& picture = gImage[slot];
