@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/draw_primitives.h"
 #include "engine/engine_maths.h"
 #include "engine/image_draw.h"
+#include "engine/present.h"
 
 namespace {
 
@@ -79,6 +84,69 @@ void Outline(const Image* source, Surface* dst, uint16_t outline, uint16_t fill)
                 dst->pixels[size_t(y + 1) * dst->pitch + x + 1] = p;
         }
     }
+}
+
+// One opacity over the whole picture, blended straight into the target: the
+// same pixels as blending a copy of the background and drawing it back keyed
+// (so a result equal to that copy's key leaves the pixel as it was).
+bool BlendInPlace(const Placed& pl, int32_t opacity, const EngRect* clip, bool update, Surface* t) {
+    EngRect c;
+    if (clip)
+        c = *clip;
+    else if (t == gBackBuffer)
+        c = gScreenRect;
+    else if (!GetSurfaceRect(t, &c))
+        return false;
+    EngRect bounds{0, 0, t->width, t->height};
+    ClipRect(nullptr, &bounds, &c);
+    EngRect d = pl.dest;
+    ClipRect(nullptr, &c, &d);
+    const Surface* src = pl.image->surface;
+    d.right = std::min(d.right, pl.dest.left + src->width);
+    d.bottom = std::min(d.bottom, pl.dest.top + src->height);
+    if (d.right <= d.left || d.bottom <= d.top) return false;
+    const uint32_t a = uint32_t(std::clamp(opacity, 0, 128) * 2), b = 256 - a;
+    const uint16_t key = KeyOf(pl.image);
+    uint32_t scratchKey = 0;
+    ColourKeyValue(&gKeyColourRecord, &scratchKey);
+    for (int32_t y = d.top; y < d.bottom; y++) {
+        const uint16_t* srow = src->pixels + size_t(y - pl.dest.top) * src->pitch;
+        uint16_t* drow = t->pixels + size_t(y) * t->pitch;
+        int32_t x = d.left;
+#ifdef __SSE2__
+        // Eight pixels at a time on the channel values: (q x b + p x a) / 256
+        // of each field fits sixteen bits and equals the masked form above.
+        const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
+        const __m128i k = _mm_set1_epi16(int16_t(key)), sk = _mm_set1_epi16(int16_t(uint16_t(scratchKey)));
+        const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
+        for (; x + 8 <= d.right; x += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + (x - pl.dest.left)));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+            auto mix = [&](__m128i qc, __m128i pc) {
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(qc, vb), _mm_mullo_epi16(pc, va)), 8);
+            };
+            const __m128i r = mix(_mm_srli_epi16(q, 11), _mm_srli_epi16(p, 11));
+            const __m128i g =
+                mix(_mm_and_si128(_mm_srli_epi16(q, 5), m6), _mm_and_si128(_mm_srli_epi16(p, 5), m6));
+            const __m128i bl = mix(_mm_and_si128(q, m5), _mm_and_si128(p, m5));
+            const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), bl);
+            const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x),
+                             _mm_or_si128(_mm_and_si128(keep, q), _mm_andnot_si128(keep, out)));
+        }
+#endif
+        for (; x < d.right; x++) {
+            const uint32_t p = srow[x - pl.dest.left];
+            if (p == key) continue;
+            const uint32_t q = drow[x];
+            const uint32_t out = (((q & 0xF800) * b + (p & 0xF800) * a) >> 8 & 0xF800) |
+                                 (((q & 0x07E0) * b + (p & 0x07E0) * a) >> 8 & 0x07E0) |
+                                 (((q & 0x001F) * b + (p & 0x001F) * a) >> 8 & 0x001F);
+            if (out != uint16_t(scratchKey)) drow[x] = uint16_t(out);
+        }
+    }
+    if (update) UpdateScreen();
+    return true;
 }
 
 } // namespace
@@ -174,6 +242,8 @@ bool DrawImageBlended(const Image* image, int32_t x, int32_t y, int32_t opacity,
     Placed pl;
     if (!Place(image, x, y, angle, scale, &pl)) return false;
     Surface* t = target ? target : gBackBuffer;
+    if (!t || !t->pixels) return false;
+    if (!(alpha && alpha->weights) && !t->lost) return BlendInPlace(pl, opacity, clip, update, t);
     if (!GrabBackground(t, pl.dest)) return false;
     const Surface* src = pl.image->surface;
     Surface* bg = gBackScratch.surface;

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/heap.h"
 #include "engine/present.h"
@@ -423,15 +429,60 @@ bool BlitRects(Surface* src, Surface* dst, const EngRect& sr, const EngRect& dr,
         ReleaseSurface(tmp);
         return ok;
     }
+    const size_t sp = size_t(src->pitch), dp = size_t(dst->pitch);
+    const uint16_t* sbase = src->pixels + sr.left;
+    uint16_t* dbase = dst->pixels + size_t(dr.top) * dp + dr.left;
+    if (sw == dw && sh == dh) {
+        sbase += size_t(sr.top) * sp;
+        for (int32_t y = 0; y < dh; y++) {
+            const uint16_t* s = sbase + size_t(y) * sp;
+            uint16_t* d = dbase + size_t(y) * dp;
+            if (!keyed) {
+                if (s != d) std::memcpy(d, s, size_t(dw) * sizeof *d);
+                continue;
+            }
+            int32_t x = 0;
+#ifdef __SSE2__
+            // Eight pixels at a time: where the source holds the key the
+            // destination's own pixel is written back.
+            const __m128i k = _mm_set1_epi16(int16_t(key));
+            for (; x + 8 <= dw; x += 8) {
+                const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                const __m128i dpx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+                const __m128i keep = _mm_cmpeq_epi16(sv, k);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                                 _mm_or_si128(_mm_and_si128(keep, dpx), _mm_andnot_si128(keep, sv)));
+            }
+#endif
+            for (; x < dw; x++)
+                if (s[x] != key) d[x] = s[x];
+        }
+        return true;
+    }
+    // Stretching: each destination column and row takes the source one
+    // that floor(i x source / destination) names, worked out once.
+    int32_t stackCols[1024];
+    std::unique_ptr<int32_t[]> heapCols;
+    int32_t* cols = stackCols;
+    if (dw > 1024) {
+        heapCols.reset(new (std::nothrow) int32_t[size_t(dw)]);
+        if (!heapCols) return false;
+        cols = heapCols.get();
+    }
+    for (int32_t x = 0; x < dw; x++)
+        cols[x] = int32_t(int64_t(x) * sw / dw);
     for (int32_t y = 0; y < dh; y++) {
-        int32_t sy = sr.top + (sh == dh ? y : int32_t(int64_t(y) * sh / dh));
-        const uint16_t* srow = src->pixels + size_t(sy) * src->pitch;
-        uint16_t* drow = dst->pixels + size_t(dr.top + y) * dst->pitch + dr.left;
-        for (int32_t x = 0; x < dw; x++) {
-            int32_t sx = sr.left + (sw == dw ? x : int32_t(int64_t(x) * sw / dw));
-            uint16_t p = srow[sx];
-            if (keyed && p == key) continue;
-            drow[x] = p;
+        const int32_t sy = sr.top + (sh == dh ? y : int32_t(int64_t(y) * sh / dh));
+        const uint16_t* s = sbase + size_t(sy) * sp;
+        uint16_t* d = dbase + size_t(y) * dp;
+        if (keyed) {
+            for (int32_t x = 0; x < dw; x++) {
+                const uint16_t p = s[cols[x]];
+                d[x] = p != key ? p : d[x];
+            }
+        } else {
+            for (int32_t x = 0; x < dw; x++)
+                d[x] = s[cols[x]];
         }
     }
     return true;

@@ -16,6 +16,7 @@ bool gPrimaryChanged = false;
 
 bool EnsurePrimary() {
     if (gPrimary && gPrimary->width == gScreenWidth && gPrimary->height == gScreenHeight) return true;
+    if (gPrimary) PlatReleaseFrame();
     ReleaseSurface(gPrimary);
     gPrimary = CreateSurface(gScreenWidth, gScreenHeight);
     gPrimaryChanged = true;
@@ -40,12 +41,15 @@ void PaintFromBackBuffer() {
 void FlipPrimaryPages() {
     if (!gPrimary || !gComposeSurface) return;
     if (gPrimary->width != gComposeSurface->width || gPrimary->height != gComposeSurface->height) return;
+    // The shown page becomes the one drawn on next.
+    PlatReleaseFrame();
     std::swap(gPrimary, gComposeSurface);
     TouchPrimary();
     PresentPrimary();
 }
 
 void ReleasePrimary() {
+    if (gPrimary) PlatReleaseFrame();
     ReleaseSurface(gPrimary);
     gPrimary = nullptr;
 }

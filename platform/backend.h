@@ -26,6 +26,7 @@ KSV_BACKEND_DECLS(Headless)
 
 int32_t HeadlessPullAudio(int16_t* out, int32_t frames);
 bool HeadlessFrame(const uint16_t** pixels, int32_t* width, int32_t* height);
+void HeadlessReleaseFrame();
 const std::string& HeadlessLog();
 void HeadlessQueue(const PlatEvent& ev, uint32_t delayMs);
 void HeadlessLoadScript(const char* path);

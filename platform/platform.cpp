@@ -64,6 +64,9 @@ void PlatCloseWindow() { KSV_DISPATCH(CloseWindow()); }
 bool PlatWindowOpen() { return KSV_DISPATCH(WindowOpen()); }
 void PlatDesktopSize(int32_t* w, int32_t* h) { KSV_DISPATCH(DesktopSize(w, h)); }
 void PlatPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) { KSV_DISPATCH(Present(px, w, h, pitch)); }
+void PlatReleaseFrame() {
+    if (PlatIsHeadless()) HeadlessReleaseFrame();
+}
 void PlatSetCursor(int32_t c) { KSV_DISPATCH(SetCursor(c)); }
 bool PlatPollEvent(PlatEvent* ev) { return KSV_DISPATCH(PollEvent(ev)); }
 void PlatWaitEvent(int32_t ms) { KSV_DISPATCH(WaitEvent(ms)); }

@@ -57,7 +57,11 @@ void PlatCloseWindow();
 bool PlatWindowOpen();
 void PlatDesktopSize(int32_t* width, int32_t* height);
 // Shows a finished frame of width x height RGB565 pixels, pitch in pixels.
+// The pixels must stay as they are until the next present or PlatReleaseFrame
+// (the headless back end reads them only when the frame is looked at).
 void PlatPresent(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch);
+// The pixels of the last present are about to change or be freed.
+void PlatReleaseFrame();
 void PlatSetCursor(int32_t cursor);
 
 // Input. PlatPollEvent never blocks; PlatWaitEvent blocks up to ms for the

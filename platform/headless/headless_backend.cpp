@@ -59,6 +59,12 @@ std::vector<uint16_t> gWrittenFrame;
 int32_t gFrameNumber = 0;
 std::string gLog;
 uint64_t gLastActivity = 0;  // virtual time of the last event or changed frame
+// The pixels of the last present, copied only when the frame is read (a test,
+// a screenshot, KSV_FRAMES, the idle check) or the engine lets them go.
+const uint16_t* gPending = nullptr;
+int32_t gPendingW = 0, gPendingH = 0, gPendingPitch = 0;
+uint64_t gLastTake = 0;  // virtual time the pending frame was last taken
+constexpr uint64_t kTakeEveryMs = 1000;  // how often waiting looks for a changed frame
 
 std::mutex gAudioMutex;
 PlatMixFn gMix = nullptr;
@@ -282,6 +288,18 @@ void NoteFrameLocked() {
     PlatWritePng(name, gFrame.data(), gFrameW, gFrameH, gFrameW);
 }
 
+void TakeFrameLocked() {
+    if (!gPending) return;
+    gFrame.resize(size_t(gPendingW) * size_t(gPendingH));
+    for (int32_t y = 0; y < gPendingH; y++)
+        std::memcpy(&gFrame[size_t(y) * gPendingW], gPending + size_t(y) * gPendingPitch, size_t(gPendingW) * 2);
+    gFrameW = gPendingW;
+    gFrameH = gPendingH;
+    gPending = nullptr;
+    gLastTake = gClock;
+    NoteFrameLocked();
+}
+
 }  // namespace
 
 bool HeadlessOpenWindow(const char*, int32_t width, int32_t height, bool) {
@@ -309,11 +327,18 @@ void HeadlessDesktopSize(int32_t* w, int32_t* h) {
 void HeadlessPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) {
     if (!px || w <= 0 || h <= 0) return;
     std::lock_guard<std::mutex> lock(gMutex);
-    gFrame.resize(size_t(w) * size_t(h));
-    for (int32_t y = 0; y < h; y++) std::memcpy(&gFrame[size_t(y) * w], px + size_t(y) * pitch, size_t(w) * 2);
-    gFrameW = w;
-    gFrameH = h;
-    NoteFrameLocked();
+    gPending = px;
+    gPendingW = w;
+    gPendingH = h;
+    gPendingPitch = pitch;
+    // Every changed frame is written, so each one is taken at once.
+    const char* dir = std::getenv("KSV_FRAMES");
+    if (dir && *dir) TakeFrameLocked();
+}
+
+void HeadlessReleaseFrame() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    TakeFrameLocked();
 }
 
 void HeadlessSetCursor(int32_t) {}
@@ -335,8 +360,13 @@ void HeadlessWaitEvent(int32_t ms) {
         LoadScriptLocked();
         target = gClock + uint64_t(ms < 0 ? 0 : ms);
         if (!gQueue.empty() && gQueue.front().time < target) target = std::max<uint64_t>(gQueue.front().time, gClock);
-        if (gQueue.empty() && IdleLimitMs() && gClock - gLastActivity > IdleLimitMs())
-            Fail("the program waits for input and the script has ended");
+        // Only the main thread draws, so only it may read the presented pixels.
+        const bool main = PlatOnMainThread();
+        if (main && gClock - gLastTake >= kTakeEveryMs) TakeFrameLocked();
+        if (gQueue.empty() && IdleLimitMs() && gClock - gLastActivity > IdleLimitMs()) {
+            if (main) TakeFrameLocked();
+            if (gClock - gLastActivity > IdleLimitMs()) Fail("the program waits for input and the script has ended");
+        }
     }
     if (PlatOnMainThread()) gClock = target;
     else std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int32_t>(ms, 2)));
@@ -394,6 +424,7 @@ void HeadlessShutdown() {
 
 bool HeadlessFrame(const uint16_t** px, int32_t* w, int32_t* h) {
     std::lock_guard<std::mutex> lock(gMutex);
+    TakeFrameLocked();
     if (gFrame.empty()) return false;
     *px = gFrame.data();
     *w = gFrameW;

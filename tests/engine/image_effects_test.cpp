@@ -97,4 +97,50 @@ TEST_F(ImageEffectsTest, BlendMixesByOpacityOrPerPixelWeights) {
     EXPECT_EQ(t2->pixels[1], kBlue);
 }
 
+// A single opacity blends straight into the target: the same pixels as the
+// blended copy drawn back keyed, only where the clip and the target allow.
+TEST_F(ImageEffectsTest, BlendStaysInsideTheClipAndTheTarget) {
+    Surface* px = Make({"abm", "mab", "bma"}, {{'a', kRed}, {'b', kGreen}, {'m', kMagenta}});
+    Image* img = MakeImage(1, px, kMagenta, 1, 1);
+    auto blend = [](uint16_t q, uint16_t p) {
+        uint16_t out = 0;
+        for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu})
+            out |= uint16_t((((q & m) * 64 + (p & m) * 192) / 256) & m);
+        return out;
+    };
+    struct Case {
+        int32_t x, y;
+        EngRect clip;
+    };
+    for (const Case& c : {Case{1, 1, {0, 0, 4, 3}}, Case{0, 0, {0, 0, 4, 3}}, Case{3, 2, {0, 0, 4, 3}},
+                          Case{1, 1, {1, 0, 2, 3}}, Case{2, 1, {-5, -5, 9, 9}}}) {
+        Surface* t = Blank(4, 3, kBlue);
+        std::vector<uint16_t> want(12, kBlue);
+        for (int32_t y = 0; y < 3; y++)
+            for (int32_t x = 0; x < 3; x++) {
+                const int32_t tx = c.x - 1 + x, ty = c.y - 1 + y;
+                const uint16_t p = px->pixels[y * 3 + x];
+                if (p == kMagenta || tx < std::max(0, c.clip.left) || ty < std::max(0, c.clip.top) ||
+                    tx >= std::min(4, c.clip.right) || ty >= std::min(3, c.clip.bottom))
+                    continue;
+                want[ty * 4 + tx] = blend(kBlue, p);
+            }
+        DrawImageBlended(img, c.x, c.y, 96, &c.clip, 0, 4000, false, t, nullptr);
+        EXPECT_EQ(std::vector<uint16_t>(t->pixels, t->pixels + 12), want) << c.x << "," << c.y;
+    }
+    // A wide row of every kind of pixel over every kind of background.
+    Surface* wide = Blank(21, 2);
+    Surface* under = Blank(21, 2);
+    for (int32_t i = 0; i < 42; i++) {
+        wide->pixels[i] = i % 5 == 2 ? kMagenta : uint16_t(i * 0x3C71 + 0x0841);
+        under->pixels[i] = uint16_t(0xFFFF - i * 0x2F35);
+    }
+    Image* wimg = MakeImage(2, wide, kMagenta, 0, 0);
+    std::vector<uint16_t> want(under->pixels, under->pixels + 42);
+    for (int32_t i = 0; i < 42; i++)
+        if (wide->pixels[i] != kMagenta) want[i] = blend(under->pixels[i], wide->pixels[i]);
+    EXPECT_TRUE(DrawImageBlended(wimg, 0, 0, 96, nullptr, 0, 4000, false, under, nullptr));
+    EXPECT_EQ(std::vector<uint16_t>(under->pixels, under->pixels + 42), want);
+}
+
 } // namespace

@@ -198,6 +198,52 @@ TEST_F(ImageTableTest, BlitsKeyStretchClipAndGiveUpOnLostSurfaces) {
     EXPECT_TRUE(BltSurface(src, dst, nullptr, nullptr, 0));
 }
 
+// Every destination pixel takes the source pixel floor(i x source / destination)
+// along each axis, keyed pixels leaving the destination alone: the rule the
+// copy, stretch and shrink paths must all keep.
+TEST_F(ImageTableTest, BlitsTakeTheNearestLowerSourcePixelAtEverySize) {
+    Surface* src = Blank(13, 9);
+    for (int32_t i = 0; i < 13 * 9; i++)
+        src->pixels[i] = i % 7 == 3 ? kMagenta : uint16_t(0x0841 * (i % 29) + i);
+    src->colourKey = kMagenta;
+    src->hasColourKey = 1;
+    struct Case {
+        EngRect sr, dr;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {{0, 0, 13, 9}, {2, 1, 15, 10}, 0},            // same size
+        {{0, 0, 13, 9}, {2, 1, 15, 10}, BLT_KEYSRC},   // same size, keyed
+        {{3, 2, 8, 6}, {0, 0, 10, 8}, BLT_KEYSRC},     // doubled
+        {{3, 2, 8, 6}, {1, 1, 16, 13}, 0},             // tripled
+        {{0, 0, 13, 9}, {0, 0, 5, 4}, BLT_KEYSRC},     // shrunk
+        {{1, 1, 12, 8}, {4, 3, 27, 11}, BLT_KEYSRC},   // uneven across, unchanged down
+        {{0, 0, 1024, 9}, {0, 0, 30, 20}, 0},          // source beyond the picture: refused
+        {{0, 0, 13, 9}, {20, 10, 40, 30}, BLT_KEYSRC}, // destination beyond the target: refused
+    };
+    for (const Case& c : cases) {
+        Surface* dst = Blank(30, 20, kWhite);
+        std::vector<uint16_t> want(dst->pixels, dst->pixels + 30 * 20);
+        const int32_t sw = c.sr.right - c.sr.left, sh = c.sr.bottom - c.sr.top;
+        const int32_t dw = c.dr.right - c.dr.left, dh = c.dr.bottom - c.dr.top;
+        const bool fits = c.sr.right <= 13 && c.sr.bottom <= 9 && c.dr.right <= 30 && c.dr.bottom <= 20;
+        for (int32_t y = 0; fits && y < dh; y++)
+            for (int32_t x = 0; x < dw; x++) {
+                const uint16_t p = src->pixels[(c.sr.top + y * sh / dh) * 13 + c.sr.left + x * sw / dw];
+                if ((c.flags & BLT_KEYSRC) && p == kMagenta) continue;
+                want[(c.dr.top + y) * 30 + c.dr.left + x] = p;
+            }
+        EXPECT_EQ(BlitRects(src, dst, c.sr, c.dr, c.flags, false), fits) << c.dr.right << " " << c.dr.bottom;
+        EXPECT_EQ(std::vector<uint16_t>(dst->pixels, dst->pixels + 30 * 20), want)
+            << c.sr.left << "," << c.sr.top << " -> " << c.dr.left << "," << c.dr.top << " " << dw << "x"
+            << dh;
+    }
+    // A part of one surface copied onto itself in place leaves it as it was.
+    std::vector<uint16_t> before(src->pixels, src->pixels + 13 * 9);
+    EXPECT_TRUE(BlitRects(src, src, EngRect{0, 0, 13, 9}, EngRect{0, 0, 13, 9}, 0, false));
+    EXPECT_EQ(std::vector<uint16_t>(src->pixels, src->pixels + 13 * 9), before);
+}
+
 TEST_F(ImageTableTest, CloseLikeFreeingReleasesEverySlotButZero) {
     Surface* px = Blank(2, 2);
     MakeImage(10, px, kMagenta, 0, 0);

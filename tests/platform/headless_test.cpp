@@ -231,6 +231,27 @@ TEST_F(Headless, PresentKeepsTheFrameAndMessageBoxesAreLogged) {
     EXPECT_NE(PlatHeadlessLog().find("[ERROR] text here"), std::string::npos);
 }
 
+// The frame is the pixels as they stand when it is looked at, until the
+// presenter lets them go: then it keeps what they held at that moment.
+TEST_F(Headless, TheFrameIsTakenWhenReadOrWhenThePixelsAreLetGo) {
+    ASSERT_TRUE(PlatOpenWindow("t", 2, 1, false));
+    std::vector<uint16_t> px = {7, 8};
+    PlatPresent(px.data(), 2, 1, 2);
+    px[0] = 9; // drawn again and presented again before anyone looked
+    PlatPresent(px.data(), 2, 1, 2);
+    const uint16_t* f = nullptr;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(PlatHeadlessFrame(&f, &w, &h));
+    EXPECT_EQ(f[0], 9);
+    px[1] = 5;
+    PlatPresent(px.data(), 2, 1, 2);
+    PlatReleaseFrame();
+    px.assign({1, 1}); // the presenter reuses its memory
+    ASSERT_TRUE(PlatHeadlessFrame(&f, &w, &h));
+    EXPECT_EQ(f[0], 9);
+    EXPECT_EQ(f[1], 5);
+}
+
 uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 TEST(PngWriter, WritesAValidImageWithTheExactPixels) {

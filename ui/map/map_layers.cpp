@@ -1,6 +1,9 @@
 // The layers of the strategic map: background art with night shading,
 // places, clouds, flights, the line and box overlays, and the cache that
 // keeps the static layers between frames.
+#include <algorithm>
+#include <vector>
+
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
@@ -159,6 +162,103 @@ int32_t DamageMark(int32_t i) {
     return d < 1 ? 5 : d < 25 ? 4 : d < 50 ? 3 : 2;
 }
 
+namespace {
+// The background art as last drawn over the whole map window, with what it
+// was drawn from: the same tiles in the same places give the same pixels.
+struct TileKey {
+    int32_t slot, id, x, y, angle;
+    const Surface* surface;
+    int32_t width, height, hotX, hotY;
+    bool operator==(const TileKey&) const = default;
+};
+struct BackgroundCache {
+    Surface* surface = nullptr; // the back buffer's size; only the window is used
+    std::vector<TileKey> tiles;
+    EngRect window;
+    int32_t scale = 0, tint = -1;
+    uint8_t game = 0;
+    bool whole = false; // the art covers every pixel of the window
+};
+BackgroundCache gBackground;
+
+TileKey KeyOf(const TileDrawEntry& e) {
+    int32_t slot = e.slot;
+    if ((slot < 0 || slot >= gImageCapacity) && e.id > 0) slot = FindImage(e.id);
+    const Image* img = slot >= 0 && slot < gImageCapacity && gImage ? &gImage[slot] : nullptr;
+    return TileKey{e.slot,
+                   e.id,
+                   e.x,
+                   e.y,
+                   e.angle,
+                   img ? img->surface : nullptr,
+                   img ? img->width : 0,
+                   img ? img->height : 0,
+                   img ? img->hotX : 0,
+                   img ? img->hotY : 0};
+}
+
+void DrawTilesAndNight(int32_t tint) {
+    DrawTileList(&gTileDrawList, &LayerClip(), gViewScale, false, nullptr);
+    if (tint >= 0) {
+        EngRect r = LayerClip();
+        TintRect(&r, tint, false, nullptr);
+    }
+}
+
+// Draws the listed tiles from the cache when they match the last ones drawn
+// over the whole window; false when they must be drawn directly.
+bool DrawCachedBackground(int32_t tint) {
+    const EngRect& w = gMapWindow;
+    BackgroundCache& c = gBackground;
+    std::vector<TileKey> tiles;
+    const int32_t n = std::clamp(gTileDrawList.count, 0, TILE_LIST_MAX);
+    tiles.reserve(size_t(n));
+    for (int32_t i = 0; i < n; i++)
+        tiles.push_back(KeyOf(gTileDrawList.entries[i]));
+    const bool same = c.surface && c.surface->width == gBackBuffer->width &&
+                      c.surface->height == gBackBuffer->height && c.tiles == tiles && c.scale == gViewScale &&
+                      c.tint == tint && c.game == gGameSelect && c.window.left == w.left &&
+                      c.window.top == w.top && c.window.right == w.right && c.window.bottom == w.bottom;
+    if (!same) {
+        if (!c.surface || c.surface->width != gBackBuffer->width ||
+            c.surface->height != gBackBuffer->height) {
+            ReleaseSurface(c.surface);
+            c.surface = CreateSurface(gBackBuffer->width, gBackBuffer->height);
+            if (!c.surface) return false;
+        }
+        // The tiles are drawn exactly as on the screen, onto the key colour:
+        // a key pixel left over is a gap through which the screen shows.
+        const uint16_t key = RgbTo565(RGB_MAGENTA);
+        EngRect area = w;
+        EngRect bounds{0, 0, c.surface->width, c.surface->height};
+        ClipRect(nullptr, &bounds, &area);
+        for (int32_t y = area.top; y < area.bottom; y++)
+            std::fill_n(c.surface->pixels + size_t(y) * c.surface->pitch + area.left, area.right - area.left,
+                        key);
+        Surface* screen = gBackBuffer;
+        gBackBuffer = c.surface;
+        DrawTileList(&gTileDrawList, &w, gViewScale, false, nullptr);
+        gBackBuffer = screen;
+        c.whole = area.right > area.left && area.bottom > area.top;
+        for (int32_t y = area.top; y < area.bottom && c.whole; y++) {
+            const uint16_t* row = c.surface->pixels + size_t(y) * c.surface->pitch;
+            c.whole = std::find(row + area.left, row + area.right, key) == row + area.right;
+        }
+        if (c.whole && tint >= 0) {
+            EngRect r = w;
+            TintRect(&r, tint, false, c.surface);
+        }
+        c.tiles = std::move(tiles);
+        c.window = w;
+        c.scale = gViewScale;
+        c.tint = tint;
+        c.game = gGameSelect;
+    }
+    if (!c.whole) return false;
+    return CopySurface(c.surface, gBackBuffer, &w, &w);
+}
+} // namespace
+
 void DrawMapBackground(int32_t) {
     EnsureMapView();
     gMapScale = uint32_t(gViewScale);
@@ -171,13 +271,13 @@ void DrawMapBackground(int32_t) {
         TileMap map{gMapSections.count, gMapSections.sections};
         AddMapTiles(&map, gViewScale, &gMapWindow);
     }
-    DrawTileList(&gTileDrawList, &LayerClip(), gViewScale, false, nullptr);
-    gNightLevel = gDaylight;
+    int32_t tint = -1;
     if (Pref(kPrefNight) != 0 && gDaylight < 100) {
         const int32_t d = gDaylight < 0 ? 0 : gDaylight;
-        EngRect r = LayerClip();
-        TintRect(&r, ((100 - d) / 2 + d) * 128 / 100, false, nullptr);
+        tint = ((100 - d) / 2 + d) * 128 / 100;
     }
+    gNightLevel = gDaylight;
+    if (gMapClip || !DrawCachedBackground(tint)) DrawTilesAndNight(tint);
 }
 
 void DrawPlaces(int32_t side) {
@@ -227,9 +327,14 @@ void DrawClouds() {
         for (uint32_t c = 0; c < used; c++) {
             const CloudCell& cell = gCloudCell[z][c];
             if (cell.imageId <= 0) continue;
-            for (int32_t s = 0; s < 7; s++)
-                DrawId(cell.imageId + cell.puffs[s], MapToWindowX(cell.x + kPuff[s][0]),
-                       MapToWindowY(cell.y + kPuff[s][1]), 0, scale);
+            const int32_t x = MapToWindowX(cell.x), y = MapToWindowY(cell.y);
+            int32_t ids[7], dx[7], dy[7];
+            for (int32_t s = 0; s < 7; s++) {
+                ids[s] = cell.imageId + cell.puffs[s];
+                dx[s] = MapToWindowX(cell.x + kPuff[s][0]) - x;
+                dy[s] = MapToWindowY(cell.y + kPuff[s][1]) - y;
+            }
+            DrawSymbolGroup(ids, dx, dy, 7, x, y, scale, &LayerClip());
         }
     }
 }
@@ -285,13 +390,24 @@ void DrawFlights(int32_t side, int32_t stepFlight) {
     };
     if (Pref(kPrefShadows) != 0 && gHour >= 6 && gHour <= 18) {
         const int32_t d = kShadowD[gHour - 6];
+        // The image table stays as it is while the shadows are drawn, so a
+        // slot found once serves every flight with that picture.
+        struct Found {
+            int32_t id = 0, slot = -1;
+        };
+        Found found[64];
+        auto findImage = [&](int32_t id) {
+            Found& f = found[uint32_t(id) % 64];
+            if (f.id != id) f = Found{id, FindImage(id)};
+            return f.slot;
+        };
         for (int32_t f = 0; f < kFlightSprites; f++) {
             int32_t x = 0, y = 0;
             if (!visible(f, x, y)) continue;
             const int32_t alt = Scale(gFlight[f].altitude < 3000 ? 3000 : gFlight[f].altitude, scale);
             const bool unk = unidentified(f);
             const int32_t slot =
-                FindImage(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId);
+                findImage(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId);
             if (slot < 1) continue;
             DrawImageBlended(&gImage[slot], x + alt / d, y + alt / 5000, 96, &LayerClip(), 0,
                              unk ? scale : 4000, false, nullptr, nullptr);
@@ -335,6 +451,8 @@ void DrawMapBoxes() {
 }
 
 void ReleaseMapCache() {
+    ReleaseSurface(gBackground.surface);
+    gBackground = BackgroundCache{};
     ReleaseSurface(gCache.image.surface);
     gCache = MapCache{};
     gMapCacheKey = 0xFFFFFFFFu;

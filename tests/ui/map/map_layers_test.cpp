@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <vector>
 
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
 #include "tests/ui/map/map_fixture.h"
+#include "ui/map/symbol_cache.h"
 
 namespace {
 constexpr uint32_t kRed = 0x0000f0, kGreen = 0x00f000, kBlue = 0xf00000, kWhite = 0xffffff,
@@ -46,6 +48,20 @@ class MapLayersTest : public MapTest {
         EXPECT_GE(count, (w - 1) * (h - 1));
         EXPECT_NEAR(left + w / 2, x, 1);
         EXPECT_NEAR(top + h / 2, y, 1);
+    }
+    // An image under id whose pixels all differ, with a keyed pixel every
+    // eleventh, so that a pixel taken from the wrong place shows.
+    static Image& Patterned(int32_t id, int32_t w, int32_t h, uint16_t seed) {
+        Image& img = Solid(id, w, h, 0);
+        for (int32_t i = 0; i < w * h; i++) {
+            uint16_t p = uint16_t(seed + i * 37);
+            if (i % 11 == 5)
+                p = img.surface->colourKey;
+            else if (p == img.surface->colourKey)
+                p = 1;
+            img.surface->pixels[i] = p;
+        }
+        return img;
     }
     // The colour covers exactly the w x h block whose top-left is (x, y).
     static void ExpectBlock(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
@@ -215,6 +231,97 @@ TEST_F(MapLayersTest, CloudCellDrawsItsSevenPuffs) {
         const uint32_t colour = s == 0 ? kBlue : kWhite;
         ExpectBlock(x - 2, y - 2, 4, 4, colour);
     }
+}
+
+namespace {
+std::vector<uint16_t> Screen() {
+    return std::vector<uint16_t>(gBackBuffer->pixels,
+                                 gBackBuffer->pixels + size_t(gBackBuffer->pitch) * gBackBuffer->height);
+}
+} // namespace
+
+TEST_F(MapLayersTest, BackgroundFromItsCacheIsTheArtDrawnDirectly) {
+    gMapArtReady = 1;
+    gPrefs.word[37] = 1;
+    const int32_t cell = 100, size = 2 * Scale(cell, gViewScale);
+    TileMapLayer& l = gMapSections.sections[0];
+    l = TileMapLayer{0, 0, 40 * cell, 40 * cell, 0, cell, cell, 2, 2, {}, {}};
+    ASSERT_LT(size, 500); // the gap below lies inside the window
+    for (int32_t k = 0; k < 4; k++) {
+        l.ids[k] = 128000 + k;
+        l.slots[k] = FindImage(Patterned(l.ids[k], size, size, uint16_t(k * 5000)).id);
+        // The art is solid: only the pattern test wants keyed pixels elsewhere.
+        for (int32_t i = 0; i < size * size; i++)
+            if (gImage[l.slots[k]].surface->pixels[i] == gImage[l.slots[k]].surface->colourKey)
+                gImage[l.slots[k]].surface->pixels[i] = 2;
+    }
+    gMapSections.count = 1;
+    struct Case {
+        int32_t viewX, viewY;
+        int16_t daylight;
+    };
+    for (const Case& c :
+         {Case{0, 0, 100}, Case{0, 0, 100}, Case{37, 11, 100}, Case{37, 11, 30}, Case{0, 0, 30}}) {
+        gViewX = c.viewX;
+        gViewY = c.viewY;
+        gDaylight = c.daylight;
+        FillRectColour(nullptr, 0xffffff, false, nullptr, nullptr);
+        DrawMapBackground(0);
+        const std::vector<uint16_t> cached = Screen();
+        EngRect whole = gMapWindow; // a clip draws the art directly
+        gMapClip = &whole;
+        FillRectColour(nullptr, 0xffffff, false, nullptr, nullptr);
+        DrawMapBackground(0);
+        gMapClip = nullptr;
+        EXPECT_EQ(cached, Screen()) << c.viewX << "," << c.viewY << " daylight " << c.daylight;
+    }
+    // Art that leaves a gap lets the screen under it show, whatever lay
+    // there when the art was last drawn.
+    l.right = l.bottom = cell;
+    gViewX = gViewY = 0;
+    gDaylight = 100;
+    for (uint32_t under : {kRed, kGreen}) {
+        FillRectColour(nullptr, under, false, nullptr, nullptr);
+        DrawMapBackground(0);
+        EXPECT_EQ(Pixel(700, 600), Held(under));
+    }
+}
+
+TEST_F(MapLayersTest, CloudCellsDrawAsTheirPuffsOneByOne) {
+    ClearSymbolCache();
+    gPrefs.word[24] = 1;
+    Patterned(kCloudSheet, 40, 32, 100);
+    Patterned(kCloudSheet + 1, 24, 36, 9000);
+    Patterned(kCloudSheet + 2, 52, 20, 30000);
+    // Cells inside the window, overlapping each other and across its edges.
+    const int32_t at[][2] = {{100, 80}, {110, 86}, {3, 40}, {740, 300}, {300, 2}, {400, 400}};
+    for (int32_t c = 0; c < 6; c++) {
+        CloudCell& cell = gCloudCell[1][c];
+        cell.x = at[c][0];
+        cell.y = at[c][1];
+        cell.imageId = kCloudSheet;
+        for (int32_t p = 0; p < 7; p++)
+            cell.puffs[p] = uint8_t((c + p) % 3);
+    }
+    gZoneCloudCount[1] = 6;
+    const int32_t offsets[7][2] = {{0, 0}, {-15, 0}, {-5, -12}, {5, -12}, {15, 0}, {5, 12}, {-5, 12}};
+    for (uint32_t zoom : {0u, 1u, 2u}) {
+        UseView(zoom, 3000, 3232);
+        for (int32_t frame = 0; frame < 2; frame++) { // built, then from the kept copies
+            Clear();
+            DrawClouds();
+            const std::vector<uint16_t> drawn = Screen();
+            Clear();
+            for (int32_t c = 0; c < 6; c++) {
+                const CloudCell& cell = gCloudCell[1][c];
+                for (int32_t p = 0; p < 7; p++)
+                    DrawSymbol(cell.imageId + cell.puffs[p], MapToWindowX(cell.x + offsets[p][0]),
+                               MapToWindowY(cell.y + offsets[p][1]), 0, GetMapScale() / 4, &gMapWindow);
+            }
+            EXPECT_EQ(drawn, Screen()) << "zoom " << zoom << " frame " << frame;
+        }
+    }
+    ClearSymbolCache();
 }
 
 TEST_F(MapLayersTest, NightShadesTheBackground) {
