@@ -17,6 +17,7 @@
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/sim/air/splitting.h"
 
 namespace {
 
@@ -236,9 +237,7 @@ void DetachInterceptors(int32_t source, int32_t enemy) {
     if (s.moveMode == 2 && IsFlightIndex(s.leader) && gFlight[s.leader].interceptLink >= moved)
         gFlight[s.leader].interceptLink = static_cast<uint16_t>(gFlight[s.leader].interceptLink - moved);
     s.plotStrength = static_cast<int16_t>(std::max(0, s.plotStrength - moved));
-    // Both chains rebuilt: the source's planes, then the new flight's.
-    RelinkFlightAircraft(source, n);
-    RelinkFlightAircraft(n, n);
+    RelinkSplit(source, n);
 
     Flight& d = gFlight[n];
     d.planeType = s.planeType;
@@ -254,13 +253,10 @@ void DetachInterceptors(int32_t source, int32_t enemy) {
     d.fullSpeedMinutes = s.fullSpeedMinutes;
     d.specialLoad = s.specialLoad;
     d.photoReport[0] = 0xFFFF;
-    FlightPos& to = gFlightPos[n];
     const FlightPos& from = gFlightPos[source];
-    to = from;
-    to.hidden = from.side == 0 ? 1 : 0;
-    gFlightHeading[n] = gFlightHeading[source];
-    d.originX = d.legStartX = d.legEndX = from.x;
-    d.originY = d.legStartY = d.legEndY = from.y;
+    CopyPosition(source, n, from.side == 0 ? 1 : 0);
+    d.legStartX = d.legEndX = from.x;
+    d.legStartY = d.legEndY = from.y;
     d.altitude = s.altitude;
     const int32_t above = (e.estAltitude > 9999 ? e.estAltitude : e.altitude) + 1500;
     d.orderedAltitude = static_cast<uint16_t>(std::min(above, 65535));
@@ -269,8 +265,6 @@ void DetachInterceptors(int32_t source, int32_t enemy) {
     d.stepCost = kFeetPerCell;
     d.moveMode = 2;
     d.leader = static_cast<int16_t>(enemy);
-    CalcFlightBestSkill(n);
-    CalcFlightSpeed(n);
-    CalcFlightSpeed(source);
+    SetSplitSpeeds(n, source);
     InterceptFlight(n, enemy);
 }

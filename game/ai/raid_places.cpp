@@ -1,5 +1,6 @@
 #include "game/ai/raid_places.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "game/ai/trace_scope.h"
@@ -60,6 +61,21 @@ int32_t DistanceTo(const Location& l, int32_t x, int32_t y) {
 
 bool InBounds(const Location& l) {
     return InMapBounds(l.x, l.y);
+}
+
+// The nearest place passing the test whose distance from (x, y) is at least
+// lowest and below limit; ties keep the smaller index.
+template <typename Test>
+int32_t NearestPlace(int32_t x, int32_t y, int32_t lowest, int32_t limit, Test passes) {
+    int32_t best = kNoPlace, bestD = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (!passes(l)) continue;
+        const int32_t d = DistanceTo(l, x, y);
+        if (d < lowest || d >= limit) continue;
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
+    return best;
 }
 
 // The attacker's command now planning, or null.
@@ -143,24 +159,19 @@ int32_t FindNearbyTarget(int32_t x, int32_t y) {
     TraceScope trace("in FindNearbyTarget");
     const bool game43 = gYear >= 43;
     const Location* hq = CurrentCommand();
-    int32_t best = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (!IsTypeCode(l.type) || !IsDefenderPlace(l)) continue;
+    return NearestPlace(x, y, 1, 75, [game43, hq](const Location& l) {
+        if (!IsTypeCode(l.type) || !IsDefenderPlace(l)) return false;
         const int32_t cls = kNearbyClass[l.type];
-        const int32_t d = DistanceTo(l, x, y);
-        if (d <= 0 || d >= 75 || cls <= 0) continue;
-        if (gYear == 40 && gLastDay <= 8 && cls != 2) continue;
+        if (cls <= 0) return false;
+        if (gYear == 40 && gLastDay <= 8 && cls != 2) return false;
         const int32_t damage = l.reportedRailDamage + l.reportedDamage;
-        if ((hq && damage > hq->maxTargetDamage) || damage >= 60) continue;
-        if (game43 && l.type == LOC_RADAR) continue;
-        if (l.delay >= 2 || IsFrontLineMarker(l)) continue;
-        if (l.targeted && cls != 2) continue;
-        if (cls <= 2 && gLastDay <= 9 && gYear != 40) continue;
-        if (l.type == LOC_AREA && l.capacity <= 1) continue;
-        if (best == kNoPlace || d < bestD) best = i, bestD = d;
-    }
-    return best;
+        if ((hq && damage > hq->maxTargetDamage) || damage >= 60) return false;
+        if (game43 && l.type == LOC_RADAR) return false;
+        if (l.delay >= 2 || IsFrontLineMarker(l)) return false;
+        if (l.targeted && cls != 2) return false;
+        if (cls <= 2 && gLastDay <= 9 && gYear != 40) return false;
+        return l.type != LOC_AREA || l.capacity > 1;
+    });
 }
 
 int32_t FindRadarTarget43(int32_t x, int32_t y) {
@@ -172,53 +183,28 @@ int32_t FindRadarTarget43(int32_t x, int32_t y) {
     } else if (y > 800 && gLocation[368].side == 0) {
         rx = 925, ry = 1075;
     }
-    int32_t r0 = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.type != LOC_RADAR || GroundStrength(l) >= 1 || !InBounds(l)) continue;
-        const int32_t d = DistanceTo(l, rx, ry);
-        if (d <= 0 || d >= 600) continue;
-        if (r0 == kNoPlace || d < bestD) r0 = i, bestD = d;
-    }
+    const int32_t r0 = NearestPlace(rx, ry, 1, 600, [](const Location& l) {
+        return l.type == LOC_RADAR && GroundStrength(l) < 1 && InBounds(l);
+    });
     if (r0 == kNoPlace) return kNoPlace;
-    const int32_t cx = gLocation[r0].x + 2, cy = gLocation[r0].y + 2;
-    int32_t best = kNoPlace;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.type != LOC_RADAR || l.damage >= 55 || l.targeted || !InBounds(l)) continue;
-        const int32_t d = DistanceTo(l, cx, cy);
-        if (d <= 0 || d >= 300) continue;
-        if (best == kNoPlace || d < bestD) best = i, bestD = d;
-    }
-    return best;
+    return NearestPlace(gLocation[r0].x + 2, gLocation[r0].y + 2, 1, 300, [](const Location& l) {
+        return l.type == LOC_RADAR && l.damage < 55 && !l.targeted && InBounds(l);
+    });
 }
 
 int32_t FindVWeaponSite(int32_t x, int32_t y) {
     TraceScope trace("in FindVWeaponSite");
-    int32_t best = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.type != LOC_V_SITE || l.targeted || l.damage >= 50 || !InBounds(l)) continue;
-        const int32_t d = DistanceTo(l, x, y);
-        if (d <= 0 || d >= 700) continue;
-        if (best == kNoPlace || d < bestD) best = i, bestD = d;
-    }
-    return best;
+    return NearestPlace(x, y, 1, 700, [](const Location& l) {
+        return l.type == LOC_V_SITE && !l.targeted && l.damage < 50 && InBounds(l);
+    });
 }
 
 int32_t FindAreaTarget(int32_t x, int32_t y) {
     TraceScope trace("in FindAreaTarget");
-    int32_t best = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.type != LOC_AREA || l.capacity <= 1 || GroundStrength(l) >= 1 || l.targeted ||
-            l.railDamage >= 25 || !InBounds(l))
-            continue;
-        const int32_t d = DistanceTo(l, x, y);
-        if (d <= 0 || d >= 700) continue;
-        if (best == kNoPlace || d < bestD) best = i, bestD = d;
-    }
-    return best;
+    return NearestPlace(x, y, 1, 700, [](const Location& l) {
+        return l.type == LOC_AREA && l.capacity > 1 && GroundStrength(l) < 1 && !l.targeted &&
+               l.railDamage < 25 && InBounds(l);
+    });
 }
 
 int32_t FindIntruderAirfield(int32_t x, int32_t y) {
@@ -271,28 +257,15 @@ int32_t AverageCloud(int32_t x, int32_t y, int32_t minute) {
 int32_t FindScreenedRadar(int32_t location) {
     if (!IsLocationIndex(location)) return kNoPlace;
     const Location& ref = gLocation[location];
-    int32_t best = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.type != LOC_RADAR || l.aaGuns + l.balloons >= 10 || l.x >= 316 || !HasWantedRadarSet(l))
-            continue;
-        const int32_t d = DistanceTo(l, ref.x, ref.y);
-        if (best == kNoPlace || d < bestD) best = i, bestD = d;
-    }
-    return best;
+    return NearestPlace(ref.x, ref.y, 0, INT32_MAX, [](const Location& l) {
+        return l.type == LOC_RADAR && l.aaGuns + l.balloons < 10 && l.x < 316 && HasWantedRadarSet(l);
+    });
 }
 
 int32_t FindNearestRadar(int32_t location) {
     if (!IsLocationIndex(location)) return kNoPlace;
     const Location& ref = gLocation[location];
-    int32_t best = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (!IsWorkingRadar(l)) continue;
-        const int32_t d = DistanceTo(l, ref.x, ref.y);
-        if (best == kNoPlace || d < bestD) best = i, bestD = d;
-    }
-    return best;
+    return NearestPlace(ref.x, ref.y, 0, INT32_MAX, IsWorkingRadar);
 }
 
 int32_t FindRadarGap(int32_t location) {

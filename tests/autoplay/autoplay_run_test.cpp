@@ -47,8 +47,8 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 3399c6cfe08a3e93 defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest d51483249c7a0b0c defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest f916c040adffcc17 attacker-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 7e9bc6b9bf112eeb defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest 8e9d57d40156ba97 defender-won"}),
+                                                    "digest e9be0f3ce51c6b06 defender-won"}),
                          SetupTestName);
 #endif
 

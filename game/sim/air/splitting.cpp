@@ -44,31 +44,6 @@ int32_t CountFlightPlanes(int32_t flight, int32_t status) {
     return n;
 }
 
-// Both chains rebuilt: the old flight's planes above ready, then the new flight's.
-void RelinkSplit(int32_t flight, int32_t j) {
-    RelinkFlightAircraft(flight, j);
-    RelinkFlightAircraft(j, j);
-}
-
-void CopyPosition(int32_t from, int32_t to, uint8_t hidden) {
-    FlightPos& p = gFlightPos[to];
-    const FlightPos& q = gFlightPos[from];
-    p.side = q.side;
-    p.hidden = hidden;
-    p.typeCode = q.typeCode;
-    p.x = q.x;
-    p.y = q.y;
-    gFlightHeading[to] = gFlightHeading[from];
-    gFlight[to].originX = q.x;
-    gFlight[to].originY = q.y;
-}
-
-void SetSplitSpeeds(int32_t j, int32_t flight) {
-    CalcFlightBestSkill(j);
-    CalcFlightSpeed(j);
-    CalcFlightSpeed(flight);
-}
-
 // The split flight's share of its raid's task: the route the flight it left flies.
 void FollowOldRoute(int32_t j, int32_t flight) {
     Flight& n = gFlight[j];
@@ -103,6 +78,31 @@ void StreamOut(int32_t flight, uint32_t feet, int32_t keep) {
 }
 
 } // namespace
+
+// Both chains rebuilt: the old flight's planes above ready, then the new flight's.
+void RelinkSplit(int32_t flight, int32_t j) {
+    RelinkFlightAircraft(flight, j);
+    RelinkFlightAircraft(j, j);
+}
+
+void CopyPosition(int32_t from, int32_t to, uint8_t hidden) {
+    FlightPos& p = gFlightPos[to];
+    const FlightPos& q = gFlightPos[from];
+    p.side = q.side;
+    p.hidden = hidden;
+    p.typeCode = q.typeCode;
+    p.x = q.x;
+    p.y = q.y;
+    gFlightHeading[to] = gFlightHeading[from];
+    gFlight[to].originX = q.x;
+    gFlight[to].originY = q.y;
+}
+
+void SetSplitSpeeds(int32_t j, int32_t flight) {
+    CalcFlightBestSkill(j);
+    CalcFlightSpeed(j);
+    CalcFlightSpeed(flight);
+}
 
 void FlightFuelRange(int32_t flight, int32_t* most, int32_t* least) {
     *most = 0;

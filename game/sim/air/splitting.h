@@ -3,6 +3,13 @@
 
 #include <cstdint>
 
+// Filling a flight split off from another: both plane chains rebuilt (the
+// old flight's first), the old position and heading taken over, and the
+// speeds of the new flight and then the old one recomputed.
+void RelinkSplit(int32_t flight, int32_t j);
+void CopyPosition(int32_t from, int32_t to, uint8_t hidden);
+void SetSplitSpeeds(int32_t j, int32_t flight);
+
 void SpreadFlight(int32_t flight);
 void StreamPathfinders(int32_t flight);
 void StreamIntruders(int32_t flight);

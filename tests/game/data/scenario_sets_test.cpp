@@ -3,6 +3,7 @@
 // record, and that no rule meets an empty one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/scenario_import.h"
+#include "game/sim/air/flak.h"
 #include "ui/command/loading_screen.h"
 
 #include "record_fixture.h"
@@ -339,6 +341,60 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         }
         EXPECT_EQ(L(461).side, 0);
     }
+}
+
+// Air combat counts a gun's range in the steps of a firing pass (a duel opens
+// at 3 to 5, an attack on a bomber at 10, closing a step or two a pass): a
+// gun fires only at a step up to its range, a rocket only from step 5 out,
+// and a strafing pass weighs range x effect x guns. Ranges in yards made
+// every gun fire at every step and every strafing pass a certain kill, and
+// left the rockets unable to fire.
+TEST_P(BuiltSet, GunsReachPartOfABomberAttackAndRocketsFireFromAfar) {
+    ASSERT_TRUE(loaded_);
+    constexpr int kAttackOpening = 10, kFirstRocketStep = 5;
+    int guns = 0, rockets = 0, shortest = kAttackOpening, longest = 0;
+    for (int d = 1; d < 500; ++d) {
+        const Device& dev = gDevice[d];
+        if (dev.name[0] == 0) continue;
+        if (dev.kind == DEV_GUN) {
+            ++guns;
+            EXPECT_GE(dev.range, 1) << dev.name << " never fires";
+            EXPECT_LT(dev.range, kAttackOpening) << dev.name << " fires at every step";
+            shortest = std::min<int>(shortest, dev.range);
+            longest = std::max<int>(longest, dev.range);
+        } else if (dev.kind == DEV_AA_ROCKET) {
+            ++rockets;
+            EXPECT_GE(dev.range, kFirstRocketStep) << dev.name << " never fires";
+            EXPECT_LE(dev.range, kAttackOpening) << dev.name;
+        }
+    }
+    EXPECT_GT(guns, 0);
+    EXPECT_LT(shortest, longest) << "rifle-calibre guns must close in further than cannon";
+    if (Is43()) {
+        EXPECT_GT(rockets, 0);
+    }
+}
+
+// A day hit test of flak sets 4 x 8 x the sites' strength against a bomber's
+// evasion (speed + altitude / 10, about 2,200 at 200 mph and 20,000 ft): at
+// ten times the scale a single typical site hit nearly every plane over it
+// in every minute.
+TEST_P(BuiltSet, ATypicalHeavyFlakSiteHitsOnlyPartOfADayFormation) {
+    ASSERT_TRUE(loaded_);
+    constexpr int kDayBomberEvasion = 2200, kDayFactor = 4 * 8;
+    std::vector<int> strengths;
+    for (int i = 1; i < kLocationSlots; ++i) {
+        Location& l = gLocation[i];
+        if (l.type < 0 || l.side != 1 || l.x < 1) continue;
+        l.hitCount = 0;
+        const int s = FlakStrength(i, 20000, l.x, l.y, CLASS_LEVEL_BOMBER);
+        l.hitCount = 0;
+        if (s > 0) strengths.push_back(s);
+    }
+    ASSERT_FALSE(strengths.empty());
+    std::sort(strengths.begin(), strengths.end());
+    const int median = strengths[strengths.size() / 2];
+    EXPECT_LT(kDayFactor * median, kDayBomberEvasion) << "median site strength " << median;
 }
 
 INSTANTIATE_TEST_SUITE_P(
