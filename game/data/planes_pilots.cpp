@@ -150,8 +150,13 @@ template <typename Record> class TableTop {
   private:
     static bool Holds(const Record& r) {
         Record blank{};
-        // The import marks every empty pilot slot as flying no plane.
-        if constexpr (std::is_same_v<Record, Pilot>) blank.plane = -1;
+        // An empty slot may carry the mark of no plane (the import's pilots)
+        // or of no unit (a tally of every unit's planes).
+        if constexpr (std::is_same_v<Record, Pilot>) {
+            if (r.plane == -1) blank.plane = -1;
+        } else {
+            if (r.group == -1) blank.group = -1;
+        }
         return std::memcmp(&r, &blank, sizeof(Record)) != 0;
     }
     const Record* known_ = nullptr;
@@ -205,6 +210,10 @@ int32_t AllocPilot() {
     if (static_cast<uint32_t>(slot) >= gPilotCount) gPilotCount = static_cast<uint32_t>(slot) + 1;
     gPilotTop.Filled(gPilot, slot);
     return slot;
+}
+
+uint32_t PlaneTableTop() {
+    return gPlane == nullptr ? 0 : gPlaneTop.Get(gPlane, kPlaneSlots);
 }
 
 void ForgetPlaneTableTops() {

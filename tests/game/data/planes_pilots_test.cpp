@@ -35,10 +35,18 @@ TEST_F(PlanesPilotsTest, RecountsFindTheLastSlotInUseAfterAllocationsAndReloads)
     EXPECT_EQ(gPlaneCount, 11u);
     EXPECT_EQ(gPilotCount, 21u);
     // Slots handed out past the last one in use count at once.
+    Type(5, CLASS_FIGHTER);
+    Unit(4, 5, 1, NAT_BRITISH);
+    TallyGroupPlanes(4);
+    EXPECT_EQ(gGroup[4].planeCount, 0);
     gPlaneHint = 3000;
     const int32_t plane = AllocPlane();
     ASSERT_EQ(plane, 3000);
     gPlane[plane].status = PLANE_READY;
+    gPlane[plane].planeType = 5;
+    gPlane[plane].group = 4;
+    TallyGroupPlanes(4);
+    EXPECT_EQ(gGroup[4].planeCount, 1);
     gPilotCount = 4000;
     const int32_t pilot = AllocPilot();
     ASSERT_EQ(pilot, 4000);
