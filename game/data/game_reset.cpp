@@ -54,6 +54,7 @@ void ClearRecordTables() {
     if (gPlane) std::memset(static_cast<void*>(gPlane), 0, sizeof(Plane) * kPlaneSlots);
     if (gPilot) std::memset(static_cast<void*>(gPilot), 0, sizeof(Pilot) * kPilotSlots);
     gPlaneHint = 0;
+    ForgetPlaneTableTops();
 
     Clear(gFlightPos);
     Clear(gFlightPosPrev);

@@ -72,7 +72,9 @@ void TallyGroupPlanes(int32_t group) {
         ClearTally(gGroup[group]);
     }
     if (gPlane == nullptr) return;
-    for (int32_t i = 0; i < kPlaneSlots; ++i) {
+    // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top.
+    const int32_t end = group >= 1 ? static_cast<int32_t>(PlaneTableTop()) : kPlaneSlots;
+    for (int32_t i = 0; i < end; ++i) {
         Plane& plane = gPlane[i];
         if (plane.group < 0 || (group != -1 && plane.group != group) || !IsGroupIndex(plane.group)) continue;
         Group& g = gGroup[plane.group];

@@ -1,5 +1,8 @@
 #include "game/data/planes_pilots.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/groups.h"
@@ -121,6 +124,48 @@ bool LeadsGroup(int32_t pilot) {
     return IsGroupIndex(p.group) && gGroup[p.group].leader == static_cast<uint32_t>(pilot);
 }
 
+// The slots past a table's top have never held a record: only the allocators
+// fill an empty slot, so the recounts need not look past it. The top of a
+// table filled some other way (a load, a reset, a new table) is found again
+// by one look at every slot.
+template <typename Record> class TableTop {
+  public:
+    uint32_t Get(const Record* table, int32_t slots) {
+        if (table != known_) {
+            top_ = 0;
+            for (int32_t i = slots - 1; i >= 0; --i)
+                if (Holds(table[i])) {
+                    top_ = static_cast<uint32_t>(i) + 1;
+                    break;
+                }
+            known_ = table;
+        }
+        return top_;
+    }
+    void Filled(const Record* table, int32_t slot) {
+        if (table == known_ && static_cast<uint32_t>(slot) >= top_) top_ = static_cast<uint32_t>(slot) + 1;
+    }
+    void Forget() { known_ = nullptr; }
+
+  private:
+    static bool Holds(const Record& r) {
+        Record blank{};
+        // An empty slot may carry the mark of no plane (the import's pilots)
+        // or of no unit (a tally of every unit's planes).
+        if constexpr (std::is_same_v<Record, Pilot>) {
+            if (r.plane == -1) blank.plane = -1;
+        } else {
+            if (r.group == -1) blank.group = -1;
+        }
+        return std::memcmp(&r, &blank, sizeof(Record)) != 0;
+    }
+    const Record* known_ = nullptr;
+    uint32_t top_ = 0;
+};
+
+TableTop<Plane> gPlaneTop;
+TableTop<Pilot> gPilotTop;
+
 // The flight a plane is flying in; -1 when it is in none.
 int32_t FlightOfPlane(const Plane& p) {
     if (p.status < PLANE_ASSIGNED || p.flight < 1 || p.flight >= kFlightSlots) return -1;
@@ -146,6 +191,7 @@ int32_t AllocPlane() {
         if (IsFreePlane(gPlane[i])) slot = i;
     if (slot < 0) return -1;
     gPlaneHint = static_cast<uint32_t>(slot) + 1;
+    gPlaneTop.Filled(gPlane, slot);
     return slot;
 }
 
@@ -162,13 +208,23 @@ int32_t AllocPilot() {
         if (IsUsablePilot(gPilot[i], threshold)) slot = i;
     if (slot < 0) return -1;
     if (static_cast<uint32_t>(slot) >= gPilotCount) gPilotCount = static_cast<uint32_t>(slot) + 1;
+    gPilotTop.Filled(gPilot, slot);
     return slot;
+}
+
+uint32_t PlaneTableTop() {
+    return gPlane == nullptr ? 0 : gPlaneTop.Get(gPlane, kPlaneSlots);
+}
+
+void ForgetPlaneTableTops() {
+    gPlaneTop.Forget();
+    gPilotTop.Forget();
 }
 
 void RecountPlanes() {
     gPlaneCount = 0;
     if (gPlane == nullptr) return;
-    for (int32_t i = kPlaneSlots - 1; i >= 0; --i) {
+    for (int32_t i = static_cast<int32_t>(gPlaneTop.Get(gPlane, kPlaneSlots)) - 1; i >= 0; --i) {
         if (gPlane[i].status != 0) {
             gPlaneCount = static_cast<uint32_t>(i) + 1;
             return;
@@ -179,7 +235,7 @@ void RecountPlanes() {
 void RecountPilots() {
     gPilotCount = 0;
     if (gPilot == nullptr) return;
-    for (int32_t i = kPilotSlots - 1; i >= 0; --i) {
+    for (int32_t i = static_cast<int32_t>(gPilotTop.Get(gPilot, kPilotSlots)) - 1; i >= 0; --i) {
         if (gPilot[i].status != 0) {
             gPilotCount = static_cast<uint32_t>(i) + 1;
             return;

@@ -113,6 +113,12 @@ int32_t AllocPlane();
 int32_t AllocPilot();
 void RecountPlanes();
 void RecountPilots();
+// After the plane or pilot table was filled other than by the allocators
+// (a reset, a load): the recounts look at every slot once again.
+void ForgetPlaneTableTops();
+// The slots from this one up have held no plane since the table was filled:
+// they are blank but for the mark of no unit.
+uint32_t PlaneTableTop();
 
 // Building people and planes.
 int32_t BuildPilot(int32_t side, int32_t group, int32_t skill);

@@ -247,6 +247,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
     status =
         size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
              : SaveStatus::SizeMismatch;
+    ForgetPlaneTableTops();
     std::fill(password.begin(), password.end(), '\0');
     if (status != SaveStatus::Ok) {
         // Saves travel between players: say why this one is refused.

@@ -476,6 +476,8 @@ void SetHQComputerControl() {
 void ConvertGroup() {
     const uint8_t* a = gGroupArea;
     gPlayerProduction = 0;
+    // Pilots join units here only as they are built, which keeps the index whole.
+    const ScopedPilotGroupIndex pilotsByGroup;
     for (int32_t i = 0; i < kGroupSlots; ++i) {
         Group& g = gGroup[i];
         // 1. The file's fields and the import defaults.

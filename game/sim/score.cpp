@@ -37,23 +37,21 @@ int32_t PlaneSide(const Plane& p) {
     return IsGroupIndex(p.group) ? gGroup[p.group].side : -1;
 }
 
-int32_t DefenderPlanesOnHand() {
-    int32_t n = 0;
-    if (!gPlane) return 0;
-    for (uint32_t i = 1; i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i)
-        if (OnHand(gPlane[i]) && PlaneSide(gPlane[i]) == 1) ++n;
-    return n;
-}
+struct PlanesOnHandBySide {
+    int32_t attacker = 0, defender = 0;
+};
 
-void CountPlanesOnHand() {
-    if (!gPlane) return;
+PlanesOnHandBySide CountPlanesOnHand() {
+    PlanesOnHandBySide n;
+    if (!gPlane) return n;
     for (uint32_t i = 1; i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
         if (!OnHand(p)) continue;
         const int32_t side = PlaneSide(p);
-        if (side == 0) ++gAttackerPoints;
-        if (side == 1) ++gDefenderPoints;
+        if (side == 0) ++n.attacker;
+        if (side == 1) ++n.defender;
     }
+    return n;
 }
 
 void NoteDefenderLow(int32_t count) {
@@ -199,10 +197,12 @@ void AddScore() {
             AreaDamageScore();
             RecalcTargetValues();
             gAirfieldDamagePoints = 0;
-            NoteDefenderLow(DefenderPlanesOnHand());
+            const PlanesOnHandBySide onHand = CountPlanesOnHand();
+            NoteDefenderLow(onHand.defender);
             const bool early = gYear < 43;
             if (!early || gLastDay > 28) {
-                CountPlanesOnHand();
+                gAttackerPoints += onHand.attacker;
+                gDefenderPoints += onHand.defender;
                 NoteDefenderLow(gDefenderPoints);
             } else {
                 CountLosses40();

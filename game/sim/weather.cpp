@@ -267,10 +267,13 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     if (x < 0) x += gCloudFieldWidth / 2;
     if (y < 0) y += gCloudFieldHeight / 2;
     int32_t sum = 0;
-    for (int32_t z = 0; z < ZonesInPlay(); ++z) {
+    const int32_t zones = ZonesInPlay();
+    for (int32_t z = 0; z < zones; ++z) {
         for (const CloudCell& c : gCloudCell[z]) {
-            if (c.imageId == 0) continue;
-            if (c.x - x >= 21 || x - c.x >= 21 || c.y - y >= 21 || y - c.y >= 21) continue;
+            // Within 20 on both axes, tested as one unsigned range each.
+            if (c.imageId == 0 || static_cast<uint64_t>(int64_t{c.x} - x + 20) > 40u ||
+                static_cast<uint64_t>(int64_t{c.y} - y + 20) > 40u)
+                continue;
             const int32_t d = MapDistance(c.x, c.y, x, y);
             if (d < 21) sum += c.cover;
             if (d < 18) sum += c.cover + 33;

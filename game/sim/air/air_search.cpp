@@ -249,13 +249,16 @@ void AirSearchUnit(int32_t flight) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
     const int32_t t = Random(150) < f.jamLevelC ? 0 : f.detection * f.detection;
-    const int32_t pointCloud = LayerCloud(GetCloudCover(pos.x, pos.y), pos.x, pos.y, f.altitude);
+    const int32_t x = pos.x, y = pos.y;
+    const int32_t pointCover = GetCloudCover(x, y);
+    const int32_t pointCloud = LayerCloud(pointCover, x, y, f.altitude);
     if (Hunt(flight, t, pointCloud)) return;
 
     int32_t w = gDaylight / 8 + f.detection + 1;
     if (Random(10) < gDaylight % 10) ++w;
     const int32_t navKind = f.navDevice >= 1 && f.navDevice <= 499 ? gDevice[f.navDevice].kind : -1;
-    const int32_t cloud = FlightCloudValue(flight);
+    // The clouds move only between minutes.
+    const int32_t cloud = FlightCloudValue(flight, pos.x == x && pos.y == y ? pointCover : -1);
     const PlaneType* ft = TypeOf(f);
     const uint32_t n = FlightBound();
     for (uint32_t u = 0; u < n; ++u) {

@@ -1,6 +1,7 @@
 #include "game/sim/air/alert_states.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -40,14 +41,25 @@ bool TakesPart(const Group& g) {
     return gGameSelect == 0 ? g.kind >= 3 : g.kind <= 2;
 }
 
-int32_t NearestVisibleAttacker(int32_t x, int32_t y) {
-    int32_t nearest = kNoEnemy;
+struct Point {
+    int32_t x, y;
+};
+
+// Where the attacker's visible flights are; the alert pass moves none of them.
+void GatherVisibleAttackers(std::vector<Point>& out) {
+    out.clear();
     for (int32_t i = 1; i < kFlightSlots; ++i) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
         if (p.side != 0 || f.planeType < 1 || f.planeCount < 1 || p.hidden != 0) continue;
-        nearest = std::min(nearest, MapDistance(x, y, p.x, p.y));
+        out.push_back({p.x, p.y});
     }
+}
+
+int32_t NearestVisibleAttacker(const std::vector<Point>& attackers, int32_t x, int32_t y) {
+    int32_t nearest = kNoEnemy;
+    for (const Point& p : attackers)
+        nearest = std::min(nearest, MapDistance(x, y, p.x, p.y));
     return nearest;
 }
 
@@ -89,6 +101,8 @@ int32_t AlertFatigueRate(int32_t alertType) {
 }
 
 void UpdateAlertStates() {
+    static std::vector<Point> attackers;
+    bool gathered = false;
     for (int32_t i = 0; i < kGroupSlots; ++i) {
         Group& g = gGroup[i];
         if (!TakesPart(g) || g.side != 1 || g.alertFlag != 0) continue;
@@ -104,7 +118,9 @@ void UpdateAlertStates() {
         if (zone == 1 || zone == 2 || zone < 0 || zone >= 6) zone = 0;
         const int32_t radio = static_cast<int32_t>(std::min<uint32_t>(gRadioActivity[zone], 1000000));
         const int32_t rd = GetReactionDelay(g.base);
-        RaiseAlert(g, NearestVisibleAttacker(base.x, base.y), radio, GetGroupHQ(i), rd);
+        if (!gathered) GatherVisibleAttackers(attackers);
+        gathered = true;
+        RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i), rd);
     }
 }
 

@@ -128,11 +128,11 @@ int32_t LayerCloud(int32_t cover, int32_t x, int32_t y, int32_t altitude) {
     return cover;
 }
 
-int32_t FlightCloudValue(int32_t flight) {
+int32_t FlightCloudValue(int32_t flight, int32_t pointCover) {
     const FlightPos& pos = gFlightPos[flight];
     int32_t cover;
     if (gDaylight > 50 || Random(100) < 25)
-        cover = GetCloudCover(pos.x, pos.y);
+        cover = pointCover >= 0 ? pointCover : GetCloudCover(pos.x, pos.y);
     else
         cover = gZoneCloudCover[ZoneAt(pos.x, pos.y)];
     return LayerCloud(cover, pos.x, pos.y, gFlight[flight].altitude);

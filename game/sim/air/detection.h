@@ -16,7 +16,8 @@ bool IsActiveRaid(int32_t raid);
 int32_t LayerCloud(int32_t cover, int32_t x, int32_t y, int32_t altitude);
 // The cloud value at the flight's point: the point's cover by day or with
 // chance 25 in 100, else the zone's cover; then the layer rule.
-int32_t FlightCloudValue(int32_t flight);
+// pointCover: the cloud cover at the flight's point when the caller has it, else -1.
+int32_t FlightCloudValue(int32_t flight, int32_t pointCover = -1);
 void GroundSearchUnit(int32_t flight);
 void ReportRaidDetection(int32_t raid, int32_t flight);
 void EstimatePlot(int32_t flight);

@@ -164,19 +164,22 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
     const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
-    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON) return -1;
+    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON)
+        return -1;
     if (Random(200) < f.disruption) return -1;
 
     int32_t count = 0;
     bool level = false;
     int32_t nearestBelow = -1, nearestAbove = -1;
     for (int32_t i = 0; i < kFlightSlots; ++i) {
-        Flight& c = gFlight[i];
+        // The small position records rule out most flights before their own are read.
         FlightPos& cp = gFlightPos[i];
-        if (cp.side == pos.side || c.planeType < 1 || c.planeCount < 1) continue;
+        if (cp.side == pos.side) continue;
         // A flight off the map or not yet placed is never in reach.
         if (cp.x < 1 || cp.y < 1) continue;
         if (std::abs(cp.x - pos.x) >= reach || std::abs(cp.y - pos.y) >= reach) continue;
+        Flight& c = gFlight[i];
+        if (c.planeType < 1 || c.planeCount < 1) continue;
         if (c.detection < 2) {
             c.detection = 2;
             cp.hidden = 0;

@@ -1,6 +1,7 @@
 #include "game/sim/economy/industry_values.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/locations.h"
@@ -33,6 +34,35 @@ int32_t IndustryWeight(int32_t t) {
 bool IsRegion(int32_t t) {
     return t == LOC_REGION_AVALANCHE || t == LOC_REGION_OVERLORD || t == LOC_REGION_BALKANS;
 }
+
+// The kinds of place a region target can take in.
+bool CountsInRegions(int32_t type) {
+    return type == LOC_AREA || type == LOC_PRIMARY_AIRFIELD || type == LOC_RADAR || type == LOC_OIL_STORAGE ||
+           type == LOC_PORT || type == LOC_V_SITE || type == LOC_TROOPS;
+}
+
+// The places that can be targets of each type by their kind alone, ascending.
+// A place's kind does not change while the values are worked out, so a pass
+// over a type's candidates sees the places the whole table would give.
+constexpr int32_t kTargetTypes = 31;
+struct TargetCandidates {
+    std::vector<int16_t> of[kTargetTypes];
+
+    void Gather() {
+        for (auto& list : of)
+            list.clear();
+        for (int32_t i = 1; i < kLocationSlots; ++i) {
+            const int32_t type = gLocation[i].type;
+            if (type < 0 || type >= kTargetTypes) continue;
+            const auto index = static_cast<int16_t>(i);
+            of[type].push_back(index);
+            if (type == LOC_AREA) of[LOC_RAILYARD].push_back(index);
+            if (CountsInRegions(type))
+                for (int32_t region : {LOC_REGION_AVALANCHE, LOC_REGION_OVERLORD, LOC_REGION_BALKANS})
+                    of[region].push_back(index);
+        }
+    }
+};
 
 // A supplier short of its reference slows what depends on it.
 int32_t Depend(int32_t v, int32_t supplier, const int32_t (&totals)[31]) {
@@ -146,10 +176,12 @@ void RecalcTargetValues() {
     gIndustryValue = 0;
     for (int32_t t : {27, 28, 30})
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;
+    static TargetCandidates candidates;
+    candidates.Gather();
     for (int32_t t : kRecalcOrder) {
         const int32_t w = IndustryWeight(t);
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;
-        for (int32_t i = 1; i < kLocationSlots; ++i) {
+        for (const int32_t i : candidates.of[t]) {
             if (!IsTargetOfType(i, t)) continue;
             Location& l = gLocation[i];
             if (t == LOC_AREA) {

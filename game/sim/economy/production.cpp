@@ -143,44 +143,83 @@ bool IsRailAreaInService(const Location& a) {
     return a.type == LOC_AREA && a.side == 1 && a.delay == 0;
 }
 
-std::vector<int32_t> gRailAreas; // ascending
+// An area as the nearest-area rule sees it.
+struct RailArea {
+    int32_t index, x, y, capacity;
+    bool operator==(const RailArea&) const = default;
+};
+
+std::vector<RailArea> gRailAreas; // ascending by index
 bool gRailAreasHeld = false;
 
-} // namespace
+// The answers given while a list was held, kept for the next list while it
+// holds the same areas at the same places with the same capacities.
+constexpr int32_t kCachedMinimums = 8;
+struct NearestAreaAnswer {
+    uint32_t generation; // 0: never asked
+    int32_t x, y, area;
+};
+NearestAreaAnswer gNearestArea[kLocationSlots][kCachedMinimums];
+uint32_t gRailAreaGeneration = 0;
 
-ScopedRailAreaList::ScopedRailAreaList() {
-    gRailAreas.clear();
-    for (int32_t i = 1; i < kLocationSlots; ++i)
-        if (IsRailAreaInService(gLocation[i])) gRailAreas.push_back(i);
-    gRailAreasHeld = true;
+void NewRailAreaGeneration() {
+    if (++gRailAreaGeneration == 0) {
+        for (auto& answers : gNearestArea)
+            for (NearestAreaAnswer& a : answers)
+                a.generation = 0;
+        gRailAreaGeneration = 1;
+    }
 }
 
-ScopedRailAreaList::~ScopedRailAreaList() {
-    gRailAreasHeld = false;
-    gRailAreas.clear();
-}
-
-int32_t FindNearestRailArea(int32_t location, int32_t minCapacity) {
-    if (!IsLocationIndex(location)) return -1;
-    const Location& place = gLocation[location];
+int32_t NearestRailArea(const Location& place, int32_t minCapacity) {
     int32_t best = -1, bestScore = 9999;
-    auto consider = [&](int32_t i) {
-        const Location& a = gLocation[i];
-        if (!IsRailAreaInService(a) || a.capacity < minCapacity) return;
-        const int32_t score = MapDistance(place.x, place.y, a.x, a.y) + 15 - a.capacity;
+    auto consider = [&](int32_t i, int32_t x, int32_t y, int32_t capacity) {
+        const int32_t score = MapDistance(place.x, place.y, x, y) + 15 - capacity;
         if (score >= 0 && score < bestScore) {
             bestScore = score;
             best = i;
         }
     };
     if (gRailAreasHeld) {
-        for (const int32_t i : gRailAreas)
-            consider(i);
+        for (const RailArea& a : gRailAreas)
+            if (a.capacity >= minCapacity) consider(a.index, a.x, a.y, a.capacity);
     } else {
-        for (int32_t i = 1; i < kLocationSlots; ++i)
-            consider(i);
+        for (int32_t i = 1; i < kLocationSlots; ++i) {
+            const Location& a = gLocation[i];
+            if (IsRailAreaInService(a) && a.capacity >= minCapacity) consider(i, a.x, a.y, a.capacity);
+        }
     }
     return best;
+}
+
+} // namespace
+
+ScopedRailAreaList::ScopedRailAreaList() {
+    static std::vector<RailArea> fresh;
+    fresh.clear();
+    for (int32_t i = 1; i < kLocationSlots; ++i) {
+        const Location& a = gLocation[i];
+        if (IsRailAreaInService(a)) fresh.push_back({i, a.x, a.y, a.capacity});
+    }
+    if (gRailAreaGeneration == 0 || fresh != gRailAreas) NewRailAreaGeneration();
+    gRailAreas.swap(fresh);
+    gRailAreasHeld = true;
+}
+
+ScopedRailAreaList::~ScopedRailAreaList() {
+    gRailAreasHeld = false;
+}
+
+int32_t FindNearestRailArea(int32_t location, int32_t minCapacity) {
+    if (!IsLocationIndex(location)) return -1;
+    const Location& place = gLocation[location];
+    if (!gRailAreasHeld || minCapacity < 0 || minCapacity >= kCachedMinimums)
+        return NearestRailArea(place, minCapacity);
+    NearestAreaAnswer& a = gNearestArea[location][minCapacity];
+    if (a.generation != gRailAreaGeneration || a.x != place.x || a.y != place.y) {
+        a = {gRailAreaGeneration, place.x, place.y, NearestRailArea(place, minCapacity)};
+    }
+    return a.area;
 }
 
 void Production() {

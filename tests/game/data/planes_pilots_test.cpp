@@ -27,6 +27,51 @@ TEST_F(PlanesPilotsTest, PlaneSlotsStartAtTheHintAndNeverHandOutSlotZero) {
     EXPECT_EQ(AllocPlane(), 49999);
 }
 
+TEST_F(PlanesPilotsTest, RecountsFindTheLastSlotInUseAfterAllocationsAndReloads) {
+    gPlane[10].status = PLANE_READY;
+    gPilot[20].status = PILOT_ACTIVE;
+    RecountPlanes();
+    RecountPilots();
+    EXPECT_EQ(gPlaneCount, 11u);
+    EXPECT_EQ(gPilotCount, 21u);
+    // Slots handed out past the last one in use count at once.
+    Type(5, CLASS_FIGHTER);
+    Unit(4, 5, 1, NAT_BRITISH);
+    TallyGroupPlanes(4);
+    EXPECT_EQ(gGroup[4].planeCount, 0);
+    gPlaneHint = 3000;
+    const int32_t plane = AllocPlane();
+    ASSERT_EQ(plane, 3000);
+    gPlane[plane].status = PLANE_READY;
+    gPlane[plane].planeType = 5;
+    gPlane[plane].group = 4;
+    TallyGroupPlanes(4);
+    EXPECT_EQ(gGroup[4].planeCount, 1);
+    gPilotCount = 4000;
+    const int32_t pilot = AllocPilot();
+    ASSERT_EQ(pilot, 4000);
+    gPilot[pilot].status = PILOT_ACTIVE;
+    RecountPlanes();
+    RecountPilots();
+    EXPECT_EQ(gPlaneCount, 3001u);
+    EXPECT_EQ(gPilotCount, 4001u);
+    // Freed slots at the end drop out of the count.
+    gPlane[plane].status = PLANE_FREE;
+    gPilot[pilot].status = PILOT_FREE;
+    RecountPlanes();
+    RecountPilots();
+    EXPECT_EQ(gPlaneCount, 11u);
+    EXPECT_EQ(gPilotCount, 21u);
+    // A table filled whole, as a load does, is looked at again from its end.
+    gPlane[49000].status = PLANE_RESERVE;
+    gPilot[49999].status = PILOT_WOUNDED;
+    ForgetPlaneTableTops();
+    RecountPlanes();
+    RecountPilots();
+    EXPECT_EQ(gPlaneCount, 49001u);
+    EXPECT_EQ(gPilotCount, 50000u);
+}
+
 TEST_F(PlanesPilotsTest, DeadPilotsAreReusedOnlyWhenTheTableIsCrowded) {
     struct Case {
         const char* what;

@@ -32,6 +32,7 @@ inline void ClearTestRecordTables() {
     std::memset(pilots.data(), 0, pilots.size() * sizeof(Pilot));
     gPlane = planes.data();
     gPilot = pilots.data();
+    ForgetPlaneTableTops();
     std::memset(gLocation, 0, sizeof gLocation);
     std::memset(gLocationPos, 0, sizeof gLocationPos);
     std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);

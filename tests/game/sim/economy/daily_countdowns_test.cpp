@@ -14,6 +14,7 @@ class CountdownTest : public SimTest {
         static std::vector<Pilot> pilots(kPilotSlots);
         std::fill(pilots.begin(), pilots.end(), Pilot{});
         gPilot = pilots.data();
+        ForgetPlaneTableTops();
         std::memset(gLocation, 0, sizeof gLocation);
         std::memset(gLocationPos, 0, sizeof gLocationPos);
         std::memset(gGroup, 0, sizeof gGroup);

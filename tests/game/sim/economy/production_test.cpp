@@ -71,6 +71,38 @@ TEST_F(ProductionTest, NearestRailAreaByDistanceAndCapacity) {
     EXPECT_EQ(FindNearestRailArea(4, 1), 3);
 }
 
+TEST_F(ProductionTest, AHeldListAnswersAsAFreshScanAfterEveryChangeBetweenHolds) {
+    struct Case {
+        const char* what;
+        void (*change)();
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the nearest area moves away", [] { gLocation[1].x = 400; }},
+        {"an area grows", [] { gLocation[2].capacity = 60; }},
+        {"the nearest area is out of service", [] { gLocation[1].delay = 2; }},
+        {"the nearest area changes hands", [] { gLocation[1].side = 0; }},
+        {"a new area opens beside the place", [] { Rail(5, 100, 111, 10); }},
+        {"the place moves", [] { gLocation[4].y = 500; }},
+        {"the area stops being one", [] { gLocation[1].type = LOC_FACTORY; }},
+    };
+    for (const Case& c : cases) {
+        for (int32_t i = 1; i <= 5; ++i)
+            gLocation[i] = {};
+        Rail(1, 100, 100, 10);
+        Rail(2, 140, 100, 30);
+        Rail(3, 100, 120, 2);
+        Place(4, LOC_PRIMARY_AIRFIELD, 1, 100, 110);
+        {
+            const ScopedRailAreaList held;
+            EXPECT_EQ(FindNearestRailArea(4, 2), 1) << c.what;
+        }
+        c.change();
+        const int32_t fresh = FindNearestRailArea(4, 2);
+        const ScopedRailAreaList held;
+        EXPECT_EQ(FindNearestRailArea(4, 2), fresh) << c.what;
+    }
+}
+
 TEST_F(ProductionTest, ProductionLinesUseTheirPartsAndNeverOverdraw) {
     Type(5, CLASS_FIGHTER);
     gPlaneType[5].availYear = 40;
