@@ -47,7 +47,7 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest f916c040adffcc17 attacker-won"},
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest e0f727aec910512a attacker-won"},
                       Recorded{"Nachtjagd1-short", 7, "digest 7e9bc6b9bf112eeb defender-won"}),
     SetupTestName);
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest e9be0f3ce51c6b06 defender-won"}),
+                                                    "digest 52f0aeac39be508a defender-won"}),
                          SetupTestName);
 #endif
 

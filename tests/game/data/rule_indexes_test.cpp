@@ -72,6 +72,7 @@ const RuleIndex kRuleIndexes[] = {
     {506, 507, S4041, Kind::OwnCommand, "further headquarters: reaction delay and reconnaissance counts"},
     {502, 504, S4344, Kind::CommandWithUnits, "alert headquarters and air fleets of the defender"},
     {507, 508, S4344, Kind::CommandWithUnits, "alert headquarters; 508 takes the groups of captured fields"},
+    {1001, 1001, SAll, Kind::DefenderPlace, "the live action map opens centred on it"},
     {228, 228, S4344, Kind::DefenderPlace, "its side moves the British tactical commands forward"},
     {349, 349, S4344, Kind::DefenderPlace, "its side moves the American tactical commands forward"},
     {368, 368, S4344, Kind::DefenderPlace, "its side lets the Twelfth Air Force attack radar"},
