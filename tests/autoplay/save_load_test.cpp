@@ -65,10 +65,6 @@ TEST_P(SaveAndLoad, ResumesFromTheSavedBlocksAndPlaysOnTheSameEveryRun) {
     fs::remove_all(dir);
 }
 
-// With the computer attacker's raids a campaign day costs seconds; the
-// sanitizers' build leaves these whole-game replays to the normal build.
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveAndLoad);
-#ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(BothGames, SaveAndLoad,
                          ::testing::Values(MidCampaign{"Campaign40-week", 2, "mid.vel"},
                                            MidCampaign{"Campaign41-week", 5, "mid.vel"},
@@ -81,7 +77,6 @@ INSTANTIATE_TEST_SUITE_P(BothGames, SaveAndLoad,
                                  if (ch == '-') ch = '_';
                              return name;
                          });
-#endif
 
 TEST(SaveAndLoad, RefusesWhatIsNoSavedGame) {
     const fs::path dir = MakeRunFolder("save-refused");

@@ -22,23 +22,6 @@ constexpr WeekDigest kWeekDigests[] = {
 #include "tests/autoplay/week_digests.inc"
 };
 
-// Raid days of the 1943/44 game cost seconds each; under the sanitizers a
-// week of a 1940/41 campaign and of the introductory scenario at the default
-// time step stand for the table.
-std::vector<WeekDigest> RunHere() {
-    std::vector<WeekDigest> out;
-    for (const WeekDigest& c : kWeekDigests) {
-#ifdef __SANITIZE_ADDRESS__
-        const std::string setup = c.setup;
-        if (c.step != 4 ||
-            (setup != "Campaign40-week" && setup != "Campaign41-week" && setup != "Introductory"))
-            continue;
-#endif
-        out.push_back(c);
-    }
-    return out;
-}
-
 class WeekOfEverySetup : public ::testing::TestWithParam<WeekDigest> {};
 
 TEST_P(WeekOfEverySetup, GivesTheRecordedDigest) {
@@ -52,7 +35,7 @@ TEST_P(WeekOfEverySetup, GivesTheRecordedDigest) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, WeekOfEverySetup, ::testing::ValuesIn(RunHere()), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Recorded, WeekOfEverySetup, ::testing::ValuesIn(kWeekDigests), [](const auto& p) {
     std::string name = std::string(p.param.setup) + "_step" + std::to_string(p.param.step);
     for (char& ch : name)
         if (ch == '-') ch = '_';
