@@ -7,6 +7,19 @@
 #include "engine/engine_maths.h"
 #include "engine/present.h"
 
+bool DrawClip(const EngRect* clip, const Surface* t, EngRect* out) {
+    if (clip)
+        *out = *clip;
+    else if (t == gBackBuffer)
+        *out = gScreenRect;
+    else if (!GetSurfaceRect(t, out))
+        return false;
+    // A clip reaching beyond the target is cut to it, so no draw writes outside.
+    EngRect targetBounds{0, 0, t->width, t->height};
+    ClipRect(nullptr, &targetBounds, out);
+    return true;
+}
+
 namespace {
 
 Image gRotateScratch;
@@ -28,15 +41,7 @@ bool Draw(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t
     if (dr.right <= dr.left || dr.bottom <= dr.top) return false;
     EngRect sr{0, 0, image->width, image->height};
     EngRect c;
-    if (clip)
-        c = *clip;
-    else if (t == gBackBuffer)
-        c = gScreenRect;
-    else if (!GetSurfaceRect(t, &c))
-        return false;
-    // A clip reaching beyond the target is cut to it, so no draw writes outside.
-    EngRect targetBounds{0, 0, t->width, t->height};
-    ClipRect(nullptr, &targetBounds, &c);
+    if (!DrawClip(clip, t, &c)) return false;
     if (c.left > dr.left) {
         int32_t d = c.left - dr.left;
         dr.left += d;

@@ -11,6 +11,9 @@
 bool DrawImage(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t scale, Surface* target);
 bool DrawImageEx(const Image* image, int32_t x, int32_t y, const EngRect* clip, int32_t angle, int32_t scale,
                  bool update, Surface* target);
+// The clip a draw on t keeps to: clip (or gScreenRect on gBackBuffer, else
+// the whole target), cut to the target's bounds. False when t has no size.
+bool DrawClip(const EngRect* clip, const Surface* t, EngRect* out);
 // The engine's rotation scratch image holding the turned picture; valid until
 // the next rotation. Null while inactive or on failure.
 Image* RotateImage(const Image* image, int32_t angle);

@@ -91,14 +91,7 @@ void Outline(const Image* source, Surface* dst, uint16_t outline, uint16_t fill)
 // (so a result equal to that copy's key leaves the pixel as it was).
 bool BlendInPlace(const Placed& pl, int32_t opacity, const EngRect* clip, bool update, Surface* t) {
     EngRect c;
-    if (clip)
-        c = *clip;
-    else if (t == gBackBuffer)
-        c = gScreenRect;
-    else if (!GetSurfaceRect(t, &c))
-        return false;
-    EngRect bounds{0, 0, t->width, t->height};
-    ClipRect(nullptr, &bounds, &c);
+    if (!DrawClip(clip, t, &c)) return false;
     EngRect d = pl.dest;
     ClipRect(nullptr, &c, &d);
     const Surface* src = pl.image->surface;
