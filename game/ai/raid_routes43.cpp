@@ -31,10 +31,18 @@ int32_t R1(int32_t n) {
 }
 
 // p plus an independent draw below k on each coordinate, x first.
-Pt Jitter(Pt p, int32_t k) {
-    const int32_t dx = R(k);
-    const int32_t dy = R(k);
+// p moved by a draw below kx across, then one below ky down.
+Pt Jitter(Pt p, int32_t kx, int32_t ky) {
+    const int32_t dx = R(kx);
+    const int32_t dy = R(ky);
     return {p.x + dx, p.y + dy};
+}
+Pt Jitter(Pt p, int32_t k) {
+    return Jitter(p, k, k);
+}
+// A third of the way from a towards b.
+Pt ThirdWay(Pt a, Pt b) {
+    return {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3};
 }
 
 Pt Moved(Pt p, int32_t dx, int32_t dy) {
@@ -143,17 +151,11 @@ void ApplyRouteTemplate(Route& w, int32_t kind, bool night) {
     }
     if (ty >= 331 && ty <= 524 && tx >= 551 && m >= 14 && zH <= 1) {
         w.i1 = {500, ty - R1(20) + 10};
-        const int32_t a = R(40), b = R(20);
-        w.i2 = {500 + (tx - 500) / 3 + a, w.i1.y + (ty - w.i1.y) / 3 + b};
-        const Pt mid = MidPt(w.t, w.i2);
-        const int32_t c = R(40), d = R(20);
-        w.i3 = {mid.x + c, mid.y + d};
+        w.i2 = Jitter(ThirdWay(w.i1, w.t), 40, 20);
+        w.i3 = Jitter(MidPt(w.t, w.i2), 40, 20);
         w.o3 = {505, w.i1.y - 15};
-        const int32_t e = R(40), g = R(20);
-        w.o2 = {505 + (tx - 505) / 3 + e, w.o3.y + (ty - w.o3.y) / 3 + g};
-        const Pt omid = MidPt(w.o2, w.t);
-        const int32_t h = R(40), j = R(20);
-        w.o1 = {omid.x + h, omid.y + j};
+        w.o2 = Jitter(ThirdWay(w.o3, w.t), 40, 20);
+        w.o1 = Jitter(MidPt(w.o2, w.t), 40, 20);
         return;
     }
     if (ty < 385 && tx > 710 && kind == 5 && R(99) < 75) {
@@ -185,26 +187,13 @@ void ApplyRouteTemplate(Route& w, int32_t kind, bool night) {
         const Pt in = north ? Pt{550, 205} : Pt{610, 405};
         const Pt out = north ? Pt{540, 205} : Pt{605, 445};
         const int32_t spreadY = north ? 30 : 20;
+        const int32_t midX = north ? 10 : 40, midY = north ? 10 : 20;
         w.i1 = in;
-        const int32_t a = R(40), b = R(spreadY);
-        w.i2 = {in.x + (tx - in.x) / 3 + a, in.y + (ty - in.y) / 3 + b};
-        if (north) {
-            w.i3 = Jitter(MidPt(w.t, w.i2), 10);
-        } else {
-            const Pt mid = MidPt(w.t, w.i2);
-            const int32_t c = R(40), d = R(20);
-            w.i3 = {mid.x + c, mid.y + d};
-        }
+        w.i2 = Jitter(ThirdWay(in, w.t), 40, spreadY);
+        w.i3 = Jitter(MidPt(w.t, w.i2), midX, midY);
         w.o3 = out;
-        const int32_t e = R(40), g = R(spreadY);
-        w.o2 = {out.x + (tx - out.x) / 3 + e, out.y + (ty - out.y) / 3 + g};
-        if (north) {
-            w.o1 = Jitter(MidPt(w.o2, w.t), 10);
-        } else {
-            const Pt mid = MidPt(w.o2, w.t);
-            const int32_t h = R(40), j = R(20);
-            w.o1 = {mid.x + h, mid.y + j};
-        }
+        w.o2 = Jitter(ThirdWay(out, w.t), 40, spreadY);
+        w.o1 = Jitter(MidPt(w.o2, w.t), midX, midY);
     }
 }
 
