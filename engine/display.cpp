@@ -36,7 +36,9 @@ int32_t gDxDrawModeArg = 0;
 EngRect gDragRect{-1, 0, 0, 0};
 void (*gMusicEventHandler)() = nullptr;
 
-int32_t gMouseX = 0, gMouseY = 0;
+// Off the screen until the first pointer move: a window opened with the
+// pointer elsewhere has no edge under it.
+int32_t gMouseX = -1, gMouseY = -1;
 int32_t gClickX = 0, gClickY = 0;
 uint8_t gLeftClick = 0, gRightClick = 0;
 uint8_t gLeftHeld = 0, gRightHeld = 0;

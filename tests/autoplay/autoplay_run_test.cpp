@@ -48,7 +48,7 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
     ::testing::Values(Recorded{"Campaign40-week", 7, "digest e0f727aec910512a attacker-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 7e9bc6b9bf112eeb defender-won"}),
+                      Recorded{"Nachtjagd1-short", 7, "digest 203f3423f8f0980e defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build

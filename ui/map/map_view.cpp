@@ -116,14 +116,17 @@ bool ScrollMapBy(int16_t dx, int16_t dy) {
 bool EdgeScrollMap() {
     if (!gGraphicsActive) return false;
     int32_t sx = 0, sy = 0;
-    if (gMouseX <= 0)
+    if (gMouseX < 0 || gMouseY < 0) {
+        // no pointer in the window yet
+    } else if (gMouseX == 0) {
         sx = -1;
-    else if (gMouseX >= gScreenWidth - 1)
+    } else if (gMouseX >= gScreenWidth - 1) {
         sx = 1;
-    else if (gMouseY >= gScreenHeight - 1)
+    } else if (gMouseY >= gScreenHeight - 1) {
         sy = 1;
-    else if (gMouseY <= 0)
+    } else if (gMouseY == 0) {
         sy = -1;
+    }
     if (gKeyDown == 37) sx = -1;
     if (gKeyDown == 39) sx = 1;
     if (gKeyDown == 38) sy = -1;

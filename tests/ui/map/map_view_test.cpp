@@ -149,6 +149,9 @@ TEST_F(MapViewTest, EdgeScrollingMovesOneAxisEightyPixels) {
     UseView(2, 3000, 3232); // one view unit a pixel
     SetPanelSize(0);
     gViewX = gViewY = 1000;
+    gMouseX = gMouseY = -1; // no pointer seen yet: no edge under it
+    EXPECT_FALSE(EdgeScrollMap());
+    EXPECT_EQ(gViewX, 1000);
     gMouseX = 0;
     gMouseY = 0; // the top-left corner scrolls left only
     EXPECT_TRUE(EdgeScrollMap());
