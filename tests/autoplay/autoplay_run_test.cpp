@@ -20,7 +20,8 @@ class AutoplayRun : public ::testing::TestWithParam<Recorded> {};
 TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
     const Recorded& c = GetParam();
     const fs::path dir = MakeRunFolder(c.setup);
-    const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --check"); // the tables checked after every day
+    const RunResult r =
+        RunAutoplay(dir, std::string(c.setup) + " --check"); // the tables checked after every day
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back(), c.lastLine) << r.output;
@@ -93,3 +94,16 @@ TEST(AutoplayCommandLine, AFatalErrorNamesTheDayAndPhase) {
 }
 
 } // namespace
+
+// A minimised window draws nothing; the game it plays must not notice.
+TEST(AutoplayMinimised, PlaysTheSameGameAsOnTheScreen) {
+    for (const char* args : {"Campaign40-week --days 3", "Campaign44 --days 2 --step 4"}) {
+        const fs::path dir = MakeRunFolder("minimised");
+        const RunResult shown = RunAutoplay(dir, args);
+        const RunResult hidden = RunAutoplay(dir, std::string(args) + " --minimised");
+        ASSERT_EQ(shown.exitCode, 0) << shown.output;
+        ASSERT_EQ(hidden.exitCode, 0) << hidden.output;
+        EXPECT_EQ(hidden.lines, shown.lines) << args;
+        fs::remove_all(dir);
+    }
+}

@@ -148,7 +148,14 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+// The engine's own path for a window that loses activation.
+void MinimiseIfAsked() {
+    if (gAutoplayMinimised && gMainWindow) EngineWindowProc(gMainWindow, ENG_MSG_ACTIVATEAPP, 0, 0);
+}
+
 } // namespace
+
+bool gAutoplayMinimised = false;
 
 // What the new-game screens do between the start button and the set-up.
 void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep) {
@@ -188,6 +195,7 @@ void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep) {
         LoadScenarioData44();
         break;
     }
+    MinimiseIfAsked();
     s.setup();
 }
 
@@ -230,6 +238,7 @@ bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::strin
     gQuitGame = 0;
     HandOverToComputer();
     if (timeStep > 0) gTimeStep = timeStep;
+    MinimiseIfAsked();
     GameLoop();
     return true;
 }

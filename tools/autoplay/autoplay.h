@@ -19,6 +19,11 @@ int32_t AutoplaySetupCount();
 const AutoplaySetup& AutoplaySetupAt(int32_t i);
 const AutoplaySetup* FindAutoplaySetup(const std::string& name);
 
+// Set before a run: the window is minimised once the set-up or the saved
+// game is loaded, so nothing is drawn, as when a player minimises the game.
+// The simulation plays exactly as it does on the screen.
+extern bool gAutoplayMinimised;
+
 // Loads the database and runs the set-up with both sides computer-played,
 // timeStep game minutes a tick (1, 2 or 4); returns when the game has ended
 // or been stopped.

@@ -1,9 +1,11 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
-// [--step N] [--save-day N FILE] [--blocks] [--check]: plays a set-up or a saved game headless with both
-// sides under computer control.
+// [--step N] [--save-day N FILE] [--minimised] [--times] [--blocks] [--check]: plays a set-up or a
+// saved game headless with both sides under computer control; --minimised draws nothing, --times
+// tells each day's processor seconds on stderr.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <unistd.h>
@@ -29,6 +31,16 @@ std::string gSaveFile;
 std::string gResaveFile;
 bool gFailed = false;
 bool gBlocks = false;
+bool gTimes = false;
+double gDayStartCpu = 0;
+
+// Processor seconds of this process: for the benchmark's per-day figures,
+// never read by the game.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // With --blocks, each block's hash after the state line, to name the block
 // that a save and its load disagree on.
@@ -60,6 +72,7 @@ const char* PhaseName(uint16_t phase) {
 // day's line is printed there, and a run of N days stops after it.
 void OnPhase(uint16_t phase) {
     gCurrentPhase = phase;
+    if (gTimes && gDayStartCpu == 0) gDayStartCpu = CpuSeconds(); // the set-up is not a day
     // Nobody presses START on the action screen: the clock runs from its first frame.
     if (phase == PHASE_ACTION) gPaused = 0;
     // The day's autosave was written as the day began, before its planning.
@@ -79,6 +92,11 @@ void OnPhase(uint16_t phase) {
     if (phase != PHASE_BRIEFING) return;
     std::printf("%s\n", DailyLine().c_str());
     std::fflush(stdout);
+    if (gTimes) {
+        const double now = CpuSeconds();
+        std::fprintf(stderr, "cpu day %d %.3f\n", gDaysPlayed + 1, now - gDayStartCpu);
+        gDayStartCpu = now;
+    }
     if (gCheckMode) CheckTablesAfterDay();
     ++gDaysPlayed;
     if (gDaysWanted >= 0 && gDaysPlayed >= gDaysWanted) gQuitGame = 1;
@@ -125,7 +143,7 @@ void Play() {
 
 int Usage() {
     std::fprintf(stderr, "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
-                         "[--step 1|2|4] [--save-day N FILE] [--blocks] [--check]\n");
+                         "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--blocks] [--check]\n");
     return 2;
 }
 
@@ -173,6 +191,10 @@ int main(int argc, char** argv) {
             gSaveDay = static_cast<int32_t>(v);
             gSaveFile = argv[i + 2];
             i += 2;
+        } else if (std::strcmp(argv[i], "--times") == 0) {
+            gTimes = true;
+        } else if (std::strcmp(argv[i], "--minimised") == 0) {
+            gAutoplayMinimised = true;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
             gBlocks = true;
         } else if (std::strcmp(argv[i], "--resave") == 0 && i + 1 < argc && !gLoadFile.empty()) {
