@@ -43,8 +43,13 @@ void PlatInit() {
 }
 
 bool PlatIsHeadless() {
-    PlatInit();
-    return gBackend == Backend::Headless;
+    // Asked on every clock read: once chosen, the back end never changes.
+    Backend b = gBackend.load(std::memory_order_acquire);
+    if (b == Backend::Unset) {
+        PlatInit();
+        b = gBackend.load(std::memory_order_acquire);
+    }
+    return b == Backend::Headless;
 }
 
 void PlatSetMainThread() {
