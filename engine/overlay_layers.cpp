@@ -86,7 +86,8 @@ int32_t SetVisible(int32_t id, uint8_t visible, bool recompose) {
     int32_t i = FindLayer(id);
     if (i < 0) return -1;
     gLayer[i].visible = visible;
-    if (recompose) {
+    // Inactive, nothing is composed: spare the timer thread's gate.
+    if (recompose && gGraphicsActive) {
         PauseTimerThread();
         ComposeLayers(false);
         ResumeTimerThread();
