@@ -63,7 +63,7 @@ void BuildFlightPlaneLists() {
     // Slots above the table's top are blank: their flight is 0.
     const uint32_t top = PlaneTableTop();
     for (uint32_t i = 1; i < top; ++i)
-        if (gPlane[i].flight < kFlightSlots) l.planes[gPlane[i].flight].push_back(i);
+        if (gPlane[i].flight >= 1 && gPlane[i].flight < kFlightSlots) l.planes[gPlane[i].flight].push_back(i);
     l.built = true;
 }
 
@@ -81,7 +81,7 @@ void NotePlaneFlight(int32_t plane) {
     FlightPlaneLists& l = gFlightPlaneLists;
     if (!l.built || plane < 1 || plane >= kPlaneSlots || gPlane == nullptr) return;
     const uint16_t f = gPlane[plane].flight;
-    if (f >= kFlightSlots) return;
+    if (f < 1 || f >= kFlightSlots) return;
     std::vector<uint32_t>& v = l.planes[f];
     const auto at = std::lower_bound(v.begin(), v.end(), static_cast<uint32_t>(plane));
     if (at == v.end() || *at != static_cast<uint32_t>(plane)) v.insert(at, static_cast<uint32_t>(plane));
@@ -89,7 +89,8 @@ void NotePlaneFlight(int32_t plane) {
 
 const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
     FlightPlaneLists& l = gFlightPlaneLists;
-    if (l.scopes == 0 || gPlane == nullptr || !IsFlightIndex(flight)) return nullptr;
+    // Slot 0 stands for no flight: its planes are whatever was released, so it is scanned.
+    if (l.scopes == 0 || gPlane == nullptr || flight < 1 || flight >= kFlightSlots) return nullptr;
     if (!l.built) BuildFlightPlaneLists();
     return &l.planes[flight];
 }

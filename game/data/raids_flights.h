@@ -179,8 +179,8 @@ class FlightPlaneScope {
 };
 // After a plane's flight was set.
 void NotePlaneFlight(int32_t plane);
-// The plane indexes from 1 that may fly in the flight, ascending: all whose
-// flight it is, and perhaps some that have left it; null outside a scope.
+// The plane indexes from 1 that may fly in the flight (from 1), ascending: all
+// whose flight it is, and perhaps some that have left it; null outside a scope.
 const std::vector<uint32_t>* FlightPlaneList(int32_t flight);
 
 // Calls fn(i) for each plane index in [1, end) that may fly in the flight, in
