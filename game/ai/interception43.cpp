@@ -229,6 +229,7 @@ void DetachInterceptors(int32_t source, int32_t enemy) {
         if (p.flight != source || p.status < PLANE_READY || !IsPlaneTypeIndex(p.planeType)) continue;
         if (p.fuel <= gPlaneType[p.planeType].fuel / 2) continue;
         p.flight = static_cast<uint16_t>(n);
+        NotePlaneFlight(static_cast<int32_t>(u));
         ++moved;
     }
     if (moved == 0) return;

@@ -83,6 +83,7 @@ void ResetGameData() {
     Clear(gSurnameUse);
     Clear(gCloudCell);
     Clear(gZoneCloudCount);
+    ForgetCloudCells();
     Clear(gReplayBuffer);
     // The frame index goes with the buffers it indexes.
     Clear(gReplayMinutes);

@@ -1,5 +1,6 @@
 #include "game/data/raids_flights.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/data/game_random.h"
@@ -48,7 +49,51 @@ bool HasPlanes(const Flight& f) {
     return f.planeType >= 1 && f.planeCount >= 1;
 }
 
+struct FlightPlaneLists {
+    int32_t scopes = 0;
+    bool built = false;
+    std::vector<uint32_t> planes[kFlightSlots];
+};
+FlightPlaneLists gFlightPlaneLists;
+
+void BuildFlightPlaneLists() {
+    FlightPlaneLists& l = gFlightPlaneLists;
+    for (std::vector<uint32_t>& v : l.planes)
+        v.clear();
+    // Slots above the table's top are blank: their flight is 0.
+    const uint32_t top = PlaneTableTop();
+    for (uint32_t i = 1; i < top; ++i)
+        if (gPlane[i].flight >= 1 && gPlane[i].flight < kFlightSlots) l.planes[gPlane[i].flight].push_back(i);
+    l.built = true;
+}
+
 } // namespace
+
+FlightPlaneScope::FlightPlaneScope() {
+    ++gFlightPlaneLists.scopes;
+}
+
+FlightPlaneScope::~FlightPlaneScope() {
+    if (--gFlightPlaneLists.scopes == 0) gFlightPlaneLists.built = false;
+}
+
+void NotePlaneFlight(int32_t plane) {
+    FlightPlaneLists& l = gFlightPlaneLists;
+    if (!l.built || plane < 1 || plane >= kPlaneSlots || gPlane == nullptr) return;
+    const uint16_t f = gPlane[plane].flight;
+    if (f < 1 || f >= kFlightSlots) return;
+    std::vector<uint32_t>& v = l.planes[f];
+    const auto at = std::lower_bound(v.begin(), v.end(), static_cast<uint32_t>(plane));
+    if (at == v.end() || *at != static_cast<uint32_t>(plane)) v.insert(at, static_cast<uint32_t>(plane));
+}
+
+const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
+    FlightPlaneLists& l = gFlightPlaneLists;
+    // Slot 0 stands for no flight: its planes are whatever was released, so it is scanned.
+    if (l.scopes == 0 || gPlane == nullptr || flight < 1 || flight >= kFlightSlots) return nullptr;
+    if (!l.built) BuildFlightPlaneLists();
+    return &l.planes[flight];
+}
 
 int16_t FirstFreeRaid() {
     for (int32_t r = 1; r < kRaidSlots; ++r)
@@ -120,9 +165,9 @@ void RecountFlight(int32_t flight) {
     f.planeType = g != nullptr ? g->planeType : static_cast<int16_t>(0);
     if (gPlane != nullptr) {
         const uint32_t n = gPlaneCount <= static_cast<uint32_t>(kPlaneSlots) ? gPlaneCount : kPlaneSlots;
-        for (uint32_t i = 1; i < n; ++i) {
+        ForEachFlightPlaneSlot(flight, n, [&](uint32_t i) {
             Plane& p = gPlane[i];
-            if (p.flight != flight || p.status < PLANE_ASSIGNED || p.planeType < 1) continue;
+            if (p.flight != flight || p.status < PLANE_ASSIGNED || p.planeType < 1) return true;
             // A detachment of 0 means the unit never had one.
             const bool ownUnit =
                 p.group == f.group || (g != nullptr && g->detachment >= 1 && p.group == g->detachment);
@@ -132,7 +177,8 @@ void RecountFlight(int32_t flight) {
                 p.status = PLANE_READY;
                 p.flight = 0;
             }
-        }
+            return true;
+        });
     }
     if (f.planeCount == 0) {
         f.planeType = 0;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t kRaidSlots = 200;
 constexpr int32_t kFlightSlots = 1000;
@@ -164,6 +165,36 @@ int32_t FreeRaid(int32_t raid);
 int16_t AllocFlight();
 void RecountFlights();
 void RecountFlight(int32_t flight);
+
+// While a scope is open (the action minute), the planes of each flight are
+// read from lists built from the plane table on first use rather than from a
+// scan of the whole table. Only the minute's own services give planes a new
+// flight then, and each tells the lists through NotePlaneFlight.
+class FlightPlaneScope {
+  public:
+    FlightPlaneScope();
+    ~FlightPlaneScope();
+    FlightPlaneScope(const FlightPlaneScope&) = delete;
+    FlightPlaneScope& operator=(const FlightPlaneScope&) = delete;
+};
+// After a plane's flight was set.
+void NotePlaneFlight(int32_t plane);
+// The plane indexes from 1 that may fly in the flight (from 1), ascending: all
+// whose flight it is, and perhaps some that have left it; null outside a scope.
+const std::vector<uint32_t>* FlightPlaneList(int32_t flight);
+
+// Calls fn(i) for each plane index in [1, end) that may fly in the flight, in
+// ascending order, until fn returns false; fn checks the plane's flight.
+template <typename Fn> void ForEachFlightPlaneSlot(int32_t flight, uint32_t end, Fn fn) {
+    const std::vector<uint32_t>* list = FlightPlaneList(flight);
+    if (list == nullptr) {
+        for (uint32_t i = 1; i < end; ++i)
+            if (!fn(i)) return;
+        return;
+    }
+    for (const uint32_t i : *list)
+        if (i >= end || !fn(i)) return;
+}
 void CountInterceptors(int32_t flight);
 void ClimbFlight(int32_t flight);
 void CalcFlightSpeed(int32_t flight);

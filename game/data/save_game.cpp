@@ -248,6 +248,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
              : SaveStatus::SizeMismatch;
     ForgetPlaneTableTops();
+    ForgetCloudCells();
     std::fill(password.begin(), password.end(), '\0');
     if (status != SaveStatus::Ok) {
         // Saves travel between players: say why this one is refused.

@@ -1,5 +1,8 @@
 #include "game/sim/weather.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/image_table.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -53,7 +56,57 @@ void FreeCell(CloudCell& c) {
     c.imageId = 0;
     c.image = -1;
 }
+
+// The cells in use, sorted into square buckets by position, so that a point's
+// cover reads only the cells near it. Built again after the cells change.
+constexpr int32_t kBucketSize = 48;
+constexpr int32_t kBucketsX = 40, kBucketsY = 40;
+constexpr int32_t kCells = kCloudZones * kCloudCellsPerZone;
+constexpr int32_t kCoverReach = 20;
+
+struct CloudIndex {
+    bool valid = false;
+    uint16_t start[kBucketsX * kBucketsY + 1];
+    uint16_t cell[kCells]; // zone * kCloudCellsPerZone + slot, ascending in each bucket
+};
+CloudIndex gCloudIndex;
+
+// Positions off the grid fall into its edge buckets.
+int32_t BucketOf(int64_t v, int32_t buckets) {
+    if (v < 0) return 0;
+    return v / kBucketSize >= buckets ? buckets - 1 : static_cast<int32_t>(v / kBucketSize);
+}
+
+int32_t BucketOfCell(const CloudCell& c) {
+    return BucketOf(c.y, kBucketsY) * kBucketsX + BucketOf(c.x, kBucketsX);
+}
+
+void BuildCloudIndex() {
+    CloudIndex& ix = gCloudIndex;
+    std::fill(std::begin(ix.start), std::end(ix.start), uint16_t{0});
+    for (const auto& zone : gCloudCell)
+        for (const CloudCell& c : zone)
+            if (c.imageId != 0) ++ix.start[BucketOfCell(c) + 1];
+    for (int32_t b = 0; b < kBucketsX * kBucketsY; ++b)
+        ix.start[b + 1] = static_cast<uint16_t>(ix.start[b + 1] + ix.start[b]);
+    uint16_t next[kBucketsX * kBucketsY];
+    std::copy(ix.start, ix.start + kBucketsX * kBucketsY, next);
+    for (int32_t z = 0; z < kCloudZones; ++z)
+        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+            const CloudCell& c = gCloudCell[z][i];
+            if (c.imageId != 0)
+                ix.cell[next[BucketOfCell(c)]++] = static_cast<uint16_t>(z * kCloudCellsPerZone + i);
+        }
+    ix.valid = true;
+}
+
+void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image);
+void ThinCell(int32_t zone, int32_t image);
 } // namespace
+
+void ForgetCloudCells() {
+    gCloudIndex.valid = false;
+}
 
 int32_t DailyWeatherWeight(int32_t month) {
     return kDailyWeight[MonthIndex(month)];
@@ -123,21 +176,34 @@ void UpdateClouds(int32_t newDay) {
                 FreeCell(c);
             }
         }
+        ForgetCloudCells();
     }
     gCloudStep = gTimeStep;
+    // One picture serves every cell; the table does not change while they are placed.
+    const int32_t image = FindImage(kCloudImageId);
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
         for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
             const int64_t count = gZoneCloudCount[z];
             if (count < target && count < 299)
-                AddCloudCell(z, newDay);
+                PlaceCloudCell(z, newDay, image);
             else if (count > target || count >= 299)
-                ThinCloudCell(z);
+                ThinCell(z, image);
         }
     }
 }
 
 void AddCloudCell(int32_t zone, int32_t newDay) {
+    PlaceCloudCell(zone, newDay, FindImage(kCloudImageId));
+}
+
+void ThinCloudCell(int32_t zone) {
+    ThinCell(zone, FindImage(kCloudImageId));
+}
+
+namespace {
+
+void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image) {
     if (zone < 0 || zone >= kCloudZones) return;
     CloudCell* cells = gCloudCell[zone];
     int32_t i = 0;
@@ -147,7 +213,7 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
     CloudCell& c = cells[i];
     const int32_t zoneCover = gZoneCloudCover[zone];
     c.imageId = kCloudImageId;
-    c.image = FindImage(kCloudImageId);
+    c.image = image;
     c.zone = static_cast<int16_t>(zone);
     int32_t p = Random(Bound(zoneCover + 10));
     if (Random(40) > zoneCover) p = 10;
@@ -185,9 +251,11 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
     }
     gZoneCloudCount[zone] += 1;
     gMapCacheKey = 0xFFFFFFFFu;
+    ForgetCloudCells();
 }
 
-void ThinCloudCell(int32_t zone) {
+// Shrinks a few of the zone's large cells; none moves, appears or goes.
+void ThinCell(int32_t zone, int32_t image) {
     if (zone < 0 || zone >= kCloudZones) return;
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
@@ -197,7 +265,7 @@ void ThinCloudCell(int32_t zone) {
         const int32_t threshold = 19 + Random(10);
         if (c.cover <= threshold) continue;
         c.imageId = kCloudImageId;
-        c.image = FindImage(kCloudImageId);
+        c.image = image;
         const int32_t size = RandomFrom1(10);
         c.cover = static_cast<int16_t>(size + 5);
         for (uint8_t& puff : c.puffs)
@@ -207,11 +275,14 @@ void ThinCloudCell(int32_t zone) {
     gMapCacheKey = 0xFFFFFFFFu;
 }
 
+} // namespace
+
 void DriftClouds(int32_t minutes) {
     const int32_t s = minutes;
     gCloudStep = s;
     const int32_t halfW = gCloudFieldWidth / 2;
     const int32_t halfH = gCloudFieldHeight / 2;
+    const int32_t image = FindImage(kCloudImageId);
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
             CloudCell& c = gCloudCell[z][i];
@@ -239,7 +310,7 @@ void DriftClouds(int32_t minutes) {
                         c.cover = static_cast<int16_t>(ZoneCover(n) / 3 + 33);
                     }
                 }
-                if (n != z && old == z && z < 4) AddCloudCell(z, 0);
+                if (n != z && old == z && z < 4) PlaceCloudCell(z, 0, image);
                 c.zone = static_cast<int16_t>(n);
             } else {
                 const int32_t shift = static_cast<int32_t>(s * 0.75);
@@ -256,30 +327,50 @@ void DriftClouds(int32_t minutes) {
                 if (oc > nc) gone = Random(Bound(2 * oc)) > nc && old != n;
                 if (!gone && zc > nc) gone = Random(Bound(2 * zc)) > nc && z != n;
                 if (gone) FreeCell(c);
-                if (n != z && old == z && z < 4) AddCloudCell(z, 0);
+                if (n != z && old == z && z < 4) PlaceCloudCell(z, 0, image);
             }
         }
     }
     if (gPrefs.word[kPrefShowClouds] == 1) gMapCacheKey = 0xFFFFFFFFu;
+    ForgetCloudCells();
 }
 
 int32_t GetCloudCover(int32_t x, int32_t y) {
     if (x < 0) x += gCloudFieldWidth / 2;
     if (y < 0) y += gCloudFieldHeight / 2;
-    int32_t sum = 0;
+    if (!gCloudIndex.valid) BuildCloudIndex();
     const int32_t zones = ZonesInPlay();
-    for (int32_t z = 0; z < zones; ++z) {
-        for (const CloudCell& c : gCloudCell[z]) {
-            // Within 20 on both axes, tested as one unsigned range each.
-            if (c.imageId == 0 || static_cast<uint64_t>(int64_t{c.x} - x + 20) > 40u ||
-                static_cast<uint64_t>(int64_t{c.y} - y + 20) > 40u)
-                continue;
-            const int32_t d = MapDistance(c.x, c.y, x, y);
-            if (d < 21) sum += c.cover;
-            if (d < 18) sum += c.cover + 33;
-            if (d < 12) sum += c.cover + 33;
-            if (sum > 99) return 99;
+    // The cells within reach on both axes, summed in table order as a full scan would.
+    uint16_t near[kCells];
+    int32_t n = 0;
+    const int32_t bx0 = BucketOf(int64_t{x} - kCoverReach, kBucketsX);
+    const int32_t bx1 = BucketOf(int64_t{x} + kCoverReach, kBucketsX);
+    const int32_t by0 = BucketOf(int64_t{y} - kCoverReach, kBucketsY);
+    const int32_t by1 = BucketOf(int64_t{y} + kCoverReach, kBucketsY);
+    for (int32_t by = by0; by <= by1; ++by) {
+        for (int32_t bx = bx0; bx <= bx1; ++bx) {
+            const int32_t b = by * kBucketsX + bx;
+            for (int32_t k = gCloudIndex.start[b]; k < gCloudIndex.start[b + 1]; ++k) {
+                const uint16_t id = gCloudIndex.cell[k];
+                const CloudCell& c = gCloudCell[id / kCloudCellsPerZone][id % kCloudCellsPerZone];
+                // Within reach on both axes, tested as one unsigned range each.
+                if (id >= zones * kCloudCellsPerZone || c.imageId == 0 ||
+                    static_cast<uint64_t>(int64_t{c.x} - x + kCoverReach) > 2u * kCoverReach ||
+                    static_cast<uint64_t>(int64_t{c.y} - y + kCoverReach) > 2u * kCoverReach)
+                    continue;
+                near[n++] = id;
+            }
         }
+    }
+    if (bx0 != bx1 || by0 != by1) std::sort(near, near + n);
+    int32_t sum = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const CloudCell& c = gCloudCell[near[k] / kCloudCellsPerZone][near[k] % kCloudCellsPerZone];
+        const int32_t d = MapDistance(c.x, c.y, x, y);
+        if (d < 21) sum += c.cover;
+        if (d < 18) sum += c.cover + 33;
+        if (d < 12) sum += c.cover + 33;
+        if (sum > 99) return 99;
     }
     return sum;
 }

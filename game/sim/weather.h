@@ -36,5 +36,8 @@ void UpdateWeather();
 void UpdateClouds(int32_t newDay);
 void DriftClouds(int32_t minutes);
 int32_t GetCloudCover(int32_t x, int32_t y);
+// The cover reads the cells through an index; whatever writes gCloudCell by
+// hand (a load, a reset, a test) makes it forget them.
+void ForgetCloudCells();
 void AddCloudCell(int32_t zone, int32_t newDay);
 void ThinCloudCell(int32_t zone);

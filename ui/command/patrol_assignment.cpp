@@ -102,6 +102,7 @@ void LaunchGroupFlight(int16_t group) {
         p.timer = static_cast<uint16_t>(std::min(timer, 65535));
         p.status = PLANE_ASSIGNED;
         p.flight = static_cast<uint16_t>(j);
+        NotePlaneFlight(i);
         p.lastAttacker = -1;
         p.nextPlane = 0;
         if (last == 0)

@@ -39,8 +39,11 @@ bool OneMinute() {
     const bool ran = TickGate();
     if (ran) {
         RecordReplayMinute();
-        MoveAll();
-        MinuteStep();
+        {
+            const FlightPlaneScope planesByFlight;
+            MoveAll();
+            MinuteStep();
+        }
         UpdateWeather();
         const int32_t cadence = 10 - gTimeStep;
         if (cadence > 0 && gTickCount % static_cast<uint32_t>(cadence) == 0) UpdateClouds(0);

@@ -351,13 +351,14 @@ bool FighterMission(int32_t mb) {
 template <typename Pick> int32_t Candidates(int32_t flight, int32_t* list, Pick pick) {
     int32_t n = 0;
     const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    for (uint32_t i = 1; i < end && n < kMaxCandidates; ++i) {
+    ForEachFlightPlaneSlot(flight, end, [&](uint32_t i) {
         const Plane& p = gPlane[i];
         if (p.status == PLANE_FREE || p.pilot < 0 || p.flight != flight || p.status != PLANE_FLYING ||
             p.engaged != 0)
-            continue;
+            return true;
         if (pick(p)) list[n++] = static_cast<int32_t>(i);
-    }
+        return n < kMaxCandidates;
+    });
     return n;
 }
 
@@ -745,6 +746,7 @@ void SplitUnengagedPlanes(int32_t flight) {
         Plane& p = gPlane[i];
         if (p.flight != flight || p.status != PLANE_FLYING || p.engaged != 0) continue;
         p.flight = static_cast<uint16_t>(n);
+        NotePlaneFlight(static_cast<int32_t>(i));
         ++moved;
     }
     if (moved == 0) return;

@@ -54,8 +54,9 @@ bool FightingClass(const Flight& f) {
 
 bool IsEnemy(int32_t searcher, int32_t flight) {
     const Flight& e = gFlight[searcher];
-    return searcher != flight && e.planeType > 0 && e.planeCount > 0 && gFlightPos[searcher].x > 0 &&
-           gFlightPos[searcher].side != gFlightPos[flight].side;
+    // The small position records first: most slots fail there.
+    return gFlightPos[searcher].x > 0 && gFlightPos[searcher].side != gFlightPos[flight].side &&
+           searcher != flight && e.planeType > 0 && e.planeCount > 0;
 }
 
 void Sprint(int32_t flight) {

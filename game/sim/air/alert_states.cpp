@@ -167,6 +167,13 @@ void RecoverLocations(int32_t minutes) {
     for (Location& l : gLocation) {
         if (l.type < 0) continue;
         const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+        const bool repairs = airfield || l.type == LOC_RADAR;
+        // Most places have nothing to recover: their first minute only clears the hits.
+        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 &&
+            (!repairs || l.damage <= 0)) {
+            l.hitCount = 0;
+            continue;
+        }
         int32_t minute = gMinute, hour = gHour;
         for (int32_t t = 0; t < minutes; ++t) {
             const bool onHour = minute == 0;
@@ -180,7 +187,6 @@ void RecoverLocations(int32_t minutes) {
                 minute = 0;
                 ++hour;
             }
-            const bool repairs = airfield || l.type == LOC_RADAR;
             if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0))
                 break;
         }

@@ -350,6 +350,7 @@ void FormInterceptFlight(int32_t group, int32_t enemy) {
         p.timer = static_cast<uint16_t>(timer < 0 ? 0 : timer);
         p.status = PLANE_ASSIGNED;
         p.flight = static_cast<uint16_t>(j);
+        NotePlaneFlight(static_cast<int32_t>(i));
         p.lastAttacker = -1;
         chain.Add(static_cast<int32_t>(i));
         f.planeCount = chain.count;

@@ -179,6 +179,7 @@ void DivideFlight(int32_t flight) {
         const bool hurt = p.damage * 4 >= type.durability || (IsNight() && p.damage > 2);
         if (!hurt && !(f.damagedCount == 0 && p.fuel * 2 < type.fuel)) continue;
         p.flight = static_cast<uint16_t>(j);
+        NotePlaneFlight(static_cast<int32_t>(i));
         ++moved;
         --left;
         if (IsNight()) break;
@@ -252,6 +253,7 @@ int32_t SplitStreamFlight(int32_t flight) {
         Plane& p = gPlane[i];
         if (p.flight != flight || p.status < PLANE_READY || p.fuel * 2 <= type.fuel) continue;
         p.flight = static_cast<uint16_t>(j);
+        NotePlaneFlight(static_cast<int32_t>(i));
         ++moved;
         --left;
     }

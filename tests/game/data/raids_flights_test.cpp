@@ -286,3 +286,69 @@ TEST_F(RaidsFlightsTest, InterceptorsClimbToWhereTheyThinkTheRaidIs) {
 }
 
 } // namespace
+
+namespace {
+
+// The flight's planes by a scan of the table, as the lists must give them.
+std::vector<uint32_t> ScannedFlightPlanes(int32_t flight) {
+    std::vector<uint32_t> v;
+    for (uint32_t i = 1; i < gPlaneCount; ++i)
+        if (gPlane[i].flight == flight) v.push_back(i);
+    return v;
+}
+
+std::vector<uint32_t> ListedFlightPlanes(int32_t flight) {
+    std::vector<uint32_t> v;
+    ForEachFlightPlaneSlot(flight, gPlaneCount, [&](uint32_t i) {
+        if (gPlane[i].flight == flight) v.push_back(i);
+        return true;
+    });
+    return v;
+}
+
+} // namespace
+
+TEST_F(RaidsFlightsTest, FlightPlaneListsFollowTheNotedFlightsWhileTheScopeIsOpen) {
+    Type(20, CLASS_FIGHTER);
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(300, 20, 3);
+    FlyingFlight(301, 20, 2);
+    const int32_t spare = PlaneOf(20, PLANE_FLYING);
+    EXPECT_EQ(FlightPlaneList(300), nullptr); // no scope: the callers scan
+    {
+        const FlightPlaneScope outer;
+        RecountFlight(300);
+        EXPECT_EQ(gFlight[300].planeCount, 3);
+        ASSERT_NE(FlightPlaneList(300), nullptr);
+
+        // Moved, noted twice, and a plane past the table's top when the lists were built.
+        const int32_t moved = static_cast<int32_t>(ScannedFlightPlanes(301)[0]);
+        gPlane[moved].flight = 300;
+        NotePlaneFlight(moved);
+        NotePlaneFlight(moved);
+        gPlane[spare].flight = 300;
+        NotePlaneFlight(spare);
+        const int32_t late = PlaneOf(20, PLANE_FLYING);
+        gPlane[late].flight = 300;
+        NotePlaneFlight(late);
+        { const FlightPlaneScope inner; }
+        for (const int32_t f : {300, 301})
+            EXPECT_EQ(ListedFlightPlanes(f), ScannedFlightPlanes(f)) << f;
+        RecountFlight(300);
+        EXPECT_EQ(gFlight[300].planeCount, 6);
+        RecountFlight(301);
+        EXPECT_EQ(gFlight[301].planeCount, 1);
+        // The count bounds the walk as it bounds the scan.
+        gPlaneCount = static_cast<uint32_t>(late);
+        RecountFlight(300);
+        EXPECT_EQ(gFlight[300].planeCount, 5);
+        gPlaneCount = static_cast<uint32_t>(late) + 1;
+    }
+    // Closed: the lists are dropped, and a flight set without a note is found again.
+    EXPECT_EQ(FlightPlaneList(300), nullptr);
+    gPlane[ScannedFlightPlanes(301)[0]].flight = 300;
+    RecountFlight(300);
+    EXPECT_EQ(gFlight[300].planeCount, 7);
+    const FlightPlaneScope again;
+    EXPECT_EQ(ListedFlightPlanes(300), ScannedFlightPlanes(300));
+}

@@ -20,6 +20,7 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
+#include "game/sim/weather.h"
 #include "ui/map/map_view.h"
 
 // Empty record tables and counts, as a new game starts from. The plane and
@@ -33,6 +34,7 @@ inline void ClearTestRecordTables() {
     gPlane = planes.data();
     gPilot = pilots.data();
     ForgetPlaneTableTops();
+    ForgetCloudCells();
     std::memset(gLocation, 0, sizeof gLocation);
     std::memset(gLocationPos, 0, sizeof gLocationPos);
     std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);

@@ -37,6 +37,7 @@ class SimTest : public ::testing::Test {
         std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
         std::memset(gCloudCell, 0, sizeof gCloudCell);
         std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+        ForgetCloudCells();
         std::memset(gScenarioFile, 0, sizeof gScenarioFile);
         std::memset(&gPrefs, 0, sizeof gPrefs);
         gCloudFieldWidth = 1024;
@@ -62,6 +63,7 @@ class SimTest : public ::testing::Test {
         c.zone = static_cast<int16_t>(zone);
         if (gZoneCloudCount[zone] <= static_cast<uint32_t>(i))
             gZoneCloudCount[zone] = static_cast<uint32_t>(i) + 1;
+        ForgetCloudCells();
         return c;
     }
 };

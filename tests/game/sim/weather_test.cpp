@@ -1,5 +1,8 @@
 #include "game/sim/weather.h"
 
+#include <cstdlib>
+
+#include "game/data/map_geometry.h"
 #include "sim_fixture.h"
 
 using WeatherTest = SimTest;
@@ -217,4 +220,88 @@ TEST_F(WeatherTest, ACellDriftingOutOfEveryZoneMeetsClearAir) {
         // A point in no zone has cover 0: the cell may thin (33), never thicken.
         EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
     }
+}
+
+// The cover as a scan of every cell in table order, to hold the indexed one against.
+int32_t ScannedCover(int32_t x, int32_t y) {
+    if (x < 0) x += gCloudFieldWidth / 2;
+    if (y < 0) y += gCloudFieldHeight / 2;
+    int32_t sum = 0;
+    for (int32_t z = 0; z < (gYear >= 43 ? kCloudZones : 1); ++z) {
+        for (const CloudCell& c : gCloudCell[z]) {
+            if (c.imageId == 0 || std::abs(int64_t{c.x} - x) > 20 || std::abs(int64_t{c.y} - y) > 20)
+                continue;
+            const int32_t d = MapDistance(c.x, c.y, x, y);
+            if (d < 21) sum += c.cover;
+            if (d < 18) sum += c.cover + 33;
+            if (d < 12) sum += c.cover + 33;
+            if (sum > 99) return 99;
+        }
+    }
+    return sum;
+}
+
+// Points around every seventh cell in use, at the distances where the sum steps, and a coarse grid.
+void ExpectCoverAsScanned(const char* when) {
+    constexpr int32_t kOffsets[] = {-21, -20, -17, -12, -1, 0, 11, 17, 20, 21};
+    int32_t k = 0;
+    for (const auto& zone : gCloudCell) {
+        for (const CloudCell& c : zone) {
+            if (c.imageId == 0 || k++ % 7 != 0) continue;
+            for (int32_t dx : kOffsets)
+                for (int32_t dy : kOffsets)
+                    ASSERT_EQ(GetCloudCover(c.x + dx, c.y + dy), ScannedCover(c.x + dx, c.y + dy))
+                        << when << " at " << c.x + dx << "," << c.y + dy;
+        }
+    }
+    for (int32_t y = -30; y < 1900; y += 23)
+        for (int32_t x = -30; x < 2000; x += 23)
+            ASSERT_EQ(GetCloudCover(x, y), ScannedCover(x, y)) << when << " at " << x << "," << y;
+}
+
+TEST_F(WeatherTest, IndexedCoverMatchesAScanAsTheCloudsChange) {
+    for (const bool game43 : {false, true}) {
+        SCOPED_TRACE(game43 ? "1943/44" : "1940/41");
+        if (game43) Game43();
+        gMonth = 1; // a cloudy month
+        MakeDailyWeather();
+        ExpectCoverAsScanned("morning");
+        for (int32_t minute = 1; minute <= 40; ++minute) {
+            DriftClouds(4);
+            if (minute % 10 == 0) {
+                UpdateWeather();
+                UpdateClouds(0);
+            }
+            if (minute % 8 == 0) ExpectCoverAsScanned("drift");
+        }
+        UpdateClouds(1);
+        ExpectCoverAsScanned("new day");
+    }
+}
+
+TEST_F(WeatherTest, CoverForgetsCellsWrittenByHand) {
+    Game43();
+    Cell(4, 0, 700, 700, 40);
+    EXPECT_EQ(GetCloudCover(700, 700), 99);
+    EXPECT_EQ(GetCloudCover(1500, 1500), 0);
+    // As a load or a reset writes the table: moved, and new cells off the map's grid.
+    gCloudCell[4][0].x = 1500;
+    gCloudCell[4][0].y = 1500;
+    gCloudCell[5][7] = CloudCell{5000, 20, kCloudImageId, -1, 10, 5, {}, 0};
+    gCloudCell[5][8] = CloudCell{4990, 30, kCloudImageId, -1, 10, 5, {}, 0};
+    ForgetCloudCells();
+    EXPECT_EQ(GetCloudCover(700, 700), 0);
+    EXPECT_EQ(GetCloudCover(1500, 1500), 99);
+    EXPECT_EQ(GetCloudCover(5009, 30), 10 + 53);
+}
+
+TEST_F(WeatherTest, CoverStopsAt99InTableOrderWhenCellsSubtract) {
+    // Covers below zero come only from a written table; the sum still stops where a scan would,
+    // though the later cell lies in an earlier bucket.
+    Game43();
+    Cell(0, 0, 300, 300, 40);
+    Cell(3, 0, 280, 300, -90);
+    EXPECT_EQ(GetCloudCover(290, 300), 99);
+    for (const int32_t x : {270, 281, 299, 310})
+        EXPECT_EQ(GetCloudCover(x, 300), ScannedCover(x, 300)) << x;
 }
