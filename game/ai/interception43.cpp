@@ -43,22 +43,30 @@ int32_t FlightClass(const Flight& f) {
 }
 
 // Fatigue of each group, read once per call and only when a roll needs it.
+// Every group's is worked out in one pass over the pilots; a scramble may
+// change pilots, so the groups not yet read are worked out again after one.
 class FatigueList {
   public:
     FatigueList() { known_.fill(false); }
     int32_t Of(int32_t group) {
         if (!known_[group]) {
+            if (!fresh_) {
+                GetEveryGroupFatigue(every_);
+                fresh_ = true;
+            }
             const Group& g = gGroup[group];
-            value_[group] =
-                g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(GetGroupFatigue(group), 0) : 0;
+            value_[group] = g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(every_[group], 0) : 0;
             known_[group] = true;
         }
         return value_[group];
     }
+    void PilotsChanged() { fresh_ = false; }
 
   private:
     std::array<bool, kGroupSlots> known_;
     std::array<int32_t, kGroupSlots> value_{};
+    int16_t every_[kGroupSlots]{};
+    bool fresh_ = false;
 };
 
 struct RaidFlight {
@@ -208,6 +216,7 @@ void AIIntercept() {
             if (Weigh(gi, rf, night, nightScrambled, fatigue) != Decision::Scramble) continue;
             if (f.planeCount < 1) continue;
             ScrambleGroupAgainst(gi, i);
+            fatigue.PilotsChanged();
             if (gDaylight < 50) nightScrambled = true;
             if (r.interceptorCount > f.estStrength / rf.k) break;
         }

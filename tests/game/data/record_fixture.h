@@ -33,6 +33,7 @@ inline void ClearTestRecordTables() {
     gPlane = planes.data();
     gPilot = pilots.data();
     ForgetPlaneTableTops();
+    ForgetMarkerTableTop();
     std::memset(gLocation, 0, sizeof gLocation);
     std::memset(gLocationPos, 0, sizeof gLocationPos);
     std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
