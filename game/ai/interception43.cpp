@@ -43,22 +43,56 @@ int32_t FlightClass(const Flight& f) {
 }
 
 // Fatigue of each group, read once per call and only when a roll needs it.
+// Every group's is worked out in one pass over the pilots; a scramble may
+// change pilots, so the groups not yet read are worked out again after one.
 class FatigueList {
   public:
     FatigueList() { known_.fill(false); }
     int32_t Of(int32_t group) {
         if (!known_[group]) {
+            if (!fresh_) {
+                GetEveryGroupFatigue(every_);
+                fresh_ = true;
+            }
             const Group& g = gGroup[group];
-            value_[group] =
-                g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(GetGroupFatigue(group), 0) : 0;
+            value_[group] = g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(every_[group], 0) : 0;
             known_[group] = true;
         }
         return value_[group];
     }
+    void PilotsChanged() { fresh_ = false; }
 
   private:
     std::array<bool, kGroupSlots> known_;
     std::array<int32_t, kGroupSlots> value_{};
+    int16_t every_[kGroupSlots]{};
+    bool fresh_ = false;
+};
+
+// The distance from each base to the nearest raid, worked out once per base
+// until a scramble changes the flights.
+class NearestRaidList {
+  public:
+    int32_t From(int32_t base) {
+        Entry& e = entry_[base];
+        if (e.generation != generation_)
+            e = {generation_, DistanceToNearestRaid(gLocation[base].x, gLocation[base].y)};
+        return e.distance;
+    }
+    void FlightsChanged() {
+        if (++generation_ == 0) {
+            entry_.fill({});
+            generation_ = 1;
+        }
+    }
+
+  private:
+    struct Entry {
+        uint32_t generation = 0;
+        int32_t distance = 0;
+    };
+    std::array<Entry, kLocationSlots> entry_{};
+    uint32_t generation_ = 1;
 };
 
 struct RaidFlight {
@@ -93,7 +127,8 @@ bool Qualifies43(int32_t gi, const Flight& f) {
 enum class Decision { Pass, Scramble };
 
 // Steps 4-6.4 for a qualifying group: the send-or-not of the group against the flight.
-Decision Weigh(int32_t gi, const RaidFlight& rf, bool night, bool nightScrambled, FatigueList& fatigue) {
+Decision Weigh(int32_t gi, const RaidFlight& rf, bool night, bool nightScrambled, FatigueList& fatigue,
+               NearestRaidList& nearestRaid) {
     const Group& g = gGroup[gi];
     const Flight& f = gFlight[rf.index];
     const Raid& r = gRaid[rf.raid];
@@ -108,7 +143,7 @@ Decision Weigh(int32_t gi, const RaidFlight& rf, bool night, bool nightScrambled
         return Decision::Pass;
     const int32_t dBase = MapDistance(rf.ax, rf.ay, base.x, base.y);
     const int32_t dFB = MapDistance(r.formUpX, r.formUpY, base.x, base.y);
-    if (4 * static_cast<int64_t>(DistanceToNearestRaid(base.x, base.y)) < dBase) return Decision::Pass;
+    if (4 * static_cast<int64_t>(nearestRaid.From(g.base)) < dBase) return Decision::Pass;
     if (rf.dForm > 500 && 3 * delay + dFB > 600 && f.interceptLink > 0) return Decision::Pass;
 
     const int16_t hq = GetGroupHQ(gi);
@@ -197,6 +232,8 @@ void AIIntercept() {
     PushDStack("@In AIIntercept%4514@");
     const bool night = gDaylight <= 49;
     FatigueList fatigue;
+    static NearestRaidList nearestRaid;
+    nearestRaid.FlightsChanged();
     bool nightScrambled = false;
     for (int32_t i = 1; i < kFlightSlots; ++i) {
         RaidFlight rf{};
@@ -205,9 +242,11 @@ void AIIntercept() {
         const Raid& r = gRaid[rf.raid];
         for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
             if (!Qualifies43(gi, f)) continue;
-            if (Weigh(gi, rf, night, nightScrambled, fatigue) != Decision::Scramble) continue;
+            if (Weigh(gi, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
             if (f.planeCount < 1) continue;
             ScrambleGroupAgainst(gi, i);
+            fatigue.PilotsChanged();
+            nearestRaid.FlightsChanged();
             if (gDaylight < 50) nightScrambled = true;
             if (r.interceptorCount > f.estStrength / rf.k) break;
         }

@@ -512,6 +512,7 @@ int32_t ScoreTargetsNearHq() {
     const int32_t n = static_cast<int32_t>(
         gLocationCount < static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots);
     std::vector<int32_t> qualifying;
+    int32_t hqCloud = -1;
     for (int32_t i = 0; i < n; ++i) {
         const Location& l = gLocation[i];
         if (l.type < 0 || l.type >= kLocationTypeCount) continue;
@@ -522,7 +523,9 @@ int32_t ScoreTargetsNearHq() {
         if (l.targeted || l.railDamage > 24) continue;
         if (l.type != k.primary && k.classOf(l.type) != k.primaryClass) continue;
         if (l.type != LOC_AREA && l.damage > 24) continue;
-        if (AverageCloud(cx, cy, start) >= 50 || AverageCloud(l.x, l.y, start + d / 3) >= 50) continue;
+        // The cloud over the headquarters is the same for every place: read it once.
+        if (hqCloud < 0) hqCloud = AverageCloud(cx, cy, start);
+        if (hqCloud >= 50 || AverageCloud(l.x, l.y, start + d / 3) >= 50) continue;
         qualifying.push_back(i);
     }
 

@@ -55,6 +55,7 @@ void ClearRecordTables() {
     if (gPilot) std::memset(static_cast<void*>(gPilot), 0, sizeof(Pilot) * kPilotSlots);
     gPlaneHint = 0;
     ForgetPlaneTableTops();
+    ForgetMarkerTableTop();
 
     Clear(gFlightPos);
     Clear(gFlightPosPrev);

@@ -157,6 +157,23 @@ int16_t GetGroupFatigue(int32_t group) {
     return AverageOverActivePilots(group, [](int32_t p) { return static_cast<int32_t>(gPilot[p].fatigue); });
 }
 
+void GetEveryGroupFatigue(int16_t (&fatigue)[kGroupSlots]) {
+    static int32_t sum[kGroupSlots], n[kGroupSlots];
+    std::memset(sum, 0, sizeof sum);
+    std::memset(n, 0, sizeof n);
+    if (gPilot != nullptr) {
+        const uint32_t count = gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Pilot& p = gPilot[i];
+            if (!IsGroupIndex(p.group) || p.status != PILOT_ACTIVE || p.unavailable != 0) continue;
+            sum[p.group] += p.fatigue;
+            ++n[p.group];
+        }
+    }
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        fatigue[g] = n[g] == 0 ? static_cast<int16_t>(0) : static_cast<int16_t>(sum[g] / n[g]);
+}
+
 int16_t GetGroupSkill(int32_t group) {
     return AverageOverActivePilots(group, [](int32_t p) { return static_cast<int32_t>(GetPilotSkill(p)); });
 }

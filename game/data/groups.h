@@ -130,6 +130,8 @@ void TallyGroupPlanes(int32_t group);
 int16_t GetGroupHQ(int32_t group);
 int16_t GetGroupRole(int32_t group);
 int16_t GetGroupFatigue(int32_t group);
+// GetGroupFatigue of every group, in one pass over the pilots.
+void GetEveryGroupFatigue(int16_t (&fatigue)[kGroupSlots]);
 int16_t GetGroupSkill(int32_t group);
 void LowerGroupMorale(int32_t group, int32_t n);
 void RaiseGroupMorale(int32_t group, int32_t n);

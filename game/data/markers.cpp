@@ -28,7 +28,17 @@ void DrawStartPoint(const Location& l, int32_t r, int32_t* px, int32_t* py) {
                                        : static_cast<uint32_t>(l.y) + static_cast<uint32_t>(dy));
 }
 
+// One past the highest slot that may be live: only AddMarker makes a slot
+// live, so the recount need not look above it. Unknown after the table was
+// written some other way (a load, a reset), when one look at every slot finds it.
+bool gMarkerTopKnown = false;
+uint32_t gMarkerTop = 0;
+
 } // namespace
+
+void ForgetMarkerTableTop() {
+    gMarkerTopKnown = false;
+}
 
 int16_t AddMarker(int32_t x, int32_t y) {
     for (int32_t i = 0; i < kMarkerSlots; ++i) {
@@ -43,6 +53,7 @@ int16_t AddMarker(int32_t x, int32_t y) {
         // A reused slot must not hand its old damage to the new point.
         m.damage = 0;
         if (static_cast<uint32_t>(i) >= gMarkerCount) gMarkerCount = static_cast<uint32_t>(i) + 1;
+        if (static_cast<uint32_t>(i) >= gMarkerTop) gMarkerTop = static_cast<uint32_t>(i) + 1;
         return static_cast<int16_t>(i);
     }
     return -1;
@@ -56,9 +67,13 @@ int16_t FindOrAddMarker(int32_t x, int32_t y) {
 }
 
 void RecountMarkers() {
-    for (int32_t i = kMarkerSlots - 1; i >= 0; --i) {
+    const int32_t top = gMarkerTopKnown ? static_cast<int32_t>(gMarkerTop) : kMarkerSlots;
+    gMarkerTopKnown = true;
+    gMarkerTop = 0;
+    for (int32_t i = top - 1; i >= 0; --i) {
         if (gMarker[i].x >= 1 && gMarker[i].y >= 1) {
             gMarkerCount = static_cast<uint32_t>(i) + 1;
+            gMarkerTop = gMarkerCount;
             return;
         }
     }

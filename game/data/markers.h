@@ -24,4 +24,7 @@ extern uint32_t gMarkerCount;
 int16_t AddMarker(int32_t x, int32_t y);
 int16_t FindOrAddMarker(int32_t x, int32_t y);
 void RecountMarkers();
+// After the marker table was written other than by AddMarker (a reset, a
+// load, an import): the recount looks at every slot once again.
+void ForgetMarkerTableTop();
 void GenerateLocationMarkers(int32_t location);

@@ -10,6 +10,7 @@
 #include "game/data/game_random.h"
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
+#include "game/data/markers.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
@@ -249,6 +250,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
              : SaveStatus::SizeMismatch;
     ForgetPlaneTableTops();
     ForgetCloudCells();
+    ForgetMarkerTableTop();
     std::fill(password.begin(), password.end(), '\0');
     if (status != SaveStatus::Ok) {
         // Saves travel between players: say why this one is refused.

@@ -431,6 +431,7 @@ void ConvertLocations() {
     AssignAreaParents();
     std::memset(gMarker, 0, sizeof gMarker);
     gMarkerCount = 0;
+    ForgetMarkerTableTop();
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         GenerateLocationMarkers(i);
         if (gLocation[i].type == LOC_HQ) gLocationPos[i].hidden = 1;

@@ -215,7 +215,27 @@ void CounterNavigationAids() {
 
 void ApplyMarkerDamage() {
     // Markers and child places by owner, each in ascending index order, so a
-    // location visits exactly what a scan of the whole table would.
+    // location visits exactly what a scan of the whole table would. One look
+    // at every place first picks out the few that take damage here.
+    enum : uint8_t { kUntouched, kIndustry, kLarge };
+    static uint8_t kind[kLocationSlots];
+    static int16_t parent[kLocationSlots];
+    static int32_t touched[kLocationSlots];
+    int32_t touchedCount = 0;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        parent[i] = l.parent;
+        kind[i] = kUntouched;
+        if (l.type == -1 || l.side != 1) continue;
+        if (l.size < 101 && IsIndustrialType(l.type))
+            kind[i] = kIndustry;
+        else if (l.size > 199 && l.type != LOC_TROOPS)
+            kind[i] = kLarge;
+        else
+            continue;
+        touched[touchedCount++] = i;
+    }
+
     static int32_t markerStart[kLocationSlots + 1];
     static int32_t markerList[kMarkerSlots];
     static int32_t childStart[kLocationSlots + 1];
@@ -233,13 +253,16 @@ void ApplyMarkerDamage() {
             if (const int32_t o = owner(k); IsLocationIndex(o)) list[fill[o]++] = int32_t(k);
     };
     bucket(markerStart, markerList, markers, [](uint32_t m) { return int32_t(gMarker[m].location); });
-    bucket(childStart, childList, kLocationSlots, [](uint32_t i) { return int32_t(gLocation[i].parent); });
+    // Only a large place counts its children's markers, and never itself as its own child.
+    bucket(childStart, childList, kLocationSlots, [](uint32_t i) {
+        const int32_t p = parent[i];
+        return IsLocationIndex(p) && p != int32_t(i) && kind[p] == kLarge ? p : -1;
+    });
 
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    for (int32_t t = 0; t < touchedCount; ++t) {
+        const int32_t i = touched[t];
         Location& l = gLocation[i];
-        if (l.type == -1 || l.side != 1) continue;
-
-        if (l.size < 101 && IsIndustrialType(l.type)) {
+        if (kind[i] == kIndustry) {
             const int32_t n = l.type == LOC_AREA ? l.capacity * 10 : l.size;
             for (int32_t k = markerStart[i]; k < markerStart[i + 1]; ++k) {
                 Marker& mk = gMarker[markerList[k]];
@@ -254,7 +277,6 @@ void ApplyMarkerDamage() {
             continue;
         }
 
-        if (l.size <= 199 || l.type == LOC_TROOPS) continue;
         const int32_t r = l.size / 100;
         const int32_t area = static_cast<int32_t>(r * r * 3.14);
         int64_t total = 0;
@@ -276,7 +298,7 @@ void ApplyMarkerDamage() {
         };
         addMarkersOf(i);
         for (int32_t k = childStart[i]; k < childStart[i + 1]; ++k)
-            if (childList[k] != i) addMarkersOf(childList[k]);
+            addMarkersOf(childList[k]);
         int64_t pct = total / area;
         pct = pct < 0 ? 0 : (pct > 100 ? 100 : pct);
         rail = rail > 200 ? 200 : rail;

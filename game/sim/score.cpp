@@ -76,27 +76,24 @@ void CountLosses40() {
 
 void AddDamage40() {
     const int32_t last = gLastDay;
-    if (!(gYear == 41 && last <= 28)) {
-        const int32_t mult = last > 28 ? 3 : 1;
-        for (int32_t i = 0; i < kLocationSlots; ++i) {
-            const Location& l = gLocation[i];
-            if (l.side != 1 || l.type != LOC_PRIMARY_AIRFIELD) continue;
-            if (l.parent != 502 && l.parent != 503 && l.parent != 504) continue;
-            const int32_t points = (l.commDamage + l.serviceDamage) * mult;
-            gAttackerPoints += points;
-            gAirfieldDamagePoints += points;
-        }
-        if (gYear == 40 && last < 9) return;
-    }
-    if (last > 28) return;
+    // Airfield damage and the other places' damage, in one pass over the places.
+    const bool airfields = !(gYear == 41 && last <= 28);
+    const bool places = last <= 28 && !(airfields && gYear == 40 && last < 9);
+    if (!airfields && !places) return;
+    const int32_t mult = last > 28 ? 3 : 1;
     const int32_t d = gYear == 40 ? 1 : 20;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         const Location& l = gLocation[i];
-        if (l.side != 1 || l.type == LOC_RADAR || l.type == LOC_PRIMARY_AIRFIELD ||
-            l.type == LOC_SECONDARY_AIRFIELD)
-            continue;
-        const int32_t damage = l.type == LOC_AREA ? l.railDamage : l.damage;
-        gAttackerPoints += damage * l.capacity / d;
+        if (l.side != 1) continue;
+        if (l.type == LOC_PRIMARY_AIRFIELD) {
+            if (!airfields || (l.parent != 502 && l.parent != 503 && l.parent != 504)) continue;
+            const int32_t points = (l.commDamage + l.serviceDamage) * mult;
+            gAttackerPoints += points;
+            gAirfieldDamagePoints += points;
+        } else if (places && l.type != LOC_RADAR && l.type != LOC_SECONDARY_AIRFIELD) {
+            const int32_t damage = l.type == LOC_AREA ? l.railDamage : l.damage;
+            gAttackerPoints += damage * l.capacity / d;
+        }
     }
 }
 

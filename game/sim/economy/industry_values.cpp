@@ -57,7 +57,8 @@ struct TargetCandidates {
             const auto index = static_cast<int16_t>(i);
             of[type].push_back(index);
             if (type == LOC_AREA) of[LOC_RAILYARD].push_back(index);
-            if (CountsInRegions(type))
+            // Before 1943 no place is a region's target but by its own type.
+            if (gYear >= 43 && CountsInRegions(type))
                 for (int32_t region : {LOC_REGION_AVALANCHE, LOC_REGION_OVERLORD, LOC_REGION_BALKANS})
                     of[region].push_back(index);
         }
@@ -171,13 +172,14 @@ void RecalcTroopStrength(int32_t location) {
 }
 
 void RecalcTargetValues() {
+    static TargetCandidates candidates;
+    candidates.Gather();
     // The values change no area's place, side, service or capacity.
-    const ScopedRailAreaList railAreas;
+    const std::vector<int16_t>& areas = candidates.of[LOC_AREA];
+    const ScopedRailAreaList railAreas(areas.data(), areas.size());
     gIndustryValue = 0;
     for (int32_t t : {27, 28, 30})
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;
-    static TargetCandidates candidates;
-    candidates.Gather();
     for (int32_t t : kRecalcOrder) {
         const int32_t w = IndustryWeight(t);
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;

@@ -194,16 +194,36 @@ int32_t NearestRailArea(const Location& place, int32_t minCapacity) {
 
 } // namespace
 
+namespace {
+
+std::vector<RailArea> gFreshRailAreas;
+
+void HoldRailAreas() {
+    if (gRailAreaGeneration == 0 || gFreshRailAreas != gRailAreas) NewRailAreaGeneration();
+    gRailAreas.swap(gFreshRailAreas);
+    gRailAreasHeld = true;
+}
+
+} // namespace
+
 ScopedRailAreaList::ScopedRailAreaList() {
-    static std::vector<RailArea> fresh;
-    fresh.clear();
+    gFreshRailAreas.clear();
     for (int32_t i = 1; i < kLocationSlots; ++i) {
         const Location& a = gLocation[i];
-        if (IsRailAreaInService(a)) fresh.push_back({i, a.x, a.y, a.capacity});
+        if (IsRailAreaInService(a)) gFreshRailAreas.push_back({i, a.x, a.y, a.capacity});
     }
-    if (gRailAreaGeneration == 0 || fresh != gRailAreas) NewRailAreaGeneration();
-    gRailAreas.swap(fresh);
-    gRailAreasHeld = true;
+    HoldRailAreas();
+}
+
+ScopedRailAreaList::ScopedRailAreaList(const int16_t* places, size_t count) {
+    gFreshRailAreas.clear();
+    for (size_t k = 0; k < count; ++k) {
+        const int32_t i = places[k];
+        if (i < 1 || !IsLocationIndex(i)) continue;
+        const Location& a = gLocation[i];
+        if (IsRailAreaInService(a)) gFreshRailAreas.push_back({i, a.x, a.y, a.capacity});
+    }
+    HoldRailAreas();
 }
 
 ScopedRailAreaList::~ScopedRailAreaList() {

@@ -2,6 +2,7 @@
 // production lines, aircraft in development and scheduled deliveries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 void Production();
@@ -14,6 +15,9 @@ int32_t FindNearestRailArea(int32_t location, int32_t minCapacity);
 class ScopedRailAreaList {
   public:
     ScopedRailAreaList();
+    // From a pass that has the places of type area at hand: every one of
+    // them, ascending, among any others.
+    ScopedRailAreaList(const int16_t* places, size_t count);
     ~ScopedRailAreaList();
     ScopedRailAreaList(const ScopedRailAreaList&) = delete;
     ScopedRailAreaList& operator=(const ScopedRailAreaList&) = delete;

@@ -237,6 +237,27 @@ TEST_F(LocationsTest, MarkersReuseFreeAndSpentSlots) {
     EXPECT_EQ(gMarkerCount, 1u);
 }
 
+TEST_F(LocationsTest, MarkerRecountSeesNewSlotsAndForgetsAWrittenTable) {
+    // Five live slots, as a load leaves them: the first recount looks at every slot.
+    for (int i = 0; i < 5; ++i)
+        gMarker[i] = {20 + i, 20, 1, 0, 1, 0, 0, {}};
+    RecountMarkers();
+    EXPECT_EQ(gMarkerCount, 5u);
+    // A slot taken above the last live one is counted by the next recount.
+    EXPECT_EQ(AddMarker(9, 9), 5);
+    gMarkerCount = 0;
+    RecountMarkers();
+    EXPECT_EQ(gMarkerCount, 6u);
+    // A table written other than by AddMarker is looked at whole once forgotten.
+    gMarker[700] = {30, 30, 1, 0, 1, 0, 0, {}};
+    ForgetMarkerTableTop();
+    RecountMarkers();
+    EXPECT_EQ(gMarkerCount, 701u);
+    gMarker[700].x = 0;
+    RecountMarkers();
+    EXPECT_EQ(gMarkerCount, 6u);
+}
+
 TEST_F(LocationsTest, AFullMarkerTableRefusesAndChangesNothing) {
     for (int i = 0; i < kMarkerSlots; ++i)
         gMarker[i] = {5, 5, 1, 0, 0, 0, 0, {}};

@@ -406,6 +406,32 @@ TEST_F(PlanesPilotsTest, UnitHeadquartersRolesAndAverages) {
     EXPECT_EQ(GetGroupSkill(13), (54 + 63) / 2);
 }
 
+TEST_F(PlanesPilotsTest, EveryGroupsFatigueAtOnceIsEachGroupsOwn) {
+    // Pilots who are away, wounded, of no unit or past the count weigh in nowhere.
+    const struct {
+        int32_t group;
+        uint8_t fatigue, status, unavailable;
+    } pilots[] = {{3, 10, PILOT_ACTIVE, 0},  {3, 31, PILOT_ACTIVE, 0},  {3, 90, PILOT_ACTIVE, 2},
+                  {4, 70, PILOT_WOUNDED, 0}, {4, 5, PILOT_ACTIVE, 0},   {-1, 50, PILOT_ACTIVE, 0},
+                  {0, 40, PILOT_ACTIVE, 0},  {1999, 7, PILOT_ACTIVE, 0}};
+    for (const auto& p : pilots) {
+        const int32_t i = NewPilot(p.group < 0 ? 5 : p.group);
+        gPilot[i].group = static_cast<int16_t>(p.group);
+        gPilot[i].fatigue = p.fatigue;
+        gPilot[i].status = p.status;
+        gPilot[i].unavailable = p.unavailable;
+    }
+    const int32_t beyond = NewPilot(4);
+    gPilot[beyond].fatigue = 200;
+    gPilotCount = static_cast<uint32_t>(beyond);
+    int16_t every[kGroupSlots];
+    GetEveryGroupFatigue(every);
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        ASSERT_EQ(every[g], GetGroupFatigue(g)) << g;
+    EXPECT_EQ(every[3], 20);
+    EXPECT_EQ(every[4], 5);
+}
+
 TEST_F(PlanesPilotsTest, MoraleStaysBetweenTenAndNinetyNine) {
     Group& g = Unit(14, 10, 1, NAT_BRITISH);
     g.morale = 30;

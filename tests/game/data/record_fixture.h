@@ -35,6 +35,7 @@ inline void ClearTestRecordTables() {
     gPilot = pilots.data();
     ForgetPlaneTableTops();
     ForgetCloudCells();
+    ForgetMarkerTableTop();
     std::memset(gLocation, 0, sizeof gLocation);
     std::memset(gLocationPos, 0, sizeof gLocationPos);
     std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);

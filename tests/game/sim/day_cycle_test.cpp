@@ -141,6 +141,32 @@ TEST_F(DayCycleTest, LargePlaceDamageIsItsMarkersOverItsArea) {
     EXPECT_EQ(city.damage, 20);
 }
 
+TEST_F(DayCycleTest, LargePlaceCountsItsOwnAndItsChildrensMarkersInIndexOrder) {
+    // A large place that names itself as parent counts its markers once. A
+    // small plant spends its markers when its turn comes: a larger parent
+    // before it in the table still sees them, one after it does not.
+    const struct {
+        int32_t city, plant;
+        int16_t damage;
+    } cases[] = {{20, 25, 50}, {25, 20, 25}};
+    for (const auto& c : cases) {
+        ClearTestRecordTables();
+        Location& city = Place(c.city, LOC_AREA, 1, 300, 300, 400); // area 50
+        city.parent = static_cast<int16_t>(c.city);
+        city.capacity = 1;
+        Place(c.plant, 9, 1, 310, 300, 50).parent = static_cast<int16_t>(c.city);
+        // A place with a small parent lends it nothing.
+        Place(30, LOC_AREA, 1, 500, 500, 150).parent = static_cast<int16_t>(c.plant);
+        MarkerAt(0, c.city, 290, 300, 1250);
+        MarkerAt(1, c.plant, 311, 300, 1250);
+        MarkerAt(2, 30, 500, 501, 1250);
+        ApplyMarkerDamage();
+        EXPECT_EQ(city.damage, c.damage) << "city " << c.city;
+        EXPECT_EQ(gMarker[1].destruction, 0);
+        EXPECT_EQ(gLocation[c.plant].damage, 0) << "no marker on the plant's own point";
+    }
+}
+
 TEST_F(DayCycleTest, AaSitesAtAPlaceAddTheirGunsAndNameTheirHost) {
     gDevice[40].kind = DEV_FLAK;
     gDevice[41].kind = DEV_BALLOON;

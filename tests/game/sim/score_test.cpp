@@ -90,6 +90,35 @@ TEST_F(ScoreTest, LongCampaignsCountPlanesOnHandAndSectorAirfieldDamage) {
     EXPECT_EQ(gBestScoreRatio, 50 / 3);
 }
 
+TEST_F(ScoreTest, PlaceDamageCountsByGameAndLength) {
+    // Sector airfield damage 15 and a factory's 4 x 5; radar and satellite fields never count.
+    const struct {
+        int32_t year, lastDay, points;
+    } cases[] = {{40, 7, 15}, {40, 20, 15 + 20}, {41, 20, 20 / 20}, {40, 79, 15 * 3}, {41, 79, 15 * 3}};
+    for (const auto& c : cases) {
+        SetUp();
+        gYear = c.year;
+        gLastDay = c.lastDay;
+        Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
+        sector.parent = 504;
+        sector.commDamage = 10;
+        sector.serviceDamage = 5;
+        Location& factory = Place(101, LOC_FACTORY, 1, 320, 300);
+        factory.damage = 4;
+        factory.capacity = 5;
+        for (const int16_t type : {LOC_RADAR, LOC_SECONDARY_AIRFIELD}) {
+            Location& other = Place(102 + type, type, 1, 340, 300);
+            other.damage = other.commDamage = other.serviceDamage = 50;
+            other.capacity = 5;
+        }
+        Location& enemy = Place(110, LOC_FACTORY, 0, 360, 300);
+        enemy.damage = 50;
+        enemy.capacity = 5;
+        AddScore();
+        EXPECT_EQ(gAttackerPoints, c.points) << c.year << " " << c.lastDay;
+    }
+}
+
 TEST_F(ScoreTest, NoDefenderPointsNeverDivide) {
     gLastDay = 79;
     PlanesOnHand(1, 4);

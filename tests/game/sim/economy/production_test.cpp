@@ -1,5 +1,7 @@
 #include "game/sim/economy/production.h"
 
+#include <iterator>
+
 #include "economy_fixture.h"
 
 class ProductionTest : public EconomyTest {
@@ -98,8 +100,14 @@ TEST_F(ProductionTest, AHeldListAnswersAsAFreshScanAfterEveryChangeBetweenHolds)
         }
         c.change();
         const int32_t fresh = FindNearestRailArea(4, 2);
-        const ScopedRailAreaList held;
-        EXPECT_EQ(FindNearestRailArea(4, 2), fresh) << c.what;
+        {
+            const ScopedRailAreaList held;
+            EXPECT_EQ(FindNearestRailArea(4, 2), fresh) << c.what;
+        }
+        // A list made from a pass's own places, the place itself among them.
+        const int16_t places[] = {1, 2, 3, 4, 5};
+        const ScopedRailAreaList fromPlaces(places, std::size(places));
+        EXPECT_EQ(FindNearestRailArea(4, 2), fresh) << c.what << ", from the places";
     }
 }
 
