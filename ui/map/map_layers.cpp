@@ -316,27 +316,123 @@ void DrawPlaces(int32_t side) {
     }
 }
 
+namespace {
+// The cloud layer as last drawn over the map window, composed onto the
+// puffs' key colour, with what it was drawn from: the same cells over the
+// same view give the same pixels, so a redraw of the static layers copies
+// it instead of drawing every puff again.
+struct CloudLayer {
+    Surface* surface = nullptr; // the back buffer's size; only the clip is used
+    Image image;
+    ImageSpans spans;
+    std::vector<int32_t> key; // the view, the clip, the cells and the puffs' pictures
+    bool valid = false;
+};
+CloudLayer gClouds;
+
+void ReleaseCloudLayer() {
+    ReleaseSurface(gClouds.surface);
+    gClouds = CloudLayer{};
+}
+
+// What the layer is drawn from; false when the puffs do not share one key.
+bool CloudKey(const std::vector<SymbolGroup>& cells, int32_t scale, const EngRect& clip,
+              std::vector<int32_t>* key) {
+    key->clear();
+    key->insert(key->end(), {scale, gViewX, gViewY, int32_t(gZoomLevel), clip.left, clip.top, clip.right,
+                             clip.bottom, gBackBuffer->width, gBackBuffer->height});
+    int32_t seen[256], found = 0, colourKey = -1;
+    for (const SymbolGroup& g : cells) {
+        key->insert(key->end(), {g.x, g.y});
+        key->insert(key->end(), g.ids, g.ids + g.count);
+        key->insert(key->end(), g.dx, g.dx + g.count);
+        key->insert(key->end(), g.dy, g.dy + g.count);
+        for (int32_t i = 0; i < g.count; i++) {
+            const int32_t id = g.ids[i];
+            if (std::find(seen, seen + found, id) != seen + found) continue;
+            if (found == 256) return false;
+            seen[found++] = id;
+            const int32_t slot = FindImage(id);
+            const Surface* pic = slot > 0 ? gImage[slot].surface : nullptr;
+            key->insert(key->end(), {id, slot});
+            if (!pic) continue;
+            if (!pic->hasColourKey || (colourKey >= 0 && pic->colourKey != colourKey)) return false;
+            colourKey = pic->colourKey;
+            // The picture itself: a reloaded sheet is another surface.
+            const uintptr_t at = reinterpret_cast<uintptr_t>(pic);
+            key->insert(key->end(), {int32_t(at), int32_t(at >> 32), pic->width, pic->height});
+        }
+    }
+    key->push_back(colourKey);
+    return true;
+}
+
+bool ComposeCloudLayer(const std::vector<SymbolGroup>& cells, int32_t scale, const EngRect& clip,
+                       uint16_t colourKey) {
+    CloudLayer& l = gClouds;
+    if (!l.surface || l.surface->width != gBackBuffer->width || l.surface->height != gBackBuffer->height) {
+        ReleaseSurface(l.surface);
+        l.surface = CreateSurface(gBackBuffer->width, gBackBuffer->height);
+        if (!l.surface) return false;
+    }
+    EngRect area = clip;
+    EngRect bounds{0, 0, l.surface->width, l.surface->height};
+    ClipRect(nullptr, &bounds, &area);
+    std::fill_n(l.surface->pixels, size_t(l.surface->pitch) * size_t(l.surface->height), colourKey);
+    l.surface->colourKey = colourKey;
+    l.surface->hasColourKey = 1;
+    Surface* screen = gBackBuffer;
+    gBackBuffer = l.surface;
+    DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
+    gBackBuffer = screen;
+    l.image = Image{};
+    l.image.id = kCloudSheet;
+    l.image.width = l.surface->width;
+    l.image.height = l.surface->height;
+    l.image.surface = l.surface;
+    FindDrawnSpans(&l.image, &l.spans);
+    return true;
+}
+} // namespace
+
 void DrawClouds() {
     static constexpr int32_t kPuff[7][2] = {{0, 0},  {-15, 0}, {-5, -12}, {5, -12},
                                             {15, 0}, {5, 12},  {-5, 12}};
     if (Pref(kPrefClouds) == 0 || FindImage(kCloudSheet) < 1) return;
     const int32_t scale = GetMapScale() / 4;
+    static std::vector<SymbolGroup> cells;
+    cells.clear();
     for (int32_t z = 0; z < kCloudZones; z++) {
         const uint32_t used =
             gZoneCloudCount[z] < uint32_t(kCloudCellsPerZone) ? gZoneCloudCount[z] : kCloudCellsPerZone;
         for (uint32_t c = 0; c < used; c++) {
             const CloudCell& cell = gCloudCell[z][c];
             if (cell.imageId <= 0) continue;
-            const int32_t x = MapToWindowX(cell.x), y = MapToWindowY(cell.y);
-            int32_t ids[7], dx[7], dy[7];
+            SymbolGroup& g = cells.emplace_back();
+            g.x = MapToWindowX(cell.x);
+            g.y = MapToWindowY(cell.y);
+            g.count = 7;
             for (int32_t s = 0; s < 7; s++) {
-                ids[s] = cell.imageId + cell.puffs[s];
-                dx[s] = MapToWindowX(cell.x + kPuff[s][0]) - x;
-                dy[s] = MapToWindowY(cell.y + kPuff[s][1]) - y;
+                g.ids[s] = cell.imageId + cell.puffs[s];
+                g.dx[s] = MapToWindowX(cell.x + kPuff[s][0]) - g.x;
+                g.dy[s] = MapToWindowY(cell.y + kPuff[s][1]) - g.y;
             }
-            DrawSymbolGroup(ids, dx, dy, 7, x, y, scale, &LayerClip());
         }
     }
+    const EngRect& clip = LayerClip();
+    static std::vector<int32_t> key;
+    if (!gGraphicsActive || !gBackBuffer || !CloudKey(cells, scale, clip, &key)) {
+        DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
+        return;
+    }
+    if (!gClouds.valid || gClouds.key != key) {
+        gClouds.valid = ComposeCloudLayer(cells, scale, clip, uint16_t(key.back() < 0 ? 0 : key.back()));
+        gClouds.key = key;
+    }
+    if (gClouds.valid)
+        DrawImageSpans(&gClouds.image, gClouds.spans, 0, 0, &clip, nullptr);
+    else
+        DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
 }
 
 int32_t FlightMark(int32_t f) {
@@ -390,27 +486,13 @@ void DrawFlights(int32_t side, int32_t stepFlight) {
     };
     if (Pref(kPrefShadows) != 0 && gHour >= 6 && gHour <= 18) {
         const int32_t d = kShadowD[gHour - 6];
-        // The image table stays as it is while the shadows are drawn, so a
-        // slot found once serves every flight with that picture.
-        struct Found {
-            int32_t id = 0, slot = -1;
-        };
-        Found found[64];
-        auto findImage = [&](int32_t id) {
-            Found& f = found[uint32_t(id) % 64];
-            if (f.id != id) f = Found{id, FindImage(id)};
-            return f.slot;
-        };
         for (int32_t f = 0; f < kFlightSprites; f++) {
             int32_t x = 0, y = 0;
             if (!visible(f, x, y)) continue;
             const int32_t alt = Scale(gFlight[f].altitude < 3000 ? 3000 : gFlight[f].altitude, scale);
             const bool unk = unidentified(f);
-            const int32_t slot =
-                findImage(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId);
-            if (slot < 1) continue;
-            DrawImageBlended(&gImage[slot], x + alt / d, y + alt / 5000, 96, &LayerClip(), 0,
-                             unk ? scale : 4000, false, nullptr, nullptr);
+            DrawSymbolBlended(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId,
+                              x + alt / d, y + alt / 5000, 96, unk ? scale : 4000, &LayerClip());
         }
     }
     for (int32_t f = 0; f < kFlightSprites; f++) {
@@ -451,6 +533,7 @@ void DrawMapBoxes() {
 }
 
 void ReleaseMapCache() {
+    ReleaseCloudLayer();
     ReleaseSurface(gBackground.surface);
     gBackground = BackgroundCache{};
     ReleaseSurface(gCache.image.surface);
