@@ -335,71 +335,53 @@ void ReleaseCloudLayer() {
     gClouds = CloudLayer{};
 }
 
-// What the layer is drawn from; false when the puffs do not share one key.
-bool CloudKey(const std::vector<SymbolGroup>& cells, int32_t scale, const EngRect& clip,
-              std::vector<int32_t>* key) {
+// What the layer is drawn from: the view and the window that place the
+// cells, the cells themselves and the puffs' pictures; false when the puffs
+// do not share one key.
+bool CloudKey(int32_t scale, const EngRect& clip, std::vector<int32_t>* key) {
     key->clear();
-    key->insert(key->end(), {scale, gViewX, gViewY, int32_t(gZoomLevel), clip.left, clip.top, clip.right,
-                             clip.bottom, gBackBuffer->width, gBackBuffer->height});
-    int32_t seen[256], found = 0, colourKey = -1;
-    for (const SymbolGroup& g : cells) {
-        key->insert(key->end(), {g.x, g.y});
-        key->insert(key->end(), g.ids, g.ids + g.count);
-        key->insert(key->end(), g.dx, g.dx + g.count);
-        key->insert(key->end(), g.dy, g.dy + g.count);
-        for (int32_t i = 0; i < g.count; i++) {
-            const int32_t id = g.ids[i];
-            if (std::find(seen, seen + found, id) != seen + found) continue;
-            if (found == 256) return false;
-            seen[found++] = id;
-            const int32_t slot = FindImage(id);
-            const Surface* pic = slot > 0 ? gImage[slot].surface : nullptr;
-            key->insert(key->end(), {id, slot});
-            if (!pic) continue;
-            if (!pic->hasColourKey || (colourKey >= 0 && pic->colourKey != colourKey)) return false;
-            colourKey = pic->colourKey;
-            // The picture itself: a reloaded sheet is another surface.
-            const uintptr_t at = reinterpret_cast<uintptr_t>(pic);
-            key->insert(key->end(), {int32_t(at), int32_t(at >> 32), pic->width, pic->height});
+    key->insert(key->end(), {scale, gViewX, gViewY, int32_t(gZoomLevel), int32_t(gDataSet43), gMapWindow.left,
+                             gMapWindow.top, clip.left, clip.top, clip.right, clip.bottom, gBackBuffer->width,
+                             gBackBuffer->height});
+    // The slot each puff's picture was last found in, checked before the table is searched.
+    static int32_t slotOf[256];
+    bool seen[256] = {};
+    int32_t colourKey = -1;
+    for (int32_t z = 0; z < kCloudZones; z++) {
+        const uint32_t used =
+            gZoneCloudCount[z] < uint32_t(kCloudCellsPerZone) ? gZoneCloudCount[z] : kCloudCellsPerZone;
+        for (uint32_t c = 0; c < used; c++) {
+            const CloudCell& cell = gCloudCell[z][c];
+            if (cell.imageId <= 0) continue;
+            // Puffs of another sheet are not remembered by their number alone.
+            if (cell.imageId != kCloudSheet) return false;
+            key->insert(key->end(), {cell.x, cell.y});
+            for (uint8_t p : cell.puffs) {
+                key->push_back(p);
+                if (seen[p]) continue;
+                seen[p] = true;
+                const int32_t id = kCloudSheet + p;
+                int32_t& slot = slotOf[p];
+                if (slot < 1 || slot >= gImageCount || gImage[slot].id != id) slot = FindImage(id);
+                const Surface* pic = slot > 0 ? gImage[slot].surface : nullptr;
+                key->insert(key->end(), {id, slot});
+                if (!pic) continue;
+                if (!pic->hasColourKey || (colourKey >= 0 && pic->colourKey != colourKey)) return false;
+                colourKey = pic->colourKey;
+                // The picture itself: a reloaded sheet is another surface.
+                const uintptr_t at = reinterpret_cast<uintptr_t>(pic);
+                key->insert(key->end(), {int32_t(at), int32_t(at >> 32), pic->width, pic->height});
+            }
         }
     }
     key->push_back(colourKey);
     return true;
 }
 
-bool ComposeCloudLayer(const std::vector<SymbolGroup>& cells, int32_t scale, const EngRect& clip,
-                       uint16_t colourKey) {
-    CloudLayer& l = gClouds;
-    if (!l.surface || l.surface->width != gBackBuffer->width || l.surface->height != gBackBuffer->height) {
-        ReleaseSurface(l.surface);
-        l.surface = CreateSurface(gBackBuffer->width, gBackBuffer->height);
-        if (!l.surface) return false;
-    }
-    EngRect area = clip;
-    EngRect bounds{0, 0, l.surface->width, l.surface->height};
-    ClipRect(nullptr, &bounds, &area);
-    std::fill_n(l.surface->pixels, size_t(l.surface->pitch) * size_t(l.surface->height), colourKey);
-    l.surface->colourKey = colourKey;
-    l.surface->hasColourKey = 1;
-    Surface* screen = gBackBuffer;
-    gBackBuffer = l.surface;
-    DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
-    gBackBuffer = screen;
-    l.image = Image{};
-    l.image.id = kCloudSheet;
-    l.image.width = l.surface->width;
-    l.image.height = l.surface->height;
-    l.image.surface = l.surface;
-    FindDrawnSpans(&l.image, &l.spans);
-    return true;
-}
-} // namespace
-
-void DrawClouds() {
+// Every used cell of every zone as its seven puffs.
+void DrawCloudCells(int32_t scale, const EngRect& clip) {
     static constexpr int32_t kPuff[7][2] = {{0, 0},  {-15, 0}, {-5, -12}, {5, -12},
                                             {15, 0}, {5, 12},  {-5, 12}};
-    if (Pref(kPrefClouds) == 0 || FindImage(kCloudSheet) < 1) return;
-    const int32_t scale = GetMapScale() / 4;
     static std::vector<SymbolGroup> cells;
     cells.clear();
     for (int32_t z = 0; z < kCloudZones; z++) {
@@ -419,20 +401,53 @@ void DrawClouds() {
             }
         }
     }
+    DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
+}
+
+bool ComposeCloudLayer(int32_t scale, const EngRect& clip, uint16_t colourKey) {
+    CloudLayer& l = gClouds;
+    if (!l.surface || l.surface->width != gBackBuffer->width || l.surface->height != gBackBuffer->height) {
+        ReleaseSurface(l.surface);
+        l.surface = CreateSurface(gBackBuffer->width, gBackBuffer->height);
+        if (!l.surface) return false;
+    }
+    EngRect area = clip;
+    EngRect bounds{0, 0, l.surface->width, l.surface->height};
+    ClipRect(nullptr, &bounds, &area);
+    std::fill_n(l.surface->pixels, size_t(l.surface->pitch) * size_t(l.surface->height), colourKey);
+    l.surface->colourKey = colourKey;
+    l.surface->hasColourKey = 1;
+    Surface* screen = gBackBuffer;
+    gBackBuffer = l.surface;
+    DrawCloudCells(scale, clip);
+    gBackBuffer = screen;
+    l.image = Image{};
+    l.image.id = kCloudSheet;
+    l.image.width = l.surface->width;
+    l.image.height = l.surface->height;
+    l.image.surface = l.surface;
+    FindDrawnSpans(&l.image, &l.spans);
+    return true;
+}
+} // namespace
+
+void DrawClouds() {
+    if (Pref(kPrefClouds) == 0 || FindImage(kCloudSheet) < 1) return;
+    const int32_t scale = GetMapScale() / 4;
     const EngRect& clip = LayerClip();
     static std::vector<int32_t> key;
-    if (!gGraphicsActive || !gBackBuffer || !CloudKey(cells, scale, clip, &key)) {
-        DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
+    if (!gGraphicsActive || !gBackBuffer || !CloudKey(scale, clip, &key)) {
+        DrawCloudCells(scale, clip);
         return;
     }
     if (!gClouds.valid || gClouds.key != key) {
-        gClouds.valid = ComposeCloudLayer(cells, scale, clip, uint16_t(key.back() < 0 ? 0 : key.back()));
+        gClouds.valid = ComposeCloudLayer(scale, clip, uint16_t(key.back() < 0 ? 0 : key.back()));
         gClouds.key = key;
     }
     if (gClouds.valid)
         DrawImageSpans(&gClouds.image, gClouds.spans, 0, 0, &clip, nullptr);
     else
-        DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
+        DrawCloudCells(scale, clip);
 }
 
 int32_t FlightMark(int32_t f) {
