@@ -499,20 +499,26 @@ void DrawFlights(int32_t side, int32_t stepFlight) {
     auto unidentified = [&](int32_t f) {
         return gCurrentSide == 1 && gFlightPos[f].side == 0 && gFlight[f].idLevel < 2;
     };
+    // The flights to draw, found once for the shadows and the symbols.
+    struct Seen {
+        int32_t f, x, y;
+    };
+    static std::vector<Seen> shown;
+    shown.clear();
+    for (int32_t f = 0; f < kFlightSprites; f++) {
+        int32_t x = 0, y = 0;
+        if (visible(f, x, y)) shown.push_back(Seen{f, x, y});
+    }
     if (Pref(kPrefShadows) != 0 && gHour >= 6 && gHour <= 18) {
         const int32_t d = kShadowD[gHour - 6];
-        for (int32_t f = 0; f < kFlightSprites; f++) {
-            int32_t x = 0, y = 0;
-            if (!visible(f, x, y)) continue;
+        for (const auto& [f, x, y] : shown) {
             const int32_t alt = Scale(gFlight[f].altitude < 3000 ? 3000 : gFlight[f].altitude, scale);
             const bool unk = unidentified(f);
             DrawSymbolBlended(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId,
                               x + alt / d, y + alt / 5000, 96, unk ? scale : 4000, &LayerClip());
         }
     }
-    for (int32_t f = 0; f < kFlightSprites; f++) {
-        int32_t x = 0, y = 0;
-        if (!visible(f, x, y)) continue;
+    for (const auto& [f, x, y] : shown) {
         if (unidentified(f)) {
             DrawId(unknown + (gFlight[f].taskDone ? 2 : 0), x, y, 0, scale);
             continue;
