@@ -1,6 +1,7 @@
 #include "engine/image_effects.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -102,7 +103,9 @@ Mix MixOf(const Image* image, int32_t opacity) {
     return m;
 }
 
-void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m) {
+// spare: how many pixels after the n may be read from both rows (and the
+// target's written back as they were), so that a short end goes eight at a time.
+void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m, int32_t spare = 0) {
     const uint32_t a = m.a, b = m.b;
     const uint16_t key = m.key;
     const uint32_t scratchKey = m.scratchKey;
@@ -113,9 +116,9 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m) {
     const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
     const __m128i k = _mm_set1_epi16(int16_t(key)), sk = _mm_set1_epi16(int16_t(uint16_t(scratchKey)));
     const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
-    for (; x + 8 <= n; x += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + x));
-        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+    auto blend8 = [&](int32_t at, __m128i leave) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + at));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + at));
         auto mix = [&](__m128i qc, __m128i pc) {
             return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(qc, vb), _mm_mullo_epi16(pc, va)), 8);
         };
@@ -124,9 +127,19 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m) {
             mix(_mm_and_si128(_mm_srli_epi16(q, 5), m6), _mm_and_si128(_mm_srli_epi16(p, 5), m6));
         const __m128i bl = mix(_mm_and_si128(q, m5), _mm_and_si128(p, m5));
         const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), bl);
-        const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x),
+        const __m128i keep =
+            _mm_or_si128(leave, _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + at),
                          _mm_or_si128(_mm_and_si128(keep, q), _mm_andnot_si128(keep, out)));
+    };
+    for (; x + 8 <= n; x += 8)
+        blend8(x, _mm_setzero_si128());
+    if (x < n && n - x + spare >= 8) {
+        // The lanes past the run keep what the target holds.
+        const int32_t used = n - x;
+        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        blend8(x, _mm_cmpgt_epi16(lane, _mm_set1_epi16(int16_t(used - 1))));
+        return;
     }
 #endif
     for (; x < n; x++) {
@@ -303,6 +316,7 @@ bool BlendImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int
     EngRect d;
     if (!BlendArea(pl, clip, t, &d)) return false;
     const Mix m = MixOf(image, opacity);
+    const uint16_t* end = t->pixels + size_t(t->pitch) * size_t(t->height);
     for (int32_t py = d.top; py < d.bottom; py++) {
         const int32_t sy = py - pl.dest.top;
         uint16_t* drow = t->pixels + size_t(py) * t->pitch;
@@ -310,7 +324,9 @@ bool BlendImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int
             const ImageSpans::Run& run = spans.runs[r];
             const int32_t origin = pl.dest.left + run.start;
             const int32_t a = std::max(origin, d.left), b = std::min(pl.dest.left + run.end, d.right);
-            if (a < b) BlendRun(spans.pixels.data() + run.at + (a - origin), drow + a, b - a, m);
+            if (a < b)
+                BlendRun(spans.pixels.data() + run.at + (a - origin), drow + a, b - a, m,
+                         int32_t(std::min<std::ptrdiff_t>(end - (drow + b), ImageSpans::kSpare)));
         }
     }
     return true;

@@ -34,6 +34,7 @@ void Find(const Image* image, bool keyed, uint16_t key, ImageSpans* out) {
         }
     }
     out->rows.push_back(uint32_t(out->runs.size()));
+    out->pixels.resize(out->pixels.size() + ImageSpans::kSpare, 0);
     out->width = w;
     out->height = h;
 }

@@ -57,13 +57,17 @@ TEST_F(ImageSpansTest, RunsHoldTheOpaquePixelsInOrder) {
     ASSERT_EQ(s.runs.size(), 3u);
     EXPECT_EQ(s.runs[1].start, 3);
     EXPECT_EQ(s.runs[2].end, 2);
-    EXPECT_EQ(s.pixels, (std::vector<uint16_t>{kRed, kBlue, kGreen, kWhite}));
+    // The opaque pixels in order, then the spare ones a short read may take.
+    ASSERT_EQ(s.pixels.size(), size_t(4 + ImageSpans::kSpare));
+    EXPECT_EQ(std::vector<uint16_t>(s.pixels.begin(), s.pixels.begin() + 4),
+              (std::vector<uint16_t>{kRed, kBlue, kGreen, kWhite}));
     // Without a colour key every pixel is drawn; the blend skips the image's key colour all the same.
     img->surface->hasColourKey = 0;
     FindDrawnSpans(img, &s);
-    EXPECT_EQ(s.pixels.size(), 12u);
+    EXPECT_EQ(s.runs.size(), 3u);
+    EXPECT_EQ(s.pixels.size(), size_t(12 + ImageSpans::kSpare));
     FindBlendedSpans(img, &s);
-    EXPECT_EQ(s.pixels.size(), 4u);
+    EXPECT_EQ(s.pixels.size(), size_t(4 + ImageSpans::kSpare));
 }
 
 TEST_F(ImageSpansTest, SpanDrawIsTheKeyedDraw) {
