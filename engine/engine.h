@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/image_table.h"
 #include "engine/image_draw.h"
+#include "engine/image_spans.h"
 #include "engine/draw_primitives.h"
 #include "engine/present.h"
 #include "engine/overlay_layers.h"

@@ -1,6 +1,7 @@
 #include "engine/image_effects.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -9,6 +10,7 @@
 #include "engine/draw_primitives.h"
 #include "engine/engine_maths.h"
 #include "engine/image_draw.h"
+#include "engine/image_spans.h"
 #include "engine/present.h"
 
 namespace {
@@ -39,11 +41,7 @@ bool Place(const Image* image, int32_t x, int32_t y, int32_t angle, int32_t scal
     out->dest.bottom = out->dest.top + h;
     out->image = image;
     if (scale != 4000) {
-        if (!PrepareScratchImage(&gScaleScratch, w, h)) return false;
-        FillRectColour(nullptr, RGB_MAGENTA, false, gScaleScratch.surface, nullptr);
-        if (!DrawImageEx(image, Scale(image->hotX, scale), Scale(image->hotY, scale), nullptr, 0, scale,
-                         false, gScaleScratch.surface))
-            return false;
+        if (!ScaledCopy(image, scale, &gScaleScratch)) return false;
         out->image = &gScaleScratch;
     }
     return true;
@@ -86,57 +84,96 @@ void Outline(const Image* source, Surface* dst, uint16_t outline, uint16_t fill)
     }
 }
 
-// One opacity over the whole picture, blended straight into the target: the
+// One opacity over n pixels of a row, blended straight into the target: the
 // same pixels as blending a copy of the background and drawing it back keyed
 // (so a result equal to that copy's key leaves the pixel as it was).
-bool BlendInPlace(const Placed& pl, int32_t opacity, const EngRect* clip, bool update, Surface* t) {
-    EngRect c;
-    if (!DrawClip(clip, t, &c)) return false;
-    EngRect d = pl.dest;
-    ClipRect(nullptr, &c, &d);
-    const Surface* src = pl.image->surface;
-    d.right = std::min(d.right, pl.dest.left + src->width);
-    d.bottom = std::min(d.bottom, pl.dest.top + src->height);
-    if (d.right <= d.left || d.bottom <= d.top) return false;
-    const uint32_t a = uint32_t(std::clamp(opacity, 0, 128) * 2), b = 256 - a;
-    const uint16_t key = KeyOf(pl.image);
+struct Mix {
+    uint32_t a, b;       // weights of the picture and the background, in 1/256
+    uint16_t key;        // the picture's key: left alone
+    uint16_t scratchKey; // a result of this value leaves the pixel as it was
+};
+Mix MixOf(const Image* image, int32_t opacity) {
+    Mix m;
+    m.a = uint32_t(std::clamp(opacity, 0, 128) * 2);
+    m.b = 256 - m.a;
+    m.key = KeyOf(image);
     uint32_t scratchKey = 0;
     ColourKeyValue(&gKeyColourRecord, &scratchKey);
+    m.scratchKey = uint16_t(scratchKey);
+    return m;
+}
+
+// spare: how many pixels after the n may be read from both rows (and the
+// target's written back as they were), so that a short end goes eight at a time.
+void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m, int32_t spare = 0) {
+    const uint32_t a = m.a, b = m.b;
+    const uint16_t key = m.key;
+    const uint32_t scratchKey = m.scratchKey;
+    int32_t x = 0;
+#ifdef __SSE2__
+    // Eight pixels at a time on the channel values: (q x b + p x a) / 256
+    // of each field fits sixteen bits and equals the masked form below.
+    const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
+    const __m128i k = _mm_set1_epi16(int16_t(key)), sk = _mm_set1_epi16(int16_t(uint16_t(scratchKey)));
+    const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
+    auto blend8 = [&](int32_t at, __m128i leave) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + at));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + at));
+        auto mix = [&](__m128i qc, __m128i pc) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(qc, vb), _mm_mullo_epi16(pc, va)), 8);
+        };
+        const __m128i r = mix(_mm_srli_epi16(q, 11), _mm_srli_epi16(p, 11));
+        const __m128i g =
+            mix(_mm_and_si128(_mm_srli_epi16(q, 5), m6), _mm_and_si128(_mm_srli_epi16(p, 5), m6));
+        const __m128i bl = mix(_mm_and_si128(q, m5), _mm_and_si128(p, m5));
+        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), bl);
+        const __m128i keep =
+            _mm_or_si128(leave, _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + at),
+                         _mm_or_si128(_mm_and_si128(keep, q), _mm_andnot_si128(keep, out)));
+    };
+    for (; x + 8 <= n; x += 8)
+        blend8(x, _mm_setzero_si128());
+    if (x < n && n - x + spare >= 8) {
+        // The lanes past the run keep what the target holds.
+        const int32_t used = n - x;
+        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        blend8(x, _mm_cmpgt_epi16(lane, _mm_set1_epi16(int16_t(used - 1))));
+        return;
+    }
+#endif
+    for (; x < n; x++) {
+        const uint32_t p = srow[x];
+        if (p == key) continue;
+        const uint32_t q = drow[x];
+        const uint32_t out = (((q & 0xF800) * b + (p & 0xF800) * a) >> 8 & 0xF800) |
+                             (((q & 0x07E0) * b + (p & 0x07E0) * a) >> 8 & 0x07E0) |
+                             (((q & 0x001F) * b + (p & 0x001F) * a) >> 8 & 0x001F);
+        if (out != uint16_t(scratchKey)) drow[x] = uint16_t(out);
+    }
+}
+
+// The placed picture's rectangle on t within the clip and its surface; false when empty.
+bool BlendArea(const Placed& pl, const EngRect* clip, const Surface* t, EngRect* d) {
+    EngRect c;
+    if (!DrawClip(clip, t, &c)) return false;
+    *d = pl.dest;
+    ClipRect(nullptr, &c, d);
+    const Surface* src = pl.image->surface;
+    d->right = std::min(d->right, pl.dest.left + src->width);
+    d->bottom = std::min(d->bottom, pl.dest.top + src->height);
+    return d->right > d->left && d->bottom > d->top;
+}
+
+bool BlendInPlace(const Placed& pl, int32_t opacity, const EngRect* clip, bool update, Surface* t) {
+    EngRect d;
+    if (!BlendArea(pl, clip, t, &d)) return false;
+    const Mix m = MixOf(pl.image, opacity);
+    const Surface* src = pl.image->surface;
     for (int32_t y = d.top; y < d.bottom; y++) {
         const uint16_t* srow = src->pixels + size_t(y - pl.dest.top) * src->pitch;
-        uint16_t* drow = t->pixels + size_t(y) * t->pitch;
-        int32_t x = d.left;
-#ifdef __SSE2__
-        // Eight pixels at a time on the channel values: (q x b + p x a) / 256
-        // of each field fits sixteen bits and equals the masked form above.
-        const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
-        const __m128i k = _mm_set1_epi16(int16_t(key)), sk = _mm_set1_epi16(int16_t(uint16_t(scratchKey)));
-        const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
-        for (; x + 8 <= d.right; x += 8) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + (x - pl.dest.left)));
-            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
-            auto mix = [&](__m128i qc, __m128i pc) {
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(qc, vb), _mm_mullo_epi16(pc, va)), 8);
-            };
-            const __m128i r = mix(_mm_srli_epi16(q, 11), _mm_srli_epi16(p, 11));
-            const __m128i g =
-                mix(_mm_and_si128(_mm_srli_epi16(q, 5), m6), _mm_and_si128(_mm_srli_epi16(p, 5), m6));
-            const __m128i bl = mix(_mm_and_si128(q, m5), _mm_and_si128(p, m5));
-            const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), bl);
-            const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x),
-                             _mm_or_si128(_mm_and_si128(keep, q), _mm_andnot_si128(keep, out)));
-        }
-#endif
-        for (; x < d.right; x++) {
-            const uint32_t p = srow[x - pl.dest.left];
-            if (p == key) continue;
-            const uint32_t q = drow[x];
-            const uint32_t out = (((q & 0xF800) * b + (p & 0xF800) * a) >> 8 & 0xF800) |
-                                 (((q & 0x07E0) * b + (p & 0x07E0) * a) >> 8 & 0x07E0) |
-                                 (((q & 0x001F) * b + (p & 0x001F) * a) >> 8 & 0x001F);
-            if (out != uint16_t(scratchKey)) drow[x] = uint16_t(out);
-        }
+        BlendRun(srow + (d.left - pl.dest.left), t->pixels + size_t(y) * t->pitch + d.left, d.right - d.left,
+                 m);
     }
     if (update) UpdateScreen();
     return true;
@@ -256,6 +293,43 @@ bool DrawImageBlended(const Image* image, int32_t x, int32_t y, int32_t opacity,
             q = uint16_t(out);
         }
     return DrawImageEx(&gBackScratch, pl.dest.left, pl.dest.top, clip, 0, 4000, update, target);
+}
+
+bool ScaledCopy(const Image* image, int32_t scale, Image* out) {
+    if (!image || !image->surface) return false;
+    const int32_t w = Scale(image->width, scale), h = Scale(image->height, scale);
+    if (w <= 0 || h <= 0 || !PrepareScratchImage(out, w, h)) return false;
+    FillRectColour(nullptr, RGB_MAGENTA, false, out->surface, nullptr);
+    return DrawImageEx(image, Scale(image->hotX, scale), Scale(image->hotY, scale), nullptr, 0, scale, false,
+                       out->surface);
+}
+
+bool BlendImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int32_t y, int32_t opacity,
+                     const EngRect* clip, Surface* target) {
+    const AlphaTable* alpha = image ? image->alphaTable : nullptr;
+    Surface* t = target ? target : gBackBuffer;
+    if (!gGraphicsActive || !SpansFit(image, spans) || (alpha && alpha->weights) || !t || !t->pixels ||
+        t->lost)
+        return DrawImageBlended(image, x, y, opacity, clip, 0, 4000, false, target, nullptr);
+    Placed pl{image, EngRect{x - image->hotX, y - image->hotY, x - image->hotX + image->width,
+                             y - image->hotY + image->height}};
+    EngRect d;
+    if (!BlendArea(pl, clip, t, &d)) return false;
+    const Mix m = MixOf(image, opacity);
+    const uint16_t* end = t->pixels + size_t(t->pitch) * size_t(t->height);
+    for (int32_t py = d.top; py < d.bottom; py++) {
+        const int32_t sy = py - pl.dest.top;
+        uint16_t* drow = t->pixels + size_t(py) * t->pitch;
+        for (uint32_t r = spans.rows[size_t(sy)]; r < spans.rows[size_t(sy) + 1]; r++) {
+            const ImageSpans::Run& run = spans.runs[r];
+            const int32_t origin = pl.dest.left + run.start;
+            const int32_t a = std::max(origin, d.left), b = std::min(pl.dest.left + run.end, d.right);
+            if (a < b)
+                BlendRun(spans.pixels.data() + run.at + (a - origin), drow + a, b - a, m,
+                         int32_t(std::min<std::ptrdiff_t>(end - (drow + b), ImageSpans::kSpare)));
+        }
+    }
+    return true;
 }
 
 void ReleaseEffectScratch() {

@@ -33,7 +33,8 @@ void FillSky() {
             cell.x = 20 + (z * 120 + c * 7) % 720;
             cell.y = 20 + (c * 13) % 780;
             cell.imageId = kCloudSheet;
-            for (int32_t p = 0; p < 7; p++) cell.puffs[p] = uint8_t((c + p) % 39);
+            for (int32_t p = 0; p < 7; p++)
+                cell.puffs[p] = uint8_t((c + p) % 39);
         }
     }
     for (int32_t f = 0; f < kFlightSlots; f++) {
@@ -47,16 +48,34 @@ void FillSky() {
     UpdateFlightSprites(-1);
 }
 
-double TimeFrames(uint32_t zoom, bool cached, int32_t frames) {
+void SetZoom(uint32_t zoom) {
     gZoomLevel = zoom;
     EnsureMapView();
     SetPanelSize(0);
     CenterMap(1, 0, 375, 404);
+}
+
+enum class Frame { Full, Cached, Scrolled };
+double TimeFrames(uint32_t zoom, Frame kind, int32_t frames) {
+    SetZoom(zoom);
     const auto start = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < frames; i++) {
-        if (!cached) RequestMapRedraw();
+        // A scrolled frame keeps nothing of the last one: every layer is drawn again.
+        if (kind == Frame::Scrolled) CenterMap(1, 0, 375 + i % 2 * 2, 404);
+        if (kind != Frame::Cached) RequestMapRedraw();
         DrawMap(1, 0, 0);
     }
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count() / frames;
+}
+
+// The ms a frame of one layer alone, drawn as DrawMap draws it.
+template <typename Layer> double TimeLayer(uint32_t zoom, int32_t frames, Layer layer) {
+    SetZoom(zoom);
+    DrawMap(1, 0, 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < frames; i++)
+        layer();
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(end - start).count() / frames;
 }
@@ -88,7 +107,8 @@ int main(int argc, char** argv) {
     SetupCampaign40();
     gPhaseHook = nullptr;
     InitStratMap();
-    for (int32_t w : {10, 11, 12, 14, 23, 24}) gPrefs.word[w] = 1;
+    for (int32_t w : {10, 11, 12, 14, 23, 24})
+        gPrefs.word[w] = 1;
     gPrefs.word[40] = 0;
     gHour = 12;
     gDaylight = 100;
@@ -97,8 +117,17 @@ int main(int argc, char** argv) {
     std::printf("map frame, every place, %d cloud cells, %d flights, %d frames each\n",
                 kCloudZones * kCloudCellsPerZone, kFlightSlots, frames);
     for (uint32_t zoom : {4u, 0u}) {
-        std::printf("zoom %u  full frame %.3f ms  cached base layers %.3f ms\n", zoom, TimeFrames(zoom, false, frames),
-                    TimeFrames(zoom, true, frames));
+        const double full = TimeFrames(zoom, Frame::Full, frames),
+                     cached = TimeFrames(zoom, Frame::Cached, frames);
+        const double scrolled = TimeFrames(zoom, Frame::Scrolled, frames);
+        std::printf("zoom %u  full frame %.3f ms  cached base layers %.3f ms  scrolled %.3f ms\n", zoom, full,
+                    cached, scrolled);
+        const double background = TimeLayer(zoom, frames, [] { DrawMapBackground(0); });
+        const double places = TimeLayer(zoom, frames, [] { DrawPlaces(1); });
+        const double clouds = TimeLayer(zoom, frames, [] { DrawClouds(); });
+        const double flights = TimeLayer(zoom, frames, [] { DrawFlights(1, 0); });
+        std::printf("  layers: background %.3f  places %.3f  clouds %.3f  flights %.3f ms\n", background,
+                    places, clouds, flights);
     }
     return 0;
 }

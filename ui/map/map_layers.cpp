@@ -316,27 +316,138 @@ void DrawPlaces(int32_t side) {
     }
 }
 
-void DrawClouds() {
-    static constexpr int32_t kPuff[7][2] = {{0, 0},  {-15, 0}, {-5, -12}, {5, -12},
-                                            {15, 0}, {5, 12},  {-5, 12}};
-    if (Pref(kPrefClouds) == 0 || FindImage(kCloudSheet) < 1) return;
-    const int32_t scale = GetMapScale() / 4;
+namespace {
+// The cloud layer as last drawn over the map window, composed onto the
+// puffs' key colour, with what it was drawn from: the same cells over the
+// same view give the same pixels, so a redraw of the static layers copies
+// it instead of drawing every puff again.
+struct CloudLayer {
+    Surface* surface = nullptr; // the back buffer's size; only the clip is used
+    Image image;
+    ImageSpans spans;
+    std::vector<int32_t> key; // the view, the clip, the cells and the puffs' pictures
+    bool valid = false;
+};
+CloudLayer gClouds;
+
+void ReleaseCloudLayer() {
+    ReleaseSurface(gClouds.surface);
+    gClouds = CloudLayer{};
+}
+
+// What the layer is drawn from: the view and the window that place the
+// cells, the cells themselves and the puffs' pictures; false when the puffs
+// do not share one key.
+bool CloudKey(int32_t scale, const EngRect& clip, std::vector<int32_t>* key) {
+    key->clear();
+    key->insert(key->end(), {scale, gViewX, gViewY, int32_t(gZoomLevel), int32_t(gDataSet43), gMapWindow.left,
+                             gMapWindow.top, clip.left, clip.top, clip.right, clip.bottom, gBackBuffer->width,
+                             gBackBuffer->height});
+    // The slot each puff's picture was last found in, checked before the table is searched.
+    static int32_t slotOf[256];
+    bool seen[256] = {};
+    int32_t colourKey = -1;
     for (int32_t z = 0; z < kCloudZones; z++) {
         const uint32_t used =
             gZoneCloudCount[z] < uint32_t(kCloudCellsPerZone) ? gZoneCloudCount[z] : kCloudCellsPerZone;
         for (uint32_t c = 0; c < used; c++) {
             const CloudCell& cell = gCloudCell[z][c];
             if (cell.imageId <= 0) continue;
-            const int32_t x = MapToWindowX(cell.x), y = MapToWindowY(cell.y);
-            int32_t ids[7], dx[7], dy[7];
-            for (int32_t s = 0; s < 7; s++) {
-                ids[s] = cell.imageId + cell.puffs[s];
-                dx[s] = MapToWindowX(cell.x + kPuff[s][0]) - x;
-                dy[s] = MapToWindowY(cell.y + kPuff[s][1]) - y;
+            // Puffs of another sheet are not remembered by their number alone.
+            if (cell.imageId != kCloudSheet) return false;
+            key->insert(key->end(), {cell.x, cell.y});
+            for (uint8_t p : cell.puffs) {
+                key->push_back(p);
+                if (seen[p]) continue;
+                seen[p] = true;
+                const int32_t id = kCloudSheet + p;
+                int32_t& slot = slotOf[p];
+                if (slot < 1 || slot >= gImageCount || gImage[slot].id != id) slot = FindImage(id);
+                const Surface* pic = slot > 0 ? gImage[slot].surface : nullptr;
+                key->insert(key->end(), {id, slot});
+                if (!pic) continue;
+                if (!pic->hasColourKey || (colourKey >= 0 && pic->colourKey != colourKey)) return false;
+                colourKey = pic->colourKey;
+                // The picture itself: a reloaded sheet is another surface.
+                const uintptr_t at = reinterpret_cast<uintptr_t>(pic);
+                key->insert(key->end(), {int32_t(at), int32_t(at >> 32), pic->width, pic->height});
             }
-            DrawSymbolGroup(ids, dx, dy, 7, x, y, scale, &LayerClip());
         }
     }
+    key->push_back(colourKey);
+    return true;
+}
+
+// Every used cell of every zone as its seven puffs.
+void DrawCloudCells(int32_t scale, const EngRect& clip) {
+    static constexpr int32_t kPuff[7][2] = {{0, 0},  {-15, 0}, {-5, -12}, {5, -12},
+                                            {15, 0}, {5, 12},  {-5, 12}};
+    static std::vector<SymbolGroup> cells;
+    cells.clear();
+    for (int32_t z = 0; z < kCloudZones; z++) {
+        const uint32_t used =
+            gZoneCloudCount[z] < uint32_t(kCloudCellsPerZone) ? gZoneCloudCount[z] : kCloudCellsPerZone;
+        for (uint32_t c = 0; c < used; c++) {
+            const CloudCell& cell = gCloudCell[z][c];
+            if (cell.imageId <= 0) continue;
+            SymbolGroup& g = cells.emplace_back();
+            g.x = MapToWindowX(cell.x);
+            g.y = MapToWindowY(cell.y);
+            g.count = 7;
+            for (int32_t s = 0; s < 7; s++) {
+                g.ids[s] = cell.imageId + cell.puffs[s];
+                g.dx[s] = MapToWindowX(cell.x + kPuff[s][0]) - g.x;
+                g.dy[s] = MapToWindowY(cell.y + kPuff[s][1]) - g.y;
+            }
+        }
+    }
+    DrawSymbolGroups(cells.data(), int32_t(cells.size()), scale, &clip);
+}
+
+bool ComposeCloudLayer(int32_t scale, const EngRect& clip, uint16_t colourKey) {
+    CloudLayer& l = gClouds;
+    if (!l.surface || l.surface->width != gBackBuffer->width || l.surface->height != gBackBuffer->height) {
+        ReleaseSurface(l.surface);
+        l.surface = CreateSurface(gBackBuffer->width, gBackBuffer->height);
+        if (!l.surface) return false;
+    }
+    EngRect area = clip;
+    EngRect bounds{0, 0, l.surface->width, l.surface->height};
+    ClipRect(nullptr, &bounds, &area);
+    std::fill_n(l.surface->pixels, size_t(l.surface->pitch) * size_t(l.surface->height), colourKey);
+    l.surface->colourKey = colourKey;
+    l.surface->hasColourKey = 1;
+    Surface* screen = gBackBuffer;
+    gBackBuffer = l.surface;
+    DrawCloudCells(scale, clip);
+    gBackBuffer = screen;
+    l.image = Image{};
+    l.image.id = kCloudSheet;
+    l.image.width = l.surface->width;
+    l.image.height = l.surface->height;
+    l.image.surface = l.surface;
+    FindDrawnSpans(&l.image, &l.spans);
+    return true;
+}
+} // namespace
+
+void DrawClouds() {
+    if (Pref(kPrefClouds) == 0 || FindImage(kCloudSheet) < 1) return;
+    const int32_t scale = GetMapScale() / 4;
+    const EngRect& clip = LayerClip();
+    static std::vector<int32_t> key;
+    if (!gGraphicsActive || !gBackBuffer || !CloudKey(scale, clip, &key)) {
+        DrawCloudCells(scale, clip);
+        return;
+    }
+    if (!gClouds.valid || gClouds.key != key) {
+        gClouds.valid = ComposeCloudLayer(scale, clip, uint16_t(key.back() < 0 ? 0 : key.back()));
+        gClouds.key = key;
+    }
+    if (gClouds.valid)
+        DrawImageSpans(&gClouds.image, gClouds.spans, 0, 0, &clip, nullptr);
+    else
+        DrawCloudCells(scale, clip);
 }
 
 int32_t FlightMark(int32_t f) {
@@ -388,34 +499,26 @@ void DrawFlights(int32_t side, int32_t stepFlight) {
     auto unidentified = [&](int32_t f) {
         return gCurrentSide == 1 && gFlightPos[f].side == 0 && gFlight[f].idLevel < 2;
     };
-    if (Pref(kPrefShadows) != 0 && gHour >= 6 && gHour <= 18) {
-        const int32_t d = kShadowD[gHour - 6];
-        // The image table stays as it is while the shadows are drawn, so a
-        // slot found once serves every flight with that picture.
-        struct Found {
-            int32_t id = 0, slot = -1;
-        };
-        Found found[64];
-        auto findImage = [&](int32_t id) {
-            Found& f = found[uint32_t(id) % 64];
-            if (f.id != id) f = Found{id, FindImage(id)};
-            return f.slot;
-        };
-        for (int32_t f = 0; f < kFlightSprites; f++) {
-            int32_t x = 0, y = 0;
-            if (!visible(f, x, y)) continue;
-            const int32_t alt = Scale(gFlight[f].altitude < 3000 ? 3000 : gFlight[f].altitude, scale);
-            const bool unk = unidentified(f);
-            const int32_t slot =
-                findImage(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId);
-            if (slot < 1) continue;
-            DrawImageBlended(&gImage[slot], x + alt / d, y + alt / 5000, 96, &LayerClip(), 0,
-                             unk ? scale : 4000, false, nullptr, nullptr);
-        }
-    }
+    // The flights to draw, found once for the shadows and the symbols.
+    struct Seen {
+        int32_t f, x, y;
+    };
+    static std::vector<Seen> shown;
+    shown.clear();
     for (int32_t f = 0; f < kFlightSprites; f++) {
         int32_t x = 0, y = 0;
-        if (!visible(f, x, y)) continue;
+        if (visible(f, x, y)) shown.push_back(Seen{f, x, y});
+    }
+    if (Pref(kPrefShadows) != 0 && gHour >= 6 && gHour <= 18) {
+        const int32_t d = kShadowD[gHour - 6];
+        for (const auto& [f, x, y] : shown) {
+            const int32_t alt = Scale(gFlight[f].altitude < 3000 ? 3000 : gFlight[f].altitude, scale);
+            const bool unk = unidentified(f);
+            DrawSymbolBlended(unk ? unknown + (gFlight[f].taskDone ? 2 : 0) : gFlightSprite[f].imageId,
+                              x + alt / d, y + alt / 5000, 96, unk ? scale : 4000, &LayerClip());
+        }
+    }
+    for (const auto& [f, x, y] : shown) {
         if (unidentified(f)) {
             DrawId(unknown + (gFlight[f].taskDone ? 2 : 0), x, y, 0, scale);
             continue;
@@ -451,6 +554,7 @@ void DrawMapBoxes() {
 }
 
 void ReleaseMapCache() {
+    ReleaseCloudLayer();
     ReleaseSurface(gBackground.surface);
     gBackground = BackgroundCache{};
     ReleaseSurface(gCache.image.surface);

@@ -1,30 +1,52 @@
 #include "ui/map/symbol_cache.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
 
 namespace {
-// Four ways to a set, so that the many turned flight sprites and the cloud
-// puffs of one frame do not keep pushing each other out.
-constexpr int32_t kWays = 4, kSets = 4096, kEntries = kWays * kSets;
+// What a prepared copy serves: a keyed draw, or a blend (whose copy at full
+// scale is the picture itself).
+enum class Use : uint8_t { Drawn, Blended };
 
 struct Entry {
     int32_t id = 0, angle = 0, scale = 0, slot = 0;
+    Use use = Use::Drawn;
+    bool ready = false;
     const Surface* source = nullptr; // the picture it was prepared from
-    Image image;
-};
-Entry gEntries[kEntries];
+    Image image;                     // the copy; unused for a blend at full scale
+    ImageSpans spans;
 
-uint32_t Hash(int32_t id, int32_t angle, int32_t scale) {
-    uint32_t h = uint32_t(id) * 2654435761u ^ uint32_t(angle) * 40503u ^ uint32_t(scale) * 2246822519u;
-    return h % uint32_t(kSets);
-}
+    // The picture drawn: the copy, or the picture in its slot.
+    const Image* Picture() const { return use == Use::Blended && scale == 4000 ? &gImage[slot] : &image; }
+    // A prepared copy whose picture is still in its slot is used at once.
+    bool Current() const {
+        return ready && slot > 0 && slot < gImageCount && gImage[slot].id == id &&
+               gImage[slot].surface == source;
+    }
+    void Release() {
+        ReleaseSurface(image.surface);
+        *this = Entry{};
+    }
+};
+
+// Four ways to a set, so that the many turned flight sprites and the place
+// icons of one frame do not keep pushing each other out.
+constexpr int32_t kWays = 4, kSets = 4096, kEntries = kWays * kSets;
+Entry gEntries[kEntries];
 uint8_t gVictim[kSets]; // the way a miss replaces next, round the set
 
+uint32_t Hash(int32_t id, int32_t angle, int32_t scale, Use use) {
+    uint32_t h = uint32_t(id) * 2654435761u ^ uint32_t(angle) * 40503u ^ uint32_t(scale) * 2246822519u ^
+                 uint32_t(use) * 3266489917u;
+    return h % uint32_t(kSets);
+}
+
 // A copy of the picture at the scale, sampled as the engine's stretch does.
-bool Prepare(Entry& e, const Image& from, int32_t scale) {
+bool Stretch(Entry& e, const Image& from, int32_t scale) {
     const int32_t w = Scale(from.width, scale), h = Scale(from.height, scale);
     if (w <= 0 || h <= 0) return false;
     Surface* s = CreateSurface(w, h);
@@ -51,173 +73,255 @@ bool Prepare(Entry& e, const Image& from, int32_t scale) {
     e.image.surface = s;
     return true;
 }
-} // namespace
 
-namespace {
-// The prepared copy of image id at the angle and scale; null when the image
-// is not loaded. Valid until the next call (entries share slots).
-const Image* Prepared(int32_t id, int32_t angle, int32_t scale) {
-    angle = WrapAngle(angle);
-    const uint32_t set = Hash(id, angle, scale);
-    Entry* ways = &gEntries[set * kWays];
-    for (int32_t w = 0; w < kWays; w++) {
-        Entry& e = ways[w];
-        if (e.id != id || e.angle != angle || e.scale != scale || !e.image.surface) continue;
-        // A prepared copy whose picture is still in its slot is used at once.
-        if (e.slot > 0 && e.slot < gImageCount && gImage[e.slot].id == id &&
-            gImage[e.slot].surface == e.source)
-            return &e.image;
-    }
-    Entry& e = ways[gVictim[set]];
-    gVictim[set] = uint8_t((gVictim[set] + 1) % kWays);
+// Makes e the copy of image id for the use; false when it is not loaded.
+bool Prepare(Entry& e, int32_t id, int32_t angle, int32_t scale, Use use) {
+    e.ready = false;
     const int32_t slot = FindImage(id);
-    if (slot < 1 || !gImage[slot].surface) return nullptr;
+    if (slot < 1 || !gImage[slot].surface) return false;
     const Image& picture = gImage[slot];
-    const Image* turned = angle ? RotateImage(&picture, angle) : &picture;
-    if (!turned || !turned->surface) return nullptr;
-    if (!Prepare(e, *turned, scale)) return nullptr;
     e.id = id;
     e.angle = angle;
     e.scale = scale;
-    e.source = picture.surface;
+    e.use = use;
     e.slot = slot;
-    return &e.image;
+    e.source = picture.surface;
+    if (use == Use::Blended) {
+        // The blend's own scaled copy, so that its pixels are the blend's.
+        if (scale == 4000) {
+            ReleaseSurface(e.image.surface);
+            e.image = Image{};
+        } else if (!ScaledCopy(&picture, scale, &e.image)) {
+            return false;
+        }
+        FindBlendedSpans(e.Picture(), &e.spans);
+    } else {
+        const Image* turned = angle ? RotateImage(&picture, angle) : &picture;
+        if (!turned || !turned->surface || !Stretch(e, *turned, scale)) return false;
+        FindDrawnSpans(&e.image, &e.spans);
+    }
+    e.ready = true;
+    return true;
 }
 
-// Groups of symbols always drawn together at the same pixel offsets: their
-// layout is kept, and their picture composed into one keyed copy once seen.
-constexpr int32_t kGroups = 4096;
+// The prepared copy of image id; null when the image is not loaded. Valid
+// until the next call (entries share slots).
+const Entry* Prepared(int32_t id, int32_t angle, int32_t scale, Use use) {
+    const uint32_t set = Hash(id, angle, scale, use);
+    Entry* ways = &gEntries[set * kWays];
+    for (int32_t w = 0; w < kWays; w++) {
+        const Entry& e = ways[w];
+        if (e.id == id && e.angle == angle && e.scale == scale && e.use == use && e.Current()) return &e;
+    }
+    Entry& e = ways[gVictim[set]];
+    gVictim[set] = uint8_t((gVictim[set] + 1) % kWays);
+    return Prepare(e, id, angle, scale, use) ? &e : nullptr;
+}
+
+// The parts of groups, kept apart from the turned sprites so that a frame's
+// many cloud puffs and flights do not push each other out; a composed group
+// knows its parts by their place here.
+constexpr size_t kKeptMax = 4096;
+uint32_t gKeptVersion = 0; // counts preparations, so that a group sees its parts change
+
+struct KeptEntry {
+    Entry entry;
+    uint32_t version = 0;
+};
+
+// Groups composed into one keyed copy: their layout and the versions of the
+// parts they were made from.
 constexpr int32_t kGroupPixelsMax = 320 * 320; // larger groups are drawn part by part
-enum class Kind : uint8_t { None, Merged, Parts };
-struct Group {
-    Kind kind = Kind::None; // Parts: drawn one by one (too large, or keys differ)
-    bool composed = false;
+constexpr int64_t kGroupPixelBudget = int64_t(8) << 20;
+struct GroupKey {
     int32_t count = 0, scale = 0;
     int32_t ids[kSymbolGroupMax] = {}, dx[kSymbolGroupMax] = {}, dy[kSymbolGroupMax] = {};
-    int32_t slots[kSymbolGroupMax] = {};
-    const Surface* sources[kSymbolGroupMax] = {};
-    EngRect box; // around the group's point
-    uint16_t key = 0;
-    Image image; // hot spot at the group's point
+    bool operator==(const GroupKey&) const = default;
 };
-Group gGroups[kGroups];
-
-uint32_t GroupHash(const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count, int32_t scale) {
-    uint32_t h = uint32_t(scale) * 2246822519u;
-    for (int32_t i = 0; i < count; i++)
-        h = (h ^ uint32_t(ids[i])) * 2654435761u ^ (uint32_t(dx[i]) * 40503u + uint32_t(dy[i]) * 97u);
-    return h % uint32_t(kGroups);
-}
-
-bool SameGroup(const Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
-               int32_t scale) {
-    if (g.kind == Kind::None || g.count != count || g.scale != scale) return false;
-    for (int32_t i = 0; i < count; i++) {
-        if (g.ids[i] != ids[i] || g.dx[i] != dx[i] || g.dy[i] != dy[i]) return false;
-        const int32_t slot = g.slots[i];
-        if (slot < 1 || slot >= gImageCount || gImage[slot].id != ids[i] ||
-            gImage[slot].surface != g.sources[i])
-            return false;
+struct GroupHash {
+    size_t operator()(const GroupKey& k) const {
+        uint64_t h = uint64_t(uint32_t(k.scale)) * 2246822519u + uint32_t(k.count);
+        for (int32_t i = 0; i < k.count; i++)
+            h = (h ^ uint32_t(k.ids[i])) * 0x100000001b3ull ^
+                (uint64_t(uint32_t(k.dx[i])) << 32 | uint32_t(k.dy[i]));
+        return size_t(h ^ h >> 29);
     }
-    return true;
+};
+struct Composed {
+    const KeptEntry* parts[kSymbolGroupMax] = {};
+    uint32_t versions[kSymbolGroupMax] = {};
+    Image image; // hot spot at the group's point
+    ImageSpans spans;
+    uint64_t lastUsed = 0;
+};
+std::unordered_map<GroupKey, std::unique_ptr<Composed>, GroupHash> gComposed;
+int64_t gComposedPixels = 0;
+uint64_t gGroupDraws = 0;
+
+std::unordered_map<uint64_t, std::unique_ptr<KeptEntry>> gKeptParts;
+
+const KeptEntry* Kept(int32_t id, int32_t scale) {
+    std::unique_ptr<KeptEntry>& k = gKeptParts[uint64_t(uint32_t(id)) << 32 | uint32_t(scale)];
+    if (!k) k = std::make_unique<KeptEntry>();
+    Entry& e = k->entry;
+    if (e.id == id && e.scale == scale && e.Current()) return k.get();
+    if (!Prepare(e, id, 0, scale, Use::Drawn)) return nullptr;
+    k->version = ++gKeptVersion;
+    return k.get();
 }
 
-// Lays the group out; false when a part is not loaded (nothing is kept).
-bool LayOut(Group& g, const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count,
-            int32_t scale) {
-    g.kind = Kind::None;
-    g.composed = false;
-    bool merge = true;
-    for (int32_t i = 0; i < count; i++) {
-        const int32_t slot = FindImage(ids[i]);
-        const Image* part = Prepared(ids[i], 0, scale);
-        if (!part || slot < 1) return false;
-        if (i == 0) g.key = part->surface->colourKey;
-        merge = merge && part->surface->hasColourKey && part->surface->colourKey == g.key;
-        EngRect r{dx[i] - part->hotX, dy[i] - part->hotY, 0, 0};
-        r.right = r.left + part->width;
-        r.bottom = r.top + part->height;
-        if (i == 0) g.box = r;
-        g.box = EngRect{std::min(g.box.left, r.left), std::min(g.box.top, r.top),
-                        std::max(g.box.right, r.right), std::max(g.box.bottom, r.bottom)};
-        g.ids[i] = ids[i];
-        g.dx[i] = dx[i];
-        g.dy[i] = dy[i];
-        g.slots[i] = slot;
-        g.sources[i] = gImage[slot].surface;
-    }
-    const int32_t w = g.box.right - g.box.left, h = g.box.bottom - g.box.top;
-    g.count = count;
-    g.scale = scale;
-    g.kind = merge && w > 0 && h > 0 && int64_t(w) * h <= kGroupPixelsMax ? Kind::Merged : Kind::Parts;
-    return true;
+void ReleaseComposed() {
+    for (auto& [key, g] : gComposed)
+        ReleaseSurface(g->image.surface);
+    gComposed.clear();
+    gComposedPixels = 0;
 }
 
-// The parts composed in order onto the key colour: drawn keyed, the same
+void ReleaseKept() {
+    ReleaseComposed();
+    for (auto& [key, k] : gKeptParts)
+        k->entry.Release();
+    gKeptParts.clear();
+}
+
+// The parts composed in order onto their shared key: drawn keyed, the same
 // pixels as the parts drawn one by one.
-bool Compose(Group& g) {
-    const int32_t w = g.box.right - g.box.left, h = g.box.bottom - g.box.top;
-    if (!g.image.surface || g.image.surface->width != w || g.image.surface->height != h) {
-        ReleaseSurface(g.image.surface);
-        g.image.surface = CreateSurface(w, h);
-        if (!g.image.surface) return false;
+bool Compose(Composed& g, const KeptEntry* const* parts, const SymbolGroup& s, const EngRect& box) {
+    const int32_t w = box.right - box.left, h = box.bottom - box.top;
+    const uint16_t key = parts[0]->entry.image.surface->colourKey;
+    Image& img = g.image;
+    img.surface = CreateSurface(w, h);
+    if (!img.surface) return false;
+    std::fill_n(img.surface->pixels, size_t(img.surface->pitch) * size_t(h), key);
+    img.surface->colourKey = key;
+    img.surface->hasColourKey = 1;
+    img.id = s.ids[0];
+    img.width = w;
+    img.height = h;
+    img.hotX = -box.left;
+    img.hotY = -box.top;
+    for (int32_t i = 0; i < s.count; i++) {
+        const Entry& e = parts[i]->entry;
+        DrawImageSpans(&e.image, e.spans, s.dx[i] - box.left, s.dy[i] - box.top, nullptr, img.surface);
+        g.parts[i] = parts[i];
+        g.versions[i] = parts[i]->version;
     }
-    Surface* s = g.image.surface;
-    std::fill_n(s->pixels, size_t(s->pitch) * size_t(h), g.key);
-    s->colourKey = g.key;
-    s->hasColourKey = 1;
-    for (int32_t i = 0; i < g.count; i++) {
-        const Image* part = Prepared(g.ids[i], 0, g.scale);
-        if (!part) return false;
-        DrawImage(part, g.dx[i] - g.box.left, g.dy[i] - g.box.top, nullptr, 4000, s);
-    }
-    g.image.id = g.ids[0];
-    g.image.width = w;
-    g.image.height = h;
-    g.image.hotX = -g.box.left;
-    g.image.hotY = -g.box.top;
-    g.composed = true;
+    FindDrawnSpans(&img, &g.spans);
     return true;
+}
+
+bool StillComposed(const Composed& g, const KeptEntry* const* parts, int32_t count) {
+    for (int32_t i = 0; i < count; i++)
+        if (g.parts[i] != parts[i] || g.versions[i] != parts[i]->version) return false;
+    return g.image.surface != nullptr;
 }
 } // namespace
 
 bool DrawSymbol(int32_t id, int32_t x, int32_t y, int32_t angle, int32_t scale, const EngRect* clip) {
-    const Image* img = Prepared(id, angle, scale);
-    return img && DrawImage(img, x, y, clip, 4000, nullptr);
+    const Entry* e = Prepared(id, WrapAngle(angle), scale, Use::Drawn);
+    return e && DrawImageSpans(&e->image, e->spans, x, y, clip, nullptr);
 }
 
-void DrawSymbolGroup(const int32_t* ids, const int32_t* dx, const int32_t* dy, int32_t count, int32_t x,
-                     int32_t y, int32_t scale, const EngRect* clip) {
-    if (count <= 0) return;
-    if (count <= kSymbolGroupMax) {
-        Group& g = gGroups[GroupHash(ids, dx, dy, count, scale)];
-        if (SameGroup(g, ids, dx, dy, count, scale) || LayOut(g, ids, dx, dy, count, scale)) {
-            EngRect c{0, 0, 0, 0};
-            if (clip)
-                c = *clip;
-            else if (gBackBuffer)
-                c = gScreenRect;
-            // Nothing of a group outside the clip would be drawn.
-            if (x + g.box.right <= c.left || x + g.box.left >= c.right || y + g.box.bottom <= c.top ||
-                y + g.box.top >= c.bottom)
-                return;
-            if (g.kind == Kind::Merged && (g.composed || Compose(g))) {
-                DrawImage(&g.image, x, y, clip, 4000, nullptr);
-                return;
+bool DrawSymbolBlended(int32_t id, int32_t x, int32_t y, int32_t opacity, int32_t scale,
+                       const EngRect* clip) {
+    const Entry* e = Prepared(id, 0, scale, Use::Blended);
+    if (!e) return false;
+    const Image& picture = gImage[e->slot];
+    // A picture with weights of its own blends pixel by pixel, the plain way.
+    if (picture.alphaTable && picture.alphaTable->weights)
+        return DrawImageBlended(&picture, x, y, opacity, clip, 0, scale, false, nullptr, nullptr);
+    if (scale == 4000) return BlendImageSpans(&picture, e->spans, x, y, opacity, clip, nullptr);
+    return BlendImageSpans(&e->image, e->spans, x - Scale(picture.hotX, scale),
+                           y - Scale(picture.hotY, scale), opacity, clip, nullptr);
+}
+
+void DrawSymbolGroups(const SymbolGroup* groups, int32_t count, int32_t scale, const EngRect* clip) {
+    // Nothing is drawn while the display is away; nor is anything composed.
+    if (count <= 0 || !gGraphicsActive) return;
+    if (gKeptParts.size() > kKeptMax) ReleaseKept();
+    // Over the budget, the groups the last draw did not use make room.
+    if (gComposedPixels > kGroupPixelBudget)
+        std::erase_if(gComposed, [](auto& kv) {
+            if (kv.second->lastUsed + 1 >= gGroupDraws) return false;
+            gComposedPixels -= int64_t(kv.second->image.width) * kv.second->image.height;
+            ReleaseSurface(kv.second->image.surface);
+            return true;
+        });
+    gGroupDraws++;
+    EngRect c{0, 0, 0, 0};
+    if (clip)
+        c = *clip;
+    else if (gBackBuffer)
+        c = gScreenRect;
+    // Neighbouring groups mostly share their pictures: the last copy found
+    // for each of a few ids is looked up first.
+    struct Memo {
+        int32_t id = 0;
+        const KeptEntry* kept = nullptr;
+    };
+    Memo memo[64];
+    for (int32_t gi = 0; gi < count; gi++) {
+        const SymbolGroup& s = groups[gi];
+        const int32_t n = std::clamp(s.count, 0, kSymbolGroupMax);
+        const KeptEntry* parts[kSymbolGroupMax] = {};
+        EngRect box{0, 0, 0, 0};
+        bool whole = n > 0, first = true;
+        for (int32_t i = 0; i < n; i++) {
+            Memo& m = memo[uint32_t(s.ids[i]) % 64];
+            if (m.id != s.ids[i] || !m.kept) m = Memo{s.ids[i], Kept(s.ids[i], scale)};
+            parts[i] = m.kept;
+            if (!parts[i]) {
+                whole = false;
+                continue;
+            }
+            const Image& p = parts[i]->entry.image;
+            const EngRect r{s.dx[i] - p.hotX, s.dy[i] - p.hotY, s.dx[i] - p.hotX + p.width,
+                            s.dy[i] - p.hotY + p.height};
+            box = first ? r
+                        : EngRect{std::min(box.left, r.left), std::min(box.top, r.top),
+                                  std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+            first = false;
+            whole = whole && p.surface->hasColourKey &&
+                    p.surface->colourKey == parts[0]->entry.image.surface->colourKey;
+        }
+        // Nothing of a group outside the clip would be drawn.
+        if (first || s.x + box.right <= c.left || s.x + box.left >= c.right || s.y + box.bottom <= c.top ||
+            s.y + box.top >= c.bottom)
+            continue;
+        const int64_t pixels = int64_t(box.right - box.left) * (box.bottom - box.top);
+        if (whole && pixels <= kGroupPixelsMax) {
+            GroupKey key;
+            key.count = n;
+            key.scale = scale;
+            std::copy_n(s.ids, n, key.ids);
+            std::copy_n(s.dx, n, key.dx);
+            std::copy_n(s.dy, n, key.dy);
+            auto it = gComposed.find(key);
+            Composed* g = it == gComposed.end() ? nullptr : it->second.get();
+            if (g && !StillComposed(*g, parts, n)) {
+                gComposedPixels -= int64_t(g->image.width) * g->image.height;
+                ReleaseSurface(g->image.surface);
+                g->image = Image{};
+            }
+            if ((!g || !g->image.surface) && gComposedPixels + pixels <= kGroupPixelBudget) {
+                if (!g) g = gComposed.emplace(key, std::make_unique<Composed>()).first->second.get();
+                if (Compose(*g, parts, s, box)) gComposedPixels += pixels;
+            }
+            if (g && g->image.surface) {
+                g->lastUsed = gGroupDraws;
+                DrawImageSpans(&g->image, g->spans, s.x, s.y, clip, nullptr);
+                continue;
             }
         }
+        for (int32_t i = 0; i < n; i++)
+            if (parts[i])
+                DrawImageSpans(&parts[i]->entry.image, parts[i]->entry.spans, s.x + s.dx[i], s.y + s.dy[i],
+                               clip, nullptr);
     }
-    for (int32_t i = 0; i < count; i++)
-        DrawSymbol(ids[i], x + dx[i], y + dy[i], 0, scale, clip);
 }
 
 void ClearSymbolCache() {
-    for (Entry& e : gEntries) {
-        ReleaseSurface(e.image.surface);
-        e = Entry{};
-    }
-    for (Group& g : gGroups) {
-        ReleaseSurface(g.image.surface);
-        g = Group{};
-    }
+    for (Entry& e : gEntries)
+        e.Release();
+    ReleaseKept();
 }

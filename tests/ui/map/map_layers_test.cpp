@@ -307,11 +307,15 @@ TEST_F(MapLayersTest, CloudCellsDrawAsTheirPuffsOneByOne) {
     const int32_t offsets[7][2] = {{0, 0}, {-15, 0}, {-5, -12}, {5, -12}, {15, 0}, {5, 12}, {-5, 12}};
     for (uint32_t zoom : {0u, 1u, 2u}) {
         UseView(zoom, 3000, 3232);
-        for (int32_t frame = 0; frame < 2; frame++) { // built, then from the kept copies
-            Clear();
+        // Built; from the kept layer over another ground; a cell moved; the view moved.
+        for (int32_t frame = 0; frame < 4; frame++) {
+            if (frame == 2) gCloudCell[1][0].x += 3;
+            if (frame == 3) gViewX += 8;
+            const uint32_t under = frame == 1 ? kGreen : 0;
+            FillRectColour(nullptr, under, false, nullptr, nullptr);
             DrawClouds();
             const std::vector<uint16_t> drawn = Screen();
-            Clear();
+            FillRectColour(nullptr, under, false, nullptr, nullptr);
             for (int32_t c = 0; c < 6; c++) {
                 const CloudCell& cell = gCloudCell[1][c];
                 for (int32_t p = 0; p < 7; p++)
@@ -320,7 +324,32 @@ TEST_F(MapLayersTest, CloudCellsDrawAsTheirPuffsOneByOne) {
             }
             EXPECT_EQ(drawn, Screen()) << "zoom " << zoom << " frame " << frame;
         }
+        gCloudCell[1][0].x -= 3;
+        gViewX = 0;
     }
+    ClearSymbolCache();
+}
+
+TEST_F(MapLayersTest, ShadowsFromTheirCopiesAreTheBlendedSprites) {
+    ClearSymbolCache();
+    Patterned(140001, 40, 32, 700);
+    Patterned(kUnknownRaidSheet + 1, 24, 20, 20000);
+    for (int32_t id : {140001, kUnknownRaidSheet + 1})
+        for (int32_t scale : {4000, 2000}) {
+            const Image& picture = gImage[FindImage(id)];
+            // Inside the window, across its edges and outside it.
+            for (const auto& [x, y] : {std::pair{300, 200}, {2, 70}, {1020, 637}, {500, 60}, {1100, 300}}) {
+                for (int32_t pass = 0; pass < 2; pass++) { // prepared, then kept
+                    FillRectColour(nullptr, 0x336699, false, nullptr, nullptr);
+                    DrawSymbolBlended(id, x, y, 96, scale, &gMapWindow);
+                    const std::vector<uint16_t> drawn = Screen();
+                    FillRectColour(nullptr, 0x336699, false, nullptr, nullptr);
+                    DrawImageBlended(&picture, x, y, 96, &gMapWindow, 0, scale, false, nullptr, nullptr);
+                    EXPECT_EQ(drawn, Screen()) << id << " scale " << scale << " at " << x << "," << y;
+                }
+            }
+        }
+    EXPECT_FALSE(DrawSymbolBlended(140002, 300, 200, 96, 4000, &gMapWindow)) << "not loaded";
     ClearSymbolCache();
 }
 
