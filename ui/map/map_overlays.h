@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/display.h"
+#include "ui/map/flight_marks.h"
 
 constexpr int32_t kNoFlight = -1;
 constexpr int32_t kMapOverlaySlots = 1000;
@@ -47,9 +48,6 @@ void DrawClouds();
 void DrawFlights(int32_t side, int32_t stepFlight);
 void DrawMapLines();
 void DrawMapBoxes();
-// Flight marks: -1 none, 0 red .. 4 green (outline and dot colours).
-int32_t FlightMark(int32_t flight);
-int32_t FlightMarkForScreen(int32_t flight, int32_t side);
 int32_t PlaceIconState(int32_t location);
 int32_t DamageMark(int32_t location);
 // Heading in whole degrees 0..359 from the first point to the second.
