@@ -52,4 +52,3 @@ void ClearMapBoxes() {
 
 // Picking and highlights arrive with the map picking screens.
 void HighlightTarget(int32_t, int32_t) {}
-void SetMessageFont() {}

@@ -57,8 +57,6 @@ int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t PollInputTick();
 // The id the last poll returned, -1 none: long loops stop when a control was chosen.
 extern int32_t gLastPollId;
-// The font of the message panel.
-void SetMessageFont();
 // The map layers draw only once the map art of a game has been set up.
 extern uint8_t gMapArtReady;
 // Forgets the cached base layers (tests, a new game).
