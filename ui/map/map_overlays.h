@@ -6,6 +6,7 @@
 
 #include "engine/display.h"
 #include "ui/map/flight_marks.h"
+#include "ui/map/map_highlights.h"
 
 constexpr int32_t kNoFlight = -1;
 constexpr int32_t kMapOverlaySlots = 1000;
@@ -38,8 +39,6 @@ bool AddMapBox(int32_t x, int32_t y, uint32_t colour, int32_t size);
 void AddMapSpot(int32_t x, int32_t y, uint32_t colour);
 void ClearMapLines();
 void ClearMapBoxes();
-// Marks a place and, with the centre flag, brings it into view.
-void HighlightTarget(int32_t location, int32_t centre);
 // Draws the side's map view; flight is the one to show as moved, or kNoFlight.
 void DrawMap(int32_t side, int32_t flag, int32_t flight);
 void DrawMapBackground(int32_t present);
