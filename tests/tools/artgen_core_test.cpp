@@ -56,7 +56,8 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
     WriteFile(d + "/coast.txt", "# comment\nring 3\n0 50000000\n1000000 50000000\n0 51000000\n");
     WriteFile(d + "/lakes.txt", "lake Test 3\n50.1 0.1\n50.2 0.1\n50.1 0.2\n");
     WriteFile(d + "/rivers.txt", "river Test 2\n50.1 0.1\n50.2 0.2\n");
-    WriteFile(d + "/borders.txt", "border A|B 2\n6000000 50000000\n6100000 50200000\n");
+    WriteFile(d + "/borders.txt", "border A|B 2\n6000000 50000000\n6100000 50200000\n"
+                                  "border A|C 2 40\n6000000 50000000\n6000000 49000000\n");
     WriteFile(d + "/labels.txt", "# names\nsea 43 9 45.3 -4.2 BAY OF BISCAY\n");
     GeoData g;
     std::string err;
@@ -65,14 +66,22 @@ TEST(ArtgenSources, BadGeographyFilesAreRefusedWithTheirLine) {
     EXPECT_DOUBLE_EQ(g.land[0][2].lat, 51.0);
     EXPECT_EQ(g.lakes.size(), 1u);
     EXPECT_EQ(g.rivers[0].size(), 2u);
-    ASSERT_EQ(g.borders.size(), 1u);
-    EXPECT_DOUBLE_EQ(g.borders[0][1].lat, 50.2);
-    EXPECT_DOUBLE_EQ(g.borders[0][1].lon, 6.1);
+    ASSERT_EQ(g.borders.size(), 2u);
+    EXPECT_DOUBLE_EQ(g.borders[0].line[1].lat, 50.2);
+    EXPECT_DOUBLE_EQ(g.borders[0].line[1].lon, 6.1);
+    // The second frontier is drawn on the 1940/41 maps alone.
+    EXPECT_EQ(BordersOn(g, MapKind::Map40).size(), 2u);
+    ASSERT_EQ(BordersOn(g, MapKind::Map43).size(), 1u);
+    EXPECT_DOUBLE_EQ(BordersOn(g, MapKind::Map43)[0][1].lat, 50.2);
     ASSERT_EQ(g.labels.size(), 1u);
     EXPECT_EQ(g.labels[0].text, "BAY OF BISCAY");
     EXPECT_TRUE(g.labels[0].sea);
     EXPECT_FALSE(g.labels[0].map40);
     EXPECT_TRUE(g.labels[0].map43);
+    // A frontier names the one map that draws it, or none.
+    WriteFile(d + "/borders.txt", "border A|C 2 42\n6000000 50000000\n6000000 49000000\n");
+    EXPECT_FALSE(LoadGeoData(d, &g, &err));
+    EXPECT_NE(err.find("must be 40 or 43"), std::string::npos) << err;
 }
 
 TEST(ArtgenSources, BadLabelsAreRefusedWithTheirLine) {

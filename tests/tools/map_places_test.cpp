@@ -166,7 +166,7 @@ TEST(MapPlaces, BordersAreDrawnWhereTheDataPutsThem) {
     for (const MapArt* m : {&large, &late}) {
         SCOPED_TRACE(m->kind == MapKind::Map40 ? "1940/41 map" : "1943/44 map");
         int seen = 0, marked = 0;
-        for (const auto& line : g.borders)
+        for (const auto& line : BordersOn(g, m->kind))
             for (const LatLon& p : line) {
                 MapPoint u = ProjectLatLon(m->kind, p.lat, p.lon);
                 int x = int(u.x * m->pixelsPerUnit), y = int(u.y * m->pixelsPerUnit);
@@ -212,6 +212,38 @@ TEST(MapPlaces, FrontiersAreThoseOfTheWarYears) {
             EXPECT_GE(red, 16);
         else
             EXPECT_LT(red, 16);
+    }
+}
+
+TEST(MapPlaces, LuxembourgIsACountryIn1940AndPartOfGermanyIn1943) {
+    // Occupied in 1940 and annexed in 1942: its frontier with Germany (the
+    // Our, the Sauer and the Moselle) shows on the 1940/41 maps only, its
+    // frontiers with Belgium and France on both.
+    MapArt large = Map40Large(), late = Map43();
+    struct Case {
+        Place at;
+        bool map40, map43;
+    };
+    const Case cases[] = {
+        {{"the Our below Vianden", 49.9385, 6.1903}, true, false},
+        {{"the Sauer at Wasserbillig", 49.7123, 6.4999}, true, false},
+        {{"the Moselle at Remich", 49.5772, 6.3559}, true, false},
+        {{"west of Martelange", 49.8254, 5.7187}, true, true},
+        {{"south of Mondorf", 49.4995, 6.1939}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.name);
+        for (const MapArt* m : {&large, &late}) {
+            SCOPED_TRACE(m->kind == MapKind::Map40 ? "1940/41 map" : "1943/44 map");
+            MapPoint u = ProjectLatLon(m->kind, c.at.lat, c.at.lon);
+            const int x = int(u.x * m->pixelsPerUnit), y = int(u.y * m->pixelsPerUnit);
+            ASSERT_TRUE(x >= 2 && y >= 2 && x < m->img.w - 2 && y < m->img.h - 2) << "off the map";
+            const int red = MostRedNear(*m, x, y);
+            if (m->kind == MapKind::Map40 ? c.map40 : c.map43)
+                EXPECT_GE(red, 16);
+            else
+                EXPECT_LT(red, 16);
+        }
     }
 }
 

@@ -19,9 +19,11 @@ constexpr uint32_t kBorderBand = 0xC08A8A;
 constexpr uint32_t kLandName = 0x6E5A3C;
 constexpr uint32_t kSeaName = 0x3F6A8A;
 
-// Rings written as "<tag> N" followed by N lines of two numbers.
+// Rings written as "<tag> N" followed by N lines of two numbers; with tails
+// given, the word after N of each ring ("" when none) goes there.
 bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFirst,
-               std::vector<std::vector<LatLon>>* out, std::string* err) {
+               std::vector<std::vector<LatLon>>* out, std::string* err,
+               std::vector<std::string>* tails = nullptr) {
     std::vector<std::string> lines;
     if (!ReadTextLines(path, &lines)) {
         *err = "cannot open " + path;
@@ -48,6 +50,11 @@ bool ReadRings(const std::string& path, const char* tag, double unit, bool lonFi
         if (n < 2 || n > 1000000) {
             *err = path + ":" + std::to_string(lineNo) + ": bad point count";
             return false;
+        }
+        if (tails) {
+            std::string tail;
+            ls >> tail;
+            tails->push_back(tail);
         }
         std::vector<LatLon> ring;
         ring.reserve(size_t(n));
@@ -191,6 +198,22 @@ std::vector<float> EdgeDistance(const std::vector<uint8_t>& m, int w, int h) {
     return dist;
 }
 
+// "border A|B N" with an optional 40 or 43 after N: the only map drawing it.
+bool ReadBorders(const std::string& path, std::vector<GeoBorder>* out, std::string* err) {
+    std::vector<std::vector<LatLon>> lines;
+    std::vector<std::string> maps;
+    if (!ReadRings(path, "border", 1e-6, true, &lines, err, &maps)) return false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!maps[i].empty() && maps[i] != "40" && maps[i] != "43") {
+            *err = path + ": border " + std::to_string(i + 1) + ": the map must be 40 or 43, not '" +
+                   maps[i] + "'";
+            return false;
+        }
+        out->push_back(GeoBorder{maps[i] != "43", maps[i] != "40", std::move(lines[i])});
+    }
+    return true;
+}
+
 } // namespace
 
 bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err) {
@@ -198,8 +221,15 @@ bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err) {
     return ReadRings(dir + "/coast.txt", "ring", 1e-6, true, &geo->land, err) &&
            ReadRings(dir + "/lakes.txt", "lake", 1.0, false, &geo->lakes, err) &&
            ReadRings(dir + "/rivers.txt", "river", 1.0, false, &geo->rivers, err) &&
-           ReadRings(dir + "/borders.txt", "border", 1e-6, true, &geo->borders, err) &&
+           ReadBorders(dir + "/borders.txt", &geo->borders, err) &&
            ReadLabels(dir + "/labels.txt", &geo->labels, err);
+}
+
+std::vector<std::vector<LatLon>> BordersOn(const GeoData& geo, MapKind kind) {
+    std::vector<std::vector<LatLon>> out;
+    for (const GeoBorder& b : geo.borders)
+        if (kind == MapKind::Map40 ? b.map40 : b.map43) out.push_back(b.line);
+    return out;
 }
 
 Canvas RenderMap(const GeoData& geo, const MapView& v) {
@@ -247,7 +277,7 @@ Canvas RenderMap(const GeoData& geo, const MapView& v) {
     // small overview maps keep only a fine plain line.
     const bool overview = ppm < 0.5;
     double borderW = overview ? 0.6 : std::clamp(ppm * 0.5, 0.9, 2.0);
-    AddRings(cr, Project(geo.borders, v), false);
+    AddRings(cr, Project(BordersOn(geo, v.kind), v), false);
     if (!overview) {
         SetColour(cr, kBorderBand, 0.35);
         cairo_set_line_width(cr, borderW * 3.5);

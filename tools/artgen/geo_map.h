@@ -21,17 +21,26 @@ struct GeoLabel {
     std::string text;
 };
 
+// A frontier and the maps that draw it: a country annexed between the two
+// games keeps its frontier on the earlier map only.
+struct GeoBorder {
+    bool map40 = true, map43 = true;
+    std::vector<LatLon> line;
+};
+
 struct GeoData {
     std::vector<std::vector<LatLon>> land;
     std::vector<std::vector<LatLon>> lakes;
     std::vector<std::vector<LatLon>> rivers;
-    std::vector<std::vector<LatLon>> borders;
+    std::vector<GeoBorder> borders;
     std::vector<GeoLabel> labels;
 };
 
 // Reads coast.txt, lakes.txt, rivers.txt, borders.txt and labels.txt of the folder; false with a
 // message in err on a missing or malformed file.
 bool LoadGeoData(const std::string& dir, GeoData* geo, std::string* err);
+// The frontiers that the map of that kind draws.
+std::vector<std::vector<LatLon>> BordersOn(const GeoData& geo, MapKind kind);
 
 // Which part of which map a picture shows: pixel = (map unit - origin) x scale.
 struct MapView {

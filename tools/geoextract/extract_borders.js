@@ -18,15 +18,22 @@ const COUNTRIES = new Set([
 ]);
 const TOLERANCE = 0.003; // degrees, as the coastline
 
-// "border A|B N" then N lines of latitude and longitude in degrees.
+// "border A|B N" then N lines of latitude and longitude in degrees;
+// "maps 40|43 A|B": that pair's frontier is drawn on those maps alone.
 function readWartime(path) {
   const lines = fs.readFileSync(path, 'utf8').split('\n');
   const out = [];
+  const maps = new Map();
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i].trim();
     if (!line || line.startsWith('#')) continue;
+    const only = /^maps (40|43) (\S+)$/.exec(line);
+    if (only) {
+      maps.set(`border ${only[2]}`, only[1]);
+      continue;
+    }
     const m = /^border (\S+) (\d+)$/.exec(line);
-    if (!m) throw new Error(`${path}:${i + 1}: expected 'border A|B N'`);
+    if (!m) throw new Error(`${path}:${i + 1}: expected 'border A|B N' or 'maps 40|43 A|B'`);
     const pts = [];
     for (let k = 0; k < Number(m[2]); k++) {
       const [lat, lon] = (lines[++i] || '').trim().split(/\s+/).map(Number);
@@ -35,11 +42,12 @@ function readWartime(path) {
     }
     out.push({ heading: `border ${m[1]}`, pts });
   }
-  return out;
+  for (const w of out) if (maps.has(w.heading)) w.tail = maps.get(w.heading);
+  return { lines: out, maps };
 }
 
 const { topo, arcs } = readTopology(inPath);
-const wartime = readWartime(wartimePath);
+const { lines: wartime, maps } = readWartime(wartimePath);
 const replaced = new Set(wartime.map((w) => w.heading));
 
 // An arc shared by two countries of the set is a border between them.
@@ -67,13 +75,14 @@ for (const a of [...users.keys()].sort((p, q) => p - q)) {
   if (replaced.has(heading)) continue;
   const pts = simplify(arcs[a], TOLERANCE);
   if (pts.length < 2) continue;
-  borders.push({ heading, pts });
+  borders.push({ heading, pts, tail: maps.get(heading) });
 }
 borders.push(...wartime);
 writeExtract(outPath, [
   '# Land borders between the western European countries, from Natural',
   '# Earth 1:10m admin 0 countries (public domain) and the wartime frontiers',
   '# of wartime_borders.txt, see README.md. Each line: "border A|B N" then',
-  '# N lines of longitude and latitude in millionths of a degree.',
+  '# N lines of longitude and latitude in millionths of a degree; a 40 or 43',
+  '# after N: the frontier is drawn on the 1940/41 or the 1943/44 maps alone.',
 ], borders);
 console.log(`${borders.length} borders, ${borders.reduce((n, b) => n + b.pts.length, 0)} points`);

@@ -54,12 +54,13 @@ function simplify(pts, tolerance) {
   return pts.filter((_, i) => keep[i]);
 }
 
-// The header's comment lines, then each line's heading and its points as
-// longitude and latitude in millionths of a degree.
+// The header's comment lines, then each line's heading, its point count
+// and any tail, and its points as longitude and latitude in millionths of a
+// degree.
 function writeExtract(path, header, lines) {
   const out = [...header];
-  for (const { heading, pts } of lines) {
-    out.push(`${heading} ${pts.length}`);
+  for (const { heading, pts, tail } of lines) {
+    out.push(tail ? `${heading} ${pts.length} ${tail}` : `${heading} ${pts.length}`);
     for (const [lon, lat] of pts) out.push(`${Math.round(lon * 1e6)} ${Math.round(lat * 1e6)}`);
   }
   fs.writeFileSync(path, out.join('\n') + '\n');

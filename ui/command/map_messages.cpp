@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "game/data/game_fonts.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/score.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int32_t kMessagePanel = 2;
 constexpr int32_t kPrefPopUpWarnings = 36;
 constexpr int32_t kModalControls = 10;
+constexpr int32_t kNormalTextColour = 4;
 
 int32_t MessageLevel() {
     return gPrefs.word[PREF_MESSAGE_LEVEL];
@@ -85,6 +87,11 @@ int32_t CharacterPauseMs(const char* text) {
 
 void PauseForMessage() {
     PauseFor(gPrefs.word[PREF_MESSAGE_PAUSE] * 1000 / 100);
+}
+
+void SetMessageFont() {
+    SetFont(&gFontNormal);
+    SetFontColor(&gFontNormal, kNormalTextColour);
 }
 
 void ShowMessageArgs(int32_t wait, const char* format, const FmtArgs& args) {

@@ -42,6 +42,9 @@ template <FmtValue... A> int32_t AskNumber(const char* format, const A&... args)
     return AskNumberArgs(format, MakeFmtArgs(args...));
 }
 
+// Makes the font of the message boxes, the normal 14-point one in the normal
+// text colour, current for the texts that follow.
+void SetMessageFont();
 // The message pause of the preferences (word 2, hundredths of a second).
 void PauseForMessage();
 // 20 ms a character, in the 16-bit arithmetic the pauses use.

@@ -10,9 +10,6 @@
 
 ExplosionFrameHook gExplosionFrameHook = nullptr;
 
-// Highlights arrive with the map picking.
-void HighlightFlight(int32_t, int32_t) {}
-void HighlightRaid(int32_t) {}
 void RequestMapRedraw() {
     gMapCacheKey = 0xFFFFFFFFu;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-void HighlightFlight(int32_t flight, int32_t present);
-void HighlightRaid(int32_t raid);
+#include "ui/map/map_highlights.h"
+
 // count explosions within 5 map units of (x, y).
 void ShowExplosions(int32_t x, int32_t y, int32_t count);
 // count explosions scattered within spread map units of (x, y).

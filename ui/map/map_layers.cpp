@@ -29,8 +29,6 @@ uint8_t gMapArtReady = 0;
 
 namespace {
 enum : int32_t {
-    kPrefAttackerMarks = 4,
-    kPrefDefenderMarks = 5,
     kPrefStragglers = 6,
     kPrefAirfields = 11,
     kPrefOtherPlaces = 12,
@@ -448,28 +446,6 @@ void DrawClouds() {
         DrawImageSpans(&gClouds.image, gClouds.spans, 0, 0, &clip, nullptr);
     else
         DrawCloudCells(scale, clip);
-}
-
-int32_t FlightMark(int32_t f) {
-    const Flight& fl = gFlight[f];
-    if (gFlightPos[f].side == 1) {
-        switch (fl.missionType) {
-        case 10:
-            return 2;
-        case 12:
-            return 3;
-        case 11:
-            return 4;
-        default:
-            return -1;
-        }
-    }
-    return fl.taskDone ? 0 : 1;
-}
-
-int32_t FlightMarkForScreen(int32_t f, int32_t) {
-    const int32_t word = gFlightPos[f].side == 1 ? kPrefDefenderMarks : kPrefAttackerMarks;
-    return Pref(word) >= 1 ? FlightMark(f) : -1;
 }
 
 void DrawFlights(int32_t side, int32_t stepFlight) {

@@ -49,7 +49,3 @@ void ClearMapBoxes() {
     for (MapBox& b : gMapBoxes)
         b.x = 0;
 }
-
-// Picking and highlights arrive with the map picking screens.
-void HighlightTarget(int32_t, int32_t) {}
-void SetMessageFont() {}

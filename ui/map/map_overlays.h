@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "engine/display.h"
+#include "ui/map/flight_marks.h"
+#include "ui/map/map_highlights.h"
 
 constexpr int32_t kNoFlight = -1;
 constexpr int32_t kMapOverlaySlots = 1000;
@@ -37,8 +39,6 @@ bool AddMapBox(int32_t x, int32_t y, uint32_t colour, int32_t size);
 void AddMapSpot(int32_t x, int32_t y, uint32_t colour);
 void ClearMapLines();
 void ClearMapBoxes();
-// Marks a place and, with the centre flag, brings it into view.
-void HighlightTarget(int32_t location, int32_t centre);
 // Draws the side's map view; flight is the one to show as moved, or kNoFlight.
 void DrawMap(int32_t side, int32_t flag, int32_t flight);
 void DrawMapBackground(int32_t present);
@@ -47,9 +47,6 @@ void DrawClouds();
 void DrawFlights(int32_t side, int32_t stepFlight);
 void DrawMapLines();
 void DrawMapBoxes();
-// Flight marks: -1 none, 0 red .. 4 green (outline and dot colours).
-int32_t FlightMark(int32_t flight);
-int32_t FlightMarkForScreen(int32_t flight, int32_t side);
 int32_t PlaceIconState(int32_t location);
 int32_t DamageMark(int32_t location);
 // Heading in whole degrees 0..359 from the first point to the second.
@@ -59,8 +56,6 @@ int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t PollInputTick();
 // The id the last poll returned, -1 none: long loops stop when a control was chosen.
 extern int32_t gLastPollId;
-// The font of the message panel.
-void SetMessageFont();
 // The map layers draw only once the map art of a game has been set up.
 extern uint8_t gMapArtReady;
 // Forgets the cached base layers (tests, a new game).

@@ -192,7 +192,9 @@ void Attack(int32_t flight, int32_t raid) {
     Flight& f = gFlight[flight];
     const Raid& r = gRaid[raid];
     gFlightPos[flight].hidden = 0;
+    gHighlightNoMark = 1;
     HighlightFlight(flight, 1);
+    gHighlightNoMark = 0;
     Bang();
     if (flight == r.leadFlight) ReplaceRaidLead(raid);
     if (f.missionType == MISSION_RECON) {

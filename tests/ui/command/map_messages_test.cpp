@@ -1,10 +1,12 @@
 #include <cstring>
 
+#include "game/data/game_fonts.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "engine/overlay_layers.h"
 #include "tests/engine/ui_fixture.h"
 #include "ui/command/map_messages.h"
+#include "ui/command/screen_art.h"
 #include "ui/map/map_view.h"
 
 class MessagesTest : public uitest::UiTest {
@@ -89,4 +91,12 @@ TEST_F(MessagesTest, YesAndNoByTheirKeys) {
         Queue(PLAT_EV_CHAR, 0, 0, key, 50);
         EXPECT_EQ(AskYesNo("Quit the game?"), answer) << key;
     }
+}
+
+TEST_F(MessagesTest, TheMessageFontIsTheNormalFontInTheNormalColour) {
+    SetFont(&gFontBold);
+    SetFontColor(&gFontNormal, 2);
+    SetMessageFont();
+    EXPECT_EQ(gCurrentFont, &gFontNormal);
+    EXPECT_EQ(gFontNormal.colourSlot[0], gTextPalette[4]);
 }

@@ -10,24 +10,12 @@
 namespace {
 constexpr uint32_t kGreen = 0x00f000;
 
-struct Box {
-    int32_t x, y;
-    uint32_t colour;
-    int32_t size;
-    bool operator==(const Box&) const = default;
-};
+using Box = OverlayBox;
 struct Line {
     int32_t x1, y1, x2, y2;
     uint32_t colour;
     bool operator==(const Line&) const = default;
 };
-std::vector<Box> Boxes() {
-    std::vector<Box> out;
-    for (int32_t i = 0; i < gMapBoxCount; i++)
-        if (gMapBoxes[i].x >= 1)
-            out.push_back({gMapBoxes[i].x, gMapBoxes[i].y, gMapBoxes[i].colour, gMapBoxes[i].size});
-    return out;
-}
 std::vector<Line> Lines() {
     std::vector<Line> out;
     for (int32_t i = 0; i < gMapLineCount; i++)
@@ -51,11 +39,6 @@ class FlightLayersTest : public MapTest {
     void TearDown() override {
         gScreenMode = 0;
         MapTest::TearDown();
-    }
-    static void FlightAt(int32_t f, int16_t side, int32_t x, int32_t y, int16_t planes, uint16_t mission) {
-        gFlight[f].planeCount = planes;
-        gFlight[f].missionType = mission;
-        gFlightPos[f] = FlightPos{x, y, side, 0, 0};
     }
 };
 
@@ -112,7 +95,7 @@ TEST_F(FlightLayersTest, PlotsShowFlightsAsBoxesAndLines) {
         SCOPED_TRACE(c.what);
         gCurrentSide = c.side;
         DrawFlightPlots();
-        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(UsedMapBoxes(), c.boxes);
         EXPECT_EQ(Lines(), c.lines);
     }
     // A night raid's lead flies without a line from its form-up point.

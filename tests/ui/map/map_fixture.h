@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
@@ -21,6 +22,22 @@
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
+
+// An entry of the overlay box list, for comparing whole lists.
+struct OverlayBox {
+    int32_t x, y;
+    uint32_t colour;
+    int32_t size;
+    bool operator==(const OverlayBox&) const = default;
+};
+// The used entries of the box list, in list order.
+inline std::vector<OverlayBox> UsedMapBoxes() {
+    std::vector<OverlayBox> out;
+    for (int32_t i = 0; i < gMapBoxCount; i++)
+        if (gMapBoxes[i].x >= 1)
+            out.push_back({gMapBoxes[i].x, gMapBoxes[i].y, gMapBoxes[i].colour, gMapBoxes[i].size});
+    return out;
+}
 
 class MapTest : public uitest::UiTest {
   protected:
@@ -91,4 +108,9 @@ class MapTest : public uitest::UiTest {
         return Rgb565ToRgb(RgbTo565(rgb));
     }
     static void Clear() { FillRectColour(nullptr, 0, false, nullptr, nullptr); }
+    static void FlightAt(int32_t f, int16_t side, int32_t x, int32_t y, int16_t planes, uint16_t mission) {
+        gFlight[f].planeCount = planes;
+        gFlight[f].missionType = mission;
+        gFlightPos[f] = FlightPos{x, y, side, 0, 0};
+    }
 };

@@ -17,11 +17,28 @@ struct Game {
     bool (*load)();
     void (*setup)();
     int32_t centreX, centreY; // map units the frames are centred on
+    int32_t luxX, luxY;       // Luxembourg, where the highlight frame looks
 };
 const Game kGames[] = {
-    {"velmora40", 0, LoadScenarioData40, SetupCampaign40, 300, 420},
-    {"kessavar43", 1, LoadScenarioData43, SetupIntroductory, 900, 700},
+    {"velmora40", 0, LoadScenarioData40, SetupCampaign40, 300, 420, 529, 686},
+    {"kessavar43", 1, LoadScenarioData43, SetupIntroductory, 900, 700, 542, 445},
 };
+
+// The place of the set-up nearest the map point.
+int32_t NearestPlace(int32_t x, int32_t y) {
+    int32_t best = -1;
+    int64_t bestD = INT64_MAX;
+    for (int32_t i = 1; i < kLocationSlots; i++) {
+        const LocationPos& p = gLocationPos[i];
+        if (p.x <= 0 || p.y <= 0) continue;
+        const int64_t d = int64_t(p.x - x) * (p.x - x) + int64_t(p.y - y) * (p.y - y);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return best;
+}
 
 // The share of the window, in percent, that is not left black.
 int32_t PaintedPercent(const EngRect& r) {
@@ -109,6 +126,27 @@ TEST_P(MapFramesTest, EveryZoomShowsTheMapWithItsPlaces) {
     gShowRadarRanges = 0;
     gHighlightFlight = 0;
     ClearMapLines();
+    ClearMapBoxes();
+
+    // Zoom 2 over Luxembourg: a raid flight highlighted beside it, then the
+    // nearest place, with flight lines on so that both keep their boxes.
+    gZoomLevel = 2;
+    EnsureMapView();
+    SetPanelSize(0);
+    gMenuMode = 1;
+    for (int32_t f : {20, 21, 300, 301, 302})
+        gFlight[f].planeCount = 0;
+    gFlightPos[20] = FlightPos{g.luxX + 12, g.luxY - 8, 0, 0, 0};
+    gFlight[20].planeCount = 40;
+    UpdateFlightSprites(-1);
+    HighlightFlight(20, 0);
+    const int32_t place = NearestPlace(g.luxX, g.luxY);
+    ASSERT_GT(place, 0);
+    HighlightTarget(place, 0);
+    EXPECT_EQ(UsedMapBoxes().size(), 4u) << "both highlights keep their two boxes";
+    const std::string lux = dir + "/" + g.name + "_highlights_luxembourg.png";
+    EXPECT_TRUE(PlatWritePng(lux.c_str(), gBackBuffer->pixels, gBackBuffer->width, gBackBuffer->height,
+                             gBackBuffer->pitch));
     ClearMapBoxes();
 }
 
