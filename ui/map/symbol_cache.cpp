@@ -154,11 +154,14 @@ struct Composed {
     ImageSpans spans;
     uint64_t lastUsed = 0;
 };
-std::unordered_map<GroupKey, std::unique_ptr<Composed>, GroupHash> gComposed;
+// Both stores live for the whole run, as the fixed tables above do.
+std::unordered_map<GroupKey, std::unique_ptr<Composed>, GroupHash>& gComposed =
+    *new std::unordered_map<GroupKey, std::unique_ptr<Composed>, GroupHash>;
 int64_t gComposedPixels = 0;
 uint64_t gGroupDraws = 0;
 
-std::unordered_map<uint64_t, std::unique_ptr<KeptEntry>> gKeptParts;
+std::unordered_map<uint64_t, std::unique_ptr<KeptEntry>>& gKeptParts =
+    *new std::unordered_map<uint64_t, std::unique_ptr<KeptEntry>>;
 
 const KeptEntry* Kept(int32_t id, int32_t scale) {
     std::unique_ptr<KeptEntry>& k = gKeptParts[uint64_t(uint32_t(id)) << 32 | uint32_t(scale)];
