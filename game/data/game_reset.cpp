@@ -46,6 +46,12 @@ void ClearImportAreas() {
 
 } // namespace
 
+void ForgetTableCaches() {
+    ForgetPlaneTableTops();
+    ForgetMarkerTableTop();
+    ForgetCloudCells();
+}
+
 void ClearRecordTables() {
     const uint8_t multiplayMode = gMultiplayMode;
     Clear(gCampaignBlock);
@@ -54,8 +60,7 @@ void ClearRecordTables() {
     if (gPlane) std::memset(static_cast<void*>(gPlane), 0, sizeof(Plane) * kPlaneSlots);
     if (gPilot) std::memset(static_cast<void*>(gPilot), 0, sizeof(Pilot) * kPilotSlots);
     gPlaneHint = 0;
-    ForgetPlaneTableTops();
-    ForgetMarkerTableTop();
+    ForgetTableCaches();
 
     Clear(gFlightPos);
     Clear(gFlightPosPrev);
@@ -84,7 +89,7 @@ void ResetGameData() {
     Clear(gSurnameUse);
     Clear(gCloudCell);
     Clear(gZoneCloudCount);
-    ForgetCloudCells();
+    ForgetTableCaches();
     Clear(gReplayBuffer);
     // The frame index goes with the buffers it indexes.
     Clear(gReplayMinutes);

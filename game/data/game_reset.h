@@ -7,3 +7,6 @@ void ResetGameData();
 // planes and pilots, the places, groups, types, raids and flights and their
 // counts.
 void ClearRecordTables();
+// Forgets what is kept beside the tables (the highest slots in use, the
+// cloud cell index): whatever rewrites the tables wholesale calls it.
+void ForgetTableCaches();

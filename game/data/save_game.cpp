@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
+#include "game/data/game_reset.h"
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
 #include "game/data/markers.h"
@@ -248,9 +249,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
     status =
         size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
              : SaveStatus::SizeMismatch;
-    ForgetPlaneTableTops();
-    ForgetCloudCells();
-    ForgetMarkerTableTop();
+    ForgetTableCaches();
     std::fill(password.begin(), password.end(), '\0');
     if (status != SaveStatus::Ok) {
         // Saves travel between players: say why this one is refused.

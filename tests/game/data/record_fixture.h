@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
+#include "game/data/game_reset.h"
 #include "game/data/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -33,9 +34,7 @@ inline void ClearTestRecordTables() {
     std::memset(pilots.data(), 0, pilots.size() * sizeof(Pilot));
     gPlane = planes.data();
     gPilot = pilots.data();
-    ForgetPlaneTableTops();
-    ForgetCloudCells();
-    ForgetMarkerTableTop();
+    ForgetTableCaches();
     std::memset(gLocation, 0, sizeof gLocation);
     std::memset(gLocationPos, 0, sizeof gLocationPos);
     std::memset(gHQDoctrine, 0, sizeof gHQDoctrine);
