@@ -560,6 +560,14 @@ void DrawMap(int32_t side, int32_t present, int32_t stepFlight) {
     if (!gMapArtReady || WindowEmpty() || !gBackBuffer) return;
     EnsureMapView();
     FitWindowToNarrowMap();
+    if (!gGraphicsActive) {
+        // Minimised: nothing would show. Keep what the view saves and compose it all on return.
+        gMapScale = uint32_t(gViewScale);
+        gNightLevel = gDaylight;
+        gMapCacheKey = 0xFFFFFFFFu;
+        WaitMapScrollDelay();
+        return;
+    }
     const EngRect& w = gMapWindow;
     if (w.bottom == kStdMapBottom) {
         if (gCache.image.surface && gCache.image.width != w.right - w.left) ReleaseMapCache();
