@@ -387,6 +387,29 @@ TEST_F(MapLayersTest, CachedFrameRestoresTheStaticLayers) {
     EXPECT_EQ(Pixel(301, 116), Held(kGreen));
 }
 
+// Minimised, the map draws nothing, and on return every layer is composed
+// again: a change made meanwhile shows without an explicit redraw request.
+TEST_F(MapLayersTest, MinimisedMapDrawsNothingAndComposesAgainOnReturn) {
+    gMapArtReady = 1;
+    PlaceAt(5, 3, 1, 100, 50, 2);
+    gPrefs.word[12] = 1;
+    Solid(49006, 8, 8, kGreen);
+    DrawMap(0, 0, 0);
+    ASSERT_EQ(Pixel(101, 116), Held(kGreen));
+    gLocationPos[5].x = 300;
+    Clear();
+    gGraphicsActive = 0;
+    gMapScale = 0;
+    DrawMap(0, 0, 0);
+    gGraphicsActive = 1;
+    EXPECT_EQ(Pixel(101, 116), 0u);
+    EXPECT_EQ(Pixel(301, 116), 0u);
+    EXPECT_EQ(gMapScale, uint32_t(gViewScale)); // the saved zoom still follows the view
+    DrawMap(0, 0, 0);
+    EXPECT_EQ(Pixel(101, 116), 0u);
+    EXPECT_EQ(Pixel(301, 116), Held(kGreen));
+}
+
 namespace {
 std::vector<std::vector<int32_t>> gFrames;
 void RecordFrames(const int32_t* frames, int32_t n) {
