@@ -59,6 +59,15 @@ bool IsEnemy(int32_t searcher, int32_t flight) {
            searcher != flight && e.planeType > 0 && e.planeCount > 0;
 }
 
+// Sighting and the sets reach under six cells. False only where the distance is surely six or more:
+// beyond the span where the squared distance could wrap, the exact test decides.
+bool MaybeInSearchRange(const FlightPos& a, const FlightPos& b) {
+    constexpr int64_t kNoWrap = 46340;
+    const int64_t dx = std::abs(static_cast<int64_t>(b.x) - a.x);
+    const int64_t dy = std::abs(static_cast<int64_t>(b.y) - a.y);
+    return b.y >= 1 && (dx < 6 || dx > kNoWrap) && (dy < 6 || dy > kNoWrap);
+}
+
 void Sprint(int32_t flight) {
     Flight& e = gFlight[flight];
     if (ClassOf(e) == CLASS_NIGHT_FIGHTER && e.planeType > kFirstLateNightFighter) {
@@ -261,9 +270,14 @@ void AirSearchUnit(int32_t flight) {
     // The clouds move only between minutes.
     const int32_t cloud = FlightCloudValue(flight, pos.x == x && pos.y == y ? pointCover : -1);
     const PlaneType* ft = TypeOf(f);
+    // Off the map every distance is the off-map one: nobody is near.
+    if (pos.x < 1 || pos.y < 1) return;
     const uint32_t n = FlightBound();
     for (uint32_t u = 0; u < n; ++u) {
         const int32_t i = static_cast<int32_t>(u);
+        // Nothing before the range test below draws or writes, so the far flights are passed over first.
+        const FlightPos& ep = gFlightPos[i];
+        if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) continue;
         if (!IsEnemy(i, flight)) continue;
         const Flight& e = gFlight[i];
         if (e.attacksThisMinute >= e.planeCount) continue;
