@@ -89,7 +89,23 @@ bool RadarTry(int32_t flight, int32_t site, int32_t d) {
 }
 
 // A defender place watching the sky.
-void ObserverTry(int32_t flight, int32_t site, int32_t d, int32_t cloud) {
+// The flight's cloud, worked out on the first observer's last test that reads it.
+struct LazyCloud {
+    int32_t flight;
+    bool pointLook;
+    CellCover cell;
+    bool known = false;
+    int32_t value = 0;
+    int32_t Get() {
+        if (!known) {
+            value = LookCloud(flight, pointLook, cell);
+            known = true;
+        }
+        return value;
+    }
+};
+
+void ObserverTry(int32_t flight, int32_t site, int32_t d, LazyCloud& cloud) {
     Flight& f = gFlight[flight];
     const Location& l = gLocation[site];
     const bool night = gDaylight < 50;
@@ -102,7 +118,7 @@ void ObserverTry(int32_t flight, int32_t site, int32_t d, int32_t cloud) {
     if (night && Random(500) > l.aaGuns + gDaylight) reach *= 3;
     if (Random(20) >= f.planeCount || sight < reach) return;
     if (RandomFrom1(99) >= static_cast<int32_t>(gDaylight)) return;
-    if (RandomFrom1(99) <= cloud) return;
+    if (RandomFrom1(99) <= cloud.Get()) return;
     gLastDetector = static_cast<int16_t>(site);
     gFlightPos[flight].hidden = 0;
     f.detection = 2;
@@ -128,14 +144,37 @@ int32_t LayerCloud(int32_t cover, int32_t x, int32_t y, int32_t altitude) {
     return cover;
 }
 
+int32_t CellCover::Get() {
+    if (!known) {
+        cover = GetCloudCover(x, y);
+        known = true;
+    }
+    return cover;
+}
+
+int32_t LayerCloud(CellCover& cell, int32_t altitude) {
+    if (altitude < gZoneCloudBase[ZoneAt(cell.x, cell.y)]) return 0;
+    return LayerCloud(cell.Get(), cell.x, cell.y, altitude);
+}
+
+bool DrawPointCoverLook() {
+    return gDaylight > 50 || Random(100) < 25;
+}
+
+int32_t LookCloud(int32_t flight, bool pointLook, CellCover& cell) {
+    const FlightPos& pos = gFlightPos[flight];
+    const int32_t altitude = gFlight[flight].altitude;
+    const int32_t z = ZoneAt(pos.x, pos.y);
+    if (altitude < gZoneCloudBase[z]) return 0;
+    if (!pointLook) return LayerCloud(gZoneCloudCover[z], pos.x, pos.y, altitude);
+    if (cell.x != pos.x || cell.y != pos.y) cell = CellCover{pos.x, pos.y};
+    return LayerCloud(cell.Get(), pos.x, pos.y, altitude);
+}
+
 int32_t FlightCloudValue(int32_t flight, int32_t pointCover) {
     const FlightPos& pos = gFlightPos[flight];
-    int32_t cover;
-    if (gDaylight > 50 || Random(100) < 25)
-        cover = pointCover >= 0 ? pointCover : GetCloudCover(pos.x, pos.y);
-    else
-        cover = gZoneCloudCover[ZoneAt(pos.x, pos.y)];
-    return LayerCloud(cover, pos.x, pos.y, gFlight[flight].altitude);
+    CellCover cell{pos.x, pos.y, pointCover >= 0, pointCover};
+    return LookCloud(flight, DrawPointCoverLook(), cell);
 }
 
 void GroundSearchUnit(int32_t flight) {
@@ -158,7 +197,7 @@ void GroundSearchUnit(int32_t flight) {
             !(IsActiveRaid(f.raid) && gRaid[f.raid].leadFlight == flight))
             return;
     }
-    const int32_t cloud = FlightCloudValue(flight);
+    LazyCloud cloud{flight, DrawPointCoverLook(), CellCover{pos.x, pos.y}};
     const int32_t radius = f.detection == 0 ? 300 : 30;
     const int32_t n = LocationBound();
     for (int32_t k = FindLocationByX(pos.x - radius); k < n; ++k) {

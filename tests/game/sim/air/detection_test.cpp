@@ -1,6 +1,7 @@
 // Radar sites and observers finding the attacker's flights, raid plots and their estimates.
 #include "game/data/game_random.h"
 #include "target_fixture.h"
+#include "tests/game/sim/sim_fixture.h"
 
 namespace {
 
@@ -177,6 +178,45 @@ TEST_F(DetectionTest, CloudLayerRule) {
     EXPECT_EQ(LayerCloud(30, 10, 10, 4999), 0);
     EXPECT_EQ(LayerCloud(30, 10, 10, 7999), 120);
     EXPECT_EQ(LayerCloud(30, 10, 10, 8000), 30);
+}
+
+// The search reads the cloud only when a test needs it; it must be what the immediate look gives,
+// after the same draw, and be read again where the flight has moved off the remembered cell.
+TEST_F(DetectionTest, DeferredCloudLookMatchesTheImmediateOne) {
+    std::memset(gCloudCell, 0, sizeof gCloudCell);
+    std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+    CloudCell& c = gCloudCell[0][0];
+    c.x = 100;
+    c.y = 100;
+    c.cover = 20;
+    c.imageId = kCloudImageId;
+    gZoneCloudCount[0] = 1;
+    ForgetCloudCells();
+    gZoneCloudBase[0] = 5000;
+    gZoneCloudCover[0] = 30;
+    Flight& f = Fly(201, kBombers, 100, 100, 0, 1);
+    for (const int16_t daylight : {0, 100}) {
+        for (const uint16_t altitude : {4000, 6000, 9000}) {
+            gDaylight = daylight;
+            f.altitude = altitude;
+            for (int32_t k = 0; k < 20; ++k) { // by night both of the draw's outcomes
+                RandomMark mark;
+                mark.Save();
+                const int32_t now = FlightCloudValue(201);
+                const int32_t next = Random(1000000);
+                mark.Restore();
+                CellCover cell{100, 100};
+                const bool pointLook = DrawPointCoverLook();
+                EXPECT_EQ(LookCloud(201, pointLook, cell), now) << daylight << " " << altitude;
+                EXPECT_EQ(Random(1000000), next);
+            }
+        }
+    }
+    gDaylight = 100;
+    CellCover cell{100, 100};
+    EXPECT_GT(cell.Get(), 0);
+    gFlightPos[201].x = 160; // clear sky
+    EXPECT_EQ(LookCloud(201, true, cell), 0);
 }
 
 } // namespace
