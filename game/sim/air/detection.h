@@ -33,5 +33,18 @@ int32_t LayerCloud(CellCover& cell, int32_t altitude);
 bool DrawPointCoverLook();
 int32_t LookCloud(int32_t flight, bool pointLook, CellCover& cell);
 void GroundSearchUnit(int32_t flight);
+
+// While a scope is open (the minute's movement), a raid's flights are read from lists built from
+// the flight table on first use rather than from a scan of the whole table. Code that gives a flight
+// a raid then tells the lists through NoteFlightRaid; a flight leaving its raid needs no word.
+class RaidFlightScope {
+  public:
+    RaidFlightScope();
+    ~RaidFlightScope();
+    RaidFlightScope(const RaidFlightScope&) = delete;
+    RaidFlightScope& operator=(const RaidFlightScope&) = delete;
+};
+// After a flight's raid was set.
+void NoteFlightRaid(int32_t flight);
 void ReportRaidDetection(int32_t raid, int32_t flight);
 void EstimatePlot(int32_t flight);

@@ -1,9 +1,19 @@
 // Radar sites and observers finding the attacker's flights, raid plots and their estimates.
 #include "game/data/game_random.h"
+#include "game/sim/air/air_combat.h"
 #include "target_fixture.h"
 #include "tests/game/sim/sim_fixture.h"
 
 namespace {
+
+// Leaves the generator where the test found it: later tests of this program rely on its position.
+struct KeepGenerator {
+    RandomMark mark;
+    KeepGenerator() { mark.Save(); }
+    ~KeepGenerator() { mark.Restore(); }
+    KeepGenerator(const KeepGenerator&) = delete;
+    KeepGenerator& operator=(const KeepGenerator&) = delete;
+};
 
 class DetectionTest : public TargetTest {
   protected:
@@ -183,6 +193,7 @@ TEST_F(DetectionTest, CloudLayerRule) {
 // The search reads the cloud only when a test needs it; it must be what the immediate look gives,
 // after the same draw, and be read again where the flight has moved off the remembered cell.
 TEST_F(DetectionTest, DeferredCloudLookMatchesTheImmediateOne) {
+    const KeepGenerator keep;
     std::memset(gCloudCell, 0, sizeof gCloudCell);
     std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
     CloudCell& c = gCloudCell[0][0];
@@ -217,6 +228,43 @@ TEST_F(DetectionTest, DeferredCloudLookMatchesTheImmediateOne) {
     EXPECT_GT(cell.Get(), 0);
     gFlightPos[201].x = 160; // clear sky
     EXPECT_EQ(LookCloud(201, true, cell), 0);
+}
+
+// During the minute's movement a raid's flights come from lists built on first use: flights that
+// join the raid afterwards (told, or copied from a member by a split) count, flights that leave do not.
+TEST_F(DetectionTest, RaidPlotInsideTheMinuteFollowsFlightsJoiningAndLeaving) {
+    const KeepGenerator keep;
+    RaidOf(1, kBombers, 500, 500, 0);
+    const auto member = [](int32_t i, int32_t n) -> Flight& {
+        Flight& f = Fly(i, kBombers, 130, 100, 0, n);
+        f.raid = 1;
+        f.withLead = 1;
+        f.detection = 1;
+        return f;
+    };
+    Flight& lead = member(1, 6);
+    Flight& escort = member(201, 8);
+    gControlMode = 1;
+    const RaidFlightScope scope;
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 14);
+
+    Flight& joined = member(203, 3);
+    NoteFlightRaid(203);
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 17);
+
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.engaged = 1; });
+    gPlane[escort.firstPlane].engaged = 0; // the split copies the flight with its raid
+    gPlane[gPlane[escort.firstPlane].nextPlane].engaged = 0;
+    SplitUnengagedPlanes(201);
+    ASSERT_EQ(escort.planeCount, 6);
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 17);
+
+    joined.raid = 0;
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 14);
 }
 
 } // namespace
