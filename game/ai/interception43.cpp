@@ -13,6 +13,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/detection.h"
 #include "game/sim/air/alert_states.h"
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
@@ -285,6 +286,7 @@ void DetachInterceptors(int32_t source, int32_t enemy) {
     d.plotStrength = static_cast<int16_t>(moved);
     d.group = s.group;
     d.raid = s.raid;
+    NoteFlightRaid(n);
     d.attackDoctrine = s.attackDoctrine;
     d.detection = s.detection;
     d.idLevel = s.idLevel;

@@ -16,6 +16,7 @@
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/courses.h"
+#include "game/sim/air/detection.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
@@ -752,6 +753,7 @@ void SplitUnengagedPlanes(int32_t flight) {
     if (moved == 0) return;
     Flight& split = gFlight[n];
     std::memcpy(&split, &f, sizeof split);
+    NoteFlightRaid(n);
     gFlightPos[n] = gFlightPos[flight];
     gFlightHeading[n] = gFlightHeading[flight];
     split.patrolX = split.patrolY = 0;

@@ -59,6 +59,15 @@ bool IsEnemy(int32_t searcher, int32_t flight) {
            searcher != flight && e.planeType > 0 && e.planeCount > 0;
 }
 
+// Sighting and the sets reach under six cells. False only where the distance is surely six or more:
+// beyond the span where the squared distance could wrap, the exact test decides.
+bool MaybeInSearchRange(const FlightPos& a, const FlightPos& b) {
+    constexpr int64_t kNoWrap = 46340;
+    const int64_t dx = std::abs(static_cast<int64_t>(b.x) - a.x);
+    const int64_t dy = std::abs(static_cast<int64_t>(b.y) - a.y);
+    return b.y >= 1 && (dx < 6 || dx > kNoWrap) && (dy < 6 || dy > kNoWrap);
+}
+
 void Sprint(int32_t flight) {
     Flight& e = gFlight[flight];
     if (ClassOf(e) == CLASS_NIGHT_FIGHTER && e.planeType > kFirstLateNightFighter) {
@@ -85,7 +94,7 @@ void MergeIntoPlot(int32_t flight, uint8_t level) {
 }
 
 // Stage 1: a detected flight is hunted by the nearest free enemy; true when the search ends.
-bool Hunt(int32_t flight, int32_t t, int32_t cloud) {
+bool Hunt(int32_t flight, int32_t t, CellCover& cell) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
     if (gDaylight > 50 && f.detection > 0 && pos.side == 0 && f.homeAirspace == 0) {
@@ -100,11 +109,17 @@ bool Hunt(int32_t flight, int32_t t, int32_t cloud) {
     if (f.detection <= RandomFrom1(3)) return false;
 
     const int32_t q = f.planeCount / 4 + 1;
+    bool cloudKnown = false;
+    int32_t cloud = 0;
     const uint32_t n = FlightBound();
     for (uint32_t u = 0; u < n; ++u) {
         const int32_t i = static_cast<int32_t>(u);
         if (!IsEnemy(i, flight)) continue;
         Flight& e = gFlight[i];
+        if (!cloudKnown) {
+            cloud = LayerCloud(cell, f.altitude);
+            cloudKnown = true;
+        }
         if (cloud >= 101 || RandomFrom1(100) >= 20 * f.detection + gDaylight) continue;
         const int32_t free = e.planeCount - e.attacksThisMinute;
         if (free <= 0) continue;
@@ -250,20 +265,25 @@ void AirSearchUnit(int32_t flight) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
     const int32_t t = Random(150) < f.jamLevelC ? 0 : f.detection * f.detection;
-    const int32_t x = pos.x, y = pos.y;
-    const int32_t pointCover = GetCloudCover(x, y);
-    const int32_t pointCloud = LayerCloud(pointCover, x, y, f.altitude);
-    if (Hunt(flight, t, pointCloud)) return;
+    // The cover is looked up only when a test reads it.
+    CellCover cell{pos.x, pos.y};
+    if (Hunt(flight, t, cell)) return;
 
     int32_t w = gDaylight / 8 + f.detection + 1;
     if (Random(10) < gDaylight % 10) ++w;
     const int32_t navKind = f.navDevice >= 1 && f.navDevice <= 499 ? gDevice[f.navDevice].kind : -1;
-    // The clouds move only between minutes.
-    const int32_t cloud = FlightCloudValue(flight, pos.x == x && pos.y == y ? pointCover : -1);
+    const bool pointLook = DrawPointCoverLook();
+    bool cloudKnown = false;
+    int32_t cloud = 0;
     const PlaneType* ft = TypeOf(f);
+    // Off the map every distance is the off-map one: nobody is near.
+    if (pos.x < 1 || pos.y < 1) return;
     const uint32_t n = FlightBound();
     for (uint32_t u = 0; u < n; ++u) {
         const int32_t i = static_cast<int32_t>(u);
+        // Nothing before the range test below draws or writes, so the far flights are passed over first.
+        const FlightPos& ep = gFlightPos[i];
+        if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) continue;
         if (!IsEnemy(i, flight)) continue;
         const Flight& e = gFlight[i];
         if (e.attacksThisMinute >= e.planeCount) continue;
@@ -286,6 +306,10 @@ void AirSearchUnit(int32_t flight) {
                 seen = seen && Random(static_cast<uint32_t>((w + 10) * 500)) > dz;
                 seen = seen && s.reach < Random(static_cast<uint32_t>(w)) + 1;
                 seen = seen && Random(100) < gDaylight + 4 * w;
+                if (seen && !cloudKnown) {
+                    cloud = LookCloud(flight, pointLook, cell);
+                    cloudKnown = true;
+                }
                 seen = seen && Random(100) > cloud;
                 if (seen) {
                     Sighted(flight, s);

@@ -1,5 +1,8 @@
 #include "game/sim/air/detection.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/sim/air/attrition.h"
 
 #include "game/data/campaign_block.h"
@@ -22,6 +25,40 @@ int16_t gLastDetector = -1;
 namespace {
 
 constexpr int32_t kRadarSite = LOC_RADAR;
+
+struct RaidFlightLists {
+    int32_t scopes = 0;
+    bool built = false;
+    std::vector<uint16_t> flights[kRaidSlots];
+};
+RaidFlightLists gRaidFlightLists;
+
+void BuildRaidFlightLists() {
+    RaidFlightLists& l = gRaidFlightLists;
+    for (std::vector<uint16_t>& v : l.flights)
+        v.clear();
+    for (int32_t i = 0; i < kFlightSlots; ++i) {
+        const int32_t r = gFlight[i].raid;
+        if (r >= 1 && r < kRaidSlots) l.flights[r].push_back(static_cast<uint16_t>(i));
+    }
+    l.built = true;
+}
+
+// Calls fn(i) for each flight index below end that may be in the raid (from 1), ascending;
+// fn checks the flight's raid.
+template <typename Fn> void ForEachRaidFlightSlot(int32_t raid, uint32_t end, Fn fn) {
+    RaidFlightLists& l = gRaidFlightLists;
+    if (l.scopes == 0 || raid < 1 || raid >= kRaidSlots) {
+        for (uint32_t u = 0; u < end; ++u)
+            fn(static_cast<int32_t>(u));
+        return;
+    }
+    if (!l.built) BuildRaidFlightLists();
+    for (const uint16_t i : l.flights[raid]) {
+        if (i >= end) return;
+        fn(static_cast<int32_t>(i));
+    }
+}
 
 int32_t ZoneAt(int32_t x, int32_t y) {
     const int32_t z = GetWeatherZone(x, y);
@@ -89,7 +126,23 @@ bool RadarTry(int32_t flight, int32_t site, int32_t d) {
 }
 
 // A defender place watching the sky.
-void ObserverTry(int32_t flight, int32_t site, int32_t d, int32_t cloud) {
+// The flight's cloud, worked out on the first observer's last test that reads it.
+struct LazyCloud {
+    int32_t flight;
+    bool pointLook;
+    CellCover cell;
+    bool known = false;
+    int32_t value = 0;
+    int32_t Get() {
+        if (!known) {
+            value = LookCloud(flight, pointLook, cell);
+            known = true;
+        }
+        return value;
+    }
+};
+
+void ObserverTry(int32_t flight, int32_t site, int32_t d, LazyCloud& cloud) {
     Flight& f = gFlight[flight];
     const Location& l = gLocation[site];
     const bool night = gDaylight < 50;
@@ -102,7 +155,7 @@ void ObserverTry(int32_t flight, int32_t site, int32_t d, int32_t cloud) {
     if (night && Random(500) > l.aaGuns + gDaylight) reach *= 3;
     if (Random(20) >= f.planeCount || sight < reach) return;
     if (RandomFrom1(99) >= static_cast<int32_t>(gDaylight)) return;
-    if (RandomFrom1(99) <= cloud) return;
+    if (RandomFrom1(99) <= cloud.Get()) return;
     gLastDetector = static_cast<int16_t>(site);
     gFlightPos[flight].hidden = 0;
     f.detection = 2;
@@ -116,6 +169,24 @@ void ObserverTry(int32_t flight, int32_t site, int32_t d, int32_t cloud) {
 
 } // namespace
 
+RaidFlightScope::RaidFlightScope() {
+    ++gRaidFlightLists.scopes;
+}
+
+RaidFlightScope::~RaidFlightScope() {
+    if (--gRaidFlightLists.scopes == 0) gRaidFlightLists.built = false;
+}
+
+void NoteFlightRaid(int32_t flight) {
+    RaidFlightLists& l = gRaidFlightLists;
+    if (!l.built || !IsFlightIndex(flight)) return;
+    const int32_t r = gFlight[flight].raid;
+    if (r < 1 || r >= kRaidSlots) return;
+    std::vector<uint16_t>& v = l.flights[r];
+    const auto at = std::lower_bound(v.begin(), v.end(), static_cast<uint16_t>(flight));
+    if (at == v.end() || *at != flight) v.insert(at, static_cast<uint16_t>(flight));
+}
+
 bool IsActiveRaid(int32_t raid) {
     return raid >= 1 && raid < kRaidSlots && gRaid[raid].leadGroup >= 1 &&
            IsFlightIndex(gRaid[raid].leadFlight);
@@ -128,14 +199,37 @@ int32_t LayerCloud(int32_t cover, int32_t x, int32_t y, int32_t altitude) {
     return cover;
 }
 
+int32_t CellCover::Get() {
+    if (!known) {
+        cover = GetCloudCover(x, y);
+        known = true;
+    }
+    return cover;
+}
+
+int32_t LayerCloud(CellCover& cell, int32_t altitude) {
+    if (altitude < gZoneCloudBase[ZoneAt(cell.x, cell.y)]) return 0;
+    return LayerCloud(cell.Get(), cell.x, cell.y, altitude);
+}
+
+bool DrawPointCoverLook() {
+    return gDaylight > 50 || Random(100) < 25;
+}
+
+int32_t LookCloud(int32_t flight, bool pointLook, CellCover& cell) {
+    const FlightPos& pos = gFlightPos[flight];
+    const int32_t altitude = gFlight[flight].altitude;
+    const int32_t z = ZoneAt(pos.x, pos.y);
+    if (altitude < gZoneCloudBase[z]) return 0;
+    if (!pointLook) return LayerCloud(gZoneCloudCover[z], pos.x, pos.y, altitude);
+    if (cell.x != pos.x || cell.y != pos.y) cell = CellCover{pos.x, pos.y};
+    return LayerCloud(cell.Get(), pos.x, pos.y, altitude);
+}
+
 int32_t FlightCloudValue(int32_t flight, int32_t pointCover) {
     const FlightPos& pos = gFlightPos[flight];
-    int32_t cover;
-    if (gDaylight > 50 || Random(100) < 25)
-        cover = pointCover >= 0 ? pointCover : GetCloudCover(pos.x, pos.y);
-    else
-        cover = gZoneCloudCover[ZoneAt(pos.x, pos.y)];
-    return LayerCloud(cover, pos.x, pos.y, gFlight[flight].altitude);
+    CellCover cell{pos.x, pos.y, pointCover >= 0, pointCover};
+    return LookCloud(flight, DrawPointCoverLook(), cell);
 }
 
 void GroundSearchUnit(int32_t flight) {
@@ -158,7 +252,7 @@ void GroundSearchUnit(int32_t flight) {
             !(IsActiveRaid(f.raid) && gRaid[f.raid].leadFlight == flight))
             return;
     }
-    const int32_t cloud = FlightCloudValue(flight);
+    LazyCloud cloud{flight, DrawPointCoverLook(), CellCover{pos.x, pos.y}};
     const int32_t radius = f.detection == 0 ? 300 : 30;
     const int32_t n = LocationBound();
     for (int32_t k = FindLocationByX(pos.x - radius); k < n; ++k) {
@@ -188,10 +282,9 @@ void ReportRaidDetection(int32_t raid, int32_t flight) {
         l.plotStrength = 0;
         const uint32_t count =
             gFlightCount < static_cast<uint32_t>(kFlightSlots) ? gFlightCount : kFlightSlots;
-        for (uint32_t u = 0; u < count; ++u) {
-            const int32_t i = static_cast<int32_t>(u);
+        ForEachRaidFlightSlot(raid, count, [&](int32_t i) {
             Flight& o = gFlight[i];
-            if (o.raid != raid || o.withLead != 1 || (o.detection == 0 && l.detection == 0)) continue;
+            if (o.raid != raid || o.withLead != 1 || (o.detection == 0 && l.detection == 0)) return;
             l.plotStrength = static_cast<int16_t>(l.plotStrength + o.planeCount);
             gFlightPos[lead].hidden = 0;
             if (l.plotNumber == 0 && i == flight) {
@@ -204,15 +297,15 @@ void ReportRaidDetection(int32_t raid, int32_t flight) {
                 const uint8_t level = o.detection > l.detection ? o.detection : l.detection;
                 o.detection = l.detection = level;
             }
-        }
+        });
         if (l.plotStrength != before) {
             EstimatePlot(lead);
-            for (uint32_t u = 0; u < count; ++u) {
-                Flight& o = gFlight[u];
-                if (o.raid != raid || o.withLead != 1 || static_cast<int32_t>(u) == lead) continue;
+            ForEachRaidFlightSlot(raid, count, [&](int32_t i) {
+                Flight& o = gFlight[i];
+                if (o.raid != raid || o.withLead != 1 || i == lead) return;
                 o.estAltitude = l.estAltitude;
                 o.estSpeed = l.estSpeed;
-            }
+            });
         }
     }
     if (!newPlot && f.withLead != 1 && f.plotNumber == 0) {

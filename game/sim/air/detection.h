@@ -18,6 +18,33 @@ int32_t LayerCloud(int32_t cover, int32_t x, int32_t y, int32_t altitude);
 // chance 25 in 100, else the zone's cover; then the layer rule.
 // pointCover: the cloud cover at the flight's point when the caller has it, else -1.
 int32_t FlightCloudValue(int32_t flight, int32_t pointCover = -1);
+
+// A cell's cloud cover, looked up once and only when first read (the clouds move only between minutes).
+struct CellCover {
+    int32_t x, y;
+    bool known = false;
+    int32_t cover = 0;
+    int32_t Get();
+};
+// LayerCloud at the cell, its cover read only in or above the layer.
+int32_t LayerCloud(CellCover& cell, int32_t altitude);
+// FlightCloudValue in two steps: first its one draw (true: the point's cover, false: the zone's),
+// then the value, the point's cover read from cell only where it counts.
+bool DrawPointCoverLook();
+int32_t LookCloud(int32_t flight, bool pointLook, CellCover& cell);
 void GroundSearchUnit(int32_t flight);
+
+// While a scope is open (the minute's movement), a raid's flights are read from lists built from
+// the flight table on first use rather than from a scan of the whole table. Code that gives a flight
+// a raid then tells the lists through NoteFlightRaid; a flight leaving its raid needs no word.
+class RaidFlightScope {
+  public:
+    RaidFlightScope();
+    ~RaidFlightScope();
+    RaidFlightScope(const RaidFlightScope&) = delete;
+    RaidFlightScope& operator=(const RaidFlightScope&) = delete;
+};
+// After a flight's raid was set.
+void NoteFlightRaid(int32_t flight);
 void ReportRaidDetection(int32_t raid, int32_t flight);
 void EstimatePlot(int32_t flight);

@@ -37,6 +37,14 @@ uint32_t PlaneBound() {
     return gPlaneCount < static_cast<uint32_t>(kPlaneSlots) ? gPlaneCount : kPlaneSlots;
 }
 
+// Chains the flight's planes above ready in table order (the minute's lists spare a scan of the table).
+void ChainPlanesAboveReady(ChainBuilder& chain, int32_t flight) {
+    ForEachFlightPlaneSlot(flight, PlaneBound(), [&](uint32_t i) {
+        if (gPlane[i].flight == flight && gPlane[i].status > PLANE_READY) chain.Add(static_cast<int32_t>(i));
+        return true;
+    });
+}
+
 bool Fighting(uint16_t planeClass) {
     return planeClass == CLASS_FIGHTER || planeClass == CLASS_FIGHTER_BOMBER ||
            planeClass == CLASS_NIGHT_FIGHTER || planeClass == CLASS_JET_FIGHTER;
@@ -73,9 +81,7 @@ void RelinkFlightPlanes(int32_t flight) {
     if (n == gFlight[flight].planeCount) return;
     ChainBuilder chain{flight};
     gFlight[flight].firstPlane = 0;
-    const uint32_t end = PlaneBound();
-    for (uint32_t i = 1; i < end; ++i)
-        if (gPlane[i].flight == flight && gPlane[i].status > PLANE_READY) chain.Add(static_cast<int32_t>(i));
+    ChainPlanesAboveReady(chain, flight);
     gFlight[flight].planeCount = chain.count;
 }
 
@@ -84,13 +90,13 @@ void RelinkFlightAircraft(int32_t a, int32_t b) {
     ChainBuilder chainA{a}, chainB{b};
     gFlight[a].firstPlane = gFlight[b].firstPlane = 0;
     gFlight[a].planeCount = gFlight[b].planeCount = 0;
-    const uint32_t end = PlaneBound();
-    for (uint32_t i = 1; i < end; ++i) {
-        const Plane& p = gPlane[i];
-        if (p.flight == a && p.status > PLANE_READY) chainA.Add(static_cast<int32_t>(i));
-        // Called with one flight twice, only its planes above ready are chained.
-        else if (b != a && p.flight == b && p.status == PLANE_READY)
-            chainB.Add(static_cast<int32_t>(i));
+    ChainPlanesAboveReady(chainA, a);
+    // Called with one flight twice, only its planes above ready are chained.
+    if (b != a) {
+        ForEachFlightPlaneSlot(b, PlaneBound(), [&](uint32_t i) {
+            if (gPlane[i].flight == b && gPlane[i].status == PLANE_READY) chainB.Add(static_cast<int32_t>(i));
+            return true;
+        });
     }
     gFlight[a].planeCount = chainA.count;
     if (b != a) gFlight[b].planeCount = chainB.count;

@@ -74,6 +74,7 @@ int32_t FarthestMover() {
 
 void MoveAll() {
     PushDStack("In MoveAll%4503@");
+    const RaidFlightScope raidFlights;
     const uint32_t n = FlightBound();
     for (uint32_t i = 0; i < n; ++i) {
         if (gFlight[i].planeType < 1) continue;

@@ -16,6 +16,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/detection.h"
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
@@ -104,6 +105,7 @@ void FillFlight(int32_t n, int32_t raid, int32_t g, int32_t slot, bool lead) {
     f.moveDelay = -1;
     f.planeType = grp.planeType;
     f.raid = static_cast<int16_t>(raid);
+    NoteFlightRaid(n);
     f.group = static_cast<int16_t>(g);
     if (r.shuttleBase > 0) {
         const int16_t detachment = CreateDetachment(g, raid);

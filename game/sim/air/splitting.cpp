@@ -12,6 +12,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/detection.h"
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/fuel_range.h"
@@ -211,6 +212,7 @@ void DivideFlight(int32_t flight) {
     n.raid = -1;
     ReturnRaidFlight(j);
     n.raid = f.raid;
+    NoteFlightRaid(j);
     n.attackDoctrine = f.attackDoctrine;
     n.detection = f.detection;
     n.idLevel = f.idLevel;
@@ -277,6 +279,7 @@ int32_t SplitStreamFlight(int32_t flight) {
     n.altitude = n.orderedAltitude = static_cast<uint16_t>(altitude);
     n.group = f.group;
     n.raid = f.raid;
+    NoteFlightRaid(j);
     FollowOldRoute(j, flight);
     n.attackDoctrine = f.attackDoctrine;
     n.detection = f.detection;

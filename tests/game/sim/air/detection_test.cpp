@@ -1,8 +1,19 @@
 // Radar sites and observers finding the attacker's flights, raid plots and their estimates.
 #include "game/data/game_random.h"
+#include "game/sim/air/air_combat.h"
 #include "target_fixture.h"
+#include "tests/game/sim/sim_fixture.h"
 
 namespace {
+
+// Leaves the generator where the test found it: later tests of this program rely on its position.
+struct KeepGenerator {
+    RandomMark mark;
+    KeepGenerator() { mark.Save(); }
+    ~KeepGenerator() { mark.Restore(); }
+    KeepGenerator(const KeepGenerator&) = delete;
+    KeepGenerator& operator=(const KeepGenerator&) = delete;
+};
 
 class DetectionTest : public TargetTest {
   protected:
@@ -177,6 +188,83 @@ TEST_F(DetectionTest, CloudLayerRule) {
     EXPECT_EQ(LayerCloud(30, 10, 10, 4999), 0);
     EXPECT_EQ(LayerCloud(30, 10, 10, 7999), 120);
     EXPECT_EQ(LayerCloud(30, 10, 10, 8000), 30);
+}
+
+// The search reads the cloud only when a test needs it; it must be what the immediate look gives,
+// after the same draw, and be read again where the flight has moved off the remembered cell.
+TEST_F(DetectionTest, DeferredCloudLookMatchesTheImmediateOne) {
+    const KeepGenerator keep;
+    std::memset(gCloudCell, 0, sizeof gCloudCell);
+    std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+    CloudCell& c = gCloudCell[0][0];
+    c.x = 100;
+    c.y = 100;
+    c.cover = 20;
+    c.imageId = kCloudImageId;
+    gZoneCloudCount[0] = 1;
+    ForgetCloudCells();
+    gZoneCloudBase[0] = 5000;
+    gZoneCloudCover[0] = 30;
+    Flight& f = Fly(201, kBombers, 100, 100, 0, 1);
+    for (const int16_t daylight : {0, 100}) {
+        for (const uint16_t altitude : {4000, 6000, 9000}) {
+            gDaylight = daylight;
+            f.altitude = altitude;
+            for (int32_t k = 0; k < 20; ++k) { // by night both of the draw's outcomes
+                RandomMark mark;
+                mark.Save();
+                const int32_t now = FlightCloudValue(201);
+                const int32_t next = Random(1000000);
+                mark.Restore();
+                CellCover cell{100, 100};
+                const bool pointLook = DrawPointCoverLook();
+                EXPECT_EQ(LookCloud(201, pointLook, cell), now) << daylight << " " << altitude;
+                EXPECT_EQ(Random(1000000), next);
+            }
+        }
+    }
+    gDaylight = 100;
+    CellCover cell{100, 100};
+    EXPECT_GT(cell.Get(), 0);
+    gFlightPos[201].x = 160; // clear sky
+    EXPECT_EQ(LookCloud(201, true, cell), 0);
+}
+
+// During the minute's movement a raid's flights come from lists built on first use: flights that
+// join the raid afterwards (told, or copied from a member by a split) count, flights that leave do not.
+TEST_F(DetectionTest, RaidPlotInsideTheMinuteFollowsFlightsJoiningAndLeaving) {
+    const KeepGenerator keep;
+    RaidOf(1, kBombers, 500, 500, 0);
+    const auto member = [](int32_t i, int32_t n) -> Flight& {
+        Flight& f = Fly(i, kBombers, 130, 100, 0, n);
+        f.raid = 1;
+        f.withLead = 1;
+        f.detection = 1;
+        return f;
+    };
+    Flight& lead = member(1, 6);
+    Flight& escort = member(201, 8);
+    gControlMode = 1;
+    const RaidFlightScope scope;
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 14);
+
+    Flight& joined = member(203, 3);
+    NoteFlightRaid(203);
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 17);
+
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.engaged = 1; });
+    gPlane[escort.firstPlane].engaged = 0; // the split copies the flight with its raid
+    gPlane[gPlane[escort.firstPlane].nextPlane].engaged = 0;
+    SplitUnengagedPlanes(201);
+    ASSERT_EQ(escort.planeCount, 6);
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 17);
+
+    joined.raid = 0;
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 14);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Plane chains, speeds, interception flights and the air-combat check.
+#include <algorithm>
+
 #include "air_fixture.h"
 #include "game/data/game_random.h"
 
@@ -48,6 +50,36 @@ TEST_F(ServiceTest, RelinkAircraftSplitsFlyingAndReadyPlanes) {
     RelinkFlightAircraft(202, 202);
     EXPECT_EQ(Chain(202), (std::vector<int32_t>{b[1]}));
     EXPECT_EQ(gFlight[202].planeCount, 1);
+}
+
+// Inside the minute the chains come from the per-flight plane lists: planes that changed flight
+// after the lists were built must be found, in table order, as a scan of the table finds them.
+TEST_F(ServiceTest, RelinkInsideTheMinuteFollowsPlanesThatChangedFlight) {
+    const FlightPlaneScope scope;
+    Fly(201, 1, 100, 100, 0, 2);
+    Fly(202, 1, 100, 100, 0, 2);
+    const std::vector<int32_t> a = Chain(201), b = Chain(202);
+    ASSERT_NE(FlightPlaneList(201), nullptr); // the lists are built now
+    gPlane[b[0]].flight = 201;                // a flying plane changes flight
+    NotePlaneFlight(b[0]);
+    const int32_t ready = PlaneOf(1, PLANE_READY);
+    gPlane[ready].flight = 202;
+    NotePlaneFlight(ready);
+    RelinkFlightAircraft(201, 202);
+    std::vector<int32_t> joined{a[0], a[1], b[0]};
+    std::sort(joined.begin(), joined.end());
+    EXPECT_EQ(Chain(201), joined);
+    EXPECT_EQ(gFlight[201].planeCount, 3);
+    EXPECT_EQ(gFlight[202].firstPlane, ready); // only its ready plane
+    EXPECT_EQ(gFlight[202].planeCount, 1);
+
+    gPlane[a[1]].flight = 202; // leaves 201: its chain now disagrees with the count
+    NotePlaneFlight(a[1]);
+    gPlane[a[1]].nextPlane = 0;
+    RelinkFlightPlanes(201);
+    std::erase(joined, a[1]);
+    EXPECT_EQ(Chain(201), joined);
+    EXPECT_EQ(gFlight[201].planeCount, 2);
 }
 
 TEST_F(ServiceTest, EmptyFlightIsReleased) {
