@@ -121,6 +121,41 @@ int32_t LinePoints(LinePointList* list, int32_t x1, int32_t y1, int32_t x2, int3
     return stored;
 }
 
+int32_t LinePointCount(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    if (dx == 0 && dy == 0) return 0;
+    return std::min(std::max(dx, dy) + 1, LINE_POINTS_MAX);
+}
+
+// StepLine's error term carries the minor axis forward by one cell each time
+// it reaches the major length, so after i steps it has moved floor(i * minor / major).
+void LinePointAt(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t i, int32_t* x, int32_t* y) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    const int32_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    if (dx == 0 && dy == 0) {
+        *x = x1;
+        *y = y1;
+    } else if (dx >= dy) {
+        *x = x1 + sx * i;
+        *y = y1 + sy * static_cast<int32_t>(int64_t{i} * dy / dx);
+    } else {
+        *y = y1 + sy * i;
+        *x = x1 + sx * static_cast<int32_t>(int64_t{i} * dx / dy);
+    }
+}
+
+int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,
+                       int32_t limit) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    // The major coordinate moves every step, so no other point can match.
+    const int64_t i =
+        dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
+    if (i < 0 || i >= limit) return -1;
+    int32_t x = 0, y = 0;
+    LinePointAt(x1, y1, x2, y2, static_cast<int32_t>(i), &x, &y);
+    return x == px && y == py ? static_cast<int32_t>(i) : -1;
+}
+
 bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, const EngRect* clip,
               Surface* surface) {
     Surface* s = Target(surface);

@@ -34,6 +34,14 @@ std::atomic<int32_t> gPauseRequest{0};
 std::mutex gWakeMutex;
 std::condition_variable gWakeSignal;
 uint32_t gWakeCount = 0; // guarded by gWakeMutex
+// A pause waits here for its answer instead of yielding in a loop: each
+// yield was a system call, and art loading pauses the thread thousands of times.
+std::condition_variable gAckSignal;
+// With no stream to refill the thread only runs the animation list, which
+// needs no millisecond cadence; a pause, a resume or a quit wakes it at once,
+// and so does a stream, which starts inside the gate.
+constexpr int32_t kIdleCycleMs = 10;
+constexpr int32_t kStreamCycleMs = 1;
 
 uint32_t WakeCount() {
     std::lock_guard<std::mutex> lock(gWakeMutex);
@@ -54,6 +62,14 @@ void WaitForWake(uint32_t seen, int32_t ms) {
     gWakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [seen] { return gWakeCount != seen; });
 }
 
+// Taking the mutex between the store and the signal means a pause that
+// found no answer under the mutex is already waiting when the signal comes.
+void StoreAck(int32_t ack) {
+    gPauseAck.store(ack);
+    { std::lock_guard<std::mutex> lock(gWakeMutex); }
+    gAckSignal.notify_all();
+}
+
 bool GraphicsActive() {
     return std::atomic_ref<int32_t>(*const_cast<int32_t*>(&gGraphicsActive)).load() != 0;
 }
@@ -64,15 +80,15 @@ void TimerThreadMain() {
         const uint32_t seen = WakeCount();
         if (!GraphicsActive()) {
             int32_t request = gPauseRequest.load();
-            gPauseAck.store(gPauseCount.load() > 0 ? request : 0);
+            StoreAck(gPauseCount.load() > 0 ? request : 0);
             if (gTimerQuit.load()) break;
-            WaitForWake(seen, 1);
+            WaitForWake(seen, kIdleCycleMs);
             continue;
         }
         int32_t request = gPauseRequest.load();
         bool idle = gPauseCount.load() > 0;
         if (idle) {
-            gPauseAck.store(request);
+            StoreAck(request);
         } else {
             gPauseAck.store(0);
             AnimationUpdate(false);
@@ -93,9 +109,11 @@ void TimerThreadMain() {
                 continue;
             }
         }
-        WaitForWake(seen, 1);
+        WaitForWake(seen, gStreamActive.load() == 1 ? kStreamCycleMs : kIdleCycleMs);
     }
     gTimerRunning.store(0);
+    { std::lock_guard<std::mutex> lock(gWakeMutex); }
+    gAckSignal.notify_all();
 }
 
 } // namespace
@@ -147,8 +165,9 @@ void PauseTimerThread() {
     int32_t request = gPauseRequest.fetch_add(1) + 1;
     if (request == 0) request = gPauseRequest.fetch_add(1) + 1; // 0 means "no answer"
     WakeTimerThread();
+    std::unique_lock<std::mutex> lock(gWakeMutex);
     while (gPauseAck.load() != request && gTimerRunning.load())
-        PlatSleep(0);
+        gAckSignal.wait_for(lock, std::chrono::milliseconds(1));
 }
 
 void ResumeTimerThread() {

@@ -273,7 +273,7 @@ void TakeOffAndLand(int32_t minutes) {
     }
     const uint32_t planes = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
     for (uint32_t u = 0; u < planes; ++u) {
-        PollInputTick();
+        if (PlanePollDue(u)) PollInputTick();
         const int32_t i = static_cast<int32_t>(u);
         Plane& p = gPlane[i];
         bool land = false;

@@ -205,9 +205,9 @@ int32_t TickStepFactor() {
 void AirborneMinute() {
     if (gPlane == nullptr) return;
     for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        if (PlanePollDue(i)) PollInputTick();
         Plane& p = gPlane[i];
         if (p.status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
-            PollInputTick();
             FlyingPlaneMinute(static_cast<int32_t>(i));
         } else {
             WaitingPlaneMinute(p);

@@ -60,9 +60,19 @@ bool AddBaseWaypoint(int32_t flight) {
 
 // Wanders ahead along a long leg: each axis of the next cell may come from
 // further down the line while that axis stays the same.
-int32_t LookAhead(const int32_t* line, int32_t count, int32_t k) {
-    auto at = [&](int32_t i) { return line[i < count ? i : count - 1]; };
-    const int32_t here = line[k];
+// The leg's line as LinePoints would store it, read a point at a time.
+struct LegLine {
+    int32_t x1, y1, x2, y2;
+    int32_t Axis(int32_t i, bool yAxis) const {
+        int32_t x = 0, y = 0;
+        LinePointAt(x1, y1, x2, y2, i, &x, &y);
+        return yAxis ? y : x;
+    }
+};
+
+int32_t LookAhead(const LegLine& line, bool yAxis, int32_t count, int32_t k) {
+    auto at = [&](int32_t i) { return line.Axis(i < count ? i : count - 1, yAxis); };
+    const int32_t here = line.Axis(k, yAxis);
     if (here == at(k + 4) && Random(5) == 4) return at(k + 5);
     if (here == at(k + 3) && Random(4) == 3) return at(k + 4);
     if (here == at(k + 2) && Random(3) == 2) return at(k + 3);
@@ -234,13 +244,8 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
     *y = py;
     int32_t n = count < LINE_POINTS_MAX ? count : LINE_POINTS_MAX;
     for (int32_t attempt = 1; attempt <= 4; ++attempt) {
-        int32_t k = -1;
-        for (int32_t i = 0; i + 1 < n; ++i) {
-            if (gLinePoints.x[i] == px && gLinePoints.y[i] == py) {
-                k = i;
-                break;
-            }
-        }
+        const LegLine line{f.legStartX, f.legStartY, f.legEndX, f.legEndY};
+        const int32_t k = n > 1 ? LinePointIndex(line.x1, line.y1, line.x2, line.y2, px, py, n - 1) : -1;
         if (k < 0) {
             if (px == f.legStartX && py == f.legStartY) return;
             if (attempt >= 3) {
@@ -248,13 +253,13 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
                 f.legStartY = py;
             }
             SetCourse(flight);
-            n = LinePoints(&gLinePoints, f.legStartX, f.legStartY, f.legEndX, f.legEndY);
+            n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
             continue;
         }
-        int32_t cx = gLinePoints.x[k + 1], cy = gLinePoints.y[k + 1];
+        int32_t cx = line.Axis(k + 1, false), cy = line.Axis(k + 1, true);
         if (n > 8) {
-            cx = LookAhead(gLinePoints.x, n, k);
-            cy = LookAhead(gLinePoints.y, n, k);
+            cx = LookAhead(line, false, n, k);
+            cy = LookAhead(line, true, n, k);
         }
         if (MapDistance(px, py, cx, cy) > 1) {
             f.legStartX = px;
