@@ -47,10 +47,15 @@ TEST_F(PrimitivesTest, LineTakenAPointAtATimeMatchesTheStoredLine) {
         const int32_t n = LinePoints(&list, e[0], e[1], e[2], e[3]);
         ASSERT_EQ(LinePointCount(e[0], e[1], e[2], e[3]), n);
         for (int32_t i = 0; i < n; ++i) {
-            int32_t x = 0, y = 0;
-            LinePointAt(e[0], e[1], e[2], e[3], i, &x, &y);
-            ASSERT_EQ(x, list.x[i]) << e[0] << "," << e[1] << " point " << i;
-            ASSERT_EQ(y, list.y[i]) << e[0] << "," << e[1] << " point " << i;
+            // A run started anywhere carries on exactly as the whole line does.
+            int32_t xs[3] = {}, ys[3] = {};
+            const int32_t run = std::min(3, n - i);
+            ASSERT_EQ(LinePointRun(e[0], e[1], e[2], e[3], i, run, xs, ys), run);
+            for (int32_t j = 0; j < run; ++j) {
+                ASSERT_EQ(xs[j], list.x[i + j]) << e[0] << "," << e[1] << " point " << i + j;
+                ASSERT_EQ(ys[j], list.y[i + j]) << e[0] << "," << e[1] << " point " << i + j;
+            }
+            const int32_t x = xs[0], y = ys[0];
             ASSERT_EQ(LinePointIndex(e[0], e[1], e[2], e[3], x, y, n), i);
             // Below the limit only: a walk that looks for a next cell stops short of the end.
             EXPECT_EQ(LinePointIndex(e[0], e[1], e[2], e[3], x, y, i), -1);

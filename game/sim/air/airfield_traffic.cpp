@@ -292,11 +292,12 @@ void TakeOffAndLand(int32_t minutes) {
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
     for (uint32_t u = 0; u < pilots && gPilot != nullptr; ++u) {
         const Pilot& pilot = gPilot[u];
+        // The pilot's own fields first: few pilots lack a plane, and their unit's record is then not read.
+        if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
         if (pilot.group < 0 || !IsGroupIndex(pilot.group)) continue;
         const Group& g = gGroup[pilot.group];
         if (g.kind > UNIT_DETACHMENT) continue;
-        if (pilot.plane < 0 && pilot.status == PILOT_ACTIVE && pilot.unavailable == 0 &&
-            PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
+        if (PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
             PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group))
             AssignReservePlane(static_cast<int32_t>(u));
     }
