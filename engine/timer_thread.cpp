@@ -34,6 +34,13 @@ std::atomic<int32_t> gPauseRequest{0};
 std::mutex gWakeMutex;
 std::condition_variable gWakeSignal;
 uint32_t gWakeCount = 0; // guarded by gWakeMutex
+// The thread sits in its wait, guarded by gWakeMutex. A pause raised while
+// it sits there is answered at once by the pausing thread: on waking the
+// thread looks at the count before it does any work.
+bool gParked = false;
+// The outer pause was answered that way (main thread only): the thread never
+// saw it, so its resume need not wake the thread.
+bool gPauseUnseen = false;
 // A pause waits here for its answer instead of yielding in a loop: each
 // yield was a system call, and art loading pauses the thread thousands of times.
 std::condition_variable gAckSignal;
@@ -59,7 +66,9 @@ void WakeTimerThread() {
 // Sleeps up to ms unless a wake came after seen was read.
 void WaitForWake(uint32_t seen, int32_t ms) {
     std::unique_lock<std::mutex> lock(gWakeMutex);
+    gParked = true;
     gWakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [seen] { return gWakeCount != seen; });
+    gParked = false;
 }
 
 // Taking the mutex between the store and the signal means a pause that
@@ -164,6 +173,15 @@ void PauseTimerThread() {
     if (gPauseCount.fetch_add(1) > 0) return; // the outer pause holds the gate already
     int32_t request = gPauseRequest.fetch_add(1) + 1;
     if (request == 0) request = gPauseRequest.fetch_add(1) + 1; // 0 means "no answer"
+    {
+        std::lock_guard<std::mutex> lock(gWakeMutex);
+        if (gParked) {
+            gPauseAck.store(request);
+            gPauseUnseen = true;
+            return;
+        }
+    }
+    gPauseUnseen = false;
     WakeTimerThread();
     std::unique_lock<std::mutex> lock(gWakeMutex);
     while (gPauseAck.load() != request && gTimerRunning.load())
@@ -174,7 +192,11 @@ void ResumeTimerThread() {
     if (!gTimerRunning.load() || tOnTimerThread) return;
     int32_t n = gPauseCount.load();
     gPauseCount.store(n > 0 ? n - 1 : 0);
-    if (n == 1) WakeTimerThread();
+    if (n != 1) return;
+    if (gPauseUnseen)
+        gPauseUnseen = false;
+    else
+        WakeTimerThread();
 }
 
 void AnimationUpdate(bool) {
