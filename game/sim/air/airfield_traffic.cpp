@@ -440,7 +440,8 @@ void IntruderAttackOnLanding(int32_t plane) {
             continue;
         const int32_t reach = 5 + Random(static_cast<uint32_t>(std::max(0, gTimeStep + 7)));
         if (MapDistance(gFlightPos[i].x, gFlightPos[i].y, base->x, base->y) >= reach) continue;
-        for (int32_t k = 1; k < kPlaneSlots && landing.status != PLANE_FREE; ++k) {
+        // Slots from the table's top up are blank: no plane there flies in the intruder.
+        for (int32_t k = 1; k < static_cast<int32_t>(PlaneTableTop()) && landing.status != PLANE_FREE; ++k) {
             Plane& attacker = gPlane[k];
             if (attacker.flight != i || attacker.status == PLANE_FREE) continue;
             const PlaneType* at = TypeOf(attacker.planeType);
