@@ -121,6 +121,50 @@ int32_t LinePoints(LinePointList* list, int32_t x1, int32_t y1, int32_t x2, int3
     return stored;
 }
 
+int32_t LinePointCount(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    if (dx == 0 && dy == 0) return 0;
+    return std::min(std::max(dx, dy) + 1, LINE_POINTS_MAX);
+}
+
+// StepLine's error term carries the minor axis forward by one cell each time
+// it reaches the major length, so after i steps it has moved floor(i * minor / major).
+int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first, int32_t count,
+                     int32_t* xs, int32_t* ys) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    if ((dx == 0 && dy == 0) || first < 0 || count < 1) return 0;
+    const bool flat = dx >= dy;
+    const int32_t major = flat ? dx : dy, minor = flat ? dy : dx;
+    const int32_t sMajor = flat ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1);
+    const int32_t sMinor = flat ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+    const int32_t major0 = flat ? x1 : y1, minor0 = flat ? y1 : x1;
+    const int64_t carried = int64_t{first} * minor;
+    int32_t off = static_cast<int32_t>(carried / major), e = static_cast<int32_t>(carried % major);
+    for (int32_t c = 0; c < count; ++c) {
+        const int32_t a = major0 + sMajor * (first + c), b = minor0 + sMinor * off;
+        xs[c] = flat ? a : b;
+        ys[c] = flat ? b : a;
+        e += minor;
+        if (e >= major) {
+            ++off;
+            e -= major;
+        }
+    }
+    return count;
+}
+
+int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,
+                       int32_t limit) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    // The major coordinate moves every step, so no other point can match.
+    const int64_t i =
+        dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
+    if (i < 0 || i >= limit) return -1;
+    int32_t x = 0, y = 0;
+    LinePointRun(x1, y1, x2, y2, static_cast<int32_t>(i), 1, &x, &y);
+    return x == px && y == py ? static_cast<int32_t>(i) : -1;
+}
+
 bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, const EngRect* clip,
               Surface* surface) {
     Surface* s = Target(surface);

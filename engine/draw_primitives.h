@@ -41,5 +41,13 @@ bool PutPixel(int32_t x, int32_t y, uint32_t colour, const EngRect* clip, Surfac
 // The points of a straight line, both ends included; returns how many were
 // stored (at most 1000), 0 for equal ends.
 int32_t LinePoints(LinePointList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The same line taken in pieces, for a walk that needs a few points of a long
+// line: what LinePoints would return; count points from index first into xs
+// and ys (returns count, 0 for equal ends); and the index of the point
+// (px, py) below limit (-1 when the line does not pass there first).
+int32_t LinePointCount(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first, int32_t count,
+                     int32_t* xs, int32_t* ys);
+int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py, int32_t limit);
 // The circle's rows of point pairs; count 0 for a radius of 1061 or more.
 void CirclePoints(CirclePointList* list, int32_t cx, int32_t cy, int32_t radius);

@@ -34,6 +34,21 @@ std::atomic<int32_t> gPauseRequest{0};
 std::mutex gWakeMutex;
 std::condition_variable gWakeSignal;
 uint32_t gWakeCount = 0; // guarded by gWakeMutex
+// The thread sits in its wait, guarded by gWakeMutex. A pause raised while
+// it sits there is answered at once by the pausing thread: on waking the
+// thread looks at the count before it does any work.
+bool gParked = false;
+// The outer pause was answered that way (main thread only): the thread never
+// saw it, so its resume need not wake the thread.
+bool gPauseUnseen = false;
+// A pause waits here for its answer instead of yielding in a loop: each
+// yield was a system call, and art loading pauses the thread thousands of times.
+std::condition_variable gAckSignal;
+// With no stream to refill the thread only runs the animation list, which
+// needs no millisecond cadence; a pause, a resume or a quit wakes it at once,
+// and so does a stream, which starts inside the gate.
+constexpr int32_t kIdleCycleMs = 10;
+constexpr int32_t kStreamCycleMs = 1;
 
 uint32_t WakeCount() {
     std::lock_guard<std::mutex> lock(gWakeMutex);
@@ -51,7 +66,17 @@ void WakeTimerThread() {
 // Sleeps up to ms unless a wake came after seen was read.
 void WaitForWake(uint32_t seen, int32_t ms) {
     std::unique_lock<std::mutex> lock(gWakeMutex);
+    gParked = true;
     gWakeSignal.wait_for(lock, std::chrono::milliseconds(ms), [seen] { return gWakeCount != seen; });
+    gParked = false;
+}
+
+// Taking the mutex between the store and the signal means a pause that
+// found no answer under the mutex is already waiting when the signal comes.
+void StoreAck(int32_t ack) {
+    gPauseAck.store(ack);
+    { std::lock_guard<std::mutex> lock(gWakeMutex); }
+    gAckSignal.notify_all();
 }
 
 bool GraphicsActive() {
@@ -64,15 +89,15 @@ void TimerThreadMain() {
         const uint32_t seen = WakeCount();
         if (!GraphicsActive()) {
             int32_t request = gPauseRequest.load();
-            gPauseAck.store(gPauseCount.load() > 0 ? request : 0);
+            StoreAck(gPauseCount.load() > 0 ? request : 0);
             if (gTimerQuit.load()) break;
-            WaitForWake(seen, 1);
+            WaitForWake(seen, kIdleCycleMs);
             continue;
         }
         int32_t request = gPauseRequest.load();
         bool idle = gPauseCount.load() > 0;
         if (idle) {
-            gPauseAck.store(request);
+            StoreAck(request);
         } else {
             gPauseAck.store(0);
             AnimationUpdate(false);
@@ -93,9 +118,11 @@ void TimerThreadMain() {
                 continue;
             }
         }
-        WaitForWake(seen, 1);
+        WaitForWake(seen, gStreamActive.load() == 1 ? kStreamCycleMs : kIdleCycleMs);
     }
     gTimerRunning.store(0);
+    { std::lock_guard<std::mutex> lock(gWakeMutex); }
+    gAckSignal.notify_all();
 }
 
 } // namespace
@@ -146,16 +173,30 @@ void PauseTimerThread() {
     if (gPauseCount.fetch_add(1) > 0) return; // the outer pause holds the gate already
     int32_t request = gPauseRequest.fetch_add(1) + 1;
     if (request == 0) request = gPauseRequest.fetch_add(1) + 1; // 0 means "no answer"
+    {
+        std::lock_guard<std::mutex> lock(gWakeMutex);
+        if (gParked) {
+            gPauseAck.store(request);
+            gPauseUnseen = true;
+            return;
+        }
+    }
+    gPauseUnseen = false;
     WakeTimerThread();
+    std::unique_lock<std::mutex> lock(gWakeMutex);
     while (gPauseAck.load() != request && gTimerRunning.load())
-        PlatSleep(0);
+        gAckSignal.wait_for(lock, std::chrono::milliseconds(1));
 }
 
 void ResumeTimerThread() {
     if (!gTimerRunning.load() || tOnTimerThread) return;
     int32_t n = gPauseCount.load();
     gPauseCount.store(n > 0 ? n - 1 : 0);
-    if (n == 1) WakeTimerThread();
+    if (n != 1) return;
+    if (gPauseUnseen)
+        gPauseUnseen = false;
+    else
+        WakeTimerThread();
 }
 
 void AnimationUpdate(bool) {

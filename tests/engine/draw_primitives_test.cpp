@@ -38,6 +38,38 @@ TEST_F(PrimitivesTest, LineStepping) {
     EXPECT_EQ(LinePoints(&list, 7, 7, 7, 7), 0);
 }
 
+TEST_F(PrimitivesTest, LineTakenAPointAtATimeMatchesTheStoredLine) {
+    const int32_t ends[][4] = {{10, 10, 13, 11}, {13, 11, 10, 10}, {0, 0, 1, 3},   {5, 5, 2, 2},
+                               {0, 0, 7, -7},    {3, 9, -40, 2},   {-2, 4, 5, 60}, {100, 100, 1600, 437},
+                               {9, 9, 9, 9},     {0, 0, 0, -2}};
+    for (const auto& e : ends) {
+        LinePointList list;
+        const int32_t n = LinePoints(&list, e[0], e[1], e[2], e[3]);
+        ASSERT_EQ(LinePointCount(e[0], e[1], e[2], e[3]), n);
+        for (int32_t i = 0; i < n; ++i) {
+            // A run started anywhere carries on exactly as the whole line does.
+            int32_t xs[3] = {}, ys[3] = {};
+            const int32_t run = std::min(3, n - i);
+            ASSERT_EQ(LinePointRun(e[0], e[1], e[2], e[3], i, run, xs, ys), run);
+            for (int32_t j = 0; j < run; ++j) {
+                ASSERT_EQ(xs[j], list.x[i + j]) << e[0] << "," << e[1] << " point " << i + j;
+                ASSERT_EQ(ys[j], list.y[i + j]) << e[0] << "," << e[1] << " point " << i + j;
+            }
+            const int32_t x = xs[0], y = ys[0];
+            ASSERT_EQ(LinePointIndex(e[0], e[1], e[2], e[3], x, y, n), i);
+            // Below the limit only: a walk that looks for a next cell stops short of the end.
+            EXPECT_EQ(LinePointIndex(e[0], e[1], e[2], e[3], x, y, i), -1);
+        }
+        // A cell beside the line, and one before its start, are not on it.
+        if (n > 2) {
+            const bool flat = std::abs(e[2] - e[0]) >= std::abs(e[3] - e[1]);
+            EXPECT_EQ(LinePointIndex(e[0], e[1], e[2], e[3], list.x[1] + !flat, list.y[1] + flat, n), -1);
+            EXPECT_EQ(LinePointIndex(e[0], e[1], e[2], e[3], 2 * e[0] - list.x[1], 2 * e[1] - list.y[1], n),
+                      -1);
+        }
+    }
+}
+
 TEST_F(PrimitivesTest, DrawLineUsesTheSameStepsAndClips) {
     Surface* s = Blank(6, 4);
     EngRect clip{0, 0, 5, 4};

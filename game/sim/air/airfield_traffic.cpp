@@ -273,7 +273,7 @@ void TakeOffAndLand(int32_t minutes) {
     }
     const uint32_t planes = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
     for (uint32_t u = 0; u < planes; ++u) {
-        PollInputTick();
+        if (PlanePollDue(u)) PollInputTick();
         const int32_t i = static_cast<int32_t>(u);
         Plane& p = gPlane[i];
         bool land = false;
@@ -292,11 +292,12 @@ void TakeOffAndLand(int32_t minutes) {
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
     for (uint32_t u = 0; u < pilots && gPilot != nullptr; ++u) {
         const Pilot& pilot = gPilot[u];
+        // The pilot's own fields first: few pilots lack a plane, and their unit's record is then not read.
+        if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
         if (pilot.group < 0 || !IsGroupIndex(pilot.group)) continue;
         const Group& g = gGroup[pilot.group];
         if (g.kind > UNIT_DETACHMENT) continue;
-        if (pilot.plane < 0 && pilot.status == PILOT_ACTIVE && pilot.unavailable == 0 &&
-            PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
+        if (PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
             PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group))
             AssignReservePlane(static_cast<int32_t>(u));
     }
@@ -439,7 +440,8 @@ void IntruderAttackOnLanding(int32_t plane) {
             continue;
         const int32_t reach = 5 + Random(static_cast<uint32_t>(std::max(0, gTimeStep + 7)));
         if (MapDistance(gFlightPos[i].x, gFlightPos[i].y, base->x, base->y) >= reach) continue;
-        for (int32_t k = 1; k < kPlaneSlots && landing.status != PLANE_FREE; ++k) {
+        // Slots from the table's top up are blank: no plane there flies in the intruder.
+        for (int32_t k = 1; k < static_cast<int32_t>(PlaneTableTop()) && landing.status != PLANE_FREE; ++k) {
             Plane& attacker = gPlane[k];
             if (attacker.flight != i || attacker.status == PLANE_FREE) continue;
             const PlaneType* at = TypeOf(attacker.planeType);

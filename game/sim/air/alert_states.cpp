@@ -171,7 +171,8 @@ void RecoverLocations(int32_t minutes) {
         // Most places have nothing to recover: their first minute only clears the hits.
         if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 &&
             (!repairs || l.damage <= 0)) {
-            l.hitCount = 0;
+            // Written only when set: a store to every record each minute costs more than the test.
+            if (l.hitCount != 0) l.hitCount = 0;
             continue;
         }
         int32_t minute = gMinute, hour = gHour;

@@ -182,10 +182,12 @@ void PlaneHazards(int32_t index, int32_t zone, int32_t n, int32_t k, int32_t mor
 }
 
 void WaitingPlaneMinute(const Plane& p) {
+    // The plane's own status first: most planes wait in no other state, and their unit's record is then not
+    // read.
+    if (p.status != PLANE_READY && p.status != PLANE_ASSIGNED) return;
     if (p.group <= 0 || !IsGroupIndex(p.group) || !IsPilotIndex(p.pilot) || gPilot == nullptr) return;
     const Group& g = gGroup[p.group];
-    if (g.planeType < 1 || p.status == PLANE_FREE || g.side != 1) return;
-    if (p.status != PLANE_READY && p.status != PLANE_ASSIGNED) return;
+    if (g.planeType < 1 || g.side != 1) return;
     Pilot& pilot = gPilot[p.pilot];
     if (pilot.status != 1) return;
     pilot.fatiguePoints = static_cast<int16_t>(std::clamp<int32_t>(
@@ -205,9 +207,9 @@ int32_t TickStepFactor() {
 void AirborneMinute() {
     if (gPlane == nullptr) return;
     for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        if (PlanePollDue(i)) PollInputTick();
         Plane& p = gPlane[i];
         if (p.status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
-            PollInputTick();
             FlyingPlaneMinute(static_cast<int32_t>(i));
         } else {
             WaitingPlaneMinute(p);

@@ -1,5 +1,6 @@
 #include "game/sim/air/courses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,14 +61,18 @@ bool AddBaseWaypoint(int32_t flight) {
 
 // Wanders ahead along a long leg: each axis of the next cell may come from
 // further down the line while that axis stays the same.
-int32_t LookAhead(const int32_t* line, int32_t count, int32_t k) {
-    auto at = [&](int32_t i) { return line[i < count ? i : count - 1]; };
-    const int32_t here = line[k];
-    if (here == at(k + 4) && Random(5) == 4) return at(k + 5);
-    if (here == at(k + 3) && Random(4) == 3) return at(k + 4);
-    if (here == at(k + 2) && Random(3) == 2) return at(k + 3);
-    if (here == at(k + 1) && Random(2) == 1) return at(k + 2);
-    return at(k + 1);
+constexpr int32_t kLookAheadCells = 6;
+
+// The cells from the present one on, as far as the look ahead reaches:
+// ahead[0] is the present cell and ahead[last] the end of the line or of the reach.
+int32_t LookAhead(const int32_t* ahead, int32_t last) {
+    auto at = [&](int32_t j) { return ahead[j < last ? j : last]; };
+    const int32_t here = ahead[0];
+    if (here == at(4) && Random(5) == 4) return at(5);
+    if (here == at(3) && Random(4) == 3) return at(4);
+    if (here == at(2) && Random(3) == 2) return at(3);
+    if (here == at(1) && Random(2) == 1) return at(2);
+    return at(1);
 }
 
 } // namespace
@@ -234,13 +239,8 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
     *y = py;
     int32_t n = count < LINE_POINTS_MAX ? count : LINE_POINTS_MAX;
     for (int32_t attempt = 1; attempt <= 4; ++attempt) {
-        int32_t k = -1;
-        for (int32_t i = 0; i + 1 < n; ++i) {
-            if (gLinePoints.x[i] == px && gLinePoints.y[i] == py) {
-                k = i;
-                break;
-            }
-        }
+        const int32_t k =
+            n > 1 ? LinePointIndex(f.legStartX, f.legStartY, f.legEndX, f.legEndY, px, py, n - 1) : -1;
         if (k < 0) {
             if (px == f.legStartX && py == f.legStartY) return;
             if (attempt >= 3) {
@@ -248,13 +248,16 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
                 f.legStartY = py;
             }
             SetCourse(flight);
-            n = LinePoints(&gLinePoints, f.legStartX, f.legStartY, f.legEndX, f.legEndY);
+            n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
             continue;
         }
-        int32_t cx = gLinePoints.x[k + 1], cy = gLinePoints.y[k + 1];
+        int32_t aheadX[kLookAheadCells], aheadY[kLookAheadCells];
+        const int32_t reach = std::min(kLookAheadCells, n - k);
+        LinePointRun(f.legStartX, f.legStartY, f.legEndX, f.legEndY, k, reach, aheadX, aheadY);
+        int32_t cx = aheadX[1], cy = aheadY[1];
         if (n > 8) {
-            cx = LookAhead(gLinePoints.x, n, k);
-            cy = LookAhead(gLinePoints.y, n, k);
+            cx = LookAhead(aheadX, reach - 1);
+            cy = LookAhead(aheadY, reach - 1);
         }
         if (MapDistance(px, py, cx, cy) > 1) {
             f.legStartX = px;

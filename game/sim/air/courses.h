@@ -16,7 +16,7 @@ bool AddWaypoint(int32_t flight, int32_t x, int32_t y);
 void RemoveWaypoint(int32_t flight, int32_t index);
 void SetCourse(int32_t flight);
 void GrantMovePoints(int32_t flight, int32_t minutes);
-// The cell the flight enters from the count cells of gLinePoints.
+// The cell the flight enters from the first count cells of its leg's line.
 void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y);
 // Clears the way-points and lays the square of the given half side round the patrol centre.
 void LayPatrolSquare(int32_t flight, int32_t half);

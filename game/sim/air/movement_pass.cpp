@@ -33,7 +33,6 @@
 
 int16_t gTimeStep = 1;
 FlightHeading gFlightHeading[1000];
-LinePointList gLinePoints;
 uint8_t gPassMoved;
 uint8_t gMapMoved;
 
@@ -121,7 +120,7 @@ void StepFlight(int32_t flight, uint8_t followers) {
     if (f.movePoints < f.stepCost || AtLegEnd(flight)) return;
 
     f.movePoints -= f.stepCost;
-    const int32_t n = LinePoints(&gLinePoints, f.legStartX, f.legStartY, f.legEndX, f.legEndY);
+    const int32_t n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
     gFlightHeading[flight].heading = GetHeading(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
     if (n < 1) {
         f.legStartX = pos.x;

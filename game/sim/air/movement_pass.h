@@ -12,10 +12,16 @@ struct FlightHeading {
     int32_t heading; // whole degrees 0..359
 };
 extern FlightHeading gFlightHeading[1000];
-// The cells of the leg being stepped, from leg start to leg end.
-extern LinePointList gLinePoints;
 extern uint8_t gPassMoved; // some flight can still move in another pass
 extern uint8_t gMapMoved;  // some flight changed cell this tick
+
+// A pass over the plane table polls the input once per this many slots: a
+// clock read per plane cost more than most planes' work, and the polls still
+// come far more often than the input is due.
+constexpr uint32_t kPlanePollStride = 64;
+inline bool PlanePollDue(uint32_t slot) {
+    return slot % kPlanePollStride == 0;
+}
 
 void MoveAll();
 // Moves one flight by at most one cell: followers 0 steps own-course

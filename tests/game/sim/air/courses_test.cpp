@@ -93,12 +93,11 @@ TEST_F(CourseTest, ShortLegsFollowTheLineAndLongLegsStayAdjacent) {
     for (int32_t len : {6, 40}) {
         Flight& f = Fly(1, 1, 100, 100);
         AddWaypoint(1, 100 + len, 100 + len / 3);
-        const int32_t n = LinePoints(&gLinePoints, f.legStartX, f.legStartY, f.legEndX, f.legEndY);
-        LinePointList line = gLinePoints;
+        LinePointList line;
+        const int32_t n = LinePoints(&line, f.legStartX, f.legStartY, f.legEndX, f.legEndY);
         int32_t k = 0;
         for (int32_t step = 0; step < len && !(gFlightPos[1].x == f.legEndX && gFlightPos[1].y == f.legEndY);
              ++step) {
-            gLinePoints = line;
             int32_t x = 0, y = 0;
             const int32_t px = gFlightPos[1].x, py = gFlightPos[1].y;
             PickNextCell(1, n, &x, &y);
@@ -119,7 +118,6 @@ TEST_F(CourseTest, ShortLegsFollowTheLineAndLongLegsStayAdjacent) {
 TEST_F(CourseTest, OffTheLineTheLegStartsAgainFromThePresentCell) {
     Flight& f = Fly(1, 1, 100, 100);
     AddWaypoint(1, 105, 100);
-    LinePoints(&gLinePoints, 100, 100, 105, 100);
     gFlightPos[1].y = 103; // blown off the line
     int32_t x = 0, y = 0;
     PickNextCell(1, 6, &x, &y);
