@@ -18,8 +18,8 @@ struct ImageSpans {
     std::vector<Run> runs;
     // The opaque pixels, run after run and row after row: a draw reads them
     // in the order it writes, not scattered over a mostly keyed picture.
-    // kSpare more follow the last, so that a short run can be read eight at a time.
-    static constexpr int32_t kSpare = 8;
+    // kSpare more follow the last, so that a short run can be read sixteen at a time.
+    static constexpr int32_t kSpare = 16;
     std::vector<uint16_t> pixels;
 };
 
