@@ -177,15 +177,7 @@ struct SpanMix {
     for (int32_t i = 0; i < 16; i++)
         lane[i] = uint16_t(i);
     const uint16_t* end = t->pixels + size_t(t->pitch) * size_t(t->height);
-    // The target's rows are seldom in the nearest cache (a frame blends
-    // shadows all over the map): ask for all of them before the first is mixed.
-    for (int32_t py = d.top; py < d.bottom; py++) {
-        const uint32_t first = spans.rows[size_t(py - top)], last = spans.rows[size_t(py - top) + 1];
-        if (first == last) continue;
-        const uint16_t* drow = t->pixels + size_t(py) * t->pitch;
-        __builtin_prefetch(drow + std::max(left + spans.runs[first].start, d.left), 1);
-        __builtin_prefetch(drow + std::min(left + spans.runs[last - 1].end, d.right) - 1, 1);
-    }
+    PrefetchRows(spans, left, top, d, t);
     for (int32_t py = d.top; py < d.bottom; py++) {
         const int32_t sy = py - top;
         uint16_t* drow = t->pixels + size_t(py) * t->pitch;

@@ -63,6 +63,21 @@ inline void CopyRun(uint16_t* d, const uint16_t* s, int32_t n) {
         *d = *s;
 }
 
+} // namespace
+
+void PrefetchRows(const ImageSpans& spans, int32_t left, int32_t top, const EngRect& d, const Surface* t) {
+    const uint32_t* rows = spans.rows.data();
+    const ImageSpans::Run* runs = spans.runs.data();
+    for (int32_t py = d.top; py < d.bottom; py++) {
+        const uint32_t first = rows[py - top], last = rows[py - top + 1];
+        if (first == last) continue;
+        const uint16_t* drow = t->pixels + size_t(py) * size_t(t->pitch);
+        __builtin_prefetch(drow + std::max(left + runs[first].start, d.left), 1);
+        __builtin_prefetch(drow + std::min(left + runs[last - 1].end, d.right) - 1, 1);
+    }
+}
+
+namespace {
 // The picture's rectangle on the target, cut to the clip; false when empty.
 bool Placed(const Image* image, int32_t x, int32_t y, const EngRect& clip, EngRect* out) {
     *out = EngRect{x - image->hotX, y - image->hotY, x - image->hotX + image->width,
@@ -104,6 +119,7 @@ bool DrawImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int3
     const uint16_t* pixels = spans.pixels.data();
     uint16_t* const tp = t->pixels;
     const size_t pitch = size_t(t->pitch);
+    PrefetchRows(spans, left0, top0, d, t);
     for (int32_t py = d.top; py < d.bottom; py++) {
         const int32_t sy = py - top0;
         uint16_t* drow = tp + size_t(py) * pitch;

@@ -34,6 +34,11 @@ void FindBlendedSpans(const Image* image, ImageSpans* out);
 bool DrawImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int32_t y, const EngRect* clip,
                     Surface* target);
 
+// Asks the cache for the target rows that spans placed with the picture's
+// corner at (left, top) write within d: a frame of many small pictures all
+// over the screen otherwise waits for each row in turn.
+void PrefetchRows(const ImageSpans& spans, int32_t left, int32_t top, const EngRect& d, const Surface* t);
+
 // The spans were found for a picture of image's size lying within its
 // surface; the span draws take any other picture the plain way.
 bool SpansFit(const Image* image, const ImageSpans& spans);
