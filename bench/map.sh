@@ -1,7 +1,8 @@
 #!/bin/sh
-# Times (processor time) a full strategic map frame at the closest and the widest zoom. Builds
-# nothing: run it after building, with the build tree as the first argument
-# (default build-test), optionally the number of frames and one zoom to time alone.
+# Times a full strategic map frame at the closest and the widest zoom, in
+# processor time. Builds nothing: run it after building, with the build tree
+# as the first argument (default build-test), optionally the number of frames
+# and one zoom to time alone.
 set -e
 build=${1:-build-test}
 here=$(cd "$(dirname "$0")/.." && pwd)
