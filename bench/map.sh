@@ -1,9 +1,10 @@
 #!/bin/sh
-# Times a full strategic map frame at the closest and the widest zoom. Builds
-# nothing: run it after building, with the build tree as the first argument
-# (default build-test) and optionally the number of frames.
+# Times a full strategic map frame at the closest and the widest zoom, in
+# processor time. Builds nothing: run it after building, with the build tree
+# as the first argument (default build-test), optionally the number of frames
+# and one zoom to time alone.
 set -e
 build=${1:-build-test}
 here=$(cd "$(dirname "$0")/.." && pwd)
 case $build in /*) ;; *) build=$here/$build ;; esac
-exec env KSV_PLATFORM=headless "$build/ksv-bench-map" ${2:-200}
+exec env KSV_PLATFORM=headless "$build/ksv-bench-map" ${2:-200} ${3:-}

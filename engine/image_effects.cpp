@@ -103,9 +103,7 @@ Mix MixOf(const Image* image, int32_t opacity) {
     return m;
 }
 
-// spare: how many pixels after the n may be read from both rows (and the
-// target's written back as they were), so that a short end goes eight at a time.
-void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m, int32_t spare = 0) {
+void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m) {
     const uint32_t a = m.a, b = m.b;
     const uint16_t key = m.key;
     const uint32_t scratchKey = m.scratchKey;
@@ -116,9 +114,9 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m, int
     const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
     const __m128i k = _mm_set1_epi16(int16_t(key)), sk = _mm_set1_epi16(int16_t(uint16_t(scratchKey)));
     const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
-    auto blend8 = [&](int32_t at, __m128i leave) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + at));
-        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + at));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
         auto mix = [&](__m128i qc, __m128i pc) {
             return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(qc, vb), _mm_mullo_epi16(pc, va)), 8);
         };
@@ -127,19 +125,9 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m, int
             mix(_mm_and_si128(_mm_srli_epi16(q, 5), m6), _mm_and_si128(_mm_srli_epi16(p, 5), m6));
         const __m128i bl = mix(_mm_and_si128(q, m5), _mm_and_si128(p, m5));
         const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), bl);
-        const __m128i keep =
-            _mm_or_si128(leave, _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + at),
+        const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(p, k), _mm_cmpeq_epi16(out, sk));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x),
                          _mm_or_si128(_mm_and_si128(keep, q), _mm_andnot_si128(keep, out)));
-    };
-    for (; x + 8 <= n; x += 8)
-        blend8(x, _mm_setzero_si128());
-    if (x < n && n - x + spare >= 8) {
-        // The lanes past the run keep what the target holds.
-        const int32_t used = n - x;
-        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-        blend8(x, _mm_cmpgt_epi16(lane, _mm_set1_epi16(int16_t(used - 1))));
-        return;
     }
 #endif
     for (; x < n; x++) {
@@ -150,6 +138,67 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m, int
                              (((q & 0x07E0) * b + (p & 0x07E0) * a) >> 8 & 0x07E0) |
                              (((q & 0x001F) * b + (p & 0x001F) * a) >> 8 & 0x001F);
         if (out != uint16_t(scratchKey)) drow[x] = uint16_t(out);
+    }
+}
+
+// Sixteen pixels of a span blend, whose picture pixels are never the key;
+// the lanes in leave keep what the target holds. The same sums as BlendRun's.
+using Lanes = uint16_t __attribute__((vector_size(32)));
+struct SpanMix {
+    Lanes a, b, scratchKey;
+};
+[[gnu::always_inline]] inline void Blend16(const uint16_t* s, uint16_t* d, Lanes leave, const SpanMix& m) {
+    Lanes p, q;
+    __builtin_memcpy(&p, s, sizeof p);
+    __builtin_memcpy(&q, d, sizeof q);
+    const Lanes r = ((q >> 11) * m.b + (p >> 11) * m.a) >> 8;
+    const Lanes g = ((q >> 5 & 0x3F) * m.b + (p >> 5 & 0x3F) * m.a) >> 8;
+    const Lanes bl = ((q & 0x1F) * m.b + (p & 0x1F) * m.a) >> 8;
+    const Lanes out = r << 11 | g << 5 | bl;
+    const Lanes keep = leave | Lanes(out == m.scratchKey);
+    const Lanes mixed = (keep & q) | (~keep & out);
+    __builtin_memcpy(d, &mixed, sizeof mixed);
+}
+
+// The runs of spans over the rectangle d of t, the picture's corner at
+// (left, top). A short end is one masked step where sixteen pixels may be
+// read from both (the spans keep that many spare); the target's last ones
+// go pixel by pixel.
+[[gnu::target_clones("avx2", "default")]] void BlendSpanRows(const ImageSpans& spans, int32_t left,
+                                                             int32_t top, const EngRect& d, Surface* t,
+                                                             const Mix& m) {
+    SpanMix sm;
+    for (int32_t i = 0; i < 16; i++) {
+        sm.a[i] = uint16_t(m.a);
+        sm.b[i] = uint16_t(m.b);
+        sm.scratchKey[i] = m.scratchKey;
+    }
+    Lanes lane;
+    for (int32_t i = 0; i < 16; i++)
+        lane[i] = uint16_t(i);
+    const uint16_t* end = t->pixels + size_t(t->pitch) * size_t(t->height);
+    PrefetchRows(spans, left, top, d, t);
+    for (int32_t py = d.top; py < d.bottom; py++) {
+        const int32_t sy = py - top;
+        uint16_t* drow = t->pixels + size_t(py) * t->pitch;
+        for (uint32_t r = spans.rows[size_t(sy)]; r < spans.rows[size_t(sy) + 1]; r++) {
+            const ImageSpans::Run& run = spans.runs[r];
+            const int32_t origin = left + run.start;
+            const int32_t a = std::max(origin, d.left), b = std::min(left + run.end, d.right);
+            if (a >= b) continue;
+            const uint16_t* s = spans.pixels.data() + run.at + (a - origin);
+            uint16_t* out = drow + a;
+            const int32_t n = b - a;
+            int32_t x = 0;
+            for (; x + 16 <= n; x += 16)
+                Blend16(s + x, out + x, Lanes{}, sm);
+            if (x == n) continue;
+            if (end - (out + x) >= 16) {
+                Blend16(s + x, out + x, Lanes(lane >= uint16_t(n - x)), sm);
+                continue;
+            }
+            BlendRun(s + x, out + x, n - x, m);
+        }
     }
 }
 
@@ -315,20 +364,7 @@ bool BlendImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int
                              y - image->hotY + image->height}};
     EngRect d;
     if (!BlendArea(pl, clip, t, &d)) return false;
-    const Mix m = MixOf(image, opacity);
-    const uint16_t* end = t->pixels + size_t(t->pitch) * size_t(t->height);
-    for (int32_t py = d.top; py < d.bottom; py++) {
-        const int32_t sy = py - pl.dest.top;
-        uint16_t* drow = t->pixels + size_t(py) * t->pitch;
-        for (uint32_t r = spans.rows[size_t(sy)]; r < spans.rows[size_t(sy) + 1]; r++) {
-            const ImageSpans::Run& run = spans.runs[r];
-            const int32_t origin = pl.dest.left + run.start;
-            const int32_t a = std::max(origin, d.left), b = std::min(pl.dest.left + run.end, d.right);
-            if (a < b)
-                BlendRun(spans.pixels.data() + run.at + (a - origin), drow + a, b - a, m,
-                         int32_t(std::min<std::ptrdiff_t>(end - (drow + b), ImageSpans::kSpare)));
-        }
-    }
+    BlendSpanRows(spans, pl.dest.left, pl.dest.top, d, t, MixOf(image, opacity));
     return true;
 }
 

@@ -18,8 +18,8 @@ struct ImageSpans {
     std::vector<Run> runs;
     // The opaque pixels, run after run and row after row: a draw reads them
     // in the order it writes, not scattered over a mostly keyed picture.
-    // kSpare more follow the last, so that a short run can be read eight at a time.
-    static constexpr int32_t kSpare = 8;
+    // kSpare more follow the last, so that a short run can be read sixteen at a time.
+    static constexpr int32_t kSpare = 16;
     std::vector<uint16_t> pixels;
 };
 
@@ -33,6 +33,11 @@ void FindBlendedSpans(const Image* image, ImageSpans* out);
 // spans do not fit is drawn plainly.
 bool DrawImageSpans(const Image* image, const ImageSpans& spans, int32_t x, int32_t y, const EngRect* clip,
                     Surface* target);
+
+// Asks the cache for the target rows that spans placed with the picture's
+// corner at (left, top) write within d: a frame of many small pictures all
+// over the screen otherwise waits for each row in turn.
+void PrefetchRows(const ImageSpans& spans, int32_t left, int32_t top, const EngRect& d, const Surface* t);
 
 // The spans were found for a picture of image's size lying within its
 // surface; the span draws take any other picture the plain way.

@@ -19,6 +19,18 @@ class ImageSpansTest : public DrawTest {
         }
         return MakeImage(id, s, kMagenta, hotX, hotY);
     }
+    // A w x 5 picture whose pixels all differ, with runs of up to 44 pixels.
+    Image* Long(int32_t id, int32_t w, int32_t hotX, int32_t hotY) {
+        Surface* s = Blank(w, 5);
+        for (int32_t i = 0; i < w * 5; i++) {
+            const int32_t x = i % w, y = i / w;
+            uint16_t p = uint16_t(0x0841 + i * 0x3C71);
+            if (p == kMagenta) p = 1;
+            if (x == 16 * (y % 3) + y || x < y * 2) p = kMagenta;
+            s->pixels[i] = p;
+        }
+        return MakeImage(id, s, kMagenta, hotX, hotY);
+    }
     // A background whose pixels all differ from each other and from the picture's.
     Surface* Under(int32_t w, int32_t h) {
         Surface* s = Blank(w, h);
@@ -97,17 +109,22 @@ TEST_F(ImageSpansTest, SpanDrawIsTheKeyedDraw) {
 }
 
 TEST_F(ImageSpansTest, SpanBlendIsTheBlend) {
-    Image* img = Patterned(5, 13, 9, 6, 4);
-    ImageSpans spans;
-    FindBlendedSpans(img, &spans);
-    for (int32_t opacity : {96, 0, 128, 200}) {
-        for (const Place& p : kPlaces) {
-            Surface* want = Under(30, 24);
-            Surface* got = Under(30, 24);
-            const EngRect* clip = p.clipped ? &p.clip : nullptr;
-            EXPECT_EQ(BlendImageSpans(img, spans, p.x, p.y, opacity, clip, got),
-                      DrawImageBlended(img, p.x, p.y, opacity, clip, 0, 4000, false, want, nullptr));
-            EXPECT_EQ(Pixels(got), Pixels(want)) << p.x << "," << p.y << " opacity " << opacity;
+    // Narrow runs, and rows of long ones (whole steps of sixteen, then a short end).
+    for (const bool longRuns : {false, true}) {
+        Image* img = longRuns ? Long(8, 45, 6, 4) : Patterned(5, 13, 9, 6, 4);
+        const int32_t width = longRuns ? 64 : 30;
+        ImageSpans spans;
+        FindBlendedSpans(img, &spans);
+        for (int32_t opacity : {96, 0, 128, 200}) {
+            for (const Place& p : kPlaces) {
+                Surface* want = Under(width, 24);
+                Surface* got = Under(width, 24);
+                const EngRect* clip = p.clipped ? &p.clip : nullptr;
+                EXPECT_EQ(BlendImageSpans(img, spans, p.x, p.y, opacity, clip, got),
+                          DrawImageBlended(img, p.x, p.y, opacity, clip, 0, 4000, false, want, nullptr));
+                EXPECT_EQ(Pixels(got), Pixels(want))
+                    << "long " << longRuns << " at " << p.x << "," << p.y << " opacity " << opacity;
+            }
         }
     }
     // A blend that comes out as the scratch key leaves the pixel as it was,

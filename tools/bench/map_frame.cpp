@@ -1,7 +1,7 @@
 // Times the composition of a full strategic map frame of the 1940/41 game
 // at the closest and the widest zoom, with every place of the campaign, a
 // cloud cell in every slot and 1,000 flights drawn.
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -25,6 +25,14 @@
 #include "ui/map/strat_map.h"
 
 namespace {
+// The processor time of this thread in ms: the machine is shared, and time
+// spent waiting for a processor is not the frame's.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void FillSky() {
     for (int32_t z = 0; z < kCloudZones; z++) {
         gZoneCloudCount[z] = kCloudCellsPerZone;
@@ -58,31 +66,31 @@ void SetZoom(uint32_t zoom) {
 enum class Frame { Full, Cached, Scrolled };
 double TimeFrames(uint32_t zoom, Frame kind, int32_t frames) {
     SetZoom(zoom);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMs();
     for (int32_t i = 0; i < frames; i++) {
         // A scrolled frame keeps nothing of the last one: every layer is drawn again.
         if (kind == Frame::Scrolled) CenterMap(1, 0, 375 + i % 2 * 2, 404);
         if (kind != Frame::Cached) RequestMapRedraw();
         DrawMap(1, 0, 0);
     }
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / frames;
+    return (CpuMs() - start) / frames;
 }
 
 // The ms a frame of one layer alone, drawn as DrawMap draws it.
 template <typename Layer> double TimeLayer(uint32_t zoom, int32_t frames, Layer layer) {
     SetZoom(zoom);
     DrawMap(1, 0, 0);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMs();
     for (int32_t i = 0; i < frames; i++)
         layer();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / frames;
+    return (CpuMs() - start) / frames;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     const int32_t frames = argc > 1 ? std::atoi(argv[1]) : 200;
+    // A second argument times that zoom alone (for a profile of one zoom).
+    const int32_t only = argc > 2 ? std::atoi(argv[2]) : -1;
     setenv("KSV_PLATFORM", "headless", 1);
     if (!InitHeap(200000000) || !InitEngine(0, 0, 1024, 768, 0, 16) || !CreateImageTable()) {
         std::fprintf(stderr, "the engine did not start\n");
@@ -117,6 +125,7 @@ int main(int argc, char** argv) {
     std::printf("map frame, every place, %d cloud cells, %d flights, %d frames each\n",
                 kCloudZones * kCloudCellsPerZone, kFlightSlots, frames);
     for (uint32_t zoom : {4u, 0u}) {
+        if (only >= 0 && uint32_t(only) != zoom) continue;
         const double full = TimeFrames(zoom, Frame::Full, frames),
                      cached = TimeFrames(zoom, Frame::Cached, frames);
         const double scrolled = TimeFrames(zoom, Frame::Scrolled, frames);

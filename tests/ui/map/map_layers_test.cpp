@@ -470,4 +470,9 @@ TEST_F(MapLayersTest, OverviewShowsFlightDotsBoundsAndTheView) {
     gMapBounds = MapBounds{};
     DrawOverviewMap(&gStratMap, 0, 0);
     EXPECT_NE(Pixel(898 + 10, 642 + 60), Held(0xe0));
+    // A dot on the picture's last column and row keeps to the picture.
+    gFlightPos[4] = FlightPos{1235, 1235, 0, 0, 0};
+    DrawOverviewMap(&gStratMap, 0, 0);
+    EXPECT_EQ(Pixel(898 + 123, 642 + 123), Held(0x88ff));
+    EXPECT_EQ(Pixel(898 + 124, 642 + 124), 0u); // the frame beyond it
 }
