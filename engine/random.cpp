@@ -9,12 +9,9 @@ constexpr int kM = 397;
 constexpr uint32_t kMatrixA = 0x9908B0DFu;
 constexpr int32_t kLogGrowth = 500000;
 
-uint32_t Temper(uint32_t y) {
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
+uint32_t Twist(uint32_t current, uint32_t following, uint32_t far) {
+    const uint32_t y = (current & 0x80000000u) | (following & 0x7FFFFFFFu);
+    return far ^ (y >> 1) ^ ((following & 1u) ? kMatrixA : 0u);
 }
 } // namespace
 
@@ -44,23 +41,19 @@ void RandomGenerator::SeedRandom(uint32_t seed) {
 
 uint32_t RandomGenerator::Regenerate() {
     if (left < -1) SeedRandom(4357u);
-    for (int i = 0; i < kN; ++i) {
-        uint32_t following = state[(i + 1) % kN];
-        uint32_t y = (state[i] & 0x80000000u) | (following & 0x7FFFFFFFu);
-        state[i] = state[(i + kM) % kN] ^ (y >> 1) ^ ((following & 1u) ? kMatrixA : 0u);
-    }
+    // In place and in ascending order: the last entries read the already twisted first ones.
+    int i = 0;
+    for (; i < kN - kM; ++i)
+        state[i] = Twist(state[i], state[i + 1], state[i + kM]);
+    for (; i < kN - 1; ++i)
+        state[i] = Twist(state[i], state[i + 1], state[i + kM - kN]);
+    state[kN - 1] = Twist(state[kN - 1], state[0], state[kM - 1]);
     left = kN - 1;
     next = &state[1];
     return Temper(state[0]);
 }
 
-uint32_t RandomGenerator::RandomNext() {
-    if (--left >= 0) return Temper(*next++);
-    return Regenerate();
-}
-
-uint32_t RandomGenerator::RandomBelow(uint32_t n) {
-    uint32_t r = static_cast<uint32_t>((static_cast<uint64_t>(RandomNext()) * n) >> 32);
+void RandomGenerator::NoteDraw(uint32_t n, uint32_t r) {
     if (logMode == 1) {
         if (GrowRandomLog(logCount + 1) > logCount) {
             log[logCount].bound = n;
@@ -71,7 +64,6 @@ uint32_t RandomGenerator::RandomBelow(uint32_t n) {
         if (replayPosition < logCount) ++replayPosition;
     }
     if (countDraws >= 1) ++drawCount;
-    return r;
 }
 
 uint32_t RandomGenerator::RandomRoll(uint32_t n) {

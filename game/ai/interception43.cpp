@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <vector>
 
 #include "app/trace_stack.h"
 #include "game/ai/ai_common.h"
@@ -107,8 +108,9 @@ struct RaidFlight {
     bool own;       // over the attacker's airspace
 };
 
-// Steps 3.1-3.9: a group that may go after the flight at all.
-bool Qualifies43(int32_t gi, const Flight& f) {
+// The first checks of a group that may go after a flight at all: they read
+// neither the flight nor the generator.
+bool MayIntercept(int32_t gi) {
     const Group& g = gGroup[gi];
     const int32_t cls = GroupPlaneClass(g);
     if (g.planeType < 1 || cls < 0 || g.arrivalDelay != 0) return false;
@@ -117,7 +119,33 @@ bool Qualifies43(int32_t gi, const Flight& f) {
     if (cls == CLASS_NIGHT_FIGHTER && gHour >= 5 && gHour <= 17) return false;
     if (!IsLocationIndex(g.base) || !InMapBounds(gLocationPos[g.base].x, gLocationPos[g.base].y))
         return false;
-    if (gHQDoctrine[hq].computerControl == 0) return false;
+    return gHQDoctrine[hq].computerControl != 0;
+}
+
+// The groups that pass MayIntercept, ascending. Between two scrambles the
+// weighing changes only flights, so the list holds until the next scramble.
+class InterceptorList {
+  public:
+    const std::vector<int16_t>& Get() {
+        if (!fresh_) {
+            groups_.clear();
+            for (int32_t gi = 0; gi < kGroupSlots; ++gi)
+                if (MayIntercept(gi)) groups_.push_back(static_cast<int16_t>(gi));
+            fresh_ = true;
+        }
+        return groups_;
+    }
+    void GroupsChanged() { fresh_ = false; }
+
+  private:
+    std::vector<int16_t> groups_;
+    bool fresh_ = false;
+};
+
+// Steps 3.1-3.9 for a group that passed MayIntercept.
+bool Qualifies43(int32_t gi, const Flight& f) {
+    const Group& g = gGroup[gi];
+    const int32_t cls = GroupPlaneClass(g);
     if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
     if (g.experience < RandomFrom1(15) + 15) return false;
     if (cls != CLASS_NIGHT_FIGHTER && gDaylight < 50) return false;
@@ -235,19 +263,27 @@ void AIIntercept() {
     FatigueList fatigue;
     static NearestRaidList nearestRaid;
     nearestRaid.FlightsChanged();
+    static InterceptorList interceptors;
+    interceptors.GroupsChanged();
     bool nightScrambled = false;
     for (int32_t i = 1; i < kFlightSlots; ++i) {
         RaidFlight rf{};
         if (!ReadRaidFlight(i, night, rf)) continue;
         const Flight& f = gFlight[i];
         const Raid& r = gRaid[rf.raid];
-        for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
+        const std::vector<int16_t>& groups = interceptors.Get();
+        for (size_t k = 0; k < groups.size(); ++k) {
+            const int32_t gi = groups[k];
             if (!Qualifies43(gi, f)) continue;
             if (Weigh(gi, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
             if (f.planeCount < 1) continue;
             ScrambleGroupAgainst(gi, i);
             fatigue.PilotsChanged();
             nearestRaid.FlightsChanged();
+            // A scramble may change any group: the rest are read afresh, from the next index on.
+            interceptors.GroupsChanged();
+            const std::vector<int16_t>& fresh = interceptors.Get();
+            k = static_cast<size_t>(std::upper_bound(fresh.begin(), fresh.end(), gi) - fresh.begin()) - 1;
             if (gDaylight < 50) nightScrambled = true;
             if (r.interceptorCount > f.estStrength / rf.k) break;
         }

@@ -4,7 +4,13 @@
 
 #include <cstdint>
 
+#include "engine/random.h"
+
 // 0 .. n - 1 (0 for n 0 and 1); the bound is unsigned.
-int32_t Random(uint32_t n);
+inline int32_t Random(uint32_t n) {
+    return static_cast<int32_t>(gRandom.RandomBelow(n));
+}
 // 1 .. n (1 for n 0).
-int32_t RandomFrom1(uint32_t n);
+inline int32_t RandomFrom1(uint32_t n) {
+    return Random(n) + 1;
+}
