@@ -63,27 +63,38 @@ void SetZoom(uint32_t zoom) {
     CenterMap(1, 0, 375, 404);
 }
 
+// The machine is shared: the frames are timed in five batches and the
+// fastest batch is the figure, the one least disturbed by other work.
+constexpr int32_t kBatches = 5;
+template <typename Draw> double Fastest(int32_t frames, Draw draw) {
+    const int32_t per = frames / kBatches > 0 ? frames / kBatches : 1;
+    double best = 0;
+    for (int32_t b = 0; b < kBatches; b++) {
+        const double start = CpuMs();
+        for (int32_t i = 0; i < per; i++)
+            draw(i);
+        const double ms = (CpuMs() - start) / per;
+        if (b == 0 || ms < best) best = ms;
+    }
+    return best;
+}
+
 enum class Frame { Full, Cached, Scrolled };
 double TimeFrames(uint32_t zoom, Frame kind, int32_t frames) {
     SetZoom(zoom);
-    const double start = CpuMs();
-    for (int32_t i = 0; i < frames; i++) {
+    return Fastest(frames, [kind](int32_t i) {
         // A scrolled frame keeps nothing of the last one: every layer is drawn again.
         if (kind == Frame::Scrolled) CenterMap(1, 0, 375 + i % 2 * 2, 404);
         if (kind != Frame::Cached) RequestMapRedraw();
         DrawMap(1, 0, 0);
-    }
-    return (CpuMs() - start) / frames;
+    });
 }
 
 // The ms a frame of one layer alone, drawn as DrawMap draws it.
 template <typename Layer> double TimeLayer(uint32_t zoom, int32_t frames, Layer layer) {
     SetZoom(zoom);
     DrawMap(1, 0, 0);
-    const double start = CpuMs();
-    for (int32_t i = 0; i < frames; i++)
-        layer();
-    return (CpuMs() - start) / frames;
+    return Fastest(frames, [&layer](int32_t) { layer(); });
 }
 } // namespace
 
@@ -122,8 +133,8 @@ int main(int argc, char** argv) {
     gDaylight = 100;
     gCurrentSide = 1;
     FillSky();
-    std::printf("map frame, every place, %d cloud cells, %d flights, %d frames each\n",
-                kCloudZones * kCloudCellsPerZone, kFlightSlots, frames);
+    std::printf("map frame, every place, %d cloud cells, %d flights, %d frames each, fastest of %d batches\n",
+                kCloudZones * kCloudCellsPerZone, kFlightSlots, frames, kBatches);
     for (uint32_t zoom : {4u, 0u}) {
         if (only >= 0 && uint32_t(only) != zoom) continue;
         const double full = TimeFrames(zoom, Frame::Full, frames),
