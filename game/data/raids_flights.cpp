@@ -1,3 +1,4 @@
+#include "game/data/owner_lists.h"
 #include "game/data/raids_flights.h"
 
 #include <algorithm>
@@ -49,50 +50,34 @@ bool HasPlanes(const Flight& f) {
     return f.planeType >= 1 && f.planeCount >= 1;
 }
 
-struct FlightPlaneLists {
-    int32_t scopes = 0;
-    bool built = false;
-    std::vector<uint32_t> planes[kFlightSlots];
-};
-FlightPlaneLists gFlightPlaneLists;
-
-void BuildFlightPlaneLists() {
-    FlightPlaneLists& l = gFlightPlaneLists;
-    for (std::vector<uint32_t>& v : l.planes)
-        v.clear();
-    // Slots above the table's top are blank: their flight is 0.
-    const uint32_t top = PlaneTableTop();
-    for (uint32_t i = 1; i < top; ++i)
-        if (gPlane[i].flight >= 1 && gPlane[i].flight < kFlightSlots) l.planes[gPlane[i].flight].push_back(i);
-    l.built = true;
-}
+ScopedOwnerLists<uint32_t, kFlightSlots> gFlightPlaneLists;
 
 } // namespace
 
 FlightPlaneScope::FlightPlaneScope() {
-    ++gFlightPlaneLists.scopes;
+    gFlightPlaneLists.Open();
 }
 
 FlightPlaneScope::~FlightPlaneScope() {
-    if (--gFlightPlaneLists.scopes == 0) gFlightPlaneLists.built = false;
+    gFlightPlaneLists.Close();
 }
 
 void NotePlaneFlight(int32_t plane) {
-    FlightPlaneLists& l = gFlightPlaneLists;
-    if (!l.built || plane < 1 || plane >= kPlaneSlots || gPlane == nullptr) return;
+    if (plane < 1 || plane >= kPlaneSlots || gPlane == nullptr) return;
     const uint16_t f = gPlane[plane].flight;
-    if (f < 1 || f >= kFlightSlots) return;
-    std::vector<uint32_t>& v = l.planes[f];
-    const auto at = std::lower_bound(v.begin(), v.end(), static_cast<uint32_t>(plane));
-    if (at == v.end() || *at != static_cast<uint32_t>(plane)) v.insert(at, static_cast<uint32_t>(plane));
+    if (f >= 1) gFlightPlaneLists.Note(f, static_cast<uint32_t>(plane));
 }
 
 const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
-    FlightPlaneLists& l = gFlightPlaneLists;
     // Slot 0 stands for no flight: its planes are whatever was released, so it is scanned.
-    if (l.scopes == 0 || gPlane == nullptr || flight < 1 || flight >= kFlightSlots) return nullptr;
-    if (!l.built) BuildFlightPlaneLists();
-    return &l.planes[flight];
+    if (!gFlightPlaneLists.InScope() || gPlane == nullptr || flight < 1 || flight >= kFlightSlots)
+        return nullptr;
+    return &gFlightPlaneLists.List(flight, [](auto add) {
+        // Slots above the table's top are blank: their flight is 0.
+        const uint32_t top = PlaneTableTop();
+        for (uint32_t i = 1; i < top; ++i)
+            if (gPlane[i].flight >= 1) add(gPlane[i].flight, i);
+    });
 }
 
 int16_t FirstFreeRaid() {

@@ -5,6 +5,7 @@
 
 #include "game/sim/air/attrition.h"
 
+#include "game/data/owner_lists.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/game_select.h"
@@ -26,35 +27,21 @@ namespace {
 
 constexpr int32_t kRadarSite = LOC_RADAR;
 
-struct RaidFlightLists {
-    int32_t scopes = 0;
-    bool built = false;
-    std::vector<uint16_t> flights[kRaidSlots];
-};
-RaidFlightLists gRaidFlightLists;
-
-void BuildRaidFlightLists() {
-    RaidFlightLists& l = gRaidFlightLists;
-    for (std::vector<uint16_t>& v : l.flights)
-        v.clear();
-    for (int32_t i = 0; i < kFlightSlots; ++i) {
-        const int32_t r = gFlight[i].raid;
-        if (r >= 1 && r < kRaidSlots) l.flights[r].push_back(static_cast<uint16_t>(i));
-    }
-    l.built = true;
-}
+ScopedOwnerLists<uint16_t, kRaidSlots> gRaidFlightLists;
 
 // Calls fn(i) for each flight index below end that may be in the raid (from 1), ascending;
 // fn checks the flight's raid.
 template <typename Fn> void ForEachRaidFlightSlot(int32_t raid, uint32_t end, Fn fn) {
-    RaidFlightLists& l = gRaidFlightLists;
-    if (l.scopes == 0 || raid < 1 || raid >= kRaidSlots) {
+    if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) {
         for (uint32_t u = 0; u < end; ++u)
             fn(static_cast<int32_t>(u));
         return;
     }
-    if (!l.built) BuildRaidFlightLists();
-    for (const uint16_t i : l.flights[raid]) {
+    const std::vector<uint16_t>& flights = gRaidFlightLists.List(raid, [](auto add) {
+        for (int32_t i = 0; i < kFlightSlots; ++i)
+            if (gFlight[i].raid >= 1) add(gFlight[i].raid, static_cast<uint16_t>(i));
+    });
+    for (const uint16_t i : flights) {
         if (i >= end) return;
         fn(static_cast<int32_t>(i));
     }
@@ -170,21 +157,16 @@ void ObserverTry(int32_t flight, int32_t site, int32_t d, LazyCloud& cloud) {
 } // namespace
 
 RaidFlightScope::RaidFlightScope() {
-    ++gRaidFlightLists.scopes;
+    gRaidFlightLists.Open();
 }
 
 RaidFlightScope::~RaidFlightScope() {
-    if (--gRaidFlightLists.scopes == 0) gRaidFlightLists.built = false;
+    gRaidFlightLists.Close();
 }
 
 void NoteFlightRaid(int32_t flight) {
-    RaidFlightLists& l = gRaidFlightLists;
-    if (!l.built || !IsFlightIndex(flight)) return;
-    const int32_t r = gFlight[flight].raid;
-    if (r < 1 || r >= kRaidSlots) return;
-    std::vector<uint16_t>& v = l.flights[r];
-    const auto at = std::lower_bound(v.begin(), v.end(), static_cast<uint16_t>(flight));
-    if (at == v.end() || *at != flight) v.insert(at, static_cast<uint16_t>(flight));
+    if (IsFlightIndex(flight) && gFlight[flight].raid >= 1)
+        gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
 }
 
 bool IsActiveRaid(int32_t raid) {
