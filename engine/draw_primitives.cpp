@@ -64,21 +64,43 @@ void Plot(Surface* s, const EngRect& area, int32_t x, int32_t y, uint16_t p) {
 
 } // namespace
 
-bool FillRectColour(EngRect* rect, uint32_t colour, bool redraw, Surface* surface, const EngRect* clip) {
-    Surface* s = Target(surface);
-    if (!Active() || !Usable(s)) return false;
-    EngRect whole{0, 0, s->width, s->height};
-    EngRect* r = rect ? rect : &whole;
+namespace {
+// The pixels a fill covers: *rect (cut to clip in place; the whole surface
+// for null) within the surface; false when it misses the surface.
+bool FillArea(const Surface* s, EngRect* rect, const EngRect* clip, EngRect* area) {
+    const EngRect whole{0, 0, s->width, s->height};
+    *area = whole;
+    EngRect* r = rect ? rect : area;
     if (clip) ClipRect(nullptr, clip, r);
     if (r->right < 0 || r->bottom < 0 || r->left >= s->width || r->top >= s->height) return false;
+    *area = *r;
+    ClipRect(nullptr, &whole, area);
+    return true;
+}
+
+void FillPixels(Surface* s, const EngRect& a, uint16_t pixel) {
+    if (s->lost) s->lost = 0; // restored; the fill goes on
+    for (int32_t y = a.top; y < a.bottom; y++)
+        std::fill_n(s->pixels + size_t(y) * s->pitch + a.left, std::max(a.right - a.left, 0), pixel);
+}
+} // namespace
+
+bool FillRectColour(EngRect* rect, uint32_t colour, bool redraw, Surface* surface, const EngRect* clip) {
+    Surface* s = Target(surface);
+    EngRect a;
+    if (!Active() || !Usable(s) || !FillArea(s, rect, clip, &a)) return false;
     ColourRecord c;
     MatchColour(colour, &c);
-    if (s->lost) s->lost = 0; // restored; the fill goes on
-    EngRect a = *r;
-    ClipRect(nullptr, &whole, &a);
-    for (int32_t y = a.top; y < a.bottom; y++)
-        std::fill_n(s->pixels + size_t(y) * s->pitch + a.left, std::max(a.right - a.left, 0), c.pixel16);
+    FillPixels(s, a, c.pixel16);
     if (redraw) UpdateScreen();
+    return true;
+}
+
+bool FillRectPixel(EngRect* rect, uint16_t pixel, Surface* surface, const EngRect* clip) {
+    Surface* s = Target(surface);
+    EngRect a;
+    if (!Active() || !Usable(s) || !FillArea(s, rect, clip, &a)) return false;
+    FillPixels(s, a, pixel);
     return true;
 }
 

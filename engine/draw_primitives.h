@@ -28,6 +28,8 @@ struct CirclePointList {
 
 // With a clip, *rect is cut to it in place.
 bool FillRectColour(EngRect* rect, uint32_t colour, bool redraw, Surface* surface, const EngRect* clip);
+// The same with the colour already matched to a surface pixel, for many fills of few colours.
+bool FillRectPixel(EngRect* rect, uint16_t pixel, Surface* surface, const EngRect* clip);
 // Scales every colour field by factor / 128; *rect is clamped to the surface in place.
 bool TintRect(EngRect* rect, int32_t factor, bool redraw, Surface* surface);
 bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, const EngRect* clip,

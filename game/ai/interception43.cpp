@@ -272,8 +272,8 @@ void AIIntercept() {
         const Flight& f = gFlight[i];
         const Raid& r = gRaid[rf.raid];
         const std::vector<int16_t>& groups = interceptors.Get();
-        for (size_t k = 0; k < groups.size(); ++k) {
-            const int32_t gi = groups[k];
+        for (size_t k = 0; k < groups.size();) {
+            const int32_t gi = groups[k++];
             if (!Qualifies43(gi, f)) continue;
             if (Weigh(gi, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
             if (f.planeCount < 1) continue;
@@ -283,7 +283,7 @@ void AIIntercept() {
             // A scramble may change any group: the rest are read afresh, from the next index on.
             interceptors.GroupsChanged();
             const std::vector<int16_t>& fresh = interceptors.Get();
-            k = static_cast<size_t>(std::upper_bound(fresh.begin(), fresh.end(), gi) - fresh.begin()) - 1;
+            k = static_cast<size_t>(std::upper_bound(fresh.begin(), fresh.end(), gi) - fresh.begin());
             if (gDaylight < 50) nightScrambled = true;
             if (r.interceptorCount > f.estStrength / rf.k) break;
         }

@@ -1,4 +1,3 @@
-#include "game/data/owner_lists.h"
 #include "game/data/raids_flights.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
+#include "game/data/owner_lists.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/sim/air/flight_services.h"

@@ -112,6 +112,21 @@ TEST_F(PrimitivesTest, FillCutsTheCallersRectangleToTheClip) {
     EXPECT_FALSE(FillRectColour(nullptr, kRgbWhite, false, s, nullptr));
 }
 
+// Without a rectangle the fill is the whole surface cut to the clip, and a
+// clip reaching past the surface writes nothing beyond it.
+TEST_F(PrimitivesTest, WholeSurfaceFillKeepsToClipAndSurface) {
+    Surface* s = Blank(5, 4);
+    EngRect clip{3, 2, 9, 7};
+    EXPECT_TRUE(FillRectColour(nullptr, kRgbWhite, false, s, &clip));
+    EXPECT_EQ(Read(s, 0, kPal), (std::vector<std::string>{".....", ".....", "...##", "...##"}));
+    Surface* t = Blank(5, 4);
+    EngRect r{4, 0, 6, 3};
+    EXPECT_TRUE(FillRectPixel(&r, kWhite, t, &clip));
+    EXPECT_EQ(Read(t, 0, kPal), (std::vector<std::string>{".....", ".....", "....#", "....."}));
+    EXPECT_TRUE(FillRectPixel(nullptr, kWhite, t, &clip));
+    EXPECT_EQ(Read(t, 0, kPal), Read(s, 0, kPal));
+}
+
 TEST_F(PrimitivesTest, TintScalesEachFieldAndLiftsBlack) {
     struct Case {
         uint16_t in;

@@ -42,12 +42,10 @@ void GetOverviewScale(const StratMap* map, int32_t* rx, int32_t* ry) {
 
 void DrawOverviewFlights(StratMap* map, int32_t side) {
     Surface* s = map->image.surface;
-    if (!s || !gGraphicsActive || !s->pixels || s->width <= 0 || s->height <= 0) return;
+    if (!s) return;
     const OverviewScale sc = ScaleOf(map);
-    const EngRect& clip = map->picture;
-    const EngRect whole{0, 0, s->width, s->height};
-    // Each dot is FillRectColour's 2 x 2 fill within the picture, without
-    // matching its colour again for each of a thousand flights.
+    EngRect clip = map->picture;
+    // Each colour is matched once a frame, not once for each of a thousand dots.
     uint16_t pixel[5] = {};
     bool matched[5] = {};
     for (int32_t f = 0; f < kFlightSprites; f++) {
@@ -57,19 +55,13 @@ void DrawOverviewFlights(StratMap* map, int32_t side) {
         if (mark < 0) mark = 2;
         const int32_t x = PicX(map, sc, p.x), y = PicY(map, sc, p.y);
         EngRect r{x, y, x + 2, y + 2};
-        ClipRect(nullptr, &clip, &r);
-        if (r.right < 0 || r.bottom < 0 || r.left >= s->width || r.top >= s->height) continue;
         if (!matched[mark]) {
             ColourRecord c;
             MatchColour(kDotColour[mark], &c);
             pixel[mark] = c.pixel16;
             matched[mark] = true;
         }
-        s->lost = 0;
-        ClipRect(nullptr, &whole, &r);
-        for (int32_t py = r.top; py < r.bottom; py++)
-            for (int32_t px = r.left; px < r.right; px++)
-                s->pixels[size_t(py) * s->pitch + px] = pixel[mark];
+        FillRectPixel(&r, pixel[mark], s, &clip);
     }
 }
 

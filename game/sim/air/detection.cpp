@@ -5,12 +5,12 @@
 
 #include "game/sim/air/attrition.h"
 
-#include "game/data/owner_lists.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
+#include "game/data/owner_lists.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
