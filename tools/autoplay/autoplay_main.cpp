@@ -13,6 +13,8 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
+#include "game/sim/air/action_minute.h"
+#include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
 #include "tools/autoplay/autoplay.h"
 #include "tools/autoplay/check_mode.h"
@@ -33,6 +35,8 @@ bool gFailed = false;
 bool gBlocks = false;
 bool gTimes = false;
 double gDayStartCpu = 0;
+uint32_t gActionStartTicks = 0;
+int32_t gActionMinutes = 0; // game minutes the day's action played out, tick by tick
 
 // Processor seconds of this process: for the benchmark's per-day figures,
 // never read by the game.
@@ -74,7 +78,12 @@ void OnPhase(uint16_t phase) {
     gCurrentPhase = phase;
     if (gTimes && gDayStartCpu == 0) gDayStartCpu = CpuSeconds(); // the set-up is not a day
     // Nobody presses START on the action screen: the clock runs from its first frame.
-    if (phase == PHASE_ACTION) gPaused = 0;
+    if (phase == PHASE_ACTION) {
+        gPaused = 0;
+        gActionStartTicks = gTickCount;
+    }
+    // Skipped idle time is not played out, at the default pace or here.
+    if (phase == PHASE_END_OF_DAY) gActionMinutes = int32_t(gTickCount - gActionStartTicks) * gTimeStep;
     // The day's autosave was written as the day began, before its planning.
     if (phase == PHASE_ATTACKER_PLANNING && gDay == gSaveDay && !gSaveFile.empty()) {
         if (CopyDailyAutosave(gSaveFile)) {
@@ -94,7 +103,8 @@ void OnPhase(uint16_t phase) {
     std::fflush(stdout);
     if (gTimes) {
         const double now = CpuSeconds();
-        std::fprintf(stderr, "cpu day %d %.3f\n", gDaysPlayed + 1, now - gDayStartCpu);
+        std::fprintf(stderr, "cpu day %d %.3f %d\n", gDaysPlayed + 1, now - gDayStartCpu, gActionMinutes);
+        gActionMinutes = 0;
         gDayStartCpu = now;
     }
     if (gCheckMode) CheckTablesAfterDay();
