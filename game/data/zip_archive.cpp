@@ -5,20 +5,81 @@
 #include <zip.h>
 
 #include <cstring>
+#include <ctime>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
+#include "game/data/deflate_stream.h"
 
-// The fastest level: a save is written every day and packs well even so;
-// libzip would pick its slowest.
-constexpr zip_uint32_t kDeflateLevel = 1;
+namespace {
+
+// An entry deflated by our own encoder, handed to libzip as data already
+// compressed: general-purpose deflate is slow on tables that are mostly
+// zeros, and a save is written every day.
+struct Deflated {
+    std::vector<uint8_t> bytes;
+    uint64_t size = 0; // uncompressed
+    uint32_t crc = 0;
+    time_t made = 0; // the entry's time, which the cipher's check byte also carries
+    uint64_t offset = 0;
+    zip_error_t error{};
+    Deflated() { zip_error_init(&error); }
+    ~Deflated() { zip_error_fini(&error); }
+    Deflated(const Deflated&) = delete;
+    Deflated& operator=(const Deflated&) = delete;
+};
+
+zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* d = static_cast<Deflated*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        d->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const uint64_t left = d->bytes.size() - d->offset;
+        const uint64_t n = len < left ? len : left;
+        std::memcpy(data, d->bytes.data() + d->offset, size_t(n));
+        d->offset += n;
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                    ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+        st->mtime = d->made;
+        st->size = d->size;
+        st->comp_size = d->bytes.size();
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = d->crc;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&d->error, data, len);
+    case ZIP_SOURCE_FREE:
+        return 0; // the writer owns the bytes
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&d->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
 
 struct ZipWriter {
     zip_source_t* image = nullptr; // the archive is made in memory
     zip_t* archive = nullptr;
     std::string path;
     std::string password;
+    std::list<Deflated> entries; // until the archive is closed
     bool failed = false;
 };
 
@@ -50,14 +111,19 @@ ZipWriter* CreateZip(const std::string& path, const char* password) {
 
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
     if (!zip || zip->failed) return false;
-    zip_source_t* src = zip_source_buffer(zip->archive, data, n, 0);
+    Deflated& entry = zip->entries.emplace_back();
+    entry.bytes = DeflateRaw(static_cast<const uint8_t*>(data), size_t(n));
+    entry.size = n;
+    entry.crc = Crc32(static_cast<const uint8_t*>(data), size_t(n));
+    entry.made = time(nullptr);
+    zip_source_t* src = zip_source_function(zip->archive, DeflatedSource, &entry);
     zip_int64_t index = src ? zip_file_add(zip->archive, name, src, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
         if (src) zip_source_free(src);
         zip->failed = true;
         return false;
     }
-    if (zip_set_file_compression(zip->archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
+    if (zip_set_file_compression(zip->archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
         zip_file_set_encryption(zip->archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
                                 zip->password.c_str()) != 0) {
         zip->failed = true;
