@@ -22,7 +22,7 @@ struct DayResult {
     bool loaded = false;
     int32_t minutes = 0;
     int32_t launched = 0, scrambled = 0, raidPlanes = 0;
-    int32_t lost = 0, typeLosses = 0;
+    int32_t lost = 0, lostOnGround = 0, typeLosses = 0;
     int32_t killed = 0, groupKia = 0;
     int32_t sorties[2] = {0, 0};
     int32_t flightsLeft = 0;
@@ -153,6 +153,7 @@ class RaidDayTest : public ::testing::Test {
         // The computer defender sends its own squadrons too: every unit's losses count.
         for (const Group& g : gGroup) {
             out.lost += g.planesLost;
+            out.lostOnGround += g.lostOnGround;
             out.groupKia += g.pilotsKia;
         }
         for (uint32_t i = 1; i < gPlaneCount; ++i) {
@@ -182,7 +183,8 @@ TEST_F(RaidDayTest, AHandPlannedRaidFliesFromTakeOffToLandingTheSameWayEveryRun)
     EXPECT_EQ(first.sorties[0], first.raidPlanes);
     EXPECT_GE(first.sorties[1], 1);
     EXPECT_GE(first.lost, 1) << "the fight cost planes";
-    EXPECT_EQ(first.typeLosses, first.lost);
+    // The raid bombs the defenders' base: planes destroyed there count among their type's losses too.
+    EXPECT_EQ(first.typeLosses, first.lost + first.lostOnGround);
     EXPECT_EQ(first.killed, first.groupKia);
 
     const DayResult second = FlyTheDay(start);
