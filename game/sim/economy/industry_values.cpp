@@ -49,7 +49,7 @@ bool CountsInRegions(int32_t type) {
 // gathered again only then (or for another year).
 constexpr int32_t kTargetTypes = 31;
 struct TargetCandidates {
-    std::vector<int16_t> areas; // every place of type area: the rail areas' candidates
+    std::vector<int16_t> railAreas; // every defender area: the candidates for rail areas in service
     std::vector<int16_t> of[kTargetTypes];
     uint32_t stamp = 0;
     bool late = false;
@@ -59,7 +59,7 @@ struct TargetCandidates {
         if (stamp == LocationLayoutStamp() && late == lateNow) return;
         stamp = LocationLayoutStamp();
         late = lateNow;
-        areas.clear();
+        railAreas.clear();
         for (auto& list : of)
             list.clear();
         for (int32_t i = 1; i < kLocationSlots; ++i) {
@@ -68,7 +68,7 @@ struct TargetCandidates {
             if (type < 0 || type >= kTargetTypes) continue;
             const auto index = static_cast<int16_t>(i);
             if (type == LOC_AREA) {
-                areas.push_back(index);
+                if (l.side == 1) railAreas.push_back(index);
                 if (l.size >= 100) of[LOC_AREA].push_back(index);
                 if (l.capacity > 1) of[LOC_RAILYARD].push_back(index);
             } else {
@@ -199,7 +199,7 @@ void RecalcTargetValues() {
     static TargetCandidates candidates;
     candidates.Refresh();
     // The values change no area's place, side, service or capacity.
-    const ScopedRailAreaList railAreas(candidates.areas.data(), candidates.areas.size());
+    const ScopedRailAreaList railAreas(candidates.railAreas.data(), candidates.railAreas.size());
     gIndustryValue = 0;
     for (int32_t t : {27, 28, 30})
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;
