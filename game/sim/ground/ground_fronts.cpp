@@ -348,6 +348,7 @@ void ReassignCommandZones() {
                 c = 2518;
         }
     }
+    ForgetLocationLayout();
 }
 
 void MakeAnzioFront() {
