@@ -13,6 +13,35 @@ uint32_t Twist(uint32_t current, uint32_t following, uint32_t far) {
     const uint32_t y = (current & 0x80000000u) | (following & 0x7FFFFFFFu);
     return far ^ (y >> 1) ^ ((following & 1u) ? kMatrixA : 0u);
 }
+
+// Four twists at once: the same operations lane by lane.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+Lanes Load(const uint32_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Twists state[from .. to) in place, each entry reading its follower and the
+// entry `offset` away. Each block of four reads its followers before it is
+// stored, and an offset of at least four back reads entries already twisted,
+// as the entry by entry order does.
+void TwistRun(uint32_t* state, int from, int to, int offset) {
+    int i = from;
+    for (; i + kLanes <= to; i += kLanes) {
+        const Lanes current = Load(state + i);
+        const Lanes following = Load(state + i + 1);
+        const Lanes far = Load(state + i + offset);
+        const Lanes y = (current & 0x80000000u) | (following & 0x7FFFFFFFu);
+        const Lanes odd = -(following & 1u);
+        const Lanes twisted = far ^ (y >> 1) ^ (odd & kMatrixA);
+        std::memcpy(state + i, &twisted, sizeof twisted);
+    }
+    for (; i < to; ++i)
+        state[i] = Twist(state[i], state[i + 1], state[i + offset]);
+}
 } // namespace
 
 RandomGenerator gRandom;
@@ -42,11 +71,8 @@ void RandomGenerator::SeedRandom(uint32_t seed) {
 uint32_t RandomGenerator::Regenerate() {
     if (left < -1) SeedRandom(4357u);
     // In place and in ascending order: the last entries read the already twisted first ones.
-    int i = 0;
-    for (; i < kN - kM; ++i)
-        state[i] = Twist(state[i], state[i + 1], state[i + kM]);
-    for (; i < kN - 1; ++i)
-        state[i] = Twist(state[i], state[i + 1], state[i + kM - kN]);
+    TwistRun(state, 0, kN - kM, kM);
+    TwistRun(state, kN - kM, kN - 1, kM - kN);
     state[kN - 1] = Twist(state[kN - 1], state[0], state[kM - 1]);
     left = kN - 1;
     next = &state[1];

@@ -4,6 +4,7 @@
 #include "game/ai/ai_common.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
+#include "game/data/locations.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/map_messages.h"
 
@@ -35,10 +36,13 @@ bool IsWorkingFactory(const Location& l) {
 
 // A place losing a machine or capacity: it falls back to a plain factory at the last point.
 void LoseCapacity(Location& l, int32_t points) {
-    if (l.capacity <= 1)
+    if (l.capacity <= 1) {
         l.type = LOC_FACTORY;
-    else
+        ForgetLocationLayout();
+    } else {
         l.capacity = static_cast<int16_t>(l.capacity - points);
+        ForgetLocationLayout();
+    }
 }
 
 int16_t DispersalDelay(const Location& from, int32_t base) {
@@ -76,7 +80,9 @@ void DisperseFactory(int16_t location) {
         const bool shadow = gYear < 43 && site.type == LOC_FACTORY && site.y < 590 && site.damage == 0;
         if (!shadow && !(site.type == l.type && site.delay > kDormantDelay)) continue;
         site.type = l.type;
+        ForgetLocationLayout();
         site.capacity = 2;
+        ForgetLocationLayout();
         site.delay = DispersalDelay(l, 7);
         LoseCapacity(l, 2);
         return;
@@ -102,7 +108,9 @@ void MoveFactoryMachine(int16_t location, int16_t slot) {
         site.deviceCount[s] = 1;
         site.delay = DispersalDelay(l, 7);
         site.capacity = 1;
+        ForgetLocationLayout();
         site.type = ShadowFactoryType(device, site.type);
+        ForgetLocationLayout();
         --l.deviceCount[slot];
         LoseCapacity(l, 1);
         if (gCurrentSide == 1)
@@ -127,7 +135,9 @@ void MoveFactoryMachine43(int16_t location, int16_t slot) {
         site.deviceSlot[s] = static_cast<uint16_t>(device);
         ++site.deviceCount[s];
         ++site.capacity;
+        ForgetLocationLayout();
         site.type = type;
+        ForgetLocationLayout();
         site.delay = DispersalDelay(l, 30);
         --l.deviceCount[slot];
         LoseCapacity(l, 1);
@@ -183,6 +193,7 @@ void GrowFactories() {
                 if (l.deviceCount[s] < kMaxMachines) ++l.deviceCount[s];
                 l.moveCount = 0;
                 ++l.capacity;
+                ForgetLocationLayout();
             }
             continue;
         }
@@ -192,6 +203,7 @@ void GrowFactories() {
         SaturatingCount(l.moveCount);
         if (l.moveCount > Random(100) + l.capacity * 100 - static_cast<int32_t>(bonus)) {
             ++l.capacity;
+            ForgetLocationLayout();
             l.moveCount = 0;
         }
     }

@@ -133,6 +133,7 @@ template <size_t N> void PlaceDivisions(const DivisionRow (&rows)[N], int16_t co
         std::memset(l.name, 0, sizeof l.name);
         std::memcpy(l.name, name, std::min(std::strlen(name), sizeof l.name));
         l.parent = command;
+        ForgetLocationLayout();
     }
 }
 } // namespace

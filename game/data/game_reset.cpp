@@ -50,6 +50,7 @@ void ForgetTableCaches() {
     ForgetPlaneTableTops();
     ForgetMarkerTableTop();
     ForgetCloudCells();
+    ForgetLocationLayout();
 }
 
 void ClearRecordTables() {

@@ -8,5 +8,6 @@ void ResetGameData();
 // counts.
 void ClearRecordTables();
 // Forgets what is kept beside the tables (the highest slots in use, the
-// cloud cell index): whatever rewrites the tables wholesale calls it.
+// cloud cell index, the lists of places by kind): whatever rewrites the
+// tables wholesale calls it.
 void ForgetTableCaches();

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int32_t kMaxSlotCount = 120;
 
+uint32_t gLayoutStamp = 1;
+
 int32_t LocationIndexCount() {
     return gLocationByXCount <= static_cast<uint32_t>(kLocationSlots)
                ? static_cast<int32_t>(gLocationByXCount)
@@ -70,6 +72,14 @@ template <typename Keep> int16_t NearestIndexedDefender(int32_t x, int32_t y, in
 }
 
 } // namespace
+
+void ForgetLocationLayout() {
+    if (++gLayoutStamp == 0) gLayoutStamp = 1;
+}
+
+uint32_t LocationLayoutStamp() {
+    return gLayoutStamp;
+}
 
 bool InMapBounds(int32_t x, int32_t y) {
     if (x < 0 || y < 0) return false;
@@ -308,4 +318,5 @@ void AssignAreaParents() {
                 l.parent = static_cast<int16_t>(a);
         }
     }
+    ForgetLocationLayout();
 }

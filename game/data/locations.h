@@ -168,6 +168,13 @@ int16_t CreateTroopUnit(int32_t kind, int32_t strength, int32_t x, int32_t y);
 void RefillTroopUnit(int32_t location, int32_t supply);
 
 // Bookkeeping.
+// Whatever changes a place's type, side, size, parent or capacity (or
+// rewrites the table) calls it: the lists of places kept by those fields
+// are built again.
+void ForgetLocationLayout();
+// Changes with every ForgetLocationLayout; never 0, so a list stamped 0 is
+// built on its first use.
+uint32_t LocationLayoutStamp();
 void RebuildLocationIndex();
 void InsertLocationIndex(int32_t location);
 void CountBasedGroups();

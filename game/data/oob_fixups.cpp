@@ -42,6 +42,7 @@ void MoveBelowCommand(int32_t base, int32_t from, int16_t to) {
     for (int32_t k = 0; k < 3 && IsLocationIndex(at); ++k) {
         if (gLocation[at].parent == from) {
             gLocation[at].parent = to;
+            ForgetLocationLayout();
             return;
         }
         at = gLocation[at].parent;

@@ -321,7 +321,10 @@ void AttachSecondaryAirfield(int32_t location) {
         int32_t d = MapDistance(l.x, l.y, p.x, p.y);
         if (best < 0 || d < bestDist) best = j, bestDist = d;
     }
-    if (best > 0) l.parent = static_cast<int16_t>(best);
+    if (best > 0) {
+        l.parent = static_cast<int16_t>(best);
+        ForgetLocationLayout();
+    }
 }
 
 void ConvertLocations() {
@@ -427,6 +430,7 @@ void ConvertLocations() {
         AttachSecondaryAirfield(i);
     }
     gLocationCount = kLocationSlots - 1;
+    ForgetLocationLayout();
     RebuildLocationIndex();
     AssignAreaParents();
     std::memset(gMarker, 0, sizeof gMarker);

@@ -34,6 +34,7 @@ int16_t AllocTempLocation() {
         Location& l = gLocation[i];
         if (l.x < 1 && l.y < 1) {
             std::memset(&l, 0, sizeof l);
+            ForgetLocationLayout();
             return static_cast<int16_t>(i);
         }
     }
@@ -75,6 +76,7 @@ int16_t CreateTroopUnit(int32_t kind, int32_t strength, int32_t x, int32_t y) {
     }
     l.capacity = static_cast<int16_t>(capacity);
     l.size = l.capacity;
+    ForgetLocationLayout();
     l.reportedCapacity =
         static_cast<int16_t>(RandomFrom1(static_cast<uint32_t>(l.capacity)) + l.capacity / 4);
     return slot;

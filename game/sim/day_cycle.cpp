@@ -1,6 +1,9 @@
 #include "game/sim/day_cycle.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -65,6 +68,67 @@ void ScaleStocks(bool fuel, int64_t scale) {
         stock = static_cast<int32_t>(int64_t(stock) * scale / 100);
     }
 }
+
+// The places marker damage reaches: small industry takes its own markers'
+// damage, a large place sums its own and its children's markers.
+struct MarkerDamagePlaces {
+    enum : uint8_t { kUntouched, kIndustry, kLarge };
+    uint32_t stamp = 0;
+    std::vector<int32_t> touched; // ascending
+    uint8_t kind[kLocationSlots] = {};
+    // A large place's children, ascending: childList[childStart[i]..childStart[i + 1]).
+    int32_t childStart[kLocationSlots + 1] = {};
+    int32_t childList[kLocationSlots] = {};
+    // Each place whose markers are read has a slot of its own; -1 for the others.
+    int32_t ownerSlot[kLocationSlots] = {};
+    int32_t owners = 0;
+
+    void Refresh() {
+        if (stamp == LocationLayoutStamp()) return;
+        stamp = LocationLayoutStamp();
+        static int16_t parent[kLocationSlots];
+        touched.clear();
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& l = gLocation[i];
+            parent[i] = l.parent;
+            kind[i] = kUntouched;
+            if (l.type == -1 || l.side != 1) continue;
+            if (l.size < 101 && IsIndustrialType(l.type))
+                kind[i] = kIndustry;
+            else if (l.size > 199 && l.type != LOC_TROOPS)
+                kind[i] = kLarge;
+            else
+                continue;
+            touched.push_back(i);
+        }
+        // Only a large place counts its children's markers, and never itself as its own child.
+        auto largeParent = [&](int32_t i) {
+            const int32_t p = parent[i];
+            return IsLocationIndex(p) && p != i && kind[p] == kLarge ? p : -1;
+        };
+        std::fill(std::begin(childStart), std::end(childStart), 0);
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            if (const int32_t p = largeParent(i); p >= 0) ++childStart[p + 1];
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            childStart[i + 1] += childStart[i];
+        static int32_t fill[kLocationSlots];
+        std::copy_n(childStart, kLocationSlots, fill);
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            if (const int32_t p = largeParent(i); p >= 0) childList[fill[p]++] = i;
+
+        std::fill(std::begin(ownerSlot), std::end(ownerSlot), -1);
+        owners = 0;
+        auto own = [&](int32_t i) {
+            if (ownerSlot[i] < 0) ownerSlot[i] = owners++;
+        };
+        for (const int32_t i : touched) {
+            own(i);
+            if (kind[i] != kLarge) continue;
+            for (int32_t k = childStart[i]; k < childStart[i + 1]; ++k)
+                own(childList[k]);
+        }
+    }
+};
 
 } // namespace
 
@@ -214,58 +278,43 @@ void CounterNavigationAids() {
 }
 
 void ApplyMarkerDamage() {
-    // Markers and child places by owner, each in ascending index order, so a
-    // location visits exactly what a scan of the whole table would. One look
-    // at every place first picks out the few that take damage here.
-    enum : uint8_t { kUntouched, kIndustry, kLarge };
-    static uint8_t kind[kLocationSlots];
-    static int16_t parent[kLocationSlots];
-    static int32_t touched[kLocationSlots];
-    int32_t touchedCount = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        parent[i] = l.parent;
-        kind[i] = kUntouched;
-        if (l.type == -1 || l.side != 1) continue;
-        if (l.size < 101 && IsIndustrialType(l.type))
-            kind[i] = kIndustry;
-        else if (l.size > 199 && l.type != LOC_TROOPS)
-            kind[i] = kLarge;
-        else
-            continue;
-        touched[touchedCount++] = i;
-    }
+    // The places that take damage here, their children and whose markers
+    // they read depend on the places' kinds, sides, sizes and parents only,
+    // so they are worked out again only after one of those changed.
+    static MarkerDamagePlaces places;
+    places.Refresh();
 
-    static int32_t markerStart[kLocationSlots + 1];
-    static int32_t markerList[kMarkerSlots];
-    static int32_t childStart[kLocationSlots + 1];
-    static int32_t childList[kLocationSlots];
+    // Each owner's markers in ascending index order, so a place visits
+    // exactly what a scan of the whole table would.
+    static int32_t head[kLocationSlots];
+    static int32_t tail[kLocationSlots];
+    static int32_t next[kMarkerSlots];
+    std::fill_n(head, places.owners, -1);
+    std::fill_n(tail, places.owners, -1);
     const uint32_t markers = gMarkerCount < uint32_t(kMarkerSlots) ? gMarkerCount : uint32_t(kMarkerSlots);
-    auto bucket = [](int32_t* start, int32_t* list, uint32_t n, auto owner) {
-        std::memset(start, 0, sizeof(int32_t) * (kLocationSlots + 1));
-        for (uint32_t k = 0; k < n; ++k)
-            if (const int32_t o = owner(k); IsLocationIndex(o)) ++start[o + 1];
-        for (int32_t i = 0; i < kLocationSlots; ++i)
-            start[i + 1] += start[i];
-        static int32_t fill[kLocationSlots];
-        std::memcpy(fill, start, sizeof fill);
-        for (uint32_t k = 0; k < n; ++k)
-            if (const int32_t o = owner(k); IsLocationIndex(o)) list[fill[o]++] = int32_t(k);
+    for (uint32_t m = 0; m < markers; ++m) {
+        const int32_t o = gMarker[m].location;
+        if (!IsLocationIndex(o)) continue;
+        const int32_t slot = places.ownerSlot[o];
+        if (slot < 0) continue;
+        next[m] = -1;
+        if (tail[slot] < 0)
+            head[slot] = int32_t(m);
+        else
+            next[tail[slot]] = int32_t(m);
+        tail[slot] = int32_t(m);
+    }
+    auto forMarkersOf = [&](int32_t owner, auto visit) {
+        for (int32_t m = head[places.ownerSlot[owner]]; m >= 0; m = next[m])
+            visit(m);
     };
-    bucket(markerStart, markerList, markers, [](uint32_t m) { return int32_t(gMarker[m].location); });
-    // Only a large place counts its children's markers, and never itself as its own child.
-    bucket(childStart, childList, kLocationSlots, [](uint32_t i) {
-        const int32_t p = parent[i];
-        return IsLocationIndex(p) && p != int32_t(i) && kind[p] == kLarge ? p : -1;
-    });
 
-    for (int32_t t = 0; t < touchedCount; ++t) {
-        const int32_t i = touched[t];
+    for (const int32_t i : places.touched) {
         Location& l = gLocation[i];
-        if (kind[i] == kIndustry) {
+        if (places.kind[i] == MarkerDamagePlaces::kIndustry) {
             const int32_t n = l.type == LOC_AREA ? l.capacity * 10 : l.size;
-            for (int32_t k = markerStart[i]; k < markerStart[i + 1]; ++k) {
-                Marker& mk = gMarker[markerList[k]];
+            forMarkersOf(i, [&](int32_t m) {
+                Marker& mk = gMarker[m];
                 if (mk.x == l.x && mk.y == l.y && l.capacity > 1 && l.damage < mk.destruction) {
                     for (int32_t d = 0; d < mk.destruction; ++d)
                         if (Random(500) < n && l.damage < mk.destruction)
@@ -273,7 +322,7 @@ void ApplyMarkerDamage() {
                 }
                 mk.destruction = 0;
                 mk.damage = 0;
-            }
+            });
             continue;
         }
 
@@ -285,20 +334,19 @@ void ApplyMarkerDamage() {
         int32_t railMarker = -1;
         auto addMarkersOf = [&](int32_t owner) {
             const Location& o = gLocation[owner];
-            for (int32_t k = markerStart[owner]; k < markerStart[owner + 1]; ++k) {
-                const Marker& mk = gMarker[markerList[k]];
+            forMarkersOf(owner, [&](int32_t m) {
+                const Marker& mk = gMarker[m];
                 total += mk.destruction + mk.damage / 2;
                 fires += mk.fire;
-                if (mk.x == o.x && mk.y == o.y && o.type == LOC_AREA && o.capacity > 1 &&
-                    markerList[k] > railMarker) {
+                if (mk.x == o.x && mk.y == o.y && o.type == LOC_AREA && o.capacity > 1 && m > railMarker) {
                     rail = mk.destruction;
-                    railMarker = markerList[k];
+                    railMarker = m;
                 }
-            }
+            });
         };
         addMarkersOf(i);
-        for (int32_t k = childStart[i]; k < childStart[i + 1]; ++k)
-            addMarkersOf(childList[k]);
+        for (int32_t k = places.childStart[i]; k < places.childStart[i + 1]; ++k)
+            addMarkersOf(places.childList[k]);
         int64_t pct = total / area;
         pct = pct < 0 ? 0 : (pct > 100 ? 100 : pct);
         rail = rail > 200 ? 200 : rail;

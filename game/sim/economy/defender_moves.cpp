@@ -258,7 +258,10 @@ void MoveRow(int32_t trigger, bool testX, int32_t testCommand, std::initializer_
         if (inRow(parent) && test(gLocationPos[g.base])) Withdraw(gi, 2, parent);
     }
     for (int32_t i = 0; i < kLocationSlots; ++i)
-        if (inRow(gLocation[i].parent) && test(gLocationPos[i])) gLocation[i].parent = 2526;
+        if (inRow(gLocation[i].parent) && test(gLocationPos[i])) {
+            gLocation[i].parent = 2526;
+            ForgetLocationLayout();
+        }
     for (const CommandMove& m : moves) {
         gLocation[m.command].x = m.x;
         gLocation[m.command].y = m.y;
@@ -414,6 +417,7 @@ void BuildAirForce(int32_t command) {
         l.x = 955;
         l.y = 1095;
         l.type = LOC_HQ;
+        ForgetLocationLayout();
         l.altType = 5;
         gLocationPos[2520].x = 955;
         gLocationPos[2520].y = 1095;

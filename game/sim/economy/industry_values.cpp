@@ -41,24 +41,41 @@ bool CountsInRegions(int32_t type) {
            type == LOC_PORT || type == LOC_V_SITE || type == LOC_TROOPS;
 }
 
-// The places that can be targets of each type by their kind alone, ascending.
-// A place's kind does not change while the values are worked out, so a pass
-// over a type's candidates sees the places the whole table would give.
+// The places that can be targets of each type by their kind alone, ascending,
+// leaving out those whose side, size or capacity keeps them from counting:
+// areas under 100 count toward nothing, an area is a railyard from a
+// capacity of 2, and a region takes in defender places only. Those fields
+// change through the place services, which say so, so the lists are
+// gathered again only then (or for another year).
 constexpr int32_t kTargetTypes = 31;
 struct TargetCandidates {
+    std::vector<int16_t> railAreas; // every defender area: the candidates for rail areas in service
     std::vector<int16_t> of[kTargetTypes];
+    uint32_t stamp = 0;
+    bool late = false;
 
-    void Gather() {
+    void Refresh() {
+        const bool lateNow = gYear >= 43;
+        if (stamp == LocationLayoutStamp() && late == lateNow) return;
+        stamp = LocationLayoutStamp();
+        late = lateNow;
+        railAreas.clear();
         for (auto& list : of)
             list.clear();
         for (int32_t i = 1; i < kLocationSlots; ++i) {
-            const int32_t type = gLocation[i].type;
+            const Location& l = gLocation[i];
+            const int32_t type = l.type;
             if (type < 0 || type >= kTargetTypes) continue;
             const auto index = static_cast<int16_t>(i);
-            of[type].push_back(index);
-            if (type == LOC_AREA) of[LOC_RAILYARD].push_back(index);
+            if (type == LOC_AREA) {
+                if (l.side == 1) railAreas.push_back(index);
+                if (l.size >= 100) of[LOC_AREA].push_back(index);
+                if (l.capacity > 1) of[LOC_RAILYARD].push_back(index);
+            } else {
+                of[type].push_back(index);
+            }
             // Before 1943 no place is a region's target but by its own type.
-            if (gYear >= 43 && CountsInRegions(type))
+            if (late && l.side == 1 && CountsInRegions(type))
                 for (int32_t region : {LOC_REGION_AVALANCHE, LOC_REGION_OVERLORD, LOC_REGION_BALKANS})
                     of[region].push_back(index);
         }
@@ -166,17 +183,23 @@ void RecalcTroopStrength(int32_t location) {
     int32_t guns = 0;
     for (int32_t s = 4; s < 8; ++s)
         guns += l.deviceCount[s];
-    l.size = static_cast<int16_t>(size);
+    if (l.size != static_cast<int16_t>(size)) {
+        l.size = static_cast<int16_t>(size);
+        ForgetLocationLayout();
+    }
     l.aaGuns = static_cast<uint8_t>(guns);
-    l.capacity = static_cast<int16_t>((125 - l.damage) * static_cast<int16_t>(size) / 125);
+    const auto capacity = static_cast<int16_t>((125 - l.damage) * static_cast<int16_t>(size) / 125);
+    if (l.capacity != capacity) {
+        l.capacity = capacity;
+        ForgetLocationLayout();
+    }
 }
 
 void RecalcTargetValues() {
     static TargetCandidates candidates;
-    candidates.Gather();
+    candidates.Refresh();
     // The values change no area's place, side, service or capacity.
-    const std::vector<int16_t>& areas = candidates.of[LOC_AREA];
-    const ScopedRailAreaList railAreas(areas.data(), areas.size());
+    const ScopedRailAreaList railAreas(candidates.railAreas.data(), candidates.railAreas.size());
     gIndustryValue = 0;
     for (int32_t t : {27, 28, 30})
         gTargetTypeValue[t] = gTargetTypeValueReported[t] = 0;

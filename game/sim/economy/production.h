@@ -15,8 +15,8 @@ int32_t FindNearestRailArea(int32_t location, int32_t minCapacity);
 class ScopedRailAreaList {
   public:
     ScopedRailAreaList();
-    // From a pass that has the places of type area at hand: every one of
-    // them, ascending, among any others.
+    // From a pass that has the defender's places of type area at hand:
+    // every one of them, ascending, among any others.
     ScopedRailAreaList(const int16_t* places, size_t count);
     ~ScopedRailAreaList();
     ScopedRailAreaList(const ScopedRailAreaList&) = delete;

@@ -248,6 +248,7 @@ void AddNewTroops() {
         Location& l = gLocation[slot];
         SetPlaceName(l, a.name);
         l.parent = l.x < 600 ? kWestCommand : kItalyCommand;
+        ForgetLocationLayout();
         if (gDay > 0) ShowMessage(1, "%.20s is assigned to %.20s%209@", l.name, gLocation[l.parent].name);
     }
     RebuildLocationIndex();

@@ -156,6 +156,7 @@ void MakePlaces(const FrontPlaces& f, const Point (&at)[N], const int16_t* delay
         // A reused slot keeps nothing of the place that was lost there.
         std::memset(&l, 0, sizeof l);
         std::memset(&p, 0, sizeof p);
+        ForgetLocationLayout();
         SetPlaceName(l, f.name);
         l.x = at[k].x;
         l.y = at[k].y;
@@ -251,6 +252,7 @@ void ChangeAirfieldHands(int32_t place) {
     }
     l.parent = l.groundLink;
     l.side = 0;
+    ForgetLocationLayout();
     gLocationPos[place].side = 0;
     gLocationPos[place].iconType = 8;
     l.altType = 8;
@@ -298,6 +300,7 @@ void LosePlace(int32_t place) {
     l.delay = 9999;
     l.captureTimer = 0;
     l.side = 0;
+    ForgetLocationLayout();
     l.groundLink = 6000;
     l.altType = 0;
     l.x = -1;
@@ -345,6 +348,7 @@ void ReassignCommandZones() {
                 c = 2518;
         }
     }
+    ForgetLocationLayout();
 }
 
 void MakeAnzioFront() {

@@ -14,7 +14,14 @@ void RecountTroopStrength(int32_t location) {
         else
             guns += l.deviceCount[s];
     }
-    l.size = static_cast<int16_t>(size);
+    if (l.size != static_cast<int16_t>(size)) {
+        l.size = static_cast<int16_t>(size);
+        ForgetLocationLayout();
+    }
     l.aaGuns = static_cast<uint8_t>(guns);
-    l.capacity = static_cast<int16_t>((125 - l.damage) * l.size / 125);
+    const auto capacity = static_cast<int16_t>((125 - l.damage) * l.size / 125);
+    if (l.capacity != capacity) {
+        l.capacity = capacity;
+        ForgetLocationLayout();
+    }
 }

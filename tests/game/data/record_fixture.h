@@ -87,6 +87,7 @@ class RecordTest : public ::testing::Test {
         l.y = y;
         l.size = size;
         l.parent = -1;
+        ForgetLocationLayout(); // a place made or remade in the table directly
         gLocationPos[i].x = x;
         gLocationPos[i].y = y;
         gLocationPos[i].side = side;

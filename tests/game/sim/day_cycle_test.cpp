@@ -2,6 +2,7 @@
 // daily oil and fuel use, on small hand-built fixtures.
 #include <gtest/gtest.h>
 
+#include "game/ai/factory_moves.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/weather.h"
 #include "tests/game/data/record_fixture.h"
@@ -165,6 +166,30 @@ TEST_F(DayCycleTest, LargePlaceCountsItsOwnAndItsChildrensMarkersInIndexOrder) {
         EXPECT_EQ(gMarker[1].destruction, 0);
         EXPECT_EQ(gLocation[c.plant].damage, 0) << "no marker on the plant's own point";
     }
+}
+
+TEST_F(DayCycleTest, MarkerDamageFollowsPlacesThatTheirServicesChange) {
+    // Which places take damage is kept between passes: a parent the area
+    // pass sets and a kind a dispersal changes reach the next pass.
+    Location& city = Place(20, LOC_AREA, 1, 300, 300, 400); // area 50
+    city.capacity = 1;
+    Place(21, 9, 1, 301, 300, 150); // neither spends nor sums markers
+    MarkerAt(0, 20, 290, 300, 1000);
+    MarkerAt(1, 21, 301, 300, 1500);
+    Place(30, 9, 1, 500, 500, 50).capacity = 10;
+    Location& site = Place(31, LOC_FACTORY, 1, 600, 100, 50);
+    MarkerAt(2, 31, 600, 100, 40);
+    ApplyMarkerDamage();
+    EXPECT_EQ(city.damage, 20);
+    EXPECT_EQ(gMarker[2].destruction, 40) << "a plain factory takes no marker damage";
+
+    AssignAreaParents();
+    ASSERT_EQ(gLocation[21].parent, 20);
+    DisperseFactory(30);
+    ASSERT_EQ(site.type, 9);
+    ApplyMarkerDamage();
+    EXPECT_EQ(city.damage, 50) << "the city sums its new child's markers";
+    EXPECT_EQ(gMarker[2].destruction, 0) << "the site spends its markers as a plant";
 }
 
 TEST_F(DayCycleTest, AaSitesAtAPlaceAddTheirGunsAndNameTheirHost) {

@@ -103,6 +103,23 @@ TEST_F(IndustryTest, BigWeekWeighsAircraftFactoriesDouble) {
     EXPECT_EQ(gIndustryValue, 200 + 100);
 }
 
+TEST_F(IndustryTest, ARegionCountsATroopUnitMadeSinceTheLastRecalculation) {
+    gYear = 43;
+    for (int32_t d : {90, 91, 92, 93})
+        gDevice[d].effectiveness = 1;
+    RecalcTargetValues();
+    const int32_t before = gTargetTypeValue[LOC_REGION_OVERLORD];
+    const int16_t unit = CreateTroopUnit(1, 1, 200, 300);
+    ASSERT_GT(unit, 0);
+    RecalcTargetValues();
+    const int32_t after = gTargetTypeValue[LOC_REGION_OVERLORD];
+    EXPECT_EQ(after - before, gLocation[unit].capacity / 10);
+    EXPECT_GT(after, before);
+    ForgetLocationLayout();
+    RecalcTargetValues();
+    EXPECT_EQ(gTargetTypeValue[LOC_REGION_OVERLORD], after) << "as a fresh gathering finds";
+}
+
 TEST_F(IndustryTest, TroopStrengthFromEquipment) {
     Dev(62, DEV_GUN, 0, 30);
     Location& t = Place(40, LOC_TROOPS, 1, 600, 600);

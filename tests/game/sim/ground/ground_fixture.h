@@ -46,6 +46,7 @@ class GroundTest : public ::testing::Test {
         l.y = y;
         l.side = 1;
         l.parent = parent;
+        ForgetLocationLayout(); // a place made or remade in the table directly
         l.name[0] = 'P';
         gLocationPos[i].x = x;
         gLocationPos[i].y = y;
