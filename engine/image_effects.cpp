@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -61,25 +62,48 @@ uint16_t KeyOf(const Image* img) {
 }
 
 // Outline pixels around the opaque shape of source into dst (two larger),
-// which holds fill everywhere before.
+// which holds fill everywhere before. Each opaque pixel at (x, y) lands at
+// (x + 1, y + 1) and rings the fill of the three by three block from (x, y);
+// a pixel equal to fill can still be ringed by an opaque pixel after it.
 void Outline(const Image* source, Surface* dst, uint16_t outline, uint16_t fill) {
     const Surface* src = source->surface;
-    int32_t w = std::min(source->width, src->width), h = std::min(source->height, src->height);
-    uint16_t key = KeyOf(source);
-    for (int32_t y = 0; y < h; y++) {
-        for (int32_t x = 0; x < w; x++) {
-            uint16_t p = src->pixels[size_t(y) * src->pitch + x];
-            if (p == key) continue;
-            for (int32_t by = y; by <= y + 2; by++) {
-                if (by >= dst->height) break;
-                for (int32_t bx = x; bx <= x + 2; bx++) {
-                    if (bx >= dst->width) break;
-                    uint16_t& q = dst->pixels[size_t(by) * dst->pitch + bx];
-                    if (q == fill) q = outline;
-                }
+    const int32_t w = std::min(source->width, src->width), h = std::min(source->height, src->height);
+    const uint16_t key = KeyOf(source);
+    const int32_t dw = std::min(dst->width, w + 2), dh = std::min(dst->height, h + 2);
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+    auto opaque = [&](int32_t x, int32_t y) {
+        return x >= 0 && x < w && y >= 0 && y < h && src->pixels[size_t(y) * src->pitch + x] != key;
+    };
+    // near[r % 3][X]: row r of the source has an opaque pixel in columns X - 2 to X.
+    std::vector<uint8_t> near(size_t(3) * size_t(dw), 0);
+    for (int32_t y = 0; y < dh; y++) {
+        uint8_t* ring = near.data() + size_t(y % 3) * size_t(dw);
+        if (y < h) {
+            const uint16_t* row = src->pixels + size_t(y) * src->pitch;
+            uint8_t a = 0, b = 0; // the two columns before
+            for (int32_t x = 0; x < dw; x++) {
+                const uint8_t c = x < w && row[x] != key;
+                ring[x] = a | b | c;
+                a = b;
+                b = c;
             }
-            if (x + 1 < dst->width && y + 1 < dst->height)
-                dst->pixels[size_t(y + 1) * dst->pitch + x + 1] = p;
+        } else {
+            std::fill_n(ring, dw, uint8_t(0));
+        }
+        const uint8_t* r0 = near.data();
+        const uint8_t* r1 = r0 + dw;
+        const uint8_t* r2 = r1 + dw;
+        uint16_t* out = dst->pixels + size_t(y) * dst->pitch;
+        const uint16_t* above = y >= 1 && y - 1 < h ? src->pixels + size_t(y - 1) * src->pitch : nullptr;
+        for (int32_t x = 0; x < dw; x++) {
+            const bool ringed = r0[x] | r1[x] | r2[x];
+            if (above && x >= 1 && x - 1 < w && above[x - 1] != key) {
+                const uint16_t p = above[x - 1];
+                const bool later = p == fill && (opaque(x, y - 1) || ring[x]);
+                out[x] = later ? outline : p;
+            } else if (ringed && out[x] == fill) {
+                out[x] = outline;
+            }
         }
     }
 }
