@@ -43,8 +43,24 @@ void DecodePaletteRow(const BmpLayout& l, const uint8_t* src, uint16_t* dst) {
     }
 }
 
-void DecodeRow24(const uint8_t* src, uint16_t* dst, int32_t width) {
-    for (int32_t x = 0; x < width; x++, src += 3)
+// Eight pixels at a time: each 3-byte pixel widened to a word of its own
+// (blue, green, red, red again) and packed as RgbTo565 packs a colour.
+[[gnu::target_clones("avx2", "default")]] void DecodeRow24(const uint8_t* src, uint16_t* dst, int32_t width) {
+    using Bytes = uint8_t __attribute__((vector_size(32)));
+    using Words = uint32_t __attribute__((vector_size(32)));
+    using Pixels = uint16_t __attribute__((vector_size(16)));
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8, src += 24) {
+        Bytes b{};
+        __builtin_memcpy(&b, src, 24);
+        const Words w =
+            Words(__builtin_shufflevector(b, b, 0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 11, 12, 13, 14,
+                                          14, 15, 16, 17, 17, 18, 19, 20, 20, 21, 22, 23, 23));
+        const Pixels p =
+            __builtin_convertvector((w >> 8 & 0xF800) | (w >> 5 & 0x07E0) | (w >> 3 & 0x001F), Pixels);
+        __builtin_memcpy(dst + x, &p, sizeof p);
+    }
+    for (; x < width; x++, src += 3)
         dst[x] = uint16_t((uint32_t(src[2]) << 8 & 0xF800) | (uint32_t(src[1]) << 3 & 0x07E0) | src[0] >> 3);
 }
 

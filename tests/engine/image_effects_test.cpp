@@ -117,6 +117,11 @@ TEST_F(ImageEffectsTest, OutlineMatchesAStampOfEveryOpaquePixel) {
         {{"kmk", "mmm", "kmk"}, kBlue}, // the fill's value inside the shape
         {{"mka", "kkk", "amk", "kmk"}, kBlue},
         {{"akm", "kmk", "mka"}, kMagenta}, // keyed on the fill itself
+        // Wider than a pass of sixteen: shapes across its seams.
+        {{"kkkkkkkkkkkkkkkaakkkkkkkkkkkkkkkkma", "kaaaakkkkkkkkkkaakkkkkkbbkkkkkkkkkk",
+          "kakmakkkkkkkkkkkkkkkkkkbbkkkkmkkkka", "kaaaakkkkkkkkkkkkkmkkkkkkkkkkkkkkkk"},
+         kBlue},
+        {{"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"}, kBlue},
     };
     for (size_t n = 0; n < std::size(cases); n++) {
         const Case& c = cases[n];

@@ -158,7 +158,8 @@ TEST_F(ImageLoadTest, DecodesEveryPixelWidth) {
         const char* what;
         std::vector<uint8_t> bytes;
         std::vector<uint16_t> want; // top row first
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"one bit", RawBmp(5, 1, 0, {0x000000, 0xFFFFFF}, {{0xB0}}), {0xFFFF, 0, 0xFFFF, 0xFFFF, 0}},
         {"core header, 24 bits",
          RawBmp(2, 24, 0, {}, {{0x56, 0x34, 0x12, 0, 0, 0xFF}}, true),
@@ -176,6 +177,13 @@ TEST_F(ImageLoadTest, DecodesEveryPixelWidth) {
          {0x11AA}},
         {"two rows, bottom up", RawBmp(1, 24, 0, {}, {{0xFF, 0, 0}, {0, 0xFF, 0}}), {kBlue, kGreen}},
     };
+    // A row long enough for the eight-at-a-time pass and its tail.
+    auto shade = [](int32_t x, int32_t y) { return uint32_t(x * 0x0B1D37 + y * 0x3F0A05) & 0xFFFFFF; };
+    std::vector<uint16_t> shades;
+    for (int32_t y = 0; y < 2; y++)
+        for (int32_t x = 0; x < 19; x++)
+            shades.push_back(RgbTo565(shade(x, y)));
+    cases.push_back({"19 pixels a row", MakeBmp(19, 2, 24, false, +shade), shades});
     for (const Case& c : cases) {
         Bitmap bmp;
         ASSERT_TRUE(DecodeBmp(c.bytes.data(), c.bytes.size(), &bmp)) << c.what;
