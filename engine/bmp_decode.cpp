@@ -50,9 +50,10 @@ void DecodePaletteRow(const BmpLayout& l, const uint8_t* src, uint16_t* dst) {
     using Words = uint32_t __attribute__((vector_size(32)));
     using Pixels = uint16_t __attribute__((vector_size(16)));
     int32_t x = 0;
-    for (; x + 8 <= width; x += 8, src += 24) {
-        Bytes b{};
-        __builtin_memcpy(&b, src, 24);
+    // 32 bytes are read for 24: while three more pixels follow, all of the row's.
+    for (; x + 11 <= width; x += 8, src += 24) {
+        Bytes b;
+        __builtin_memcpy(&b, src, sizeof b);
         const Words w =
             Words(__builtin_shufflevector(b, b, 0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 11, 12, 13, 14,
                                           14, 15, 16, 17, 17, 18, 19, 20, 20, 21, 22, 23, 23));
