@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -60,27 +61,114 @@ uint16_t KeyOf(const Image* img) {
     return img->keyColour.pixel16;
 }
 
-// Outline pixels around the opaque shape of source into dst (two larger),
-// which holds fill everywhere before.
+// Sixteen lanes of pixels, for the row passes below.
+using Lanes = uint16_t __attribute__((vector_size(32)));
+
+// The rings of one source row: ring[X] marks an opaque pixel in columns
+// X - 2 to X (X below n). opaque holds the row's marks two columns in, and
+// zero past cols.
+[[gnu::target_clones("avx2", "default")]] void RingRow(const uint16_t* row, int32_t cols, uint16_t key,
+                                                       uint16_t* opaque, uint16_t* ring, int32_t n) {
+    Lanes vKey;
+    for (int32_t i = 0; i < 16; i++)
+        vKey[i] = key;
+    int32_t x = 0;
+    for (; x + 16 <= cols; x += 16) {
+        Lanes p;
+        __builtin_memcpy(&p, row + x, sizeof p);
+        const Lanes o = Lanes(p != vKey);
+        __builtin_memcpy(opaque + x + 2, &o, sizeof o);
+    }
+    for (; x < cols; x++)
+        opaque[x + 2] = row[x] != key ? 0xFFFF : 0;
+    x = 0;
+    for (; x + 16 <= n; x += 16) {
+        Lanes a, b, c;
+        __builtin_memcpy(&a, opaque + x, sizeof a);
+        __builtin_memcpy(&b, opaque + x + 1, sizeof b);
+        __builtin_memcpy(&c, opaque + x + 2, sizeof c);
+        const Lanes r = a | b | c;
+        __builtin_memcpy(ring + x, &r, sizeof r);
+    }
+    for (; x < n; x++)
+        ring[x] = opaque[x] | opaque[x + 1] | opaque[x + 2];
+}
+
+// One row of an outline: each pixel from the source row above it (shifted
+// one right, key where there is none; n + 1 pixels) and from the rings of
+// the three rows above and at it.
+[[gnu::target_clones("avx2", "default")]] void OutlineRow(uint16_t* out, int32_t n, const uint16_t* above,
+                                                          const uint16_t* r0, const uint16_t* r1,
+                                                          const uint16_t* r2, const uint16_t* ring,
+                                                          uint16_t key, uint16_t outline, uint16_t fill) {
+    Lanes vKey, vOutline, vFill;
+    for (int32_t i = 0; i < 16; i++) {
+        vKey[i] = key;
+        vOutline[i] = outline;
+        vFill[i] = fill;
+    }
+    int32_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        Lanes p, next, a, b, c, at;
+        __builtin_memcpy(&p, above + x, sizeof p);
+        __builtin_memcpy(&next, above + x + 1, sizeof next);
+        __builtin_memcpy(&a, r0 + x, sizeof a);
+        __builtin_memcpy(&b, r1 + x, sizeof b);
+        __builtin_memcpy(&c, r2 + x, sizeof c);
+        __builtin_memcpy(&at, ring + x, sizeof at);
+        const Lanes ringed = Lanes((a | b | c) != Lanes{});
+        const Lanes later = Lanes(p == vFill) & (Lanes(next != vKey) | Lanes(at != Lanes{}));
+        const Lanes kept = (ringed & vOutline) | (~ringed & vFill);
+        const Lanes landed = (later & vOutline) | (~later & p);
+        const Lanes opaque = Lanes(p != vKey);
+        const Lanes mixed = (opaque & landed) | (~opaque & kept);
+        __builtin_memcpy(out + x, &mixed, sizeof mixed);
+    }
+    for (; x < n; x++) {
+        const uint16_t p = above[x];
+        const bool ringed = (r0[x] | r1[x] | r2[x]) != 0;
+        // A pixel equal to fill is ringed by an opaque pixel after it.
+        const bool later = p == fill && (above[x + 1] != key || ring[x] != 0);
+        out[x] = p != key ? (later ? outline : p) : (ringed ? outline : fill);
+    }
+}
+
+// The outline of the opaque shape of source over all of dst (two larger),
+// the rest fill: as if dst held fill and each opaque pixel at (x, y), in
+// rows from the top, rang the fill of the three by three block from (x, y)
+// with the outline and then landed at (x + 1, y + 1).
 void Outline(const Image* source, Surface* dst, uint16_t outline, uint16_t fill) {
     const Surface* src = source->surface;
-    int32_t w = std::min(source->width, src->width), h = std::min(source->height, src->height);
-    uint16_t key = KeyOf(source);
-    for (int32_t y = 0; y < h; y++) {
-        for (int32_t x = 0; x < w; x++) {
-            uint16_t p = src->pixels[size_t(y) * src->pitch + x];
-            if (p == key) continue;
-            for (int32_t by = y; by <= y + 2; by++) {
-                if (by >= dst->height) break;
-                for (int32_t bx = x; bx <= x + 2; bx++) {
-                    if (bx >= dst->width) break;
-                    uint16_t& q = dst->pixels[size_t(by) * dst->pitch + bx];
-                    if (q == fill) q = outline;
-                }
-            }
-            if (x + 1 < dst->width && y + 1 < dst->height)
-                dst->pixels[size_t(y + 1) * dst->pitch + x + 1] = p;
-        }
+    const int32_t w = std::max(0, std::min(source->width, src->width));
+    const int32_t h = std::max(0, std::min(source->height, src->height));
+    const uint16_t key = KeyOf(source);
+    const int32_t dw = std::min(dst->width, w + 2), dh = std::min(dst->height, h + 2);
+    const bool shape = w > 0 && h > 0 && dw > 0 && dh > 0;
+    for (int32_t y = 0; y < dst->height; y++) {
+        uint16_t* row = dst->pixels + size_t(y) * dst->pitch;
+        std::fill(shape && y < dh ? row + dw : row, row + dst->width, fill);
+    }
+    if (!shape) return;
+    const int32_t cols = std::min(w, dw); // source columns that reach the target
+    const size_t n = size_t(dw) + 2;
+    // Three rows of rings (by row % 3), the current row's marks and the row above.
+    std::vector<uint16_t> buf(n * 5, 0);
+    uint16_t* rings = buf.data();
+    uint16_t* opaque = rings + 3 * n;
+    uint16_t* above = opaque + n;
+    std::fill_n(above, n, key);
+    for (int32_t y = 0; y < dh; y++) {
+        uint16_t* ring = rings + size_t(y % 3) * n;
+        if (y < h)
+            RingRow(src->pixels + size_t(y) * src->pitch, cols, key, opaque, ring, dw);
+        else
+            std::fill_n(ring, dw, uint16_t(0));
+        if (y == h + 1)
+            std::fill_n(above, n, key);
+        else if (y >= 1)
+            std::copy_n(src->pixels + size_t(y - 1) * src->pitch, cols, above + 1);
+        OutlineRow(dst->pixels + size_t(y) * dst->pitch, dw, above, rings, rings + n, rings + 2 * n, ring,
+                   key, outline, fill);
     }
 }
 
@@ -143,7 +231,6 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m) {
 
 // Sixteen pixels of a span blend, whose picture pixels are never the key;
 // the lanes in leave keep what the target holds. The same sums as BlendRun's.
-using Lanes = uint16_t __attribute__((vector_size(32)));
 struct SpanMix {
     Lanes a, b, scratchKey;
 };
@@ -284,7 +371,6 @@ int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
     uint16_t fill = KeyOf(source);
     img.surface->colourKey = fill;
     img.keyColour = source->keyColour;
-    std::fill_n(img.surface->pixels, size_t(img.surface->pitch) * img.surface->height, fill);
     if (gBitsPerPixel != 16 && gBitsPerPixel != 32) {
         ReleaseSurface(img.surface);
         return slot;
@@ -305,7 +391,6 @@ bool DrawImageOutlined(const Image* image, uint32_t rgb, int32_t x, int32_t y, c
     Image tmp;
     if (!CreateBlankImage(&tmp, image->width + 2, image->height + 2)) return false;
     uint16_t fill = tmp.keyColour.pixel16;
-    std::fill_n(tmp.surface->pixels, size_t(tmp.surface->pitch) * tmp.surface->height, fill);
     Outline(image, tmp.surface, uint16_t(ColourToPixel(rgb)), fill);
     tmp.hotX = image->hotX + 1;
     tmp.hotY = image->hotY + 1;

@@ -1,16 +1,22 @@
 #include "engine/image_load.h"
 
+#include <string>
+
 #include "engine/bmp_decode.h"
 #include "engine/files.h"
 #include "engine/image_table.h"
 
 namespace {
 
-bool LoadArt(const char* fileName, Bitmap* bmp) {
-    if (!fileName) return false;
+std::string ArtPath(const char* fileName) {
     char path[kPathLimit] = "";
-    FindDataFile(path, sizeof path, FOLDER_ART, false, "%s", fileName);
-    return path[0] && LoadBitmapFile(path, bmp);
+    if (fileName) FindDataFile(path, sizeof path, FOLDER_ART, false, "%s", fileName);
+    return path;
+}
+
+bool LoadArt(const char* fileName, Bitmap* bmp) {
+    const std::string path = ArtPath(fileName);
+    return !path.empty() && LoadBitmapFile(path.c_str(), bmp);
 }
 
 void SetKey(Image& img, const ColourRecord& key) {
@@ -30,22 +36,21 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     if (slot < 0) return -1;
     ColourRecord keyRec;
     if (key >= 0) MatchColour(uint32_t(key), &keyRec);
-    Bitmap bmp;
-    if (!LoadArt(fileName, &bmp)) return -1;
+    const std::string path = ArtPath(fileName);
+    if (path.empty()) return -1;
     Image& img = gImage[slot];
-    if (!CreateBlankImage(&img, bmp.width, bmp.height)) {
-        FreeBitmap(&bmp);
-        return -1;
-    }
-    CopyBitmapToSurface(img.surface, &bmp, 0, 0, 0, 0);
+    // Decoded straight into the new surface: no copy of the whole picture.
+    bool made = LoadBitmapFileInto(path.c_str(), [&img](int32_t w, int32_t h, size_t* pitch) -> uint16_t* {
+        if (!CreateBlankImage(&img, w, h)) return nullptr;
+        *pitch = size_t(img.surface->pitch);
+        return img.surface->pixels;
+    });
+    if (!made) return -1;
     if (key < 0) GetSurfacePixel(img.surface, 0, 0, &keyRec);
     SetKey(img, keyRec);
     img.id = id;
-    img.width = bmp.width;
-    img.height = bmp.height;
-    img.hotX = bmp.width / 2;
-    img.hotY = bmp.height / 2;
-    FreeBitmap(&bmp);
+    img.hotX = img.width / 2;
+    img.hotY = img.height / 2;
     return slot;
 }
 

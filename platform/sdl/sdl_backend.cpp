@@ -2,8 +2,10 @@
 // scaled to the window or screen with its aspect kept; keyboard and mouse as
 // Windows-style events in logical coordinates, audio through SDL's callback.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -12,6 +14,74 @@
 #include "platform/screen_fit.h"
 
 namespace {
+
+// SDL is opened when this back end is first used rather than linked into
+// every start: it and the sound and window libraries it pulls in take longer
+// to map and link than a headless run needs.
+#define KSV_SDL_FUNCTIONS(X)                                                                                 \
+    X(SDL_CloseAudioDevice)                                                                                  \
+    X(SDL_CreateRenderer)                                                                                    \
+    X(SDL_CreateSystemCursor)                                                                                \
+    X(SDL_CreateTexture)                                                                                     \
+    X(SDL_CreateWindow)                                                                                      \
+    X(SDL_Delay)                                                                                             \
+    X(SDL_DestroyRenderer)                                                                                   \
+    X(SDL_DestroyTexture)                                                                                    \
+    X(SDL_DestroyWindow)                                                                                     \
+    X(SDL_FreeCursor)                                                                                        \
+    X(SDL_GetDesktopDisplayMode)                                                                             \
+    X(SDL_GetModState)                                                                                       \
+    X(SDL_GetRendererOutputSize)                                                                             \
+    X(SDL_GetTicks)                                                                                          \
+    X(SDL_GetWindowSize)                                                                                     \
+    X(SDL_InitSubSystem)                                                                                     \
+    X(SDL_LockAudioDevice)                                                                                   \
+    X(SDL_OpenAudioDevice)                                                                                   \
+    X(SDL_PauseAudioDevice)                                                                                  \
+    X(SDL_PollEvent)                                                                                         \
+    X(SDL_Quit)                                                                                              \
+    X(SDL_RenderClear)                                                                                       \
+    X(SDL_RenderCopy)                                                                                        \
+    X(SDL_RenderPresent)                                                                                     \
+    X(SDL_SetCursor)                                                                                         \
+    X(SDL_SetRenderDrawColor)                                                                                \
+    X(SDL_SetTextureScaleMode)                                                                               \
+    X(SDL_ShowCursor)                                                                                        \
+    X(SDL_ShowSimpleMessageBox)                                                                              \
+    X(SDL_StartTextInput)                                                                                    \
+    X(SDL_UnlockAudioDevice)                                                                                 \
+    X(SDL_UpdateTexture)                                                                                     \
+    X(SDL_WaitEventTimeout)
+
+struct SdlApi {
+#define KSV_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    KSV_SDL_FUNCTIONS(KSV_SDL_POINTER)
+#undef KSV_SDL_POINTER
+};
+
+bool OpenSdl(SdlApi* api) {
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    bool all = true;
+#define KSV_SDL_LOOKUP(name)                                                                                 \
+    api->name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));                                      \
+    all = all && api->name;
+    KSV_SDL_FUNCTIONS(KSV_SDL_LOOKUP)
+#undef KSV_SDL_LOOKUP
+    return all; // open for the run
+}
+
+// Without SDL this back end cannot run at all, as when the program could not
+// start for the missing library.
+const SdlApi& Sdl() {
+    static SdlApi api;
+    static const bool opened = OpenSdl(&api);
+    if (!opened) {
+        std::fprintf(stderr, "kessavar: cannot open libSDL2-2.0.so.0: %s\n", dlerror());
+        std::exit(1);
+    }
+    return api;
+}
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
@@ -28,7 +98,7 @@ SDL_Cursor* gWait = nullptr;
 
 bool EnsureVideo() {
     if (gVideoUp) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     gVideoUp = true;
     return true;
 }
@@ -70,7 +140,7 @@ int32_t MapKey(SDL_Keycode k) {
 // The window's size in pixels (more than its points on high-density screens).
 void OutputSize(int* w, int* h) {
     *w = *h = 0;
-    if (SDL_GetRendererOutputSize(gRenderer, w, h) != 0) SDL_GetWindowSize(gWindow, w, h);
+    if (Sdl().SDL_GetRendererOutputSize(gRenderer, w, h) != 0) Sdl().SDL_GetWindowSize(gWindow, w, h);
 }
 
 PlatFit CurrentFit() {
@@ -83,15 +153,15 @@ PlatFit CurrentFit() {
 void Redraw() {
     if (!gRenderer || !gTexture) return;
     PlatFit fit = CurrentFit();
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
+    Sdl().SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    Sdl().SDL_RenderClear(gRenderer);
     if (fit.w > 0 && !gLastFrame.empty()) {
-        SDL_UpdateTexture(gTexture, nullptr, gLastFrame.data(), gLogicalW * 2);
-        SDL_SetTextureScaleMode(gTexture, fit.wholeNumber ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        Sdl().SDL_UpdateTexture(gTexture, nullptr, gLastFrame.data(), gLogicalW * 2);
+        Sdl().SDL_SetTextureScaleMode(gTexture, fit.wholeNumber ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
-        SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
+        Sdl().SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
     }
-    SDL_RenderPresent(gRenderer);
+    Sdl().SDL_RenderPresent(gRenderer);
 }
 
 // A window point (SDL's window coordinates) to the logical screen.
@@ -100,7 +170,7 @@ void ToLogical(int32_t wx, int32_t wy, int32_t* lx, int32_t* ly) {
     *ly = wy;
     if (!gRenderer || !gWindow) return;
     int ww = 0, wh = 0, ow, oh;
-    SDL_GetWindowSize(gWindow, &ww, &wh);
+    Sdl().SDL_GetWindowSize(gWindow, &ww, &wh);
     OutputSize(&ow, &oh);
     int32_t ox = ww > 0 ? int32_t(int64_t(wx) * ow / ww) : wx;
     int32_t oy = wh > 0 ? int32_t(int64_t(wy) * oh / wh) : wy;
@@ -108,9 +178,9 @@ void ToLogical(int32_t wx, int32_t wy, int32_t* lx, int32_t* ly) {
 }
 
 void RecreateTexture() {
-    if (gTexture) SDL_DestroyTexture(gTexture);
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, gLogicalW,
-                                 gLogicalH);
+    if (gTexture) Sdl().SDL_DestroyTexture(gTexture);
+    gTexture = Sdl().SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                       gLogicalW, gLogicalH);
 }
 
 void Queue(int32_t type, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
@@ -202,7 +272,7 @@ void Translate(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT:
-        if (!(SDL_GetModState() & KMOD_CTRL)) QueueText(e.text.text);
+        if (!(Sdl().SDL_GetModState() & KMOD_CTRL)) QueueText(e.text.text);
         break;
     default: break;
     }
@@ -220,19 +290,19 @@ bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullSc
     Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
     SDL_DisplayMode desktop;
-    if (fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    if (fullScreen && Sdl().SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         // Already the desktop's size and place, in case no window manager
         // carries out the full-screen request.
         x = y = 0;
         w = desktop.w;
         h = desktop.h;
     }
-    gWindow = SDL_CreateWindow(title, x, y, w, h, flags);
+    gWindow = Sdl().SDL_CreateWindow(title, x, y, w, h, flags);
     if (!gWindow) return false;
-    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+    gRenderer = Sdl().SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!gRenderer) gRenderer = Sdl().SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!gRenderer) {
-        SDL_DestroyWindow(gWindow);
+        Sdl().SDL_DestroyWindow(gWindow);
         gWindow = nullptr;
         return false;
     }
@@ -245,15 +315,15 @@ bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullSc
         return false;
     }
     gLastFrame.clear();
-    SDL_StartTextInput();
+    Sdl().SDL_StartTextInput();
     Redraw();
     return true;
 }
 
 void SdlCloseWindow() {
-    if (gTexture) SDL_DestroyTexture(gTexture);
-    if (gRenderer) SDL_DestroyRenderer(gRenderer);
-    if (gWindow) SDL_DestroyWindow(gWindow);
+    if (gTexture) Sdl().SDL_DestroyTexture(gTexture);
+    if (gRenderer) Sdl().SDL_DestroyRenderer(gRenderer);
+    if (gWindow) Sdl().SDL_DestroyWindow(gWindow);
     gTexture = nullptr;
     gRenderer = nullptr;
     gWindow = nullptr;
@@ -264,7 +334,7 @@ bool SdlWindowOpen() { return gWindow != nullptr; }
 
 void SdlDesktopSize(int32_t* w, int32_t* h) {
     SDL_DisplayMode mode;
-    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    if (EnsureVideo() && Sdl().SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         *w = mode.w;
         *h = mode.h;
     } else {
@@ -283,21 +353,22 @@ void SdlPresent(const uint16_t* px, int32_t w, int32_t h, int32_t pitch) {
 
 void SdlSetCursor(int32_t cursor) {
     if (!EnsureVideo()) return;
-    if (!gArrow) gArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    if (!gWait) gWait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
+    if (!gArrow) gArrow = Sdl().SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (!gWait) gWait = Sdl().SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
     if (cursor == PLAT_CURSOR_HIDDEN) {
-        SDL_ShowCursor(SDL_DISABLE);
+        Sdl().SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    SDL_ShowCursor(SDL_ENABLE);
+    Sdl().SDL_ShowCursor(SDL_ENABLE);
     SDL_Cursor* c = cursor == PLAT_CURSOR_APPSTARTING ? gWait : gArrow;
-    if (c) SDL_SetCursor(c);
+    if (c) Sdl().SDL_SetCursor(c);
 }
 
 bool SdlPollEvent(PlatEvent* ev) {
     if (!gVideoUp) return false;
     SDL_Event e;
-    while (gPending.empty() && SDL_PollEvent(&e)) Translate(e);
+    while (gPending.empty() && Sdl().SDL_PollEvent(&e))
+        Translate(e);
     if (gPending.empty()) return false;
     *ev = gPending.front();
     gPending.pop_front();
@@ -307,27 +378,31 @@ bool SdlPollEvent(PlatEvent* ev) {
 void SdlWaitEvent(int32_t ms) {
     if (!gVideoUp || !gPending.empty()) return;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms < 0 ? 0 : ms)) Translate(e);
+    if (Sdl().SDL_WaitEventTimeout(&e, ms < 0 ? 0 : ms)) Translate(e);
 }
 
 uint32_t SdlTicks() {
-    static bool timerUp = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    static bool timerUp = Sdl().SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
     (void)timerUp;
-    return SDL_GetTicks();
+    return Sdl().SDL_GetTicks();
 }
 
-void SdlSleep(int32_t ms) { SDL_Delay(ms < 0 ? 0 : uint32_t(ms)); }
+void SdlSleep(int32_t ms) {
+    Sdl().SDL_Delay(ms < 0 ? 0 : uint32_t(ms));
+}
 
 void SdlMessageBox(const char* text, const char* caption) {
     std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", gWindow) != 0 &&
+    if (Sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "",
+                                       gWindow) != 0 &&
         gWindow)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr);
+        Sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "",
+                                       nullptr);
 }
 
 bool SdlOpenAudio(PlatMixFn mix, void* user) {
     if (gAudioDev) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = PlatAudioRate;
     want.format = AUDIO_S16SYS;
@@ -336,32 +411,32 @@ bool SdlOpenAudio(PlatMixFn mix, void* user) {
     want.callback = AudioCallback;
     gMix = mix;
     gMixUser = user;
-    gAudioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    gAudioDev = Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!gAudioDev) return false;
-    SDL_PauseAudioDevice(gAudioDev, 0);
+    Sdl().SDL_PauseAudioDevice(gAudioDev, 0);
     return true;
 }
 
 void SdlCloseAudio() {
-    if (gAudioDev) SDL_CloseAudioDevice(gAudioDev);
+    if (gAudioDev) Sdl().SDL_CloseAudioDevice(gAudioDev);
     gAudioDev = 0;
     gMix = nullptr;
 }
 
 void SdlLockAudio() {
-    if (gAudioDev) SDL_LockAudioDevice(gAudioDev);
+    if (gAudioDev) Sdl().SDL_LockAudioDevice(gAudioDev);
 }
 
 void SdlUnlockAudio() {
-    if (gAudioDev) SDL_UnlockAudioDevice(gAudioDev);
+    if (gAudioDev) Sdl().SDL_UnlockAudioDevice(gAudioDev);
 }
 
 void SdlShutdown() {
     SdlCloseAudio();
     SdlCloseWindow();
-    if (gArrow) SDL_FreeCursor(gArrow);
-    if (gWait) SDL_FreeCursor(gWait);
+    if (gArrow) Sdl().SDL_FreeCursor(gArrow);
+    if (gWait) Sdl().SDL_FreeCursor(gWait);
     gArrow = gWait = nullptr;
-    SDL_Quit();
+    Sdl().SDL_Quit();
     gVideoUp = false;
 }

@@ -1,6 +1,9 @@
 #include "draw_fixture.h"
 #include "engine/image_effects.h"
 
+#include <cstring>
+#include <iterator>
+
 using namespace drawtest;
 
 namespace {
@@ -79,6 +82,71 @@ TEST_F(ImageEffectsTest, OutlinedDrawPlacesTheRingAroundTheHotSpot) {
     EXPECT_TRUE(DrawImageOutlined(img, 0x00FF00, 2, 2, nullptr, 0, 4000, false, t));
     EXPECT_EQ(Read(t, 0, {{'a', kRed}, {'o', kGreen}}),
               (std::vector<std::string>{".....", ".ooo.", ".oao.", ".ooo.", "....."}));
+}
+
+// The outline as a plain stamp of each opaque pixel in raster order: its
+// three by three block ringed where it still holds fill, then the pixel itself.
+std::vector<uint16_t> StampedOutline(const Surface* src, uint16_t key, uint16_t outline, uint16_t fill) {
+    const int32_t w = src->width + 2, h = src->height + 2;
+    std::vector<uint16_t> out(size_t(w) * size_t(h), fill);
+    for (int32_t y = 0; y < src->height; y++)
+        for (int32_t x = 0; x < src->width; x++) {
+            const uint16_t p = src->pixels[y * src->pitch + x];
+            if (p == key) continue;
+            for (int32_t by = y; by <= y + 2; by++)
+                for (int32_t bx = x; bx <= x + 2; bx++)
+                    if (out[size_t(by) * w + bx] == fill) out[size_t(by) * w + bx] = outline;
+            out[size_t(y + 1) * w + x + 1] = p;
+        }
+    return out;
+}
+
+TEST_F(ImageEffectsTest, OutlineMatchesAStampOfEveryOpaquePixel) {
+    // Shapes with holes, thin lines, touching edges and pixels of the fill's
+    // value (opaque in a picture keyed on another colour).
+    const std::pair<char, uint16_t> pal[] = {{'a', kRed}, {'b', kWhite}, {'m', kMagenta}, {'k', kBlue}};
+    struct Case {
+        std::vector<const char*> rows;
+        uint16_t key;
+    } cases[] = {
+        {{"a"}, kBlue},
+        {{"kkkkk", "kaaak", "kakak", "kaaak", "kkkkk"}, kBlue},
+        {{"akkkkkka", "kkkkkkkk", "kkkbkkkk", "akkkkkka"}, kBlue},
+        {{"kakakak", "akakaka", "kakakak"}, kBlue},
+        {{"aaaa", "aaaa"}, kBlue},
+        {{"kmk", "mmm", "kmk"}, kBlue}, // the fill's value inside the shape
+        {{"mka", "kkk", "amk", "kmk"}, kBlue},
+        {{"akm", "kmk", "mka"}, kMagenta}, // keyed on the fill itself
+        // Wider than a pass of sixteen: shapes across its seams.
+        {{"kkkkkkkkkkkkkkkaakkkkkkkkkkkkkkkkma", "kaaaakkkkkkkkkkaakkkkkkbbkkkkkkkkkk",
+          "kakmakkkkkkkkkkkkkkkkkkbbkkkkmkkkka", "kaaaakkkkkkkkkkkkkmkkkkkkkkkkkkkkkk"},
+         kBlue},
+        {{"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"}, kBlue},
+    };
+    for (size_t n = 0; n < std::size(cases); n++) {
+        const Case& c = cases[n];
+        const int32_t w = int32_t(std::strlen(c.rows[0])), h = int32_t(c.rows.size());
+        Surface* px = Blank(w, h);
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++)
+                for (const auto& [ch, v] : pal)
+                    if (c.rows[size_t(y)][x] == ch) px->pixels[y * px->pitch + x] = v;
+        const std::vector<uint16_t> want = StampedOutline(px, c.key, kGreen, kMagenta);
+
+        // Drawn through the blank picture, whose key is magenta, onto white.
+        Image* img = MakeImage(int32_t(100 + n), px, c.key, 0, 0);
+        Surface* t = Blank(w + 2, h + 2, kWhite);
+        ASSERT_TRUE(DrawImageOutlined(img, 0x00FF00, 1, 1, nullptr, 0, 4000, false, t)) << n;
+        for (size_t i = 0; i < want.size(); i++)
+            EXPECT_EQ(t->pixels[i], want[i] == kMagenta ? kWhite : want[i]) << "case " << n << " at " << i;
+
+        // A kept copy, filled with the picture's own key.
+        const std::vector<uint16_t> kept = StampedOutline(px, c.key, kGreen, c.key);
+        int32_t slot = MakeOutlinedImage(img, int32_t(200 + n), 0x00FF00);
+        ASSERT_GT(slot, 0) << n;
+        const Surface* o = gImage[slot].surface;
+        EXPECT_EQ(std::vector<uint16_t>(o->pixels, o->pixels + kept.size()), kept) << n;
+    }
 }
 
 TEST_F(ImageEffectsTest, BlendMixesByOpacityOrPerPixelWeights) {

@@ -114,6 +114,86 @@ TEST_F(ImageLoadTest, DecodesUncompressedForms) {
     FreeBitmap(&bmp);
 }
 
+// A bottom-up file with a 40-byte header (12 with core), its rows given as bytes.
+std::vector<uint8_t> RawBmp(int32_t w, uint32_t bits, uint32_t compression,
+                            const std::vector<uint32_t>& extra, const std::vector<std::vector<uint8_t>>& rows,
+                            bool core = false) {
+    const size_t hdr = core ? 12 : 40;
+    const size_t rowBytes = ((size_t(w) * bits + 31) / 32) * 4;
+    const size_t off = 14 + hdr + extra.size() * (core ? 3 : 4);
+    std::vector<uint8_t> v(off + rowBytes * rows.size(), 0);
+    v[0] = 'B';
+    v[1] = 'M';
+    Put32(v, 10, uint32_t(off));
+    Put32(v, 14, uint32_t(hdr));
+    if (core) {
+        Put16(v, 18, uint32_t(w));
+        Put16(v, 20, uint32_t(rows.size()));
+        Put16(v, 22, 1);
+        Put16(v, 24, bits);
+    } else {
+        Put32(v, 18, uint32_t(w));
+        Put32(v, 22, uint32_t(rows.size()));
+        Put16(v, 26, 1);
+        Put16(v, 28, bits);
+        Put32(v, 30, compression);
+        if (compression == 0) Put32(v, 46, uint32_t(extra.size()));
+    }
+    for (size_t i = 0; i < extra.size(); i++) { // palette entries or the three masks
+        if (core) {
+            v[14 + hdr + i * 3] = uint8_t(extra[i]);
+            v[14 + hdr + i * 3 + 1] = uint8_t(extra[i] >> 8);
+            v[14 + hdr + i * 3 + 2] = uint8_t(extra[i] >> 16);
+        } else {
+            Put32(v, 14 + hdr + i * 4, extra[i]);
+        }
+    }
+    for (size_t y = 0; y < rows.size(); y++)
+        std::copy(rows[y].begin(), rows[y].end(), v.begin() + long(off + rowBytes * (rows.size() - 1 - y)));
+    return v;
+}
+
+TEST_F(ImageLoadTest, DecodesEveryPixelWidth) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<uint16_t> want; // top row first
+    };
+    std::vector<Case> cases = {
+        {"one bit", RawBmp(5, 1, 0, {0x000000, 0xFFFFFF}, {{0xB0}}), {0xFFFF, 0, 0xFFFF, 0xFFFF, 0}},
+        {"core header, 24 bits",
+         RawBmp(2, 24, 0, {}, {{0x56, 0x34, 0x12, 0, 0, 0xFF}}, true),
+         {0x11AA, kRed}},
+        {"core header, palette", RawBmp(2, 8, 0, {0x0000FF, 0x00FF00}, {{1, 0}}, true), {kGreen, kBlue}},
+        // 5-5-5 fields widened to 8 bits: (10, 20, 5) is (82, 164, 41).
+        {"16 bits", RawBmp(2, 16, 0, {}, {{0x85, 0x2A, 0x00, 0x7C}}), {0x5525, kRed}},
+        {"32 bits", RawBmp(2, 32, 0, {}, {{0x56, 0x34, 0x12, 0, 0xFF, 0, 0, 0}}), {0x11AA, kBlue}},
+        // 5-6-5 fields given by masks: (10, 20, 5) is (82, 80, 41).
+        {"16-bit fields",
+         RawBmp(2, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0x85, 0x52, 0xFF, 0xFF}}),
+         {0x5285, 0xFFFF}},
+        {"32-bit fields, blue first",
+         RawBmp(1, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {{0x12, 0x34, 0x56, 0}}),
+         {0x11AA}},
+        {"two rows, bottom up", RawBmp(1, 24, 0, {}, {{0xFF, 0, 0}, {0, 0xFF, 0}}), {kBlue, kGreen}},
+    };
+    // A row long enough for the eight-at-a-time pass and its tail.
+    auto shade = [](int32_t x, int32_t y) { return uint32_t(x * 0x0B1D37 + y * 0x3F0A05) & 0xFFFFFF; };
+    std::vector<uint16_t> shades;
+    for (int32_t y = 0; y < 2; y++)
+        for (int32_t x = 0; x < 19; x++)
+            shades.push_back(RgbTo565(shade(x, y)));
+    cases.push_back({"19 pixels a row", MakeBmp(19, 2, 24, false, +shade), shades});
+    for (const Case& c : cases) {
+        Bitmap bmp;
+        ASSERT_TRUE(DecodeBmp(c.bytes.data(), c.bytes.size(), &bmp)) << c.what;
+        EXPECT_EQ(std::vector<uint16_t>(bmp.pixels, bmp.pixels + size_t(bmp.width) * size_t(bmp.height)),
+                  c.want)
+            << c.what;
+        FreeBitmap(&bmp);
+    }
+}
+
 TEST_F(ImageLoadTest, RefusesMalformedFiles) {
     auto good = MakeBmp(4, 4, 24, false, Quadrants);
     auto eight = MakeBmp(3, 2, 8, false, Index, {0xFF0000, 0x00FF00});
@@ -161,7 +241,13 @@ TEST_F(ImageLoadTest, WholeImageLoadsOnceWithCentreHotSpotAndKey) {
     EXPECT_EQ(img.hotY, 2);
     EXPECT_EQ(img.keyColour.pixel16, kRed); // top-left pixel
     EXPECT_EQ(img.surface->colourKey, kRed);
-    EXPECT_EQ(img.surface->pixels[3 * 4 + 3], kMagenta);
+    // Decoded into the image as a bitmap decodes.
+    auto bytes = MakeBmp(4, 4, 24, false, Quadrants);
+    Bitmap bmp;
+    ASSERT_TRUE(DecodeBmp(bytes.data(), bytes.size(), &bmp));
+    EXPECT_EQ(std::vector<uint16_t>(img.surface->pixels, img.surface->pixels + 16),
+              std::vector<uint16_t>(bmp.pixels, bmp.pixels + 16));
+    FreeBitmap(&bmp);
     // The same id again: the first slot, whatever the name.
     EXPECT_EQ(LoadImageFile("missing.bmp", 7000, -1), slot);
 
