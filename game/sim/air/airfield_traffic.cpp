@@ -289,17 +289,28 @@ void TakeOffAndLand(int32_t minutes) {
         TallyPlane(i);
     }
     RecountPilots();
+    // A unit that found no plane for one idle pilot finds none for the next in this sweep: what
+    // failed (its base, its fuel, its free reserve planes, its ready count) only worsens as others
+    // are manned, and no pilot's own field decides it.
+    static uint32_t unmannable[kGroupSlots];
+    static uint32_t sweep = 0;
+    if (++sweep == 0) {
+        std::memset(unmannable, 0, sizeof unmannable);
+        sweep = 1;
+    }
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
     for (uint32_t u = 0; u < pilots && gPilot != nullptr; ++u) {
         const Pilot& pilot = gPilot[u];
         // The pilot's own fields first: few pilots lack a plane, and their unit's record is then not read.
         if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
-        if (pilot.group < 0 || !IsGroupIndex(pilot.group)) continue;
+        if (pilot.group < 0 || !IsGroupIndex(pilot.group) || unmannable[pilot.group] == sweep) continue;
         const Group& g = gGroup[pilot.group];
         if (g.kind > UNIT_DETACHMENT) continue;
         if (PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
-            PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group))
+            PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group)) {
             AssignReservePlane(static_cast<int32_t>(u));
+            if (pilot.plane < 0) unmannable[pilot.group] = sweep;
+        }
     }
 }
 
