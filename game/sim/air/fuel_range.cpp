@@ -251,8 +251,10 @@ void ReturnRaidFlight(int32_t flight) {
                     if (p.group != g) continue;
                     p.group = static_cast<int16_t>(to);
                     NotePlaneGroup(i);
-                    if (gPilot != nullptr && IsPilotIndex(p.pilot))
+                    if (gPilot != nullptr && IsPilotIndex(p.pilot)) {
                         gPilot[p.pilot].group = static_cast<int16_t>(to);
+                        NotePilotGroup(p.pilot);
+                    }
                 }
             }
             ReturnAlongRoute(flight);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -297,6 +298,36 @@ TEST_F(PlanesPilotsTest, UnitTallyInAScopeMatchesAFreshScanAfterPlanesChangeUnit
     EXPECT_EQ(std::memcmp(listed.planes.data(), scanned.planes.data(), sizeof(Plane) * 8), 0);
     EXPECT_EQ(std::memcmp(listed.pilots.data(), scanned.pilots.data(), sizeof(Pilot) * 8), 0);
     EXPECT_EQ(listed.planes[3].group, -1); // the freed plane left its unit
+}
+
+// The lists of pilots by unit hold at least every pilot of the unit, in order,
+// after pilots are added, moved by hand and told, and after a reload.
+TEST_F(PlanesPilotsTest, PilotsOfAUnitCoverAFreshScanAfterPilotsJoinAndMove) {
+    const auto covers = [](int32_t group) {
+        std::vector<uint32_t> fresh;
+        for (uint32_t i = 0; i < kPilotSlots; ++i)
+            if (gPilot[i].group == group && gPilot[i].status != PILOT_FREE) fresh.push_back(i);
+        const std::vector<uint32_t>& listed = PilotsOfGroup(group);
+        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << group;
+        return std::includes(listed.begin(), listed.end(), fresh.begin(), fresh.end());
+    };
+    Unit(4, 5, 1, NAT_BRITISH);
+    Unit(9, 5, 1, NAT_BRITISH);
+    const int32_t a = NewPilot(4), b = NewPilot(9);
+    EXPECT_TRUE(covers(4));        // built now
+    const int32_t c = NewPilot(4); // a new slot
+    EXPECT_TRUE(covers(4));
+    gPilot[b].group = 4; // moved and told
+    NotePilotGroup(b);
+    EXPECT_TRUE(covers(4));
+    EXPECT_TRUE(covers(9));
+    gPilot[a].group = 9;
+    gPilot[c].group = 9;
+    gPilot[300].status = PILOT_ACTIVE; // written by a load
+    gPilot[300].group = 9;
+    ForgetPlaneTableTops();
+    EXPECT_TRUE(covers(9));
+    EXPECT_EQ(PilotsOfGroup(9).size(), 3u);
 }
 
 TEST_F(PlanesPilotsTest, TalliesByStatusUseTheStoredOrder) {

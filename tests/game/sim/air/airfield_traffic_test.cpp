@@ -199,6 +199,20 @@ TEST_F(AirfieldTest, IdlePilotsOfUnitsSharingABaseGetReservePlanesInPilotOrderWh
     EXPECT_EQ(gPilot[pilots[3]].plane, planes[3]);
 }
 
+// The sweep finds idle pilots through the lists of pilots by unit: one that
+// changes unit between sweeps is served by its new unit.
+TEST_F(AirfieldTest, AnIdlePilotMovedToAnotherUnitGetsThatUnitsReservePlane) {
+    Unit(11, 4, 1, NAT_BRITISH, 1);
+    const int32_t moved = NewPilot(11);
+    TakeOffAndLand(0); // unit 11 has no plane for it
+    EXPECT_EQ(gPilot[moved].plane, -1);
+    const int32_t reserve = PlaneOf(10, PLANE_RESERVE);
+    gPilot[moved].group = 10;
+    NotePilotGroup(moved);
+    TakeOffAndLand(0);
+    EXPECT_EQ(gPilot[moved].plane, reserve);
+}
+
 TEST_F(AirfieldTest, ReconEstimatesReplaceOnlyCopiesFurtherFromTheTruth) {
     Location& l = Place(40, 1, 0, 300, 300);
     l.damage = 50;
