@@ -86,6 +86,7 @@ int32_t BuildPilot(int32_t side, int32_t group, int32_t skill) {
     GetPilotName(group, p);
     pilot.nationality = IsGroupIndex(group) ? gGroup[group].nationality : 0;
     pilot.group = static_cast<int16_t>(group);
+    NotePilotGroup(p);
     IndexPilot(p, group);
     pilot.side = static_cast<uint8_t>(side);
     const int32_t up = Random(10);

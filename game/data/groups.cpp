@@ -4,6 +4,7 @@
 
 #include "game/data/data_set.h"
 #include "game/data/locations.h"
+#include "game/data/owner_lists.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
@@ -20,16 +21,6 @@ const char* const kNationalityNames[kNationalityCount] = {
     "Polish", "Czech",      "French",     "American",  "Australian", "New Zealand", "Dutch",
     "Norway", "So.African", "Brazillian", "USSR",      "Italian",
 };
-
-uint8_t PlanesByStatus(const Group& g, int32_t status) {
-    const int32_t slot = PlanesByStatusSlot(status);
-    return slot < 0 ? 0 : g.planesByStatus[slot];
-}
-
-uint8_t* PlanesByStatusRef(Group& g, int32_t status) {
-    const int32_t slot = PlanesByStatusSlot(status);
-    return slot < 0 ? nullptr : &g.planesByStatus[slot];
-}
 
 namespace {
 
@@ -51,7 +42,67 @@ void ClearTally(Group& g) {
     g.range = 0;
 }
 
+// Units from 1 only: unit 0 holds the blank slots, which are scanned.
+ScopedOwnerLists<uint32_t, kGroupSlots> gGroupPlaneLists;
+
+const std::vector<uint32_t>* GroupPlaneList(int32_t group) {
+    if (!gGroupPlaneLists.InScope() || gPlane == nullptr || group < 1 || group >= kGroupSlots) return nullptr;
+    return &gGroupPlaneLists.List(group, [](auto add) {
+        const uint32_t top = PlaneTableTop();
+        for (uint32_t i = 0; i < top; ++i)
+            if (gPlane[i].group >= 1) add(gPlane[i].group, i);
+    });
+}
+
+// Counts one plane of its unit, mending its pilot links on the way.
+void CountUnitPlane(int32_t i) {
+    Plane& plane = gPlane[i];
+    Group& g = gGroup[plane.group];
+    if (plane.status == PLANE_FREE) {
+        // A freed slot no longer belongs to the unit and is not one of its planes.
+        plane.group = -1;
+        return;
+    }
+    const int32_t endurance = PlaneEndurance(plane, g.planeType);
+    if (g.range == 0 || endurance < g.range) g.range = static_cast<uint16_t>(endurance);
+
+    if (plane.pilot < 0 || plane.pilot >= kPilotSlots || gPilot == nullptr) {
+        plane.pilot = -1;
+        if (plane.status > PLANE_MAINTENANCE) plane.status = PLANE_RESERVE;
+        if (plane.status == PLANE_REPAIRING && plane.timer == 0) plane.status = PLANE_RESERVE;
+    } else {
+        Pilot& pilot = gPilot[plane.pilot];
+        const bool backLink = pilot.plane == i;
+        if (plane.status <= PLANE_MAINTENANCE) {
+            ValidatePilot(plane.pilot);
+            if (backLink) pilot.plane = -1;
+            plane.pilot = -1;
+        } else if (!backLink || pilot.status != PILOT_ACTIVE) {
+            // Only this plane's own link is cut; a pilot who flies another plane keeps it.
+            if (backLink) pilot.plane = -1;
+            plane.pilot = -1;
+            plane.status = PLANE_RESERVE;
+        }
+    }
+    ++g.planeCount;
+    if (uint8_t* tally = PlanesByStatusRef(g, plane.status)) ++*tally;
+}
+
 } // namespace
+
+GroupPlaneScope::GroupPlaneScope() {
+    gGroupPlaneLists.Open();
+}
+
+GroupPlaneScope::~GroupPlaneScope() {
+    gGroupPlaneLists.Close();
+}
+
+void NotePlaneGroup(int32_t plane) {
+    if (plane < 0 || plane >= kPlaneSlots || gPlane == nullptr) return;
+    const int32_t g = gPlane[plane].group;
+    if (g >= 1) gGroupPlaneLists.Note(g, static_cast<uint32_t>(plane));
+}
 
 int16_t AllocGroup() {
     for (int32_t i = kFirstDetachmentGroup; i < kGroupSlots; ++i) {
@@ -74,38 +125,17 @@ void TallyGroupPlanes(int32_t group) {
     if (gPlane == nullptr) return;
     // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top.
     const int32_t end = group >= 1 ? static_cast<int32_t>(PlaneTableTop()) : kPlaneSlots;
+    if (const std::vector<uint32_t>* list = GroupPlaneList(group)) {
+        for (const uint32_t i : *list) {
+            if (i >= static_cast<uint32_t>(end)) break;
+            if (gPlane[i].group == group) CountUnitPlane(static_cast<int32_t>(i));
+        }
+        return;
+    }
     for (int32_t i = 0; i < end; ++i) {
-        Plane& plane = gPlane[i];
+        const Plane& plane = gPlane[i];
         if (plane.group < 0 || (group != -1 && plane.group != group) || !IsGroupIndex(plane.group)) continue;
-        Group& g = gGroup[plane.group];
-        if (plane.status == PLANE_FREE) {
-            // A freed slot no longer belongs to the unit and is not one of its planes.
-            plane.group = -1;
-            continue;
-        }
-        const int32_t endurance = PlaneEndurance(plane, g.planeType);
-        if (g.range == 0 || endurance < g.range) g.range = static_cast<uint16_t>(endurance);
-
-        if (plane.pilot < 0 || plane.pilot >= kPilotSlots || gPilot == nullptr) {
-            plane.pilot = -1;
-            if (plane.status > PLANE_MAINTENANCE) plane.status = PLANE_RESERVE;
-            if (plane.status == PLANE_REPAIRING && plane.timer == 0) plane.status = PLANE_RESERVE;
-        } else {
-            Pilot& pilot = gPilot[plane.pilot];
-            const bool backLink = pilot.plane == i;
-            if (plane.status <= PLANE_MAINTENANCE) {
-                ValidatePilot(plane.pilot);
-                if (backLink) pilot.plane = -1;
-                plane.pilot = -1;
-            } else if (!backLink || pilot.status != PILOT_ACTIVE) {
-                // Only this plane's own link is cut; a pilot who flies another plane keeps it.
-                if (backLink) pilot.plane = -1;
-                plane.pilot = -1;
-                plane.status = PLANE_RESERVE;
-            }
-        }
-        ++g.planeCount;
-        if (uint8_t* tally = PlanesByStatusRef(g, plane.status)) ++*tally;
+        CountUnitPlane(i);
     }
 }
 

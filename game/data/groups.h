@@ -88,9 +88,15 @@ constexpr int32_t PlanesByStatusSlot(int32_t status) {
     return status >= 0 && status <= 10 ? kSlot[status] : -1;
 }
 // The tally of planes of a status; a code outside 1..10 has none.
-uint8_t PlanesByStatus(const Group& g, int32_t status);
+inline uint8_t PlanesByStatus(const Group& g, int32_t status) {
+    const int32_t slot = PlanesByStatusSlot(status);
+    return slot < 0 ? 0 : g.planesByStatus[slot];
+}
 // Writable tally of a status 1..10 (nullptr for any other code).
-uint8_t* PlanesByStatusRef(Group& g, int32_t status);
+inline uint8_t* PlanesByStatusRef(Group& g, int32_t status) {
+    const int32_t slot = PlanesByStatusSlot(status);
+    return slot < 0 ? nullptr : &g.planesByStatus[slot];
+}
 
 struct Ace {
     char name[20];
@@ -124,6 +130,20 @@ int32_t SettleGroupNationality(int32_t group);
 void BuildGroup(int32_t group);
 void ReinforceGroups(int32_t n);
 int16_t CreateDetachment(int32_t group, int32_t raid);
+
+// While a scope is open (the action minute), TallyGroupPlanes of one unit
+// reads that unit's planes from lists built from the plane table on first use
+// rather than from a scan of the whole table. Whatever gives a plane a unit
+// then tells the lists through NotePlaneGroup.
+class GroupPlaneScope {
+  public:
+    GroupPlaneScope();
+    ~GroupPlaneScope();
+    GroupPlaneScope(const GroupPlaneScope&) = delete;
+    GroupPlaneScope& operator=(const GroupPlaneScope&) = delete;
+};
+// After a plane's unit was set.
+void NotePlaneGroup(int32_t plane);
 
 // Unit services.
 void TallyGroupPlanes(int32_t group);

@@ -97,7 +97,10 @@ void SpreadWingPilots() {
                                         {1404, 1486, 1487, 1488}};
     for (const auto& row : kRows)
         for (int32_t i = 1; i < kPilotSlots; ++i)
-            if (gPilot[i].group == row[0]) gPilot[i].group = row[RandomFrom1(3)];
+            if (gPilot[i].group == row[0]) {
+                gPilot[i].group = row[RandomFrom1(3)];
+                NotePilotGroup(i);
+            }
 }
 
 void DelayOffMapGroups(int32_t hq) {

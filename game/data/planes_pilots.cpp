@@ -1,5 +1,7 @@
 #include "game/data/planes_pilots.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <type_traits>
 
@@ -166,6 +168,13 @@ template <typename Record> class TableTop {
 TableTop<Plane> gPlaneTop;
 TableTop<Pilot> gPilotTop;
 
+// Pilots by unit, built from one scan of the used pilot slots on first use.
+struct PilotGroupLists {
+    bool built = false;
+    std::vector<uint32_t> lists[kGroupSlots];
+};
+PilotGroupLists gPilotGroups;
+
 // The flight a plane is flying in; -1 when it is in none.
 int32_t FlightOfPlane(const Plane& p) {
     if (p.status < PLANE_ASSIGNED || p.flight < 1 || p.flight >= kFlightSlots) return -1;
@@ -209,7 +218,35 @@ int32_t AllocPilot() {
     if (slot < 0) return -1;
     if (static_cast<uint32_t>(slot) >= gPilotCount) gPilotCount = static_cast<uint32_t>(slot) + 1;
     gPilotTop.Filled(gPilot, slot);
+    // Its unit is set by the caller, often by hand.
+    gPilotGroups.built = false;
     return slot;
+}
+
+const std::vector<uint32_t>& PilotsOfGroup(int32_t group) {
+    static const std::vector<uint32_t> kNone;
+    if (gPilot == nullptr || group < 0 || group >= kGroupSlots) return kNone;
+    if (!gPilotGroups.built) {
+        for (std::vector<uint32_t>& v : gPilotGroups.lists)
+            v.clear();
+        // Slots above the top are blank: no unit's pilots.
+        const uint32_t top = gPilotTop.Get(gPilot, kPilotSlots);
+        for (uint32_t i = 0; i < top; ++i) {
+            const int32_t g = gPilot[i].group;
+            if (g >= 0 && g < kGroupSlots) gPilotGroups.lists[g].push_back(i);
+        }
+        gPilotGroups.built = true;
+    }
+    return gPilotGroups.lists[group];
+}
+
+void NotePilotGroup(int32_t pilot) {
+    if (!gPilotGroups.built || gPilot == nullptr || !IsPilotIndex(pilot)) return;
+    const int32_t g = gPilot[pilot].group;
+    if (g < 0 || g >= kGroupSlots) return;
+    std::vector<uint32_t>& v = gPilotGroups.lists[g];
+    const auto at = std::lower_bound(v.begin(), v.end(), static_cast<uint32_t>(pilot));
+    if (at == v.end() || *at != static_cast<uint32_t>(pilot)) v.insert(at, static_cast<uint32_t>(pilot));
 }
 
 uint32_t PlaneTableTop() {
@@ -219,6 +256,7 @@ uint32_t PlaneTableTop() {
 void ForgetPlaneTableTops() {
     gPlaneTop.Forget();
     gPilotTop.Forget();
+    gPilotGroups.built = false;
 }
 
 void RecountPlanes() {

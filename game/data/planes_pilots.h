@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t kPlaneSlots = 50000;
 constexpr int32_t kPilotSlots = 50000;
@@ -119,6 +120,13 @@ void ForgetPlaneTableTops();
 // The slots from this one up have held no plane since the table was filled:
 // they are blank but for the mark of no unit.
 uint32_t PlaneTableTop();
+// The pilot indexes that may belong to the unit, ascending: all whose unit it
+// is, and perhaps some that have left it (readers check the pilot's unit).
+// Kept beside the table; whatever gives a pilot a unit calls NotePilotGroup,
+// and a new pilot slot or ForgetPlaneTableTops drops the lists.
+const std::vector<uint32_t>& PilotsOfGroup(int32_t group);
+// After a pilot's unit was set.
+void NotePilotGroup(int32_t pilot);
 
 // Building people and planes.
 int32_t BuildPilot(int32_t side, int32_t group, int32_t skill);

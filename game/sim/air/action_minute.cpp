@@ -3,6 +3,7 @@
 #include "app/trace_stack.h"
 #include "engine/display.h"
 #include "game/data/campaign_block.h"
+#include "game/data/groups.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/fuel_range.h"
@@ -41,6 +42,7 @@ bool OneMinute() {
         RecordReplayMinute();
         {
             const FlightPlaneScope planesByFlight;
+            const GroupPlaneScope planesByGroup;
             MoveAll();
             MinuteStep();
         }

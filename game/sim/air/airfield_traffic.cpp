@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/format.h"
 #include "game/data/campaign_block.h"
@@ -255,6 +256,71 @@ void DeliverReport(uint16_t* report) {
     report[0] = kNoFlightLink;
 }
 
+// The first of the unit's listed planes in reserve without a pilot, or -1.
+int32_t FreeReservePlane(int32_t group) {
+    const Group& g = gGroup[group];
+    const int32_t listed = std::min<int32_t>(g.planeCount, kGroupPlaneIndexSize - 1);
+    for (int32_t n = 0; n < listed; ++n) {
+        const uint32_t k = gGroupPlaneIndex[group][n];
+        if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
+        const Plane& p = gPlane[k];
+        if (p.group == group && p.pilot < 0 && p.status == PLANE_RESERVE) return static_cast<int32_t>(k);
+    }
+    return -1;
+}
+
+// Whether the unit's base fuels one more plane for it and its ready count is below the limit.
+bool RoomForAnotherPlane(int32_t group, const Location& base) {
+    const Group& g = gGroup[group];
+    const PlaneType* t = TypeOf(g.planeType);
+    const int32_t use = t != nullptr ? t->fuelUse : 0;
+    return PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(group) && base.fuel >= use;
+}
+
+// Whether an idle pilot of the unit is offered a reserve plane, and would get one.
+bool MansReservePlanes(int32_t group) {
+    const Group& g = gGroup[group];
+    if (g.kind > UNIT_DETACHMENT || PlanesByStatus(g, PLANE_RESERVE) < 1 || g.arrivalDelay != 0) return false;
+    const Location* base = BaseOfGroup(group);
+    return base != nullptr && RoomForAnotherPlane(group, *base) && FreeReservePlane(group) >= 0;
+}
+
+// Idle pilots get reserve planes in pilot order. Only the pilots of units that would man a plane now
+// are visited: manning takes fuel, reserve planes and room below the ready limit and gives none, so
+// no other unit comes to man one in this sweep, and offering it a plane changes nothing.
+void ManReservePlanes() {
+    if (gPilot == nullptr || gPlane == nullptr) return;
+    static std::vector<uint32_t> idle;
+    idle.clear();
+    const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
+    for (int32_t group = 0; group < kGroupSlots; ++group) {
+        if (!MansReservePlanes(group)) continue;
+        for (const uint32_t u : PilotsOfGroup(group))
+            if (u < pilots) idle.push_back(u);
+    }
+    std::sort(idle.begin(), idle.end());
+    idle.erase(std::unique(idle.begin(), idle.end()), idle.end());
+    // A unit that found no plane for one idle pilot finds none for the next in this sweep.
+    static uint32_t unmannable[kGroupSlots];
+    static uint32_t sweep = 0;
+    if (++sweep == 0) {
+        std::memset(unmannable, 0, sizeof unmannable);
+        sweep = 1;
+    }
+    for (const uint32_t u : idle) {
+        const Pilot& pilot = gPilot[u];
+        if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
+        if (pilot.group < 0 || !IsGroupIndex(pilot.group) || unmannable[pilot.group] == sweep) continue;
+        const Group& g = gGroup[pilot.group];
+        if (g.kind > UNIT_DETACHMENT) continue;
+        if (PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
+            PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group)) {
+            AssignReservePlane(static_cast<int32_t>(u));
+            if (pilot.plane < 0) unmannable[pilot.group] = sweep;
+        }
+    }
+}
+
 } // namespace
 
 int32_t RoleReadyLimit(int32_t group) {
@@ -289,18 +355,7 @@ void TakeOffAndLand(int32_t minutes) {
         TallyPlane(i);
     }
     RecountPilots();
-    const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
-    for (uint32_t u = 0; u < pilots && gPilot != nullptr; ++u) {
-        const Pilot& pilot = gPilot[u];
-        // The pilot's own fields first: few pilots lack a plane, and their unit's record is then not read.
-        if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
-        if (pilot.group < 0 || !IsGroupIndex(pilot.group)) continue;
-        const Group& g = gGroup[pilot.group];
-        if (g.kind > UNIT_DETACHMENT) continue;
-        if (PlanesByStatus(g, PLANE_RESERVE) >= 1 && g.arrivalDelay == 0 &&
-            PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(pilot.group))
-            AssignReservePlane(static_cast<int32_t>(u));
-    }
+    ManReservePlanes();
 }
 
 bool CheckLanding(int32_t flight) {
@@ -547,30 +602,25 @@ void AssignReservePlane(int32_t pilot) {
     Location* base = MutableBase(group);
     if (base == nullptr) return;
     Group& g = gGroup[group];
+    if (!RoomForAnotherPlane(group, *base)) return;
+    const int32_t k = FreeReservePlane(group);
+    if (k < 0) return;
     const PlaneType* t = TypeOf(g.planeType);
     const int32_t use = t != nullptr ? t->fuelUse : 0;
-    if (PlanesByStatus(g, PLANE_READY) >= RoleReadyLimit(group) || base->fuel < use) return;
-    const int32_t listed = std::min<int32_t>(g.planeCount, kGroupPlaneIndexSize - 1);
-    for (int32_t n = 0; n < listed; ++n) {
-        const uint32_t k = gGroupPlaneIndex[group][n];
-        if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
-        Plane& p = gPlane[k];
-        if (p.group != group || p.pilot >= 0 || p.status != PLANE_RESERVE) continue;
-        man.plane = static_cast<int32_t>(k);
-        p.pilot = pilot;
-        man.planeType = g.planeType;
-        if (base->side == 1) base->fuel -= use;
-        if (gPaused == 0) {
-            p.status = PLANE_FUELLING;
-            p.timer =
-                Minutes(Tally(group, PLANE_FUELLING) + base->serviceDamage + 30 + OverCapacityMinutes(*base));
-            BumpTally(group, PLANE_FUELLING, 1);
-        } else {
-            p.status = PLANE_READY;
-            p.timer = 0;
-            BumpTally(group, PLANE_READY, 1);
-        }
-        BumpTally(group, PLANE_RESERVE, -1);
-        return;
+    Plane& p = gPlane[k];
+    man.plane = k;
+    p.pilot = pilot;
+    man.planeType = g.planeType;
+    if (base->side == 1) base->fuel -= use;
+    if (gPaused == 0) {
+        p.status = PLANE_FUELLING;
+        p.timer =
+            Minutes(Tally(group, PLANE_FUELLING) + base->serviceDamage + 30 + OverCapacityMinutes(*base));
+        BumpTally(group, PLANE_FUELLING, 1);
+    } else {
+        p.status = PLANE_READY;
+        p.timer = 0;
+        BumpTally(group, PLANE_READY, 1);
     }
+    BumpTally(group, PLANE_RESERVE, -1);
 }

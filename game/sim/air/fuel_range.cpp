@@ -250,8 +250,11 @@ void ReturnRaidFlight(int32_t flight) {
                     Plane& p = gPlane[i];
                     if (p.group != g) continue;
                     p.group = static_cast<int16_t>(to);
-                    if (gPilot != nullptr && IsPilotIndex(p.pilot))
+                    NotePlaneGroup(i);
+                    if (gPilot != nullptr && IsPilotIndex(p.pilot)) {
                         gPilot[p.pilot].group = static_cast<int16_t>(to);
+                        NotePilotGroup(p.pilot);
+                    }
                 }
             }
             ReturnAlongRoute(flight);

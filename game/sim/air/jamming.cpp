@@ -52,10 +52,14 @@ void ApplyJamming() {
             if (DeviceKindOf(l.deviceSlot[s]) == DEV_GROUND_RADAR)
                 l.radarDevice = static_cast<int16_t>(l.deviceSlot[s]);
     }
+    // Written only when set: most flights were never jammed, and a store to every record costs more.
     for (int32_t i = 1; i < kFlightSlots; ++i) {
-        gFlight[i].jamLevel = 0;
-        gFlight[i].jamLevelB = 0;
-        gFlight[i].jamLevelC = 0;
+        Flight& f = gFlight[i];
+        if (f.jamLevel != 0 || f.jamLevelB != 0 || f.jamLevelC != 0) {
+            f.jamLevel = 0;
+            f.jamLevelB = 0;
+            f.jamLevelC = 0;
+        }
     }
     if (gPlane == nullptr) return;
     const uint32_t n = std::min<uint32_t>(gPlaneCount, kPlaneSlots);

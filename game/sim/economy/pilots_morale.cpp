@@ -96,6 +96,7 @@ void FoldEmptyDetachments() {
                 if (IsLinkedPilot(plane.pilot) && gPilot != nullptr) {
                     Pilot& pilot = gPilot[plane.pilot];
                     pilot.group = static_cast<int16_t>(parent);
+                    NotePilotGroup(plane.pilot);
                     pilot.unavailable = 7;
                     pilot.plane = -1;
                     plane.pilot = -1;
@@ -103,7 +104,10 @@ void FoldEmptyDetachments() {
             }
         if (gPilot != nullptr)
             for (int32_t i = 0; i < kPilotSlots; ++i)
-                if (gPilot[i].group == d) gPilot[i].group = static_cast<int16_t>(parent);
+                if (gPilot[i].group == d) {
+                    gPilot[i].group = static_cast<int16_t>(parent);
+                    NotePilotGroup(i);
+                }
         TallyGroupPlanes(d);
     }
 }

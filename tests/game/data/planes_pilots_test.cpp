@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -255,6 +257,77 @@ TEST_F(PlanesPilotsTest, ReplacementPoolsGrowByTheRateUpToTenDays) {
     EXPECT_EQ(gPilotPool[NAT_AMERICAN], 25);
     AddPilotReplacements();
     EXPECT_EQ(gPilotPool[NAT_GERMAN], 150);
+}
+
+// A unit's tally read from the scope's lists must match a scan of the whole
+// table after planes join it, leave it and are freed between two tallies.
+TEST_F(PlanesPilotsTest, UnitTallyInAScopeMatchesAFreshScanAfterPlanesChangeUnit) {
+    struct Result {
+        Group unit;
+        std::vector<Plane> planes;
+        std::vector<Pilot> pilots;
+    };
+    const auto play = [this](bool scoped) {
+        SetUp();
+        Type(5, CLASS_FIGHTER);
+        Unit(4, 5, 1, NAT_BRITISH);
+        Unit(9, 5, 1, NAT_BRITISH);
+        const int32_t a = PlaneOf(4, PLANE_READY, NewPilot(4));
+        const int32_t b = PlaneOf(9, PLANE_FLYING, NewPilot(9));
+        const int32_t c = PlaneOf(4, PLANE_REPAIRING);
+        const int32_t d = PlaneOf(9, PLANE_RESERVE);
+        const int32_t e = PlaneOf(4, PLANE_FUELLING, NewPilot(4));
+        std::unique_ptr<GroupPlaneScope> scope;
+        if (scoped) scope = std::make_unique<GroupPlaneScope>();
+        TallyGroupPlanes(4); // builds the lists
+        gPlane[b].group = 4; // joins: told
+        NotePlaneGroup(b);
+        gPlane[d].group = 4;
+        NotePlaneGroup(d);
+        gPlane[a].group = 9; // leaves: its entry lingers
+        gPlane[c].status = PLANE_FREE;
+        gPilot[gPlane[e].pilot].plane = a; // a broken back link is mended
+        TallyGroupPlanes(4);
+        return Result{gGroup[4], std::vector<Plane>(gPlane, gPlane + 8),
+                      std::vector<Pilot>(gPilot, gPilot + 8)};
+    };
+    const Result scanned = play(false);
+    const Result listed = play(true);
+    EXPECT_EQ(listed.unit.planeCount, 3);
+    EXPECT_EQ(std::memcmp(&listed.unit, &scanned.unit, sizeof(Group)), 0);
+    EXPECT_EQ(std::memcmp(listed.planes.data(), scanned.planes.data(), sizeof(Plane) * 8), 0);
+    EXPECT_EQ(std::memcmp(listed.pilots.data(), scanned.pilots.data(), sizeof(Pilot) * 8), 0);
+    EXPECT_EQ(listed.planes[3].group, -1); // the freed plane left its unit
+}
+
+// The lists of pilots by unit hold at least every pilot of the unit, in order,
+// after pilots are added, moved by hand and told, and after a reload.
+TEST_F(PlanesPilotsTest, PilotsOfAUnitCoverAFreshScanAfterPilotsJoinAndMove) {
+    const auto covers = [](int32_t group) {
+        std::vector<uint32_t> fresh;
+        for (uint32_t i = 0; i < kPilotSlots; ++i)
+            if (gPilot[i].group == group && gPilot[i].status != PILOT_FREE) fresh.push_back(i);
+        const std::vector<uint32_t>& listed = PilotsOfGroup(group);
+        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << group;
+        return std::includes(listed.begin(), listed.end(), fresh.begin(), fresh.end());
+    };
+    Unit(4, 5, 1, NAT_BRITISH);
+    Unit(9, 5, 1, NAT_BRITISH);
+    const int32_t a = NewPilot(4), b = NewPilot(9);
+    EXPECT_TRUE(covers(4));        // built now
+    const int32_t c = NewPilot(4); // a new slot
+    EXPECT_TRUE(covers(4));
+    gPilot[b].group = 4; // moved and told
+    NotePilotGroup(b);
+    EXPECT_TRUE(covers(4));
+    EXPECT_TRUE(covers(9));
+    gPilot[a].group = 9;
+    gPilot[c].group = 9;
+    gPilot[300].status = PILOT_ACTIVE; // written by a load
+    gPilot[300].group = 9;
+    ForgetPlaneTableTops();
+    EXPECT_TRUE(covers(9));
+    EXPECT_EQ(PilotsOfGroup(9).size(), 3u);
 }
 
 TEST_F(PlanesPilotsTest, TalliesByStatusUseTheStoredOrder) {

@@ -179,6 +179,40 @@ TEST_F(AirfieldTest, AnIdlePilotGetsAReservePlaneOnlyBelowTheReadyLimit) {
     EXPECT_EQ(gPilot[idle].plane, -1);
 }
 
+// Two units share a base's fuel: idle pilots are served in pilot order until it
+// runs out, a unit that served one pilot serves the next, and a unit turned away
+// in one sweep is asked again in the next.
+TEST_F(AirfieldTest, IdlePilotsOfUnitsSharingABaseGetReservePlanesInPilotOrderWhileFuelLasts) {
+    Unit(11, 4, 1, NAT_BRITISH, 1);
+    const int32_t planes[4] = {PlaneOf(10, PLANE_RESERVE), PlaneOf(11, PLANE_RESERVE),
+                               PlaneOf(10, PLANE_RESERVE), PlaneOf(11, PLANE_RESERVE)};
+    const int32_t pilots[4] = {NewPilot(10), NewPilot(11), NewPilot(10), NewPilot(11)};
+    gLocation[1].fuel = 6; // three planes' worth at 2 each
+    TakeOffAndLand(0);
+    EXPECT_EQ(gPilot[pilots[0]].plane, planes[0]);
+    EXPECT_EQ(gPilot[pilots[1]].plane, planes[1]);
+    EXPECT_EQ(gPilot[pilots[2]].plane, planes[2]);
+    EXPECT_EQ(gPilot[pilots[3]].plane, -1);
+    EXPECT_EQ(gLocation[1].fuel, 0);
+    gLocation[1].fuel = 2;
+    TakeOffAndLand(0);
+    EXPECT_EQ(gPilot[pilots[3]].plane, planes[3]);
+}
+
+// The sweep finds idle pilots through the lists of pilots by unit: one that
+// changes unit between sweeps is served by its new unit.
+TEST_F(AirfieldTest, AnIdlePilotMovedToAnotherUnitGetsThatUnitsReservePlane) {
+    Unit(11, 4, 1, NAT_BRITISH, 1);
+    const int32_t moved = NewPilot(11);
+    TakeOffAndLand(0); // unit 11 has no plane for it
+    EXPECT_EQ(gPilot[moved].plane, -1);
+    const int32_t reserve = PlaneOf(10, PLANE_RESERVE);
+    gPilot[moved].group = 10;
+    NotePilotGroup(moved);
+    TakeOffAndLand(0);
+    EXPECT_EQ(gPilot[moved].plane, reserve);
+}
+
 TEST_F(AirfieldTest, ReconEstimatesReplaceOnlyCopiesFurtherFromTheTruth) {
     Location& l = Place(40, 1, 0, 300, 300);
     l.damage = 50;

@@ -100,6 +100,13 @@ TEST_F(JammingTest, BroadbandJammerActsOnlyOnFlights) {
     EXPECT_GT(nf.jamLevel, 0);
     EXPECT_GT(nf.jamLevelB, 0);
     EXPECT_GT(gFlight[202].jamLevelC, 0);
+    // The screens last one minute: each level clears on its own once the jammers are down.
+    ForEachChainPlane(201, [](int32_t, Plane& p) { p.status = PLANE_LANDING; });
+    nf.jamLevel = 0; // the others still set
+    gMinute = 1;
+    ApplyJamming();
+    EXPECT_EQ(nf.jamLevelB, 0);
+    EXPECT_EQ(gFlight[202].jamLevelC, 0);
 }
 
 TEST_F(JammingTest, EveryJammerOfAFlightActsAndTheValuesLastOneMinute) {

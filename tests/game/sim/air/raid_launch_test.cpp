@@ -103,6 +103,25 @@ TEST_F(RaidLaunchTest, TheLeadFlightFlysFromTheFormUpPointWithItsPlanesChained) 
     }
 }
 
+// A shuttle raid's planes join a new detachment; the minute's unit lists, built
+// before the launch, must count them there.
+TEST_F(RaidLaunchTest, AShuttleRaidsPlanesAreTalliedInTheirDetachmentWithinTheMinute) {
+    Place(5, 5, 0, 300, 300);
+    gRaid[7].shuttleBase = 5;
+    gRaid[7].shuttleX = gRaid[7].shuttleY = 300;
+    gClock = 600;
+    const GroupPlaneScope scope;
+    TallyGroupPlanes(10); // the lists are built now
+    LaunchDueRaids();
+    const int32_t d = gFlight[7].group;
+    ASSERT_NE(d, 10);
+    ASSERT_EQ(gGroup[d].kind, UNIT_DETACHMENT);
+    TallyGroupPlanes(d);
+    EXPECT_EQ(gGroup[d].planeCount, 3);
+    EXPECT_EQ(PlanesByStatus(gGroup[d], PLANE_FLYING), 3);
+    EXPECT_EQ(gGroup[10].planeCount, 0);
+}
+
 TEST_F(RaidLaunchTest, FollowersLaunchInTheTickOfTheirDelayEachWithItsOwnChain) {
     Bombers(12, 4, 4, 120, 200);
     Follow(11, 0);
