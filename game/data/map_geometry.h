@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 struct Raid;
@@ -17,8 +18,18 @@ extern MapBounds gMapBounds;
 constexpr int32_t kOffMapDistance = 99999;
 constexpr int32_t kWeatherZones = 6;
 
-int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Inline: the movement asks for millions of distances a day.
+inline int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // The sum of squares wraps in 32 bits and is read unsigned.
+    const uint32_t dx = static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
+    const uint32_t dy = static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
+    const uint32_t sum = dx * dx + dy * dy;
+    return static_cast<int32_t>(std::sqrt(static_cast<double>(sum)) + 0.5);
+}
+inline int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return kOffMapDistance;
+    return MapDistanceRaw(x1, y1, x2, y2);
+}
 int32_t FlightDistance(int16_t a, int16_t b);
 int32_t DistanceToNearestRaid(int32_t x, int32_t y);
 

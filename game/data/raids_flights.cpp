@@ -51,6 +51,12 @@ bool HasPlanes(const Flight& f) {
 }
 
 ScopedOwnerLists<uint32_t, kFlightSlots> gFlightPlaneLists;
+// One list: the slots that may hold a flight with a type.
+ScopedOwnerLists<uint16_t, 1> gLiveFlights;
+
+void NoteLiveFlight(int32_t flight) {
+    gLiveFlights.Note(0, static_cast<uint16_t>(flight));
+}
 
 } // namespace
 
@@ -78,6 +84,28 @@ const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
         for (uint32_t i = 1; i < top; ++i)
             if (gPlane[i].flight >= 1) add(gPlane[i].flight, i);
     });
+}
+
+LiveFlightScope::LiveFlightScope() {
+    gLiveFlights.Open();
+}
+
+LiveFlightScope::~LiveFlightScope() {
+    gLiveFlights.Close();
+}
+
+const std::vector<uint16_t>* LiveFlightSlots() {
+    if (!gLiveFlights.InScope()) return nullptr;
+    return &gLiveFlights.List(0, [](auto add) {
+        for (int32_t i = 0; i < kFlightSlots; ++i)
+            if (gFlight[i].planeType >= 1) add(0, static_cast<uint16_t>(i));
+    });
+}
+
+size_t SlotWalk::Seek(int32_t after) const {
+    const auto at = std::upper_bound(slots_->begin(), slots_->end(), after,
+                                     [](int32_t a, uint16_t slot) { return a < slot; });
+    return static_cast<size_t>(at - slots_->begin());
 }
 
 int16_t FirstFreeRaid() {
@@ -119,7 +147,11 @@ int16_t AllocFlight() {
         std::memset(&gFlightPos[f], 0, sizeof(FlightPos));
         // Releases any plane still pointing at the slot.
         RecountFlight(f);
-        if (gFlight[f].planeCount == 0) return static_cast<int16_t>(f);
+        if (gFlight[f].planeCount == 0) {
+            // The caller gives the slot its type.
+            NoteLiveFlight(f);
+            return static_cast<int16_t>(f);
+        }
     }
     return -1;
 }
@@ -170,6 +202,8 @@ void RecountFlight(int32_t flight) {
         gFlightPos[flight].x = -1;
         gFlightPos[flight].y = -1;
         gMapCacheKey = 0xFFFFFFFFu;
+    } else {
+        NoteLiveFlight(flight);
     }
 }
 

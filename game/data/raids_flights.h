@@ -195,6 +195,43 @@ template <typename Fn> void ForEachFlightPlaneSlot(int32_t flight, uint32_t end,
     for (const uint32_t i : *list)
         if (i >= end || !fn(i)) return;
 }
+// While a scope is open (the minute's movement), the slots that may hold a
+// flight with a type are read from a list built from the flight table on first
+// use rather than from a scan of every slot. AllocFlight and RecountFlight add
+// the slots they hand out or fill; a slot that empties may linger, so readers
+// check the flight.
+class LiveFlightScope {
+  public:
+    LiveFlightScope();
+    ~LiveFlightScope();
+    LiveFlightScope(const LiveFlightScope&) = delete;
+    LiveFlightScope& operator=(const LiveFlightScope&) = delete;
+};
+// The ascending slots that may hold a flight with a type; null outside a scope.
+const std::vector<uint16_t>* LiveFlightSlots();
+
+// A walk up an ascending list of flight slots, or up every slot without a list.
+// Next(after) gives the smallest listed slot above after (kFlightSlots when none):
+// asked after each answer it steps at once, and a slot added to the list above
+// the walk's place on the way is met.
+class SlotWalk {
+  public:
+    explicit SlotWalk(const std::vector<uint16_t>* slots) : slots_(slots) {}
+    int32_t Next(int32_t after) {
+        if (slots_ == nullptr) return after + 1 < kFlightSlots ? after + 1 : kFlightSlots;
+        const std::vector<uint16_t>& v = *slots_;
+        // An item added below the last answer moves it: then the place is sought again.
+        const size_t k = at_ < v.size() && v[at_] == after ? at_ + 1 : Seek(after);
+        if (k >= v.size()) return kFlightSlots;
+        at_ = k;
+        return v[k];
+    }
+
+  private:
+    size_t Seek(int32_t after) const;
+    const std::vector<uint16_t>* slots_;
+    size_t at_ = static_cast<size_t>(-1);
+};
 void CountInterceptors(int32_t flight);
 void ClimbFlight(int32_t flight);
 void CalcFlightSpeed(int32_t flight);

@@ -31,16 +31,20 @@ ScopedOwnerLists<uint16_t, kRaidSlots> gRaidFlightLists;
 
 // Calls fn(i) for each flight index below end that may be in the raid (from 1), ascending;
 // fn checks the flight's raid.
+const std::vector<uint16_t>& RaidFlights(int32_t raid) {
+    return gRaidFlightLists.List(raid, [](auto add) {
+        for (int32_t i = 0; i < kFlightSlots; ++i)
+            if (gFlight[i].raid >= 1) add(gFlight[i].raid, static_cast<uint16_t>(i));
+    });
+}
+
 template <typename Fn> void ForEachRaidFlightSlot(int32_t raid, uint32_t end, Fn fn) {
     if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) {
         for (uint32_t u = 0; u < end; ++u)
             fn(static_cast<int32_t>(u));
         return;
     }
-    const std::vector<uint16_t>& flights = gRaidFlightLists.List(raid, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i)
-            if (gFlight[i].raid >= 1) add(gFlight[i].raid, static_cast<uint16_t>(i));
-    });
+    const std::vector<uint16_t>& flights = RaidFlights(raid);
     for (const uint16_t i : flights) {
         if (i >= end) return;
         fn(static_cast<int32_t>(i));
@@ -167,6 +171,13 @@ RaidFlightScope::~RaidFlightScope() {
 void NoteFlightRaid(int32_t flight) {
     if (IsFlightIndex(flight) && gFlight[flight].raid >= 1)
         gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
+}
+
+int32_t NextRaidFlightSlot(int32_t raid, int32_t after) {
+    if (after < -1) after = -1;
+    if (after >= kFlightSlots - 1) return kFlightSlots;
+    if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) return after + 1;
+    return SlotWalk(&RaidFlights(raid)).Next(after);
 }
 
 bool IsActiveRaid(int32_t raid) {

@@ -46,5 +46,9 @@ class RaidFlightScope {
 };
 // After a flight's raid was set.
 void NoteFlightRaid(int32_t flight);
+// The smallest flight slot above after that may be in the raid (every slot outside a scope or for
+// raid 0); kFlightSlots when there is none. Asked again after each flight, a walk also meets
+// flights given the raid on the way.
+int32_t NextRaidFlightSlot(int32_t raid, int32_t after);
 void ReportRaidDetection(int32_t raid, int32_t flight);
 void EstimatePlot(int32_t flight);

@@ -177,7 +177,8 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     int32_t count = 0;
     bool level = false;
     int32_t nearestBelow = -1, nearestAbove = -1;
-    for (int32_t i = 0; i < kFlightSlots; ++i) {
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i)) {
         // The small position records rule out most flights before their own are read.
         FlightPos& cp = gFlightPos[i];
         if (cp.side == pos.side) continue;

@@ -74,10 +74,12 @@ int32_t FarthestMover() {
 void MoveAll() {
     PushDStack("In MoveAll%4503@");
     const RaidFlightScope raidFlights;
-    const uint32_t n = FlightBound();
-    for (uint32_t i = 0; i < n; ++i) {
+    const LiveFlightScope liveFlights;
+    const int32_t n = static_cast<int32_t>(FlightBound());
+    SlotWalk granted(LiveFlightSlots());
+    for (int32_t i = granted.Next(-1); i < n; i = granted.Next(i)) {
         if (gFlight[i].planeType < 1) continue;
-        GrantMovePoints(static_cast<int32_t>(i), gTimeStep);
+        GrantMovePoints(i, gTimeStep);
         gFlightPosPrev[i] = gFlightPos[i];
         PollInputTick();
     }
@@ -87,12 +89,14 @@ void MoveAll() {
     int32_t passes = 0;
     do {
         gPassMoved = 0;
-        for (int32_t i = 0; i < kFlightSlots; ++i) {
+        SlotWalk leads(LiveFlightSlots());
+        for (int32_t i = leads.Next(-1); i < kFlightSlots; i = leads.Next(i)) {
             if (gFlight[i].planeType < 1 || !OnMap(i)) continue;
             StepFlight(i, 0);
             PollInputTick();
         }
-        for (int32_t i = 0; i < kFlightSlots; ++i) {
+        SlotWalk followers(LiveFlightSlots());
+        for (int32_t i = followers.Next(-1); i < kFlightSlots; i = followers.Next(i)) {
             if (gFlight[i].planeType < 1 || !OnMap(i)) continue;
             CheckInterceptTarget(i);
             StepFlight(i, 1);
@@ -144,7 +148,9 @@ void MoveLeadCompanions(int32_t flight) {
     const Flight& lead = gFlight[flight];
     // A lead that left the map takes nobody with it.
     if (!OnMap(flight)) return;
-    for (int32_t i = kRaidSlots; i < kFlightSlots; ++i) {
+    // The lead's raid is read again for each step: a raid changed on the way is followed from there.
+    for (int32_t i = NextRaidFlightSlot(lead.raid, kRaidSlots - 1); i < kFlightSlots;
+         i = NextRaidFlightSlot(lead.raid, i)) {
         Flight& c = gFlight[i];
         if (c.raid != lead.raid || c.planeCount < 1 || c.withLead != 1 || c.leader != flight ||
             c.missionType == MISSION_HIGH_ESCORT)

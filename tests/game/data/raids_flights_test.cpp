@@ -1,5 +1,7 @@
 #include "record_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class RaidsFlightsTest : public RecordTest {
@@ -351,4 +353,70 @@ TEST_F(RaidsFlightsTest, FlightPlaneListsFollowTheNotedFlightsWhileTheScopeIsOpe
     EXPECT_EQ(gFlight[300].planeCount, 7);
     const FlightPlaneScope again;
     EXPECT_EQ(ListedFlightPlanes(300), ScannedFlightPlanes(300));
+}
+
+namespace {
+
+// The slots a walk of the live list meets that hold a flight with a type, against a scan.
+std::vector<int32_t> WalkedLiveFlights() {
+    std::vector<int32_t> v;
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i))
+        if (gFlight[i].planeType >= 1) v.push_back(i);
+    return v;
+}
+
+std::vector<int32_t> ScannedLiveFlights() {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < kFlightSlots; ++i)
+        if (gFlight[i].planeType >= 1) v.push_back(i);
+    return v;
+}
+
+} // namespace
+
+TEST_F(RaidsFlightsTest, LiveFlightWalkMeetsEveryFlightFilledWhileTheScopeIsOpen) {
+    Type(20, CLASS_FIGHTER);
+    Unit(20, 20, 1, NAT_BRITISH);
+    FlyingFlight(7, 20, 2);
+    FlyingFlight(300, 20, 3);
+    EXPECT_EQ(LiveFlightSlots(), nullptr); // no scope: every slot
+    EXPECT_EQ(SlotWalk(nullptr).Next(41), 42);
+    const LiveFlightScope scope;
+    EXPECT_EQ(WalkedLiveFlights(), ScannedLiveFlights());
+    EXPECT_EQ(SlotWalk(LiveFlightSlots()).Next(kFlightSlots - 1), kFlightSlots);
+
+    // Handed out and typed by the caller; filled by a recount from planes that name the slot; emptied.
+    const int32_t allocated = AllocFlight();
+    ASSERT_GE(allocated, kFirstFreeFlight);
+    gFlight[allocated].planeType = 20;
+    const int32_t p = PlaneOf(20, PLANE_FLYING);
+    gPlane[p].flight = 640;
+    gFlight[640].group = 20;
+    RecountFlight(640);
+    ASSERT_EQ(gFlight[640].planeType, 20);
+    gFlight[7].planeType = 0;
+    EXPECT_EQ(WalkedLiveFlights(), ScannedLiveFlights());
+
+    // A flight filled above the walk's place is met on the same walk; one below it is not.
+    // Both move the walk's place in the list: the one below shifts it, the one above follows it.
+    std::vector<int32_t> met;
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i)) {
+        if (gFlight[i].planeType >= 1) met.push_back(i);
+        if (i != 300) continue;
+        const int32_t q = PlaneOf(20, PLANE_FLYING);
+        gPlane[q].flight = 900;
+        gFlight[900].group = 20;
+        RecountFlight(900);
+        const int32_t r = PlaneOf(20, PLANE_FLYING);
+        gPlane[r].flight = 100;
+        gFlight[100].group = 20;
+        RecountFlight(100);
+    }
+    std::vector<int32_t> expected = ScannedLiveFlights();
+    expected.erase(std::find(expected.begin(), expected.end(), 100));
+    EXPECT_EQ(met, expected);
+    EXPECT_NE(std::find(met.begin(), met.end(), 900), met.end());
+    EXPECT_EQ(WalkedLiveFlights(), ScannedLiveFlights());
 }

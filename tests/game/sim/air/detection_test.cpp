@@ -1,4 +1,6 @@
 // Radar sites and observers finding the attacker's flights, raid plots and their estimates.
+#include <vector>
+
 #include "game/data/game_random.h"
 #include "game/sim/air/air_combat.h"
 #include "target_fixture.h"
@@ -265,6 +267,51 @@ TEST_F(DetectionTest, RaidPlotInsideTheMinuteFollowsFlightsJoiningAndLeaving) {
     joined.raid = 0;
     ReportRaidDetection(1, 1);
     EXPECT_EQ(lead.plotStrength, 14);
+}
+
+// The slots a walk of NextRaidFlightSlot meets that are in the raid, against a scan.
+std::vector<int32_t> WalkedRaidFlights(int32_t raid) {
+    std::vector<int32_t> v;
+    for (int32_t i = NextRaidFlightSlot(raid, -1); i < kFlightSlots; i = NextRaidFlightSlot(raid, i))
+        if (gFlight[i].raid == raid) v.push_back(i);
+    return v;
+}
+
+std::vector<int32_t> ScannedRaidFlights(int32_t raid) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < kFlightSlots; ++i)
+        if (gFlight[i].raid == raid) v.push_back(i);
+    return v;
+}
+
+TEST_F(DetectionTest, RaidFlightWalkMeetsTheFlightsAScanMeets) {
+    for (const int32_t i : {1, 201, 205, 330})
+        gFlight[i].raid = 1;
+    gFlight[202].raid = 2;
+    EXPECT_EQ(NextRaidFlightSlot(1, 41), 42); // no scope: every slot
+    const RaidFlightScope scope;
+    EXPECT_EQ(WalkedRaidFlights(1), ScannedRaidFlights(1));
+    EXPECT_EQ(NextRaidFlightSlot(0, 41), 42); // raid 0 keeps no list
+    EXPECT_EQ(NextRaidFlightSlot(1, kFlightSlots - 1), kFlightSlots);
+
+    gFlight[400].raid = 1; // joined and told
+    NoteFlightRaid(400);
+    gFlight[205].raid = 0; // left
+    gFlight[202].raid = 1;
+    NoteFlightRaid(202);
+    EXPECT_EQ(WalkedRaidFlights(1), ScannedRaidFlights(1));
+    EXPECT_EQ(WalkedRaidFlights(2), ScannedRaidFlights(2));
+
+    // A flight that joins above the walk's place is met on the same walk.
+    std::vector<int32_t> met;
+    for (int32_t i = NextRaidFlightSlot(1, -1); i < kFlightSlots; i = NextRaidFlightSlot(1, i)) {
+        if (gFlight[i].raid != 1) continue;
+        met.push_back(i);
+        if (i != 201) continue;
+        gFlight[777].raid = 1;
+        NoteFlightRaid(777);
+    }
+    EXPECT_EQ(met, ScannedRaidFlights(1));
 }
 
 } // namespace
