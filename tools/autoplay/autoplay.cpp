@@ -87,11 +87,33 @@ const std::vector<AutoplaySetup>& Setups() {
     return list;
 }
 
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+// A zero byte only multiplies the hash by the prime, so eight of them at once
+// multiply it by the prime's eighth power: the same hash, far fewer steps over
+// tables that are mostly zeros.
+constexpr uint64_t kFnvPrime8 = [] {
+    uint64_t m = 1;
+    for (int i = 0; i < 8; ++i)
+        m *= kFnvPrime;
+    return m;
+}();
+
 void Fnv(uint64_t& h, const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
+    size_t i = 0;
+    while (i < n) {
+        uint64_t word = 1;
+        if (i + 8 <= n) std::memcpy(&word, p + i, 8);
+        if (word == 0) {
+            h *= kFnvPrime8;
+            i += 8;
+            continue;
+        }
+        const size_t end = i + 8 < n ? i + 8 : n;
+        for (; i < end; ++i) {
+            h ^= p[i];
+            h *= kFnvPrime;
+        }
     }
 }
 
