@@ -113,7 +113,9 @@ void FlushMessages() {
 int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
     int32_t pumped = pump ? PumpMessages() : 0;
     if (!gGraphicsActive) {
-        SleepMs(1);
+        // Nothing is drawn or clicked while inactive: wait as long as asked
+        // rather than coming back every millisecond to find nothing to do.
+        SleepMs(sleepMs > 1 ? sleepMs : 1);
         return -1;
     }
     if (TrackWinDrag()) {
