@@ -376,12 +376,13 @@ int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
         return slot;
     }
     Outline(source, img.surface, uint16_t(ColourToPixel(rgb)), fill);
-    img.id = id;
+    img.id = gImage[slot].id;
     img.width = img.surface->width;
     img.height = img.surface->height;
     img.hotX = source->hotX + 1;
     img.hotY = source->hotY + 1;
     gImage[slot] = img;
+    SetImageId(slot, id);
     return slot;
 }
 

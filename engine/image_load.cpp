@@ -48,7 +48,7 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     if (!made) return -1;
     if (key < 0) GetSurfacePixel(img.surface, 0, 0, &keyRec);
     SetKey(img, keyRec);
-    img.id = id;
+    SetImageId(slot, id);
     img.hotX = img.width / 2;
     img.hotY = img.height / 2;
     return slot;
@@ -98,7 +98,7 @@ int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, 
                 if (!CreateBlankImage(&img, w, h)) continue;
                 CopyBitmapToSurface(img.surface, &bmp, x, y, w, h);
                 SetKey(img, keyRec);
-                img.id = id;
+                SetImageId(slot, id);
                 img.width = w;
                 img.height = h;
                 img.hotX = img.hotY = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -30,6 +31,26 @@ bool gCacheUsed[kCacheSize];
 int32_t gCacheLast = -1;
 bool gCurrentValid = false;
 
+// The lowest slot holding each id and how many slots hold it, kept by
+// SetImageId: start-up looks up thousands of ids in a table of thousands.
+struct IdSlots {
+    int32_t first;
+    int32_t count;
+};
+std::unordered_map<int32_t, IdSlots> gIdSlots;
+bool gIdIndexValid = false;
+
+void RebuildIdIndex() {
+    gIdSlots.clear();
+    if (gImage)
+        for (int32_t i = 0; i < gImageCapacity; i++)
+            if (gImage[i].id != 0) {
+                auto [it, fresh] = gIdSlots.try_emplace(gImage[i].id, IdSlots{i, 0});
+                it->second.count++;
+            }
+    gIdIndexValid = true;
+}
+
 bool Active() {
     return gGraphicsActive != 0;
 }
@@ -38,7 +59,7 @@ void TrimImageCount() {
     while (gImageCount - 1 >= 1) {
         Image& top = gImage[gImageCount - 1];
         if (top.id != 0 && top.id != IMAGE_RETIRED) break;
-        top.id = 0;
+        SetImageId(gImageCount - 1, 0);
         gImageCount--;
     }
 }
@@ -70,6 +91,7 @@ bool CreateImageTable() {
         new (&gImage[i]) Image();
     gImageCapacity = IMAGE_TABLE_SIZE;
     gImageCount = 0;
+    ForgetImageIds();
     return true;
 }
 
@@ -79,11 +101,48 @@ void FreeAllImageSlots() {
         if (gImage[i].surface) FreeImageSlot(i, true);
 }
 
+void SetImageId(int32_t slot, int32_t id) {
+    if (!gImage || slot < 0 || slot >= gImageCapacity) return;
+    Image& img = gImage[slot];
+    const int32_t old = img.id;
+    if (old == id) return;
+    img.id = id;
+    if (!gIdIndexValid) return;
+    if (old != 0) {
+        auto it = gIdSlots.find(old);
+        if (it == gIdSlots.end()) {
+            gIdIndexValid = false;
+        } else if (--it->second.count == 0) {
+            gIdSlots.erase(it);
+        } else if (it->second.first == slot) {
+            int32_t next = slot + 1;
+            while (next < gImageCapacity && gImage[next].id != old)
+                next++;
+            it->second.first = next;
+        }
+    }
+    if (id != 0) {
+        auto [it, fresh] = gIdSlots.try_emplace(id, IdSlots{slot, 0});
+        it->second.count++;
+        if (slot < it->second.first) it->second.first = slot;
+    }
+}
+
+void ForgetImageIds() {
+    gIdIndexValid = false;
+}
+
 int32_t FindImage(int32_t id) {
     if (id == 0 || !gImage) return -1;
-    for (int32_t i = 0; i < gImageCount; i++)
-        if (gImage[i].id == id) return i;
-    return -1;
+    if (!gIdIndexValid) RebuildIdIndex();
+    auto it = gIdSlots.find(id);
+    if (it != gIdSlots.end() && (it->second.first >= gImageCapacity || gImage[it->second.first].id != id)) {
+        // A slot written past SetImageId: look again from the records.
+        RebuildIdIndex();
+        it = gIdSlots.find(id);
+    }
+    if (it == gIdSlots.end()) return -1;
+    return it->second.first < gImageCount ? it->second.first : -1;
 }
 
 int32_t AllocImageSlot() {
@@ -110,7 +169,7 @@ int32_t AllocImageSlot() {
 void FreeImageSlot(int32_t slot, bool forget) {
     if (slot < 1 || !gImage || slot >= gImageCapacity) return;
     Image& img = gImage[slot];
-    img.id = forget ? 0 : IMAGE_RETIRED;
+    SetImageId(slot, forget ? 0 : IMAGE_RETIRED);
     ReleaseSurface(img.surface);
     img.surface = nullptr;
     TrimImageCount();

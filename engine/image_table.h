@@ -53,7 +53,12 @@ bool CreateImageTable();
 // Frees every slot's surface (slot 0 excepted) and forgets it.
 void FreeAllImageSlots();
 
+// The lowest slot below gImageCount with the id, or -1 (never for id 0).
 int32_t FindImage(int32_t id);
+// Every change of a table slot's id goes through here, which keeps FindImage's
+// index; code that rewrites the table wholesale calls ForgetImageIds after.
+void SetImageId(int32_t slot, int32_t id);
+void ForgetImageIds();
 int32_t AllocImageSlot();
 void FreeImageSlot(int32_t slot, bool forget);
 void FreeImage(int32_t id, bool forget);

@@ -35,6 +35,7 @@ inline void StartEngine() {
         FreeAllImageSlots();
         for (int32_t i = 0; i < gImageCapacity; i++)
             gImage[i] = Image{};
+        ForgetImageIds();
     }
     gImageCount = 0;
     InterlockedSet(&gGraphicsActive, 1);
@@ -101,7 +102,7 @@ class DrawTest : public ::testing::Test {
         std::copy_n(pixels->pixels, pixels->width * pixels->height, s->pixels);
         s->colourKey = key;
         s->hasColourKey = 1;
-        img.id = id;
+        SetImageId(slot, id);
         img.width = s->width;
         img.height = s->height;
         img.hotX = hotX;

@@ -8,7 +8,7 @@ class ImageTableTest : public DrawTest {};
 
 int32_t AllocWithId(int32_t id) {
     int32_t s = AllocImageSlot();
-    if (s > 0) gImage[s].id = id;
+    if (s > 0) SetImageId(s, id);
     return s;
 }
 
@@ -40,13 +40,64 @@ TEST_F(ImageTableTest, FullTableReusesFreeSlotsThenTheHighestRetired) {
     for (int32_t i = 1; i < gImageCapacity; i++)
         ASSERT_EQ(AllocWithId(1000 + i), i);
     EXPECT_EQ(AllocImageSlot(), -1);
-    gImage[700].id = IMAGE_RETIRED;
-    gImage[9000].id = IMAGE_RETIRED;
+    SetImageId(700, IMAGE_RETIRED);
+    SetImageId(9000, IMAGE_RETIRED);
     EXPECT_EQ(AllocImageSlot(), 9000); // no free slot: highest retired
-    gImage[9000].id = 77;
-    gImage[50].id = 0;
-    gImage[60].id = 0;
+    SetImageId(9000, 77);
+    SetImageId(50, 0);
+    SetImageId(60, 0);
     EXPECT_EQ(AllocImageSlot(), 50); // first free slot wins over any retired one
+}
+
+// What FindImage answered before it kept an index: the first slot in use.
+int32_t ScanForImage(int32_t id) {
+    if (id == 0) return -1;
+    for (int32_t i = 0; i < gImageCount; i++)
+        if (gImage[i].id == id) return i;
+    return -1;
+}
+
+TEST_F(ImageTableTest, FindImageAgreesWithAScanThroughDuplicatesFreesAndRewrites) {
+    // Ids 1..6 over slots that are taken, retired, freed, trimmed and given
+    // ids twice over, with the lowest of several copies going first.
+    struct Step {
+        enum { Alloc, Set, Retire, Forget } op;
+        int32_t slot, id;
+    } steps[] = {
+        {Step::Alloc, 0, 1},  {Step::Alloc, 0, 2},  {Step::Alloc, 0, 1},  {Step::Alloc, 0, 3},
+        {Step::Set, 1, 3},    {Step::Set, 3, 2},    {Step::Retire, 2, 0}, {Step::Set, 2, 3},
+        {Step::Alloc, 0, 4},  {Step::Forget, 5, 0}, {Step::Forget, 4, 0}, {Step::Set, 1, 0},
+        {Step::Alloc, 0, 5},  {Step::Set, 3, 5},    {Step::Forget, 3, 0}, {Step::Alloc, 0, 6},
+        {Step::Retire, 1, 0}, {Step::Forget, 2, 0}, {Step::Forget, 1, 0},
+    };
+    int n = 0;
+    for (const Step& st : steps) {
+        switch (st.op) {
+        case Step::Alloc:
+            AllocWithId(st.id);
+            break;
+        case Step::Set:
+            SetImageId(st.slot, st.id);
+            break;
+        case Step::Retire:
+            FreeImageSlot(st.slot, false);
+            break;
+        case Step::Forget:
+            FreeImageSlot(st.slot, true);
+            break;
+        }
+        for (int32_t id : {0, 1, 2, 3, 4, 5, 6, IMAGE_RETIRED})
+            EXPECT_EQ(FindImage(id), ScanForImage(id)) << "step " << n << " id " << id;
+        n++;
+    }
+    // A table rewritten past SetImageId is read again once told.
+    for (int32_t i = 0; i < gImageCapacity; i++)
+        gImage[i] = Image{};
+    gImageCount = 3;
+    gImage[2].id = 9;
+    ForgetImageIds();
+    EXPECT_EQ(FindImage(9), 2);
+    EXPECT_EQ(FindImage(6), -1);
 }
 
 TEST_F(ImageTableTest, ValidateImageSlotLooksUpAgainAndDropsEmptySlots) {

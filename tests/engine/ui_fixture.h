@@ -110,7 +110,7 @@ class UiTest : public ::testing::Test {
             ASSERT_GT(slot, 0);
             Image& img = gImage[slot];
             ASSERT_TRUE(CreateBlankImage(&img, w, h));
-            img.id = id + int32_t(k);
+            SetImageId(slot, id + int32_t(k));
             FillRectColour(nullptr, colours[k], false, img.surface, nullptr);
         }
     }

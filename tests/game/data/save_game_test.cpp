@@ -386,6 +386,7 @@ void StartImageTable() {
     FreeAllImageSlots();
     for (int32_t i = 0; i < gImageCapacity; i++)
         gImage[i] = Image{};
+    ForgetImageIds();
     gImageCount = 0;
 }
 
@@ -394,7 +395,7 @@ void ShowSaveScreenImage() {
     int32_t slot = AllocImageSlot();
     ASSERT_GT(slot, 0);
     ASSERT_TRUE(CreateBlankImage(&gImage[slot], 8, 8));
-    gImage[slot].id = 115000;
+    SetImageId(slot, 115000);
 }
 
 TEST_F(SaveGameTest, LoadedGameHasThisRunsCloudPicturesAndNoSaveScreenImage) {

@@ -91,7 +91,7 @@ class MapTest : public uitest::UiTest {
         int32_t slot = AllocImageSlot();
         Image& img = gImage[slot];
         CreateBlankImage(&img, w, h);
-        img.id = id;
+        SetImageId(slot, id);
         img.hotX = w / 2;
         img.hotY = h / 2;
         FillRectColour(nullptr, colour, false, img.surface, nullptr);
