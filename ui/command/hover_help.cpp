@@ -29,7 +29,9 @@ void ResetHoverSelections() {
 }
 
 void ClearHelpTexts() {
-    std::memset(gHelpTexts, 0, sizeof gHelpTexts);
+    // No slot at or past the count was ever written.
+    const int32_t used = gHelpTextCount < kHelpTextSlots ? gHelpTextCount : kHelpTextSlots;
+    if (used > 0) std::memset(gHelpTexts, 0, sizeof gHelpTexts[0] * size_t(used));
     ResetHoverSelections();
     gHover.panelCleared = 1;
 }
