@@ -1,5 +1,6 @@
 #include "engine/controls.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,8 +105,9 @@ void ClearControls(int32_t id, int32_t window) {
         Control& c = t->records[i];
         if ((id == 0 || c.id == id) && (window < 0 || c.window == window)) c.id = 0;
     }
+    // Every slot at or past the count is free: slots are handed out below it.
     int32_t n = 0;
-    for (int32_t i = t->capacity - 1; i >= 0; i--)
+    for (int32_t i = std::min(t->count, t->capacity) - 1; i >= 0; i--)
         if (t->records[i].id != 0) {
             n = i + 1;
             break;
