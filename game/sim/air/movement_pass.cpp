@@ -202,40 +202,31 @@ void UnitMoveList(int32_t flight) {
     PushDStack("In UnitMoveList%4473@");
     SetDStackTop("in SpreadFlight%4474@");
     SpreadFlight(flight);
-    PollInputTick();
     StreamPathfinders(flight);
     StreamIntruders(flight);
-    PollInputTick();
     SetDStackTop("in GroundSearchUnit%4475@");
     GroundSearchUnit(flight);
-    PollInputTick();
     SetDStackTop("in FlakAttackUnit%4476@");
     FlakAttackUnit(flight);
-    PollInputTick();
     SetDStackTop("in BalloonAttackUnit%4477@");
     BalloonAttackUnit(flight);
-    PollInputTick();
     SetDStackTop("in AirSearchUnit%4478@");
     AirSearchUnit(flight);
-    PollInputTick();
     SetDStackTop("in SearchForMarkers%4479@");
     SearchForMarkers(flight);
-    PollInputTick();
     SetDStackTop("in OverTargetCheck%4480@");
     OverTargetCheck(flight);
-    PollInputTick();
     SetDStackTop("in AirCombatCheck%4481@");
     AirCombatCheck(flight);
-    PollInputTick();
     SetDStackTop("in CheckStraffTarget%4482@");
     CheckStraffTarget(flight);
-    PollInputTick();
     CheckTargetOfOpportunity(flight);
-    PollInputTick();
     SetDStackTop("in LeadFlightCheck%4483@");
     RelinkFlightPlanes(flight);
     CheckRaidLead(flight);
     EndStepUpkeep(flight);
+    // One poll a step: a step takes microseconds, far below the poll interval, and no service of
+    // the list reads the input.
     PollInputTick();
     PopDStack();
 }
