@@ -52,6 +52,21 @@ bool AtLegEnd(int32_t flight) {
     return gFlightPos[flight].x == gFlight[flight].legEndX && gFlightPos[flight].y == gFlight[flight].legEndY;
 }
 
+// A leg is stepped along many times: its heading, which depends on the leg's extent alone, is
+// worked out once for each flight and extent.
+int32_t LegHeading(int32_t flight, const Flight& f) {
+    struct Known {
+        int32_t dx = 0, dy = 0, heading = 0;
+        bool known = false;
+    };
+    static Known known[kFlightSlots];
+    const int32_t dx = f.legEndX - f.legStartX, dy = f.legEndY - f.legStartY;
+    Known& k = known[flight];
+    if (!k.known || k.dx != dx || k.dy != dy)
+        k = {dx, dy, GetHeading(f.legStartX, f.legStartY, f.legEndX, f.legEndY), true};
+    return k.heading;
+}
+
 // The flight whose start and end of the tick lie farthest apart; kNoFlight when none moved.
 int32_t FarthestMover() {
     int32_t best = kNoFlight, bestDistance = 0;
@@ -125,7 +140,7 @@ void StepFlight(int32_t flight, uint8_t followers) {
 
     f.movePoints -= f.stepCost;
     const int32_t n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
-    gFlightHeading[flight].heading = GetHeading(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
+    gFlightHeading[flight].heading = LegHeading(flight, f);
     if (n < 1) {
         f.legStartX = pos.x;
         f.legStartY = pos.y;
