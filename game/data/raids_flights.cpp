@@ -110,7 +110,8 @@ const std::vector<uint16_t>* LiveFlightSlots() {
 }
 
 const std::vector<uint16_t>* LiveEnemySlots(int32_t side) {
-    if (!gLiveEnemies.InScope() || side < 0 || side > 1) return nullptr;
+    if (!gLiveEnemies.InScope()) return nullptr;
+    if (side < 0 || side > 1) return LiveFlightSlots();
     return &gLiveEnemies.List(side, [](auto add) {
         for (int32_t i = 0; i < kFlightSlots; ++i) {
             if (gFlight[i].planeType < 1) continue;

@@ -53,13 +53,6 @@ bool FightingClass(const Flight& f) {
     return ClassOf(f) == CLASS_FIGHTER_BOMBER || ClassOf(f) == CLASS_NIGHT_FIGHTER;
 }
 
-// The slots that may hold an enemy of the flight: during the movement pass, the live ones of the
-// other side; otherwise every slot.
-const std::vector<uint16_t>* EnemySlots(int32_t flight) {
-    const std::vector<uint16_t>* enemies = LiveEnemySlots(gFlightPos[flight].side);
-    return enemies != nullptr ? enemies : LiveFlightSlots();
-}
-
 bool IsEnemy(int32_t searcher, int32_t flight) {
     const Flight& e = gFlight[searcher];
     // The small position records first: most slots fail there.
@@ -121,7 +114,7 @@ bool Hunt(int32_t flight, int32_t t, CellCover& cell) {
     int32_t cloud = 0;
     // Slots without a flight or of the flight's side are never enemies.
     const int32_t n = static_cast<int32_t>(FlightBound());
-    SlotWalk walk(EnemySlots(flight));
+    SlotWalk walk(LiveEnemySlots(gFlightPos[flight].side));
     for (int32_t i = walk.Next(-1); i < n; i = walk.Next(i)) {
         if (!IsEnemy(i, flight)) continue;
         Flight& e = gFlight[i];
@@ -288,7 +281,7 @@ void AirSearchUnit(int32_t flight) {
     // Off the map every distance is the off-map one: nobody is near.
     if (pos.x < 1 || pos.y < 1) return;
     const int32_t n = static_cast<int32_t>(FlightBound());
-    SlotWalk walk(EnemySlots(flight));
+    SlotWalk walk(LiveEnemySlots(gFlightPos[flight].side));
     for (int32_t i = walk.Next(-1); i < n; i = walk.Next(i)) {
         // Nothing before the range test below draws or writes, so the far flights are passed over first.
         const FlightPos& ep = gFlightPos[i];

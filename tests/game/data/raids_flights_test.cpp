@@ -451,7 +451,7 @@ TEST_F(RaidsFlightsTest, EnemyWalkMeetsEveryFlightOfTheOtherSidesWhileTheScopeIs
     }
     EXPECT_EQ(LiveEnemySlots(0), nullptr); // no scope
     const LiveFlightScope scope;
-    EXPECT_EQ(LiveEnemySlots(2), nullptr); // a side without a list
+    EXPECT_EQ(LiveEnemySlots(2), LiveFlightSlots()); // a side without a list of its own
     for (int32_t side = 0; side < 2; ++side)
         EXPECT_EQ(WalkedEnemies(side), ScannedEnemies(side)) << side;
     // Leaving out a side's own flights is what the lists are for.
