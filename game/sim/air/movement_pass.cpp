@@ -164,8 +164,16 @@ void MoveLeadCompanions(int32_t flight) {
     // A lead that left the map takes nobody with it.
     if (!OnMap(flight)) return;
     // The lead's raid is read again for each step: a raid changed on the way is followed from there.
-    for (int32_t i = NextRaidFlightSlot(lead.raid, kRaidSlots - 1); i < kFlightSlots;
-         i = NextRaidFlightSlot(lead.raid, i)) {
+    int32_t raid = lead.raid;
+    SlotWalk walk(RaidFlightSlots(raid));
+    auto next = [&](int32_t after) {
+        if (lead.raid != raid) {
+            raid = lead.raid;
+            walk = SlotWalk(RaidFlightSlots(raid));
+        }
+        return walk.Next(after);
+    };
+    for (int32_t i = next(kRaidSlots - 1); i < kFlightSlots; i = next(i)) {
         Flight& c = gFlight[i];
         if (c.raid != lead.raid || c.planeCount < 1 || c.withLead != 1 || c.leader != flight ||
             c.missionType == MISSION_HIGH_ESCORT)
