@@ -2,11 +2,11 @@
 
 #include "engine/engine.h"
 
-char gDStack[kDStackSlots][512];
+const char* gDStack[kDStackSlots];
 int32_t gDStackDepth = 0;
 
 void PushDStack(const char* name) {
-    StoreDStackName(gDStackDepth, name);
+    gDStack[gDStackDepth] = name;
     ++gDStackDepth;
     if (gDStackDepth >= kDStackSlots) FatalError("overflow of dstack", nullptr);
 }
@@ -14,4 +14,10 @@ void PushDStack(const char* name) {
 void PopDStack() {
     --gDStackDepth;
     if (gDStackDepth < 0) FatalError("underflow of dstack", nullptr);
+}
+
+std::string DStackEntry(int32_t slot) {
+    if (slot < 0 || slot >= kDStackSlots || gDStack[slot] == nullptr) return {};
+    const std::string name = gDStack[slot];
+    return name.substr(0, kDStackNameMax);
 }

@@ -175,12 +175,15 @@ int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fir
     return count;
 }
 
+int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    return dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
+}
+
 int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,
                        int32_t limit) {
-    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
     // The major coordinate moves every step, so no other point can match.
-    const int64_t i =
-        dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
+    const int64_t i = LineMajorIndex(x1, y1, x2, y2, px, py);
     if (i < 0 || i >= limit) return -1;
     int32_t x = 0, y = 0;
     LinePointRun(x1, y1, x2, y2, static_cast<int32_t>(i), 1, &x, &y);

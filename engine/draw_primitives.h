@@ -51,5 +51,8 @@ int32_t LinePointCount(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first, int32_t count,
                      int32_t* xs, int32_t* ys);
 int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py, int32_t limit);
+// The index the point (px, py) would have along the line's major axis, on the line or not: where
+// LinePointIndex looks, for a walk that reads the run from there itself.
+int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py);
 // The circle's rows of point pairs; count 0 for a radius of 1061 or more.
 void CirclePoints(CirclePointList* list, int32_t cx, int32_t cy, int32_t radius);

@@ -275,6 +275,8 @@ void RebuildLocationIndex() {
     for (uint32_t i = 0; i < n; ++i)
         if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
     std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
+    // Lists of places kept in index order follow it.
+    ForgetLocationLayout();
 }
 
 void InsertLocationIndex(int32_t location) {
@@ -284,6 +286,7 @@ void InsertLocationIndex(int32_t location) {
         gLocationByX[k] = gLocationByX[k - 1];
     gLocationByX[at] = static_cast<uint32_t>(location);
     ++gLocationByXCount;
+    ForgetLocationLayout();
 }
 
 void CountBasedGroups() {

@@ -169,8 +169,8 @@ void RefillTroopUnit(int32_t location, int32_t supply);
 
 // Bookkeeping.
 // Whatever changes a place's type, side, size, parent or capacity (or
-// rewrites the table) calls it: the lists of places kept by those fields
-// are built again.
+// rewrites the table) calls it, as do the rebuilds of the x-sorted index: the
+// lists of places kept by those fields or in index order are built again.
 void ForgetLocationLayout();
 // Changes with every ForgetLocationLayout; never 0, so a list stamped 0 is
 // built on its first use.

@@ -1,8 +1,10 @@
 #include "game/data/map_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
@@ -188,6 +190,29 @@ int16_t FindNearestSectorAirfield(int32_t x, int32_t y) {
     });
 }
 
+namespace {
+
+// The airfields of the x-sorted place index, in its order: the airspace test reads no other
+// place. Built again when the layout or the index changes; fields are read live.
+const std::vector<uint16_t>& AirfieldsByX() {
+    static std::vector<uint16_t> list;
+    static uint32_t stamp = 0;
+    if (stamp != LocationLayoutStamp()) {
+        stamp = LocationLayoutStamp();
+        list.clear();
+        const uint32_t n =
+            gLocationByXCount < static_cast<uint32_t>(kLocationSlots) ? gLocationByXCount : kLocationSlots;
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t i = gLocationByX[k];
+            if (i < static_cast<uint32_t>(kLocationSlots) && IsAirfieldType(gLocation[i].type))
+                list.push_back(static_cast<uint16_t>(i));
+        }
+    }
+    return list;
+}
+
+} // namespace
+
 bool IsAttackerAirspace(int32_t x, int32_t y) {
     if (gYear > 42) {
         if (x > 550 && y < 750) return false;
@@ -199,9 +224,13 @@ bool IsAttackerAirspace(int32_t x, int32_t y) {
     }
     const int32_t w = (y < 500 || gYear > 42) ? 150 : 100;
     int32_t nearestOwn = kNoCandidate, nearestEnemy = kNoCandidate;
-    for (uint32_t k = static_cast<uint32_t>(FindLocationByX(x - w)); k < gLocationByXCount; ++k) {
-        const uint32_t i = gLocationByX[k];
-        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+    // A minimum of distances over the airfields in the window of columns: the places between them
+    // in the index decide nothing.
+    const std::vector<uint16_t>& fields = AirfieldsByX();
+    const auto first = std::partition_point(fields.begin(), fields.end(),
+                                            [&](uint16_t i) { return gLocation[i].x < x - w; });
+    for (auto it = first; it != fields.end(); ++it) {
+        const uint16_t i = *it;
         const Location& l = gLocation[i];
         if (l.x > x + w) break;
         if (!IsAirfieldType(l.type) || l.delay != 0) continue;

@@ -53,9 +53,14 @@ bool HasPlanes(const Flight& f) {
 ScopedOwnerLists<uint32_t, kFlightSlots> gFlightPlaneLists;
 // One list: the slots that may hold a flight with a type.
 ScopedOwnerLists<uint16_t, 1> gLiveFlights;
+// Of those, by the side (0, 1) they may be enemies of: a slot of the other side or of neither, or
+// one handed out in the scope, whose side may be set after it is noted.
+ScopedOwnerLists<uint16_t, 2> gLiveEnemies;
 
 void NoteLiveFlight(int32_t flight) {
     gLiveFlights.Note(0, static_cast<uint16_t>(flight));
+    gLiveEnemies.Note(0, static_cast<uint16_t>(flight));
+    gLiveEnemies.Note(1, static_cast<uint16_t>(flight));
 }
 
 } // namespace
@@ -88,9 +93,11 @@ const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
 
 LiveFlightScope::LiveFlightScope() {
     gLiveFlights.Open();
+    gLiveEnemies.Open();
 }
 
 LiveFlightScope::~LiveFlightScope() {
+    gLiveEnemies.Close();
     gLiveFlights.Close();
 }
 
@@ -99,6 +106,19 @@ const std::vector<uint16_t>* LiveFlightSlots() {
     return &gLiveFlights.List(0, [](auto add) {
         for (int32_t i = 0; i < kFlightSlots; ++i)
             if (gFlight[i].planeType >= 1) add(0, static_cast<uint16_t>(i));
+    });
+}
+
+const std::vector<uint16_t>* LiveEnemySlots(int32_t side) {
+    if (!gLiveEnemies.InScope()) return nullptr;
+    if (side < 0 || side > 1) return LiveFlightSlots();
+    return &gLiveEnemies.List(side, [](auto add) {
+        for (int32_t i = 0; i < kFlightSlots; ++i) {
+            if (gFlight[i].planeType < 1) continue;
+            const int16_t own = gFlightPos[i].side;
+            if (own != 0) add(0, static_cast<uint16_t>(i));
+            if (own != 1) add(1, static_cast<uint16_t>(i));
+        }
     });
 }
 

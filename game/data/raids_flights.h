@@ -209,6 +209,11 @@ class LiveFlightScope {
 };
 // The ascending slots that may hold a flight with a type; null outside a scope.
 const std::vector<uint16_t>* LiveFlightSlots();
+// Of those, the ones that may hold a flight of a side other than side: for side 0 or 1, the
+// slots of other sides when the scope's lists were built and every slot noted since (flights
+// change side only when their slot is handed out); for another side, every live slot. Null
+// outside a scope.
+const std::vector<uint16_t>* LiveEnemySlots(int32_t side);
 
 // A walk up an ascending list of flight slots, or up every slot without a list.
 // Next(after) gives the smallest listed slot above after (kFlightSlots when none):

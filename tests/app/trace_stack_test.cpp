@@ -20,25 +20,26 @@ TEST_F(TraceStackTest, EntriesAreStoredUnformatted) {
     PushDStack("in MoveFactory%55@");
     PushDStack("In LiveMouse%52@");
     EXPECT_EQ(gDStackDepth, 2);
-    EXPECT_STREQ(gDStack[0], "in MoveFactory%55@");
+    EXPECT_EQ(DStackEntry(0), "in MoveFactory%55@");
     SetDStackTop("in AIBuildRAID43.11%85@");
-    EXPECT_STREQ(gDStack[1], "in AIBuildRAID43.11%85@");
-    EXPECT_STREQ(gDStack[0], "in MoveFactory%55@");
+    EXPECT_EQ(DStackEntry(1), "in AIBuildRAID43.11%85@");
+    EXPECT_EQ(DStackEntry(0), "in MoveFactory%55@");
     PopDStack();
     PopDStack();
     EXPECT_EQ(gDStackDepth, 0);
     std::string longName(600, 'n');
     PushDStack(longName.c_str());
-    EXPECT_EQ(std::string(gDStack[0]), longName.substr(0, 511));
+    EXPECT_EQ(DStackEntry(0), longName.substr(0, 511));
     PopDStack();
 }
 
 TEST_F(TraceStackTest, SetTopOnEmptyStackDoesNothing) {
-    gDStack[0][0] = 'k';
-    gDStack[0][1] = 0;
+    gDStack[0] = "k";
     SetDStackTop("in Nothing");
     EXPECT_EQ(gDStackDepth, 0);
-    EXPECT_STREQ(gDStack[0], "k");
+    EXPECT_EQ(DStackEntry(0), "k");
+    EXPECT_EQ(DStackEntry(-1), "");
+    EXPECT_EQ(DStackEntry(kDStackSlots), "");
 }
 
 TEST_F(TraceStackTest, FortyNineNestedPushesSucceed) {

@@ -1,6 +1,7 @@
 #include "game/sim/air/air_search.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "game/ai/interception.h"
 #include "game/data/campaign_block.h"
@@ -111,9 +112,10 @@ bool Hunt(int32_t flight, int32_t t, CellCover& cell) {
     const int32_t q = f.planeCount / 4 + 1;
     bool cloudKnown = false;
     int32_t cloud = 0;
-    const uint32_t n = FlightBound();
-    for (uint32_t u = 0; u < n; ++u) {
-        const int32_t i = static_cast<int32_t>(u);
+    // Slots without a flight or of the flight's side are never enemies.
+    const int32_t n = static_cast<int32_t>(FlightBound());
+    SlotWalk walk(LiveEnemySlots(gFlightPos[flight].side));
+    for (int32_t i = walk.Next(-1); i < n; i = walk.Next(i)) {
         if (!IsEnemy(i, flight)) continue;
         Flight& e = gFlight[i];
         if (!cloudKnown) {
@@ -278,9 +280,9 @@ void AirSearchUnit(int32_t flight) {
     const PlaneType* ft = TypeOf(f);
     // Off the map every distance is the off-map one: nobody is near.
     if (pos.x < 1 || pos.y < 1) return;
-    const uint32_t n = FlightBound();
-    for (uint32_t u = 0; u < n; ++u) {
-        const int32_t i = static_cast<int32_t>(u);
+    const int32_t n = static_cast<int32_t>(FlightBound());
+    SlotWalk walk(LiveEnemySlots(gFlightPos[flight].side));
+    for (int32_t i = walk.Next(-1); i < n; i = walk.Next(i)) {
         // Nothing before the range test below draws or writes, so the far flights are passed over first.
         const FlightPos& ep = gFlightPos[i];
         if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) continue;

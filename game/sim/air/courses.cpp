@@ -239,8 +239,16 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
     *y = py;
     int32_t n = count < LINE_POINTS_MAX ? count : LINE_POINTS_MAX;
     for (int32_t attempt = 1; attempt <= 4; ++attempt) {
-        const int32_t k =
-            n > 1 ? LinePointIndex(f.legStartX, f.legStartY, f.legEndX, f.legEndY, px, py, n - 1) : -1;
+        // The run of points ahead read from the flight's place on the line, which it must start at.
+        int32_t aheadX[kLookAheadCells], aheadY[kLookAheadCells];
+        const int64_t at =
+            n > 1 ? LineMajorIndex(f.legStartX, f.legStartY, f.legEndX, f.legEndY, px, py) : -1;
+        int32_t k = at >= 0 && at < n - 1 ? static_cast<int32_t>(at) : -1;
+        const int32_t reach = k >= 0 ? std::min(kLookAheadCells, n - k) : 0;
+        if (k >= 0 &&
+            (LinePointRun(f.legStartX, f.legStartY, f.legEndX, f.legEndY, k, reach, aheadX, aheadY) < 1 ||
+             aheadX[0] != px || aheadY[0] != py))
+            k = -1;
         if (k < 0) {
             if (px == f.legStartX && py == f.legStartY) return;
             if (attempt >= 3) {
@@ -251,9 +259,6 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
             n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
             continue;
         }
-        int32_t aheadX[kLookAheadCells], aheadY[kLookAheadCells];
-        const int32_t reach = std::min(kLookAheadCells, n - k);
-        LinePointRun(f.legStartX, f.legStartY, f.legEndX, f.legEndY, k, reach, aheadX, aheadY);
         int32_t cx = aheadX[1], cy = aheadY[1];
         if (n > 8) {
             cx = LookAhead(aheadX, reach - 1);

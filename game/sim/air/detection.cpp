@@ -173,11 +173,13 @@ void NoteFlightRaid(int32_t flight) {
         gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
 }
 
+const std::vector<uint16_t>* RaidFlightSlots(int32_t raid) {
+    if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) return nullptr;
+    return &RaidFlights(raid);
+}
+
 int32_t NextRaidFlightSlot(int32_t raid, int32_t after) {
-    if (after < -1) after = -1;
-    if (after >= kFlightSlots - 1) return kFlightSlots;
-    if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) return after + 1;
-    return SlotWalk(&RaidFlights(raid)).Next(after);
+    return SlotWalk(RaidFlightSlots(raid)).Next(after < -1 ? -1 : after);
 }
 
 bool IsActiveRaid(int32_t raid) {

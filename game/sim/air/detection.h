@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t kAircraftDetector = 6000; // gLastDetector base for an aircraft type
 constexpr int32_t kEmittingRadarDevice = 194;
@@ -50,5 +51,8 @@ void NoteFlightRaid(int32_t flight);
 // raid 0); kFlightSlots when there is none. Asked again after each flight, a walk also meets
 // flights given the raid on the way.
 int32_t NextRaidFlightSlot(int32_t raid, int32_t after);
+// The ascending slots that may be in the raid, for a SlotWalk; null (every slot) outside a scope
+// or for raid 0.
+const std::vector<uint16_t>* RaidFlightSlots(int32_t raid);
 void ReportRaidDetection(int32_t raid, int32_t flight);
 void EstimatePlot(int32_t flight);

@@ -177,7 +177,7 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     int32_t count = 0;
     bool level = false;
     int32_t nearestBelow = -1, nearestAbove = -1;
-    SlotWalk walk(LiveFlightSlots());
+    SlotWalk walk(LiveEnemySlots(pos.side));
     for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i)) {
         // The small position records rule out most flights before their own are read.
         FlightPos& cp = gFlightPos[i];

@@ -52,6 +52,21 @@ bool AtLegEnd(int32_t flight) {
     return gFlightPos[flight].x == gFlight[flight].legEndX && gFlightPos[flight].y == gFlight[flight].legEndY;
 }
 
+// A leg is stepped along many times: its heading, which depends on the leg's extent alone, is
+// worked out once for each flight and extent.
+int32_t LegHeading(int32_t flight, const Flight& f) {
+    struct Known {
+        int32_t dx = 0, dy = 0, heading = 0;
+        bool known = false;
+    };
+    static Known known[kFlightSlots];
+    const int32_t dx = f.legEndX - f.legStartX, dy = f.legEndY - f.legStartY;
+    Known& k = known[flight];
+    if (!k.known || k.dx != dx || k.dy != dy)
+        k = {dx, dy, GetHeading(f.legStartX, f.legStartY, f.legEndX, f.legEndY), true};
+    return k.heading;
+}
+
 // The flight whose start and end of the tick lie farthest apart; kNoFlight when none moved.
 int32_t FarthestMover() {
     int32_t best = kNoFlight, bestDistance = 0;
@@ -125,7 +140,7 @@ void StepFlight(int32_t flight, uint8_t followers) {
 
     f.movePoints -= f.stepCost;
     const int32_t n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
-    gFlightHeading[flight].heading = GetHeading(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
+    gFlightHeading[flight].heading = LegHeading(flight, f);
     if (n < 1) {
         f.legStartX = pos.x;
         f.legStartY = pos.y;
@@ -149,8 +164,16 @@ void MoveLeadCompanions(int32_t flight) {
     // A lead that left the map takes nobody with it.
     if (!OnMap(flight)) return;
     // The lead's raid is read again for each step: a raid changed on the way is followed from there.
-    for (int32_t i = NextRaidFlightSlot(lead.raid, kRaidSlots - 1); i < kFlightSlots;
-         i = NextRaidFlightSlot(lead.raid, i)) {
+    int32_t raid = lead.raid;
+    SlotWalk walk(RaidFlightSlots(raid));
+    auto next = [&](int32_t after) {
+        if (lead.raid != raid) {
+            raid = lead.raid;
+            walk = SlotWalk(RaidFlightSlots(raid));
+        }
+        return walk.Next(after);
+    };
+    for (int32_t i = next(kRaidSlots - 1); i < kFlightSlots; i = next(i)) {
         Flight& c = gFlight[i];
         if (c.raid != lead.raid || c.planeCount < 1 || c.withLead != 1 || c.leader != flight ||
             c.missionType == MISSION_HIGH_ESCORT)
@@ -202,40 +225,31 @@ void UnitMoveList(int32_t flight) {
     PushDStack("In UnitMoveList%4473@");
     SetDStackTop("in SpreadFlight%4474@");
     SpreadFlight(flight);
-    PollInputTick();
     StreamPathfinders(flight);
     StreamIntruders(flight);
-    PollInputTick();
     SetDStackTop("in GroundSearchUnit%4475@");
     GroundSearchUnit(flight);
-    PollInputTick();
     SetDStackTop("in FlakAttackUnit%4476@");
     FlakAttackUnit(flight);
-    PollInputTick();
     SetDStackTop("in BalloonAttackUnit%4477@");
     BalloonAttackUnit(flight);
-    PollInputTick();
     SetDStackTop("in AirSearchUnit%4478@");
     AirSearchUnit(flight);
-    PollInputTick();
     SetDStackTop("in SearchForMarkers%4479@");
     SearchForMarkers(flight);
-    PollInputTick();
     SetDStackTop("in OverTargetCheck%4480@");
     OverTargetCheck(flight);
-    PollInputTick();
     SetDStackTop("in AirCombatCheck%4481@");
     AirCombatCheck(flight);
-    PollInputTick();
     SetDStackTop("in CheckStraffTarget%4482@");
     CheckStraffTarget(flight);
-    PollInputTick();
     CheckTargetOfOpportunity(flight);
-    PollInputTick();
     SetDStackTop("in LeadFlightCheck%4483@");
     RelinkFlightPlanes(flight);
     CheckRaidLead(flight);
     EndStepUpkeep(flight);
+    // One poll a step: a step takes microseconds, far below the poll interval, and no service of
+    // the list reads the input.
     PollInputTick();
     PopDStack();
 }

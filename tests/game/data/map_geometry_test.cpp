@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/data/game_random.h"
 #include "record_fixture.h"
 
@@ -167,6 +169,68 @@ TEST_F(MapGeometryTest, AirspaceBelongsToTheSideWhoseAirfieldsAreClose) {
     EXPECT_TRUE(IsAttackerAirspaceOrOffMap(1, 600));
     gLocation[60].delay = 0;
     EXPECT_FALSE(IsAttackerAirspaceOrOffMap(600, 600));
+}
+
+// The airspace test from a scan of the whole table, for comparison with the indexed one (the
+// 1940/41 rules: no fixed regions).
+bool AttackerAirspaceByScan(int32_t x, int32_t y) {
+    const int32_t w = y < 500 ? 150 : 100;
+    int32_t own = 9999, enemy = 9999;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        const bool field = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+        if (!field || l.delay != 0 || l.x < x - w || l.x > x + w) continue;
+        const int32_t dy = gLocationPos[i].y - y;
+        if (dy >= w || -dy >= w) continue;
+        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (l.side == 0) own = std::min(own, d);
+        if (l.side == 1) enemy = std::min(enemy, d);
+    }
+    return own < 2 * enemy;
+}
+
+TEST_F(MapGeometryTest, AirspaceFollowsEveryChangeOfThePlaces) {
+    // A mixed layout: airfields of both sides among other places, several on one column.
+    const int16_t types[] = {LOC_PRIMARY_AIRFIELD, LOC_FACTORY, LOC_SECONDARY_AIRFIELD, LOC_AREA, LOC_RADAR};
+    for (int32_t i = 1; i <= 120; ++i) {
+        const auto x = static_cast<int16_t>(40 + (i * 37) % 700);
+        const auto y = static_cast<int16_t>(40 + (i * 53) % 900);
+        Place(i, types[i % 5], static_cast<int16_t>(i % 3 == 0 ? 0 : 1), x, y);
+    }
+    RebuildLocationIndex();
+    auto expectSameEverywhere = [](const char* step) {
+        for (int32_t y = 20; y < 1000; y += 45)
+            for (int32_t x = 20; x < 800; x += 35)
+                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
+                    << step << " " << x << "," << y;
+    };
+    expectSameEverywhere("built");
+    // A new attacker field written into the table and put into the index by itself.
+    Location& made = gLocation[200];
+    made.type = LOC_PRIMARY_AIRFIELD;
+    made.side = 0;
+    made.x = gLocationPos[200].x = 400;
+    made.y = gLocationPos[200].y = 450;
+    gLocationCount = 201;
+    InsertLocationIndex(200);
+    expectSameEverywhere("inserted");
+    // Damage, capture and repair are read from the places themselves.
+    for (int32_t i = 5; i <= 120; i += 10)
+        gLocation[i].delay = 2;
+    gLocation[30].side = 1;
+    gLocation[200].side = 1;
+    expectSameEverywhere("damaged and captured");
+    for (int32_t i = 5; i <= 120; i += 20)
+        gLocation[i].delay = 0;
+    expectSameEverywhere("repaired");
+    // A field that becomes a factory, and fields moved with the index rebuilt.
+    gLocation[10].type = LOC_FACTORY;
+    ForgetLocationLayout();
+    expectSameEverywhere("retyped");
+    gLocation[12].x = gLocationPos[12].x = 700;
+    gLocation[15].x = gLocationPos[15].x = 41;
+    RebuildLocationIndex();
+    expectSameEverywhere("moved");
 }
 
 TEST_F(MapGeometryTest, From43FixedRegionsAnswerFirst) {

@@ -420,3 +420,55 @@ TEST_F(RaidsFlightsTest, LiveFlightWalkMeetsEveryFlightFilledWhileTheScopeIsOpen
     EXPECT_NE(std::find(met.begin(), met.end(), 900), met.end());
     EXPECT_EQ(WalkedLiveFlights(), ScannedLiveFlights());
 }
+
+namespace {
+
+// The flights of another side than side that a walk of the enemy list meets, against a scan.
+std::vector<int32_t> WalkedEnemies(int32_t side) {
+    std::vector<int32_t> v;
+    SlotWalk walk(LiveEnemySlots(side));
+    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i))
+        if (gFlight[i].planeType >= 1 && gFlightPos[i].side != side) v.push_back(i);
+    return v;
+}
+
+std::vector<int32_t> ScannedEnemies(int32_t side) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < kFlightSlots; ++i)
+        if (gFlight[i].planeType >= 1 && gFlightPos[i].side != side) v.push_back(i);
+    return v;
+}
+
+} // namespace
+
+TEST_F(RaidsFlightsTest, EnemyWalkMeetsEveryFlightOfTheOtherSidesWhileTheScopeIsOpen) {
+    Type(20, CLASS_FIGHTER);
+    Unit(20, 20, 1, NAT_BRITISH);
+    const int32_t sides[][2] = {{7, 0}, {12, 1}, {300, 1}, {301, 0}, {450, 2}};
+    for (const auto& [slot, side] : sides) {
+        FlyingFlight(slot, 20, 1);
+        gFlightPos[slot].side = static_cast<int16_t>(side);
+    }
+    EXPECT_EQ(LiveEnemySlots(0), nullptr); // no scope
+    const LiveFlightScope scope;
+    EXPECT_EQ(LiveEnemySlots(2), LiveFlightSlots()); // a side without a list of its own
+    for (int32_t side = 0; side < 2; ++side)
+        EXPECT_EQ(WalkedEnemies(side), ScannedEnemies(side)) << side;
+    // Leaving out a side's own flights is what the lists are for.
+    EXPECT_LT(LiveEnemySlots(0)->size(), LiveFlightSlots()->size());
+
+    // A slot handed out is given its side after it was noted; a recount fills another one; a
+    // flight of side 1 empties.
+    const int32_t allocated = AllocFlight();
+    ASSERT_GE(allocated, kFirstFreeFlight);
+    gFlight[allocated].planeType = 20;
+    gFlightPos[allocated].side = 1;
+    const int32_t p = PlaneOf(20, PLANE_FLYING);
+    gPlane[p].flight = 640;
+    gFlight[640].group = 20;
+    RecountFlight(640);
+    gFlightPos[640].side = 0;
+    gFlight[12].planeType = 0;
+    for (int32_t side = 0; side < 2; ++side)
+        EXPECT_EQ(WalkedEnemies(side), ScannedEnemies(side)) << side;
+}
