@@ -1,5 +1,6 @@
 #include "game/ai/target_scoring.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/ai/ai_common.h"
@@ -529,28 +530,45 @@ int32_t ScoreTargetsNearHq() {
         qualifying.push_back(i);
     }
 
+    // The places that add worth to a neighbour, by x: what they add reads
+    // nothing of the place they surround.
+    struct Neighbour {
+        int32_t x, y, index, scale;
+        int64_t worth;
+    };
+    std::vector<Neighbour> neighbours;
+    if (!qualifying.empty()) {
+        const bool shortCampaign = InCampaign() && gLastDay < 9;
+        for (int32_t j = 0; j < n; ++j) {
+            const Location& o = gLocation[j];
+            if (o.type < 0 || o.type >= kLocationTypeCount || o.side != 1 || !IsStrategicType(o.type))
+                continue;
+            const bool intact = o.type == LOC_AREA ? o.railDamage < 50 : o.damage < 50;
+            if (!intact || o.reportedCapacity < 1 || o.targeted || o.capacity <= 1) continue;
+            int32_t scale = 1;
+            if (shortCampaign && o.capacity < 3)
+                scale = 8;
+            else if (o.capacity < 5)
+                scale = 4;
+            else if (o.capacity < 10)
+                scale = 2;
+            neighbours.push_back({o.x, o.y, j, scale, o.capacity * k.factor(o, 99)});
+        }
+        std::sort(neighbours.begin(), neighbours.end(),
+                  [](const Neighbour& a, const Neighbour& b) { return a.x < b.x; });
+    }
+
     // The place with most worth around it; the first among equals.
     int32_t best = -1;
     int64_t bestWeight = 0;
     for (const int32_t i : qualifying) {
         const Location& l = gLocation[i];
         int64_t w = l.capacity * k.factor(l, 999);
-        for (int32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            const Location& o = gLocation[j];
-            if (o.type < 0 || o.type >= kLocationTypeCount || o.side != 1 || !IsStrategicType(o.type))
-                continue;
-            if (std::abs(o.x - l.x) > 80 || std::abs(o.y - l.y) > 80) continue;
-            const bool intact = o.type == LOC_AREA ? o.railDamage < 50 : o.damage < 50;
-            if (!intact || o.reportedCapacity < 1 || o.targeted || o.capacity <= 1) continue;
-            int32_t d = MapDistance(o.x, o.y, l.x, l.y);
-            if (InCampaign() && gLastDay < 9 && o.capacity < 3)
-                d *= 8;
-            else if (o.capacity < 5)
-                d *= 4;
-            else if (o.capacity < 10)
-                d *= 2;
-            if (d < 80) w += o.capacity * k.factor(o, 99);
+        auto o = std::lower_bound(neighbours.begin(), neighbours.end(), l.x - 80,
+                                  [](const Neighbour& a, int32_t x) { return a.x < x; });
+        for (; o != neighbours.end() && o->x <= l.x + 80; ++o) {
+            if (o->index == i || std::abs(o->y - l.y) > 80) continue;
+            if (MapDistance(o->x, o->y, l.x, l.y) * o->scale < 80) w += o->worth;
         }
         if (w > bestWeight) {
             bestWeight = w;

@@ -1,5 +1,6 @@
 #include "game/sim/economy/defender_moves.h"
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -31,20 +32,29 @@ bool ComputerRuns(int32_t hq) {
     return OnMap(hq) && gHQDoctrine[hq].computerControl != 0;
 }
 
+// The rounded root grows with the sum of squares, so the nearest place is the
+// one of least sum; an off-map place is farther than kNone.
 int32_t NearestOfSide(int32_t place, int32_t side) {
     if (!IsLocationIndex(place)) return kNone;
     const Location& p = gLocation[place];
-    int32_t best = kNone;
+    if (p.x < 1 || p.y < 1) return kNone;
+    bool found = false;
+    uint32_t least = 0;
     for (uint32_t k = static_cast<uint32_t>(FindLocationByX(p.x - 750)); k < gLocationByXCount; ++k) {
         const int32_t i = static_cast<int32_t>(gLocationByX[k]);
         if (!IsLocationIndex(i)) continue;
         const Location& l = gLocation[i];
         if (l.x >= p.x + 750) break;
-        if (l.side != side) continue;
-        const int32_t d = MapDistance(p.x, p.y, l.x, l.y);
-        if (d < best) best = d;
+        if (l.side != side || l.x < 1 || l.y < 1) continue;
+        const uint32_t dx = static_cast<uint32_t>(l.x) - static_cast<uint32_t>(p.x);
+        const uint32_t dy = static_cast<uint32_t>(l.y) - static_cast<uint32_t>(p.y);
+        const uint32_t sum = dx * dx + dy * dy;
+        if (!found || sum < least) least = sum;
+        found = true;
     }
-    return best;
+    if (!found) return kNone;
+    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(least)) + 0.5);
+    return d < kNone ? d : kNone;
 }
 
 bool InUse(const Group& g) {
