@@ -1,6 +1,7 @@
 #include "game/sim/economy/industry_values.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -268,26 +269,62 @@ void ComputeTargetValues(const TargetCandidates& candidates) {
 
 // Everything a recalculation reads or writes but the rail traffic: the
 // places of the lists, the totals it starts from and the rules' globals.
-void AppendRecalcInputs(const TargetCandidates& candidates, std::vector<int32_t>& out) {
-    out.clear();
-    out.push_back(gScenarioId);
-    out.push_back(gYear);
-    for (int32_t t = 0; t < kTargetTypes; ++t) {
-        out.push_back(gTargetTypeReference[t]);
-        out.push_back(gTargetTypeValue[t]);
-        out.push_back(gTargetTypeValueReported[t]);
+struct PlaceInputs {
+    int16_t type, side, x, y, delay, size, capacity, damage, serviceDamage, railDamage, reportedCapacity,
+        reportedDamage, reportedRailDamage, aaGuns;
+    int32_t value, reportedValue, posX, posY;
+};
+static_assert(sizeof(PlaceInputs) == 44); // no padding: compared as bytes
+
+struct RecalcInputs {
+    std::vector<int32_t> globals;
+    std::vector<PlaceInputs> places;
+    std::vector<int32_t> troops; // equipment of the troop places
+
+    bool operator==(const RecalcInputs& o) const {
+        return globals == o.globals && troops == o.troops && places.size() == o.places.size() &&
+               std::memcmp(places.data(), o.places.data(), places.size() * sizeof(PlaceInputs)) == 0;
     }
+};
+
+void GatherRecalcInputs(const TargetCandidates& candidates, RecalcInputs& in) {
+    in.globals.clear();
+    in.globals.push_back(gScenarioId);
+    in.globals.push_back(gYear);
+    for (int32_t t = 0; t < kTargetTypes; ++t) {
+        in.globals.push_back(gTargetTypeReference[t]);
+        in.globals.push_back(gTargetTypeValue[t]);
+        in.globals.push_back(gTargetTypeValueReported[t]);
+    }
+    in.places.resize(candidates.read.size());
+    in.troops.clear();
+    PlaceInputs* out = in.places.data();
     for (const int32_t i : candidates.read) {
         const Location& l = gLocation[i];
         const LocationPos& p = gLocationPos[i];
-        out.insert(out.end(), {l.type, l.side, l.x, l.y, l.delay, l.size, l.capacity, l.damage,
-                               l.serviceDamage, l.railDamage, l.reportedCapacity, l.reportedDamage,
-                               l.reportedRailDamage, l.aaGuns, l.value, l.reportedValue, p.x, p.y});
+        *out++ = {l.type,
+                  l.side,
+                  l.x,
+                  l.y,
+                  l.delay,
+                  l.size,
+                  l.capacity,
+                  l.damage,
+                  l.serviceDamage,
+                  l.railDamage,
+                  l.reportedCapacity,
+                  l.reportedDamage,
+                  l.reportedRailDamage,
+                  l.aaGuns,
+                  l.value,
+                  l.reportedValue,
+                  p.x,
+                  p.y};
         if (l.type != LOC_TROOPS) continue;
         for (int32_t s = 0; s < 4; ++s)
-            out.push_back(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
+            in.troops.push_back(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
         for (int32_t s = 0; s < 8; ++s)
-            out.push_back(l.deviceSlot[s] << 8 | l.deviceCount[s]);
+            in.troops.push_back(l.deviceSlot[s] << 8 | l.deviceCount[s]);
     }
 }
 
@@ -298,12 +335,12 @@ void AppendRecalcInputs(const TargetCandidates& candidates, std::vector<int32_t>
 // nothing again: then only its rail traffic is added once more.
 void RecalcTargetValues() {
     static TargetCandidates candidates;
-    static std::vector<int32_t> settled, entry;
+    static RecalcInputs settled, entry;
     static std::vector<RailTrafficStep> traffic;
     static bool known = false;
     static int32_t industry = 0;
     if (candidates.Refresh()) known = false;
-    AppendRecalcInputs(candidates, entry);
+    GatherRecalcInputs(candidates, entry);
     if (known && entry == settled) {
         for (const RailTrafficStep& step : traffic)
             AddRailTraffic(gLocation[step.area], step.amount);
@@ -315,6 +352,6 @@ void RecalcTargetValues() {
     ComputeTargetValues(candidates);
     gRailTrafficLog = nullptr;
     industry = gIndustryValue;
-    AppendRecalcInputs(candidates, settled);
+    GatherRecalcInputs(candidates, settled);
     known = settled == entry;
 }
