@@ -70,6 +70,20 @@ TEST_F(MovesTest, DistancesSearchTheSortedIndexWithin750) {
     EXPECT_EQ(NearestAttackerDistance(20), 9999);
 }
 
+TEST_F(MovesTest, DistancesLeaveOutPlacesOffTheMapAndRoundTheNearest) {
+    Place(2601, LOC_AREA, 0, 0, 590);   // off the map, beside the field
+    Place(2602, LOC_AREA, 0, 503, -4);  // off the map too
+    Place(2603, LOC_AREA, 0, 651, 451); // 212.13 away: rounds down, nearer than 2600
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(20), 212);
+    gLocation[2603].x = 653; // 213.57 away: rounds up
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(20), 214);
+    gLocation[20].x = 0;
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(20), 9999) << "a place off the map is near nothing";
+}
+
 TEST_F(MovesTest, NewCommandsShareTheirFieldsOutInTurn) {
     Place(3000, LOC_PRIMARY_AIRFIELD, 0, 800, 1000); // the groups' old base in the south
     Type(257, CLASS_LEVEL_BOMBER);
