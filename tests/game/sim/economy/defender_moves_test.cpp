@@ -45,6 +45,21 @@ TEST_F(MovesTest, AGruppeGoesForwardWithMoreThanSixteenReady) {
     }
 }
 
+// A pass keeps the distances it finds; the next pass finds them afresh.
+TEST_F(MovesTest, EachPassReadsTheDistancesAsThePlacesStandThen) {
+    Fighters(5, 20, 17);
+    Fighters(6, 20, 5);
+    RebuildLocationIndex();
+    DefenderMoveGroups();
+    ASSERT_EQ(gGroup[5].base, 21);
+    MoveGroupToBase(5, 20);
+    gLocation[2600].y = gLocationPos[2600].y = 310; // the enemy now beside field C
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(21), 10);
+    DefenderMoveGroups();
+    EXPECT_EQ(gGroup[5].base, 20) << "a field this near the enemy is no forward field";
+}
+
 TEST_F(MovesTest, NothingMovesIn1940OrUnderAHumanHeadquarters) {
     Fighters(5, 20, 30);
     Fighters(6, 20, 5);
