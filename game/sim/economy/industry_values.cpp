@@ -1,6 +1,7 @@
 #include "game/sim/economy/industry_values.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -269,12 +270,26 @@ void ComputeTargetValues(const TargetCandidates& candidates) {
 
 // Everything a recalculation reads or writes but the rail traffic: the
 // places of the lists, the totals it starts from and the rules' globals.
+// Copied as spans of the record; a span holds a field or two that the
+// recalculation does not read, which at worst asks for one more recalculation.
+constexpr size_t kPlaceSpan = offsetof(Location, y) + sizeof(int16_t) - offsetof(Location, side);
+constexpr size_t kDamageSpan =
+    offsetof(Location, reportedDamage) + sizeof(int16_t) - offsetof(Location, size);
+constexpr size_t kRailSpan =
+    offsetof(Location, reportedRailDamage) + sizeof(int16_t) - offsetof(Location, delay);
+constexpr size_t kValueSpan = offsetof(Location, reportedValue) + sizeof(int32_t) - offsetof(Location, value);
+static_assert(kPlaceSpan == 10 && kDamageSpan == 14 && kRailSpan == 6 && kValueSpan == 8);
+
 struct PlaceInputs {
-    int16_t type, side, x, y, delay, size, capacity, damage, serviceDamage, railDamage, reportedCapacity,
-        reportedDamage, reportedRailDamage, aaGuns;
-    int32_t value, reportedValue, posX, posY;
+    uint8_t place[kPlaceSpan];   // side, type, x, y
+    uint8_t damage[kDamageSpan]; // size, capacity, the damage, reported capacity and damage
+    uint8_t rail[kRailSpan];     // delay, rail damage and its estimate
+    uint8_t aaGuns;
+    uint8_t unused = 0;
+    uint8_t value[kValueSpan]; // the values last written
+    int32_t posX, posY;
 };
-static_assert(sizeof(PlaceInputs) == 44); // no padding: compared as bytes
+static_assert(sizeof(PlaceInputs) == 48); // no padding: compared as bytes
 
 struct RecalcInputs {
     std::vector<int32_t> globals;
@@ -302,24 +317,15 @@ void GatherRecalcInputs(const TargetCandidates& candidates, RecalcInputs& in) {
     for (const int32_t i : candidates.read) {
         const Location& l = gLocation[i];
         const LocationPos& p = gLocationPos[i];
-        *out++ = {l.type,
-                  l.side,
-                  l.x,
-                  l.y,
-                  l.delay,
-                  l.size,
-                  l.capacity,
-                  l.damage,
-                  l.serviceDamage,
-                  l.railDamage,
-                  l.reportedCapacity,
-                  l.reportedDamage,
-                  l.reportedRailDamage,
-                  l.aaGuns,
-                  l.value,
-                  l.reportedValue,
-                  p.x,
-                  p.y};
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&l);
+        std::memcpy(out->place, bytes + offsetof(Location, side), kPlaceSpan);
+        std::memcpy(out->damage, bytes + offsetof(Location, size), kDamageSpan);
+        std::memcpy(out->rail, bytes + offsetof(Location, delay), kRailSpan);
+        out->aaGuns = l.aaGuns;
+        std::memcpy(out->value, bytes + offsetof(Location, value), kValueSpan);
+        out->posX = p.x;
+        out->posY = p.y;
+        ++out;
         if (l.type != LOC_TROOPS) continue;
         for (int32_t s = 0; s < 4; ++s)
             in.troops.push_back(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
