@@ -66,8 +66,14 @@ class AirfieldRange {
     bool Within(int32_t hq, const Location& l) {
         if (!gathered_) Gather();
         const int32_t range = gLocation[hq].maxTargetRange;
-        for (const int16_t a : fields_)
-            if (MapDistance(gLocation[a].x, gLocation[a].y, l.x, l.y) <= range) return true;
+        // A field farther along either axis than the range is out of it: the
+        // distance is at least that, or the off-map distance.
+        const bool boxed = range < kOffMapDistance;
+        for (const int16_t a : fields_) {
+            const Location& f = gLocation[a];
+            if (boxed && (std::abs(f.x - l.x) > range || std::abs(f.y - l.y) > range)) continue;
+            if (MapDistance(f.x, f.y, l.x, l.y) <= range) return true;
+        }
         return false;
     }
 
