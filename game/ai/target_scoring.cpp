@@ -60,34 +60,38 @@ int32_t ZoneCloudAt(int32_t x, int32_t y) {
 }
 
 // The range of a command: the distance from the nearest attacker airfield.
-// The airfields are gathered once per scoring call, not once per place.
+// The airfields are gathered once per scoring call, not once per place, and
+// kept by x: a field farther along either axis than the range is out of it
+// (the distance is at least that, or the off-map distance).
 class AirfieldRange {
   public:
     bool Within(int32_t hq, const Location& l) {
         if (!gathered_) Gather();
         const int32_t range = gLocation[hq].maxTargetRange;
-        // A field farther along either axis than the range is out of it: the
-        // distance is at least that, or the off-map distance.
-        const bool boxed = range < kOffMapDistance;
-        for (const int16_t a : fields_) {
-            const Location& f = gLocation[a];
-            if (boxed && (std::abs(f.x - l.x) > range || std::abs(f.y - l.y) > range)) continue;
-            if (MapDistance(f.x, f.y, l.x, l.y) <= range) return true;
-        }
+        auto reaches = [&](const Field& f) { return MapDistance(f.x, f.y, l.x, l.y) <= range; };
+        if (range >= kOffMapDistance) return std::any_of(fields_.begin(), fields_.end(), reaches);
+        auto f = std::lower_bound(fields_.begin(), fields_.end(), l.x - range,
+                                  [](const Field& a, int32_t x) { return a.x < x; });
+        for (; f != fields_.end() && f->x <= l.x + range; ++f)
+            if (std::abs(f->y - l.y) <= range && reaches(*f)) return true;
         return false;
     }
 
   private:
+    struct Field {
+        int32_t x, y;
+    };
     void Gather() {
         gathered_ = true;
         for (int32_t i = 0; i < kLocationSlots; ++i) {
             const Location& a = gLocation[i];
             if (IsAirfieldLocationType(a.type) && a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y))
-                fields_.push_back(static_cast<int16_t>(i));
+                fields_.push_back({a.x, a.y});
         }
+        std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
     }
     bool gathered_ = false;
-    std::vector<int16_t> fields_;
+    std::vector<Field> fields_;
 };
 
 // The place a troop unit moves to, -1 none.
