@@ -298,7 +298,8 @@ struct RecalcInputs {
 
     bool operator==(const RecalcInputs& o) const {
         return globals == o.globals && troops == o.troops && places.size() == o.places.size() &&
-               std::memcmp(places.data(), o.places.data(), places.size() * sizeof(PlaceInputs)) == 0;
+               (places.empty() ||
+                std::memcmp(places.data(), o.places.data(), places.size() * sizeof(PlaceInputs)) == 0);
     }
 };
 
