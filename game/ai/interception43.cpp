@@ -10,6 +10,7 @@
 #include "game/ai/interception.h"
 #include "game/ai/scramble.h"
 #include "game/data/campaign_block.h"
+#include "game/data/group_averages.h"
 #include "game/data/game_random.h"
 #include "game/data/map_geometry.h"
 #include "game/data/planes_pilots.h"
@@ -45,30 +46,26 @@ int32_t FlightClass(const Flight& f) {
 }
 
 // Fatigue of each group, read once per call and only when a roll needs it.
-// Every group's is worked out in one pass over the pilots; a scramble may
-// change pilots, so the groups not yet read are worked out again after one.
+// A group read keeps its value for the call. Pilots change only in a
+// scramble, so a group first read later gives what a pass over all the
+// pilots right after the last scramble would.
 class FatigueList {
   public:
     FatigueList() { known_.fill(false); }
     int32_t Of(int32_t group) {
         if (!known_[group]) {
-            if (!fresh_) {
-                GetEveryGroupFatigue(every_);
-                fresh_ = true;
-            }
             const Group& g = gGroup[group];
-            value_[group] = g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(every_[group], 0) : 0;
+            value_[group] = g.planeType > 0 && g.arrivalDelay == 0
+                                ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
+                                : 0;
             known_[group] = true;
         }
         return value_[group];
     }
-    void PilotsChanged() { fresh_ = false; }
 
   private:
     std::array<bool, kGroupSlots> known_;
     std::array<int32_t, kGroupSlots> value_{};
-    int16_t every_[kGroupSlots]{};
-    bool fresh_ = false;
 };
 
 // The distance from each base to the nearest raid, worked out once per base
@@ -278,7 +275,6 @@ void AIIntercept() {
             if (Weigh(gi, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
             if (f.planeCount < 1) continue;
             ScrambleGroupAgainst(gi, i);
-            fatigue.PilotsChanged();
             nearestRaid.FlightsChanged();
             // A scramble may change any group: the rest are read afresh, from the next index on.
             interceptors.GroupsChanged();

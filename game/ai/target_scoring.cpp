@@ -1,5 +1,6 @@
 #include "game/ai/target_scoring.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/ai/ai_common.h"
@@ -59,28 +60,38 @@ int32_t ZoneCloudAt(int32_t x, int32_t y) {
 }
 
 // The range of a command: the distance from the nearest attacker airfield.
-// The airfields are gathered once per scoring call, not once per place.
+// The airfields are gathered once per scoring call, not once per place, and
+// kept by x: a field farther along either axis than the range is out of it
+// (the distance is at least that, or the off-map distance).
 class AirfieldRange {
   public:
     bool Within(int32_t hq, const Location& l) {
         if (!gathered_) Gather();
         const int32_t range = gLocation[hq].maxTargetRange;
-        for (const int16_t a : fields_)
-            if (MapDistance(gLocation[a].x, gLocation[a].y, l.x, l.y) <= range) return true;
+        auto reaches = [&](const Field& f) { return MapDistance(f.x, f.y, l.x, l.y) <= range; };
+        if (range >= kOffMapDistance) return std::any_of(fields_.begin(), fields_.end(), reaches);
+        auto f = std::lower_bound(fields_.begin(), fields_.end(), l.x - range,
+                                  [](const Field& a, int32_t x) { return a.x < x; });
+        for (; f != fields_.end() && f->x <= l.x + range; ++f)
+            if (std::abs(f->y - l.y) <= range && reaches(*f)) return true;
         return false;
     }
 
   private:
+    struct Field {
+        int32_t x, y;
+    };
     void Gather() {
         gathered_ = true;
         for (int32_t i = 0; i < kLocationSlots; ++i) {
             const Location& a = gLocation[i];
             if (IsAirfieldLocationType(a.type) && a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y))
-                fields_.push_back(static_cast<int16_t>(i));
+                fields_.push_back({a.x, a.y});
         }
+        std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
     }
     bool gathered_ = false;
-    std::vector<int16_t> fields_;
+    std::vector<Field> fields_;
 };
 
 // The place a troop unit moves to, -1 none.
@@ -529,28 +540,45 @@ int32_t ScoreTargetsNearHq() {
         qualifying.push_back(i);
     }
 
+    // The places that add worth to a neighbour, by x: what they add reads
+    // nothing of the place they surround.
+    struct Neighbour {
+        int32_t x, y, index, scale;
+        int64_t worth;
+    };
+    std::vector<Neighbour> neighbours;
+    if (!qualifying.empty()) {
+        const bool shortCampaign = InCampaign() && gLastDay < 9;
+        for (int32_t j = 0; j < n; ++j) {
+            const Location& o = gLocation[j];
+            if (o.type < 0 || o.type >= kLocationTypeCount || o.side != 1 || !IsStrategicType(o.type))
+                continue;
+            const bool intact = o.type == LOC_AREA ? o.railDamage < 50 : o.damage < 50;
+            if (!intact || o.reportedCapacity < 1 || o.targeted || o.capacity <= 1) continue;
+            int32_t scale = 1;
+            if (shortCampaign && o.capacity < 3)
+                scale = 8;
+            else if (o.capacity < 5)
+                scale = 4;
+            else if (o.capacity < 10)
+                scale = 2;
+            neighbours.push_back({o.x, o.y, j, scale, o.capacity * k.factor(o, 99)});
+        }
+        std::sort(neighbours.begin(), neighbours.end(),
+                  [](const Neighbour& a, const Neighbour& b) { return a.x < b.x; });
+    }
+
     // The place with most worth around it; the first among equals.
     int32_t best = -1;
     int64_t bestWeight = 0;
     for (const int32_t i : qualifying) {
         const Location& l = gLocation[i];
         int64_t w = l.capacity * k.factor(l, 999);
-        for (int32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            const Location& o = gLocation[j];
-            if (o.type < 0 || o.type >= kLocationTypeCount || o.side != 1 || !IsStrategicType(o.type))
-                continue;
-            if (std::abs(o.x - l.x) > 80 || std::abs(o.y - l.y) > 80) continue;
-            const bool intact = o.type == LOC_AREA ? o.railDamage < 50 : o.damage < 50;
-            if (!intact || o.reportedCapacity < 1 || o.targeted || o.capacity <= 1) continue;
-            int32_t d = MapDistance(o.x, o.y, l.x, l.y);
-            if (InCampaign() && gLastDay < 9 && o.capacity < 3)
-                d *= 8;
-            else if (o.capacity < 5)
-                d *= 4;
-            else if (o.capacity < 10)
-                d *= 2;
-            if (d < 80) w += o.capacity * k.factor(o, 99);
+        auto o = std::lower_bound(neighbours.begin(), neighbours.end(), l.x - 80,
+                                  [](const Neighbour& a, int32_t x) { return a.x < x; });
+        for (; o != neighbours.end() && o->x <= l.x + 80; ++o) {
+            if (o->index == i || std::abs(o->y - l.y) > 80) continue;
+            if (MapDistance(o->x, o->y, l.x, l.y) * o->scale < 80) w += o->worth;
         }
         if (w > bestWeight) {
             bestWeight = w;

@@ -78,6 +78,7 @@ void ThinAxisPilots(int32_t percent) {
         const int32_t group = p.group;
         p.status = PILOT_FREE;
         p.group = 0;
+        NotePilotGroup(i);
         if (IsGroupIndex(group)) {
             Group& g = gGroup[group];
             if (Random(100) < g.morale && g.morale > 25) g.morale = static_cast<uint8_t>(g.morale - 2);

@@ -155,7 +155,10 @@ int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer,
 
 SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table,
                             int32_t rows, const uint8_t* header) {
-    auto buffer = Allocate(kSaveBufferSize);
+    // One buffer serves every save: a fresh one would be faulted in page by
+    // page with each daily save.
+    static std::unique_ptr<uint8_t[]> buffer;
+    if (!buffer) buffer = Allocate(kSaveBufferSize);
     if (!buffer) return SaveStatus::NoMemory;
     int64_t used = GatherSaveRecords(table, rows, buffer.get(), kSaveBufferSize);
     if (used < 0) return SaveStatus::TooLarge;

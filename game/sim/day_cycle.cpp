@@ -228,13 +228,15 @@ void RecountPlaceDefences() {
     for (int32_t k = 0; k < siteCount; ++k)
         CountOwnDefences(gLocation[sites[k]]);
 
+    // The units at each place, counted in one pass over the units.
+    static int32_t based[kLocationSlots];
+    std::fill_n(based, kLocationSlots, 0);
+    for (const Group& g : gGroup)
+        if (IsLocationIndex(g.base) && g.planeType > 0 && g.arrivalDelay < 1) ++based[g.base];
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         Location& l = gLocation[i];
-        if (l.type != LOC_PRIMARY_AIRFIELD && l.type != LOC_SECONDARY_AIRFIELD) continue;
-        int32_t n = 0;
-        for (int32_t g = 0; g < kGroupSlots; ++g)
-            if (gGroup[g].base == i && gGroup[g].planeType > 0 && gGroup[g].arrivalDelay < 1) ++n;
-        l.groupCount = static_cast<int16_t>(n);
+        if (l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD)
+            l.groupCount = static_cast<int16_t>(based[i]);
     }
 }
 

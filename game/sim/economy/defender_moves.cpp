@@ -1,5 +1,6 @@
 #include "game/sim/economy/defender_moves.h"
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -31,20 +32,66 @@ bool ComputerRuns(int32_t hq) {
     return OnMap(hq) && gHQDoctrine[hq].computerControl != 0;
 }
 
-int32_t NearestOfSide(int32_t place, int32_t side) {
-    if (!IsLocationIndex(place)) return kNone;
+// Within one pass of moves no place is moved, made or handed to the other
+// side, so a distance found is kept until the pass ends.
+struct NearestMemo {
+    struct Entry {
+        uint32_t generation = 0;
+        int32_t distance = 0;
+    };
+    Entry entry[2][kLocationSlots];
+    uint32_t generation = 0;
+    bool active = false;
+};
+NearestMemo gNearestMemo;
+
+class ScopedNearestMemo {
+  public:
+    ScopedNearestMemo() {
+        if (++gNearestMemo.generation == 0) {
+            for (auto& side : gNearestMemo.entry)
+                for (NearestMemo::Entry& e : side)
+                    e = {};
+            gNearestMemo.generation = 1;
+        }
+        gNearestMemo.active = true;
+    }
+    ~ScopedNearestMemo() { gNearestMemo.active = false; }
+    ScopedNearestMemo(const ScopedNearestMemo&) = delete;
+    ScopedNearestMemo& operator=(const ScopedNearestMemo&) = delete;
+};
+
+// The rounded root grows with the sum of squares, so the nearest place is the
+// one of least sum; an off-map place is farther than kNone.
+int32_t ScanNearestOfSide(int32_t place, int32_t side) {
     const Location& p = gLocation[place];
-    int32_t best = kNone;
+    if (p.x < 1 || p.y < 1) return kNone;
+    bool found = false;
+    uint32_t least = 0;
     for (uint32_t k = static_cast<uint32_t>(FindLocationByX(p.x - 750)); k < gLocationByXCount; ++k) {
         const int32_t i = static_cast<int32_t>(gLocationByX[k]);
         if (!IsLocationIndex(i)) continue;
         const Location& l = gLocation[i];
         if (l.x >= p.x + 750) break;
-        if (l.side != side) continue;
-        const int32_t d = MapDistance(p.x, p.y, l.x, l.y);
-        if (d < best) best = d;
+        if (l.side != side || l.x < 1 || l.y < 1) continue;
+        const uint32_t dx = static_cast<uint32_t>(l.x) - static_cast<uint32_t>(p.x);
+        const uint32_t dy = static_cast<uint32_t>(l.y) - static_cast<uint32_t>(p.y);
+        const uint32_t sum = dx * dx + dy * dy;
+        if (!found || sum < least) least = sum;
+        found = true;
     }
-    return best;
+    if (!found) return kNone;
+    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(least)) + 0.5);
+    return d < kNone ? d : kNone;
+}
+
+int32_t NearestOfSide(int32_t place, int32_t side) {
+    if (!IsLocationIndex(place)) return kNone;
+    if (!gNearestMemo.active || side < 0 || side > 1) return ScanNearestOfSide(place, side);
+    NearestMemo::Entry& e = gNearestMemo.entry[side][place];
+    if (e.generation != gNearestMemo.generation)
+        e = {gNearestMemo.generation, ScanNearestOfSide(place, side)};
+    return e.distance;
 }
 
 bool InUse(const Group& g) {
@@ -330,6 +377,7 @@ void SetGroupDefaultDevices(int32_t group) {
 
 void DefenderMoveGroups() {
     if (!Game43()) return;
+    const ScopedNearestMemo memo;
     int32_t d0 = (gDayOfMonth % 4) * 100 + 50 + Random(50);
     int32_t d1 = d0 + 200;
     static constexpr int16_t kOrder[] = {503, 502, 508, 507, 508, 503, 508, 502, 508, 508, 502, 508};
@@ -442,6 +490,7 @@ void FighterAdvance() {
     static constexpr int16_t kOrder[] = {2536, 2528, 2505, 2516, 2517, 2518, 2519, 2527,
                                          2536, 2505, 2536, 2536, 2519, 2519, 2536, 2520};
     const int32_t entries = gYear == 43 && gMonth < 11 ? 7 : 16;
+    const ScopedNearestMemo memo; // the commands and air forces above have moved
     for (int32_t e = 0; e < entries; ++e)
         if (ComputerRuns(kOrder[e])) AdvanceEntry(kOrder[e]);
 }

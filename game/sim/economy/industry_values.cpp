@@ -1,6 +1,8 @@
 #include "game/sim/economy/industry_values.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -51,15 +53,18 @@ constexpr int32_t kTargetTypes = 31;
 struct TargetCandidates {
     std::vector<int16_t> railAreas; // every defender area: the candidates for rail areas in service
     std::vector<int16_t> of[kTargetTypes];
+    std::vector<int16_t> read; // every place above, once, ascending
     uint32_t stamp = 0;
     bool late = false;
 
-    void Refresh() {
+    // True when the lists were gathered again.
+    bool Refresh() {
         const bool lateNow = gYear >= 43;
-        if (stamp == LocationLayoutStamp() && late == lateNow) return;
+        if (stamp == LocationLayoutStamp() && late == lateNow) return false;
         stamp = LocationLayoutStamp();
         late = lateNow;
         railAreas.clear();
+        read.clear();
         for (auto& list : of)
             list.clear();
         for (int32_t i = 1; i < kLocationSlots; ++i) {
@@ -78,9 +83,23 @@ struct TargetCandidates {
             if (late && l.side == 1 && CountsInRegions(type))
                 for (int32_t region : {LOC_REGION_AVALANCHE, LOC_REGION_OVERLORD, LOC_REGION_BALKANS})
                     of[region].push_back(index);
+            if (type != LOC_AREA || l.side == 1 || l.size >= 100 || l.capacity > 1) read.push_back(index);
         }
+        return true;
     }
 };
+
+// The rail traffic that the factories' values add, in the order they add it:
+// the only write of a recalculation that does not settle.
+struct RailTrafficStep {
+    int16_t area;
+    int32_t amount;
+};
+std::vector<RailTrafficStep>* gRailTrafficLog = nullptr;
+
+void AddRailTraffic(Location& area, int32_t amount) {
+    if (area.railTraffic < 5000) area.railTraffic = static_cast<int16_t>(area.railTraffic + amount);
+}
 
 // A supplier short of its reference slows what depends on it.
 int32_t Depend(int32_t v, int32_t supplier, const int32_t (&totals)[31]) {
@@ -112,8 +131,11 @@ int32_t FactoryValue(int32_t location, int32_t t, int32_t capacity, int32_t dama
         const int32_t a = FindNearestRailArea(location, minimum);
         if (a < 0) continue;
         Location& area = gLocation[a];
-        if (!estimate && area.railTraffic < 5000)
-            area.railTraffic = static_cast<int16_t>(area.railTraffic + 100 * gLocation[location].capacity);
+        if (!estimate) {
+            const int32_t amount = 100 * gLocation[location].capacity;
+            if (gRailTrafficLog) gRailTrafficLog->push_back({static_cast<int16_t>(a), amount});
+            AddRailTraffic(area, amount);
+        }
         r = std::max<int32_t>(r, estimate ? area.reportedRailDamage : area.railDamage);
     }
     const int32_t v = ((100 - damage) * capacity * 10 / 100) * (100 - r / 2) / 100;
@@ -195,9 +217,9 @@ void RecalcTroopStrength(int32_t location) {
     }
 }
 
-void RecalcTargetValues() {
-    static TargetCandidates candidates;
-    candidates.Refresh();
+namespace {
+
+void ComputeTargetValues(const TargetCandidates& candidates) {
     // The values change no area's place, side, service or capacity.
     const ScopedRailAreaList railAreas(candidates.railAreas.data(), candidates.railAreas.size());
     gIndustryValue = 0;
@@ -244,4 +266,99 @@ void RecalcTargetValues() {
             }
         }
     }
+}
+
+// Everything a recalculation reads or writes but the rail traffic: the
+// places of the lists, the totals it starts from and the rules' globals.
+// Copied as spans of the record; a span holds a field or two that the
+// recalculation does not read, which at worst asks for one more recalculation.
+constexpr size_t kPlaceSpan = offsetof(Location, y) + sizeof(int16_t) - offsetof(Location, side);
+constexpr size_t kDamageSpan =
+    offsetof(Location, reportedDamage) + sizeof(int16_t) - offsetof(Location, size);
+constexpr size_t kRailSpan =
+    offsetof(Location, reportedRailDamage) + sizeof(int16_t) - offsetof(Location, delay);
+constexpr size_t kValueSpan = offsetof(Location, reportedValue) + sizeof(int32_t) - offsetof(Location, value);
+static_assert(kPlaceSpan == 10 && kDamageSpan == 14 && kRailSpan == 6 && kValueSpan == 8);
+
+struct PlaceInputs {
+    uint8_t place[kPlaceSpan];   // side, type, x, y
+    uint8_t damage[kDamageSpan]; // size, capacity, the damage, reported capacity and damage
+    uint8_t rail[kRailSpan];     // delay, rail damage and its estimate
+    uint8_t aaGuns;
+    uint8_t unused = 0;
+    uint8_t value[kValueSpan]; // the values last written
+    int32_t posX, posY;
+};
+static_assert(sizeof(PlaceInputs) == 48); // no padding: compared as bytes
+
+struct RecalcInputs {
+    std::vector<int32_t> globals;
+    std::vector<PlaceInputs> places;
+    std::vector<int32_t> troops; // equipment of the troop places
+
+    bool operator==(const RecalcInputs& o) const {
+        return globals == o.globals && troops == o.troops && places.size() == o.places.size() &&
+               (places.empty() ||
+                std::memcmp(places.data(), o.places.data(), places.size() * sizeof(PlaceInputs)) == 0);
+    }
+};
+
+void GatherRecalcInputs(const TargetCandidates& candidates, RecalcInputs& in) {
+    in.globals.clear();
+    in.globals.push_back(gScenarioId);
+    in.globals.push_back(gYear);
+    for (int32_t t = 0; t < kTargetTypes; ++t) {
+        in.globals.push_back(gTargetTypeReference[t]);
+        in.globals.push_back(gTargetTypeValue[t]);
+        in.globals.push_back(gTargetTypeValueReported[t]);
+    }
+    in.places.resize(candidates.read.size());
+    in.troops.clear();
+    PlaceInputs* out = in.places.data();
+    for (const int32_t i : candidates.read) {
+        const Location& l = gLocation[i];
+        const LocationPos& p = gLocationPos[i];
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&l);
+        std::memcpy(out->place, bytes + offsetof(Location, side), kPlaceSpan);
+        std::memcpy(out->damage, bytes + offsetof(Location, size), kDamageSpan);
+        std::memcpy(out->rail, bytes + offsetof(Location, delay), kRailSpan);
+        out->aaGuns = l.aaGuns;
+        std::memcpy(out->value, bytes + offsetof(Location, value), kValueSpan);
+        out->posX = p.x;
+        out->posY = p.y;
+        ++out;
+        if (l.type != LOC_TROOPS) continue;
+        for (int32_t s = 0; s < 4; ++s)
+            in.troops.push_back(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
+        for (int32_t s = 0; s < 8; ++s)
+            in.troops.push_back(l.deviceSlot[s] << 8 | l.deviceCount[s]);
+    }
+}
+
+} // namespace
+
+// Between two map messages the places rarely change. A recalculation that
+// changed nothing it reads, asked again of the same inputs, would change
+// nothing again: then only its rail traffic is added once more.
+void RecalcTargetValues() {
+    static TargetCandidates candidates;
+    static RecalcInputs settled, entry;
+    static std::vector<RailTrafficStep> traffic;
+    static bool known = false;
+    static int32_t industry = 0;
+    if (candidates.Refresh()) known = false;
+    GatherRecalcInputs(candidates, entry);
+    if (known && entry == settled) {
+        for (const RailTrafficStep& step : traffic)
+            AddRailTraffic(gLocation[step.area], step.amount);
+        gIndustryValue = industry;
+        return;
+    }
+    traffic.clear();
+    gRailTrafficLog = &traffic;
+    ComputeTargetValues(candidates);
+    gRailTrafficLog = nullptr;
+    industry = gIndustryValue;
+    GatherRecalcInputs(candidates, settled);
+    known = settled == entry;
 }

@@ -1,6 +1,7 @@
 #include "game/sim/economy/oil.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -22,18 +23,49 @@ int32_t Distance(int32_t a, int32_t b) {
     return MapDistance(gLocation[a].x, gLocation[a].y, gLocation[b].x, gLocation[b].y);
 }
 
+// While the daily operations run, the places of each type, ascending: they
+// move stocks only, so no place changes its type.
+struct PlacesByType {
+    std::vector<int16_t> of[kLocationTypeCount];
+    bool held = false;
+};
+PlacesByType gPlacesByType;
+
+class ScopedPlacesByType {
+  public:
+    ScopedPlacesByType() {
+        for (auto& list : gPlacesByType.of)
+            list.clear();
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const int32_t t = gLocation[i].type;
+            if (t >= 0 && t < kLocationTypeCount) gPlacesByType.of[t].push_back(static_cast<int16_t>(i));
+        }
+        gPlacesByType.held = true;
+    }
+    ~ScopedPlacesByType() { gPlacesByType.held = false; }
+    ScopedPlacesByType(const ScopedPlacesByType&) = delete;
+    ScopedPlacesByType& operator=(const ScopedPlacesByType&) = delete;
+};
+
 // The nearest place of a type passing the test; ties go to the smaller index.
 template <typename Test> int32_t FindPartner(int32_t location, int32_t type, Test test) {
     int32_t best = -1;
     int32_t bestDistance = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    auto consider = [&](int32_t i) {
         const Location& p = gLocation[i];
-        if (p.type != type || !TakesPart(p) || !test(p, i)) continue;
+        if (p.type != type || !TakesPart(p) || !test(p, i)) return;
         const int32_t d = Distance(location, i);
         if (best < 0 || d < bestDistance) {
             best = i;
             bestDistance = d;
         }
+    };
+    if (gPlacesByType.held && type >= 0 && type < kLocationTypeCount) {
+        for (const int32_t i : gPlacesByType.of[type])
+            consider(i);
+    } else {
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            consider(i);
     }
     return best;
 }
@@ -195,6 +227,7 @@ int32_t PullFuel(int32_t location, int32_t amount, int32_t partnerType) {
 }
 
 void OilOperations() {
+    const ScopedPlacesByType byType;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         const Location& l = gLocation[i];
         if (l.type == LOC_PORT) {

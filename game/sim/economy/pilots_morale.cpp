@@ -5,6 +5,7 @@
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
+#include "game/data/group_averages.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
@@ -58,13 +59,14 @@ void ValidatePilot(int32_t pilot) {
         p.status = PILOT_FREE;
         p.unavailable = 250;
         p.group = 0;
+        NotePilotGroup(pilot);
         return;
     }
     if (IsGroupIndex(p.group)) {
         Group& g = gGroup[p.group];
         p.nationality = g.nationality;
         if (p.group > 0 && g.experience == 0 && g.arrivalDelay == 0)
-            g.experience = static_cast<uint8_t>(GetGroupSkill(p.group));
+            g.experience = static_cast<uint8_t>(GetListedGroupSkill(p.group));
     }
     const int32_t first = FirstRankOf(p.nationality);
     if (p.rank < first)
@@ -302,7 +304,8 @@ void AdjustMorale(uint8_t showMessages) {
         if (leader >= 0) GrowLeader(gPilot[leader]);
 
         const int32_t serviceDamage = IsLocationIndex(g.base) ? gLocation[g.base].serviceDamage : 0;
-        int16_t loss = static_cast<int16_t>(static_cast<int16_t>(serviceDamage + GetGroupFatigue(gi)) / 4);
+        int16_t loss =
+            static_cast<int16_t>(static_cast<int16_t>(serviceDamage + GetListedGroupFatigue(gi)) / 4);
         if (Random(100) < insp) {
             loss = static_cast<int16_t>(loss / 2);
             insp *= 2;
@@ -335,7 +338,7 @@ void AdjustMorale(uint8_t showMessages) {
         }
         if (!leaderSeen) MoralePilot(gi, lead, r, bestWin);
 
-        g.experience = static_cast<uint8_t>(GetGroupSkill(gi));
+        g.experience = static_cast<uint8_t>(GetListedGroupSkill(gi));
         if (static_cast<int32_t>(g.leader) < 0 && r.best >= 0) {
             BuildPilotLeader(r.best, gi);
             ValidatePilot(r.best);

@@ -45,6 +45,21 @@ TEST_F(MovesTest, AGruppeGoesForwardWithMoreThanSixteenReady) {
     }
 }
 
+// A pass keeps the distances it finds; the next pass finds them afresh.
+TEST_F(MovesTest, EachPassReadsTheDistancesAsThePlacesStandThen) {
+    Fighters(5, 20, 17);
+    Fighters(6, 20, 5);
+    RebuildLocationIndex();
+    DefenderMoveGroups();
+    ASSERT_EQ(gGroup[5].base, 21);
+    MoveGroupToBase(5, 20);
+    gLocation[2600].y = gLocationPos[2600].y = 310; // the enemy now beside field C
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(21), 10);
+    DefenderMoveGroups();
+    EXPECT_EQ(gGroup[5].base, 20) << "a field this near the enemy is no forward field";
+}
+
 TEST_F(MovesTest, NothingMovesIn1940OrUnderAHumanHeadquarters) {
     Fighters(5, 20, 30);
     Fighters(6, 20, 5);
@@ -68,6 +83,20 @@ TEST_F(MovesTest, DistancesSearchTheSortedIndexWithin750) {
     gLocation[2600].side = 1;
     RebuildLocationIndex();
     EXPECT_EQ(NearestAttackerDistance(20), 9999);
+}
+
+TEST_F(MovesTest, DistancesLeaveOutPlacesOffTheMapAndRoundTheNearest) {
+    Place(2601, LOC_AREA, 0, 0, 590);   // off the map, beside the field
+    Place(2602, LOC_AREA, 0, 503, -4);  // off the map too
+    Place(2603, LOC_AREA, 0, 651, 451); // 212.13 away: rounds down, nearer than 2600
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(20), 212);
+    gLocation[2603].x = 653; // 213.57 away: rounds up
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(20), 214);
+    gLocation[20].x = 0;
+    RebuildLocationIndex();
+    EXPECT_EQ(NearestAttackerDistance(20), 9999) << "a place off the map is near nothing";
 }
 
 TEST_F(MovesTest, NewCommandsShareTheirFieldsOutInTurn) {

@@ -1,5 +1,9 @@
 #include "game/sim/economy/industry_values.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "economy_fixture.h"
 
 class IndustryTest : public EconomyTest {
@@ -132,4 +136,97 @@ TEST_F(IndustryTest, TroopStrengthFromEquipment) {
     EXPECT_EQ(t.aaGuns, 4);
     EXPECT_EQ(t.capacity, 100 * 300 / 125);
     EXPECT_EQ(TargetValue(40, LOC_TROOPS), 24);
+}
+
+// A recalculation asked again of the same places answers from what it found
+// last time; any change of what it reads must give what a fresh one gives.
+class RecalcReuseTest : public IndustryTest {
+  protected:
+    void SetUp() override {
+        IndustryTest::SetUp();
+        gYear = 43;
+        Factory(20, 20, 30);
+        Factory(21, 14, 40);
+        Factory(22, 17, 10);
+        Place(30, LOC_AREA, 1, 300, 300, 1000);
+        Location& field = Place(32, LOC_PRIMARY_AIRFIELD, 1, 500, 500);
+        field.capacity = field.reportedCapacity = 4;
+        Dev(62, DEV_GUN, 0, 30);
+        Location& troops = Place(40, LOC_TROOPS, 1, 200, 300);
+        troops.deviceSlot[0] = 62;
+        troops.deviceCount[0] = 10;
+        troops.capacity = 1; // a region takes in a unit of some strength
+        troops.reportedCapacity = 50;
+        for (Location& l : gLocation)
+            l.railTraffic = 5000; // the traffic is checked on its own below
+        RecalcTargetValues();
+        RecalcTargetValues();
+    }
+    struct Outputs {
+        std::vector<Location> places;
+        CampaignBlock block;
+    };
+    static Outputs Read() {
+        return {std::vector<Location>(gLocation, gLocation + kLocationSlots), gCampaignBlock};
+    }
+    static void Write(const Outputs& o) {
+        std::copy(o.places.begin(), o.places.end(), gLocation);
+        gCampaignBlock = o.block;
+    }
+    static bool Same(const Outputs& a, const Outputs& b) {
+        return std::memcmp(a.places.data(), b.places.data(), sizeof gLocation) == 0 &&
+               std::memcmp(&a.block, &b.block, sizeof(CampaignBlock)) == 0;
+    }
+};
+
+TEST_F(RecalcReuseTest, AChangeOfAnyInputGivesWhatAFreshRecalculationGives) {
+    const struct {
+        const char* change;
+        void (*apply)();
+    } kCases[] = {
+        {"a factory is bombed", [] { gLocation[20].damage = 30; }},
+        {"the estimate of a factory changes", [] { gLocation[22].reportedDamage = 40; }},
+        {"the rail area is damaged", [] { gLocation[1].railDamage = 30; }},
+        {"a troop unit loses equipment", [] { gLocation[40].deviceCount[0] = 5; }},
+        {"a device's effectiveness changes", [] { gDevice[62].effectiveness = 10; }},
+        {"a supplier's reference rises", [] { gTargetTypeReference[14] = 5000; }},
+        {"another service writes a value", [] { gLocation[20].value = 7; }},
+        {"an airfield is damaged", [] { gLocation[32].serviceDamage = 50; }},
+        {"a plant goes out of service", [] { gLocation[21].delay = 5; }},
+        {"an area burns", [] { gLocation[30].damage = 60; }},
+    };
+    const Outputs settled = Read();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.change);
+        Write(settled);
+        gDevice[62].effectiveness = 30;
+        RecalcTargetValues(); // settled again on the same start
+        ASSERT_TRUE(Same(Read(), settled));
+        c.apply();
+        const Outputs changed = Read();
+        RecalcTargetValues();
+        const Outputs reused = Read();
+        Write(changed);
+        ForgetLocationLayout();
+        RecalcTargetValues();
+        const Outputs fresh = Read();
+        EXPECT_TRUE(Same(reused, fresh));
+        // Answered from the last time, the change would have been left as it was.
+        EXPECT_FALSE(Same(fresh, changed)) << "the case changes nothing the recalculation writes";
+    }
+}
+
+TEST_F(RecalcReuseTest, EveryRecalculationCreditsTheRailTrafficAgain) {
+    gLocation[20].capacity = 2;
+    gLocation[21].capacity = 1;
+    gLocation[22].capacity = 1;
+    for (Location& l : gLocation)
+        l.railTraffic = 0;
+    // The rail area serves the three factories as the nearest of capacity 2
+    // and of 5: (2 + 1 + 1) x 100 twice a recalculation, each while under 5,000.
+    const int16_t kExpected[] = {800, 1600, 2400, 3200, 4000, 4800, 5000, 5000};
+    for (const int16_t expected : kExpected) {
+        RecalcTargetValues();
+        EXPECT_EQ(gLocation[1].railTraffic, expected);
+    }
 }

@@ -100,3 +100,18 @@ TEST_F(OilTest, RefineriesOf1943FollowTheChemicalsAndShipToStorage) {
     EXPECT_EQ(y.fuel, 0); // pushed to storage
     EXPECT_GT(s.fuel, 0);
 }
+
+// The daily operations gather the places by type as they stand that day.
+TEST_F(OilTest, EachDaysOperationsFindTheSourcesOfThatDay) {
+    Location& f = At(22, LOC_PRIMARY_AIRFIELD, 105, 100, 2);
+    f.groupCount = 3;
+    At(10, LOC_OIL_REFINERY, 100, 100, 50).fuel = 100000;
+    OilOperations();
+    const int32_t first = f.fuel;
+    EXPECT_GT(first, 0);
+    gLocation[10].type = LOC_FACTORY; // no refinery any more
+    At(11, LOC_OIL_REFINERY, 300, 100, 50).fuel = 100000;
+    OilOperations();
+    EXPECT_LT(gLocation[11].fuel, 100000) << "the new refinery supplies the field";
+    EXPECT_EQ(gLocation[10].fuel, 100000 - first);
+}
