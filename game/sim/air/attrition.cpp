@@ -206,12 +206,23 @@ int32_t TickStepFactor() {
 
 void AirborneMinute() {
     if (gPlane == nullptr) return;
-    for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
-        if (PlanePollDue(i)) PollInputTick();
-        Plane& p = gPlane[i];
-        if (p.status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
-            FlyingPlaneMinute(static_cast<int32_t>(i));
-        } else {
+    // Only a flying plane's minute can change the count (a crash may lower it): it is read again after one.
+    uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t block = 0; block < limit; block += kPlanePollStride) {
+        PollInputTick();
+        uint32_t end = std::min(limit, block + kPlanePollStride);
+        for (uint32_t i = block; i < end; ++i) {
+            Plane& p = gPlane[i];
+            if (p.status == PLANE_FLYING) {
+                if (p.planeType >= 1 && p.planeType <= 499) {
+                    FlyingPlaneMinute(static_cast<int32_t>(i));
+                    limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+                    end = std::min(limit, block + kPlanePollStride);
+                    continue;
+                }
+            } else if (p.status != PLANE_READY && p.status != PLANE_ASSIGNED) {
+                continue;
+            }
             WaitingPlaneMinute(p);
         }
     }
