@@ -206,10 +206,13 @@ int32_t TickStepFactor() {
 
 void AirborneMinute() {
     if (gPlane == nullptr) return;
-    // Only a flying plane's minute can change the count (a crash may lower it): it is read again after one.
+    // Only a flying plane's minute or the input can change the count (a crash may lower it): it is read
+    // again after either.
     uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
     for (uint32_t block = 0; block < limit; block += kPlanePollStride) {
         PollInputTick();
+        // The slot polled at was counted before the poll: it is worked in any case.
+        limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
         uint32_t end = std::min(limit, block + kPlanePollStride);
         for (uint32_t i = block; i < end; ++i) {
             Plane& p = gPlane[i];
