@@ -215,18 +215,17 @@ void AirborneMinute() {
         limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
         uint32_t end = std::min(limit, block + kPlanePollStride);
         for (uint32_t i = block; i < end; ++i) {
-            Plane& p = gPlane[i];
-            if (p.status == PLANE_FLYING) {
-                if (p.planeType >= 1 && p.planeType <= 499) {
-                    FlyingPlaneMinute(static_cast<int32_t>(i));
-                    limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-                    end = std::min(limit, block + kPlanePollStride);
-                    continue;
-                }
-            } else if (p.status != PLANE_READY && p.status != PLANE_ASSIGNED) {
-                continue;
+            const Plane& p = gPlane[i];
+            const uint8_t status = p.status;
+            // Ready and assigned are neighbours: one unsigned test takes both.
+            static_assert(PLANE_ASSIGNED == PLANE_READY + 1);
+            if (static_cast<uint8_t>(status - PLANE_READY) <= 1) {
+                WaitingPlaneMinute(p);
+            } else if (status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
+                FlyingPlaneMinute(static_cast<int32_t>(i));
+                limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+                end = std::min(limit, block + kPlanePollStride);
             }
-            WaitingPlaneMinute(p);
         }
     }
 }
