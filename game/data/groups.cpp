@@ -123,8 +123,9 @@ void TallyGroupPlanes(int32_t group) {
         ClearTally(gGroup[group]);
     }
     if (gPlane == nullptr) return;
-    // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top.
-    const int32_t end = group >= 1 ? static_cast<int32_t>(PlaneTableTop()) : kPlaneSlots;
+    // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top. The tally of
+    // every unit marks the blank slots as of none, so past those already marked it has nothing to do.
+    const int32_t end = static_cast<int32_t>(group >= 1 ? PlaneTableTop() : PlaneBlanksMarkedFrom());
     if (const std::vector<uint32_t>* list = GroupPlaneList(group)) {
         for (const uint32_t i : *list) {
             if (i >= static_cast<uint32_t>(end)) break;
@@ -137,6 +138,7 @@ void TallyGroupPlanes(int32_t group) {
         if (plane.group < 0 || (group != -1 && plane.group != group) || !IsGroupIndex(plane.group)) continue;
         CountUnitPlane(i);
     }
+    if (group == -1) NotePlaneBlanksMarked(PlaneTableTop());
 }
 
 int16_t GetGroupHQ(int32_t group) {

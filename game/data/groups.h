@@ -83,9 +83,9 @@ static_assert(offsetof(Group, range) == 152);
 static_assert(sizeof(Group) == 256);
 
 // Position of a plane status (1..10) in Group.planesByStatus; -1 for any other code.
+inline constexpr int8_t kPlanesByStatusSlot[11] = {-1, 9, 7, 8, 6, 5, 4, 3, 2, 1, 0};
 constexpr int32_t PlanesByStatusSlot(int32_t status) {
-    constexpr int8_t kSlot[11] = {-1, 9, 7, 8, 6, 5, 4, 3, 2, 1, 0};
-    return status >= 0 && status <= 10 ? kSlot[status] : -1;
+    return status >= 0 && status <= 10 ? kPlanesByStatusSlot[status] : -1;
 }
 // The tally of planes of a status; a code outside 1..10 has none.
 inline uint8_t PlanesByStatus(const Group& g, int32_t status) {

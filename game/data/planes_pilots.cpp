@@ -135,6 +135,7 @@ template <typename Record> class TableTop {
     uint32_t Get(const Record* table, int32_t slots) {
         if (table != known_) {
             top_ = 0;
+            markedFrom_ = static_cast<uint32_t>(slots);
             for (int32_t i = slots - 1; i >= 0; --i)
                 if (Holds(table[i])) {
                     top_ = static_cast<uint32_t>(i) + 1;
@@ -148,6 +149,14 @@ template <typename Record> class TableTop {
         if (table == known_ && static_cast<uint32_t>(slot) >= top_) top_ = static_cast<uint32_t>(slot) + 1;
     }
     void Forget() { known_ = nullptr; }
+    // The blank slots from here up carry the mark of no unit; the table's size until marked. Slots
+    // filled since lie below the top.
+    uint32_t MarkedFrom(const Record* table, int32_t slots) {
+        return std::max(Get(table, slots), markedFrom_);
+    }
+    void Marked(const Record* table, uint32_t from) {
+        if (table == known_) markedFrom_ = from;
+    }
 
   private:
     static bool Holds(const Record& r) {
@@ -163,6 +172,7 @@ template <typename Record> class TableTop {
     }
     const Record* known_ = nullptr;
     uint32_t top_ = 0;
+    uint32_t markedFrom_ = 0;
 };
 
 TableTop<Plane> gPlaneTop;
@@ -251,6 +261,14 @@ void NotePilotGroup(int32_t pilot) {
 
 uint32_t PlaneTableTop() {
     return gPlane == nullptr ? 0 : gPlaneTop.Get(gPlane, kPlaneSlots);
+}
+
+uint32_t PlaneBlanksMarkedFrom() {
+    return gPlane == nullptr ? kPlaneSlots : gPlaneTop.MarkedFrom(gPlane, kPlaneSlots);
+}
+
+void NotePlaneBlanksMarked(uint32_t from) {
+    if (gPlane != nullptr) gPlaneTop.Marked(gPlane, std::max(from, PlaneTableTop()));
 }
 
 void ForgetPlaneTableTops() {

@@ -120,6 +120,11 @@ void ForgetPlaneTableTops();
 // The slots from this one up have held no plane since the table was filled:
 // they are blank but for the mark of no unit.
 uint32_t PlaneTableTop();
+// The blank slots from this one up carry the mark of no unit (a unit of -1):
+// a tally of every unit's planes set it there and need not look again until
+// the table is filled anew. kPlaneSlots until one did.
+uint32_t PlaneBlanksMarkedFrom();
+void NotePlaneBlanksMarked(uint32_t from);
 // The pilot indexes that may belong to the unit, ascending: all whose unit it
 // is, and perhaps some that have left it (readers check the pilot's unit).
 // Kept beside the table; whatever gives a pilot a unit calls NotePilotGroup,

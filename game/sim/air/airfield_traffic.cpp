@@ -175,9 +175,10 @@ void EndStatus(int32_t plane, bool land) {
 }
 
 // A ground status whose timer ran out before it was counted still lasts a minute.
-bool TimedGroundStatus(uint8_t status) {
-    return status == PLANE_REPAIRING || status == PLANE_TRANSIT || status == PLANE_MAINTENANCE ||
-           status == PLANE_FUELLING;
+constexpr uint32_t kTimedGroundStatuses =
+    1u << PLANE_REPAIRING | 1u << PLANE_TRANSIT | 1u << PLANE_MAINTENANCE | 1u << PLANE_FUELLING;
+inline bool TimedGroundStatus(uint8_t status) {
+    return status < 32 && (kTimedGroundStatuses >> status & 1u) != 0;
 }
 
 void RunTimer(int32_t plane, int32_t minutes, bool land) {
@@ -200,14 +201,46 @@ void RunTimer(int32_t plane, int32_t minutes, bool land) {
     }
 }
 
+// Counts the plane in its unit's running tallies (a unit of 1..1999).
+inline __attribute__((always_inline)) void TallyPlaneOf(int32_t group, int32_t status, uint32_t plane) {
+    Group& g = gGroup[group];
+    const uint8_t count = static_cast<uint8_t>(g.planeCount + 1);
+    const int32_t slot = PlanesByStatusSlot(status);
+    g.planeCount = count;
+    // A count that wrapped past 255 has no list position: it would land in the row before.
+    if (count != 0 && count < kGroupPlaneIndexSize) gGroupPlaneIndex[group][count - 1] = plane;
+    if (slot >= 0) {
+        const uint8_t tally = g.planesByStatus[slot];
+        if (tally != 255) g.planesByStatus[slot] = static_cast<uint8_t>(tally + 1);
+    }
+}
+
 void TallyPlane(int32_t plane) {
     const Plane& p = gPlane[plane];
     if (p.group < 1 || !IsGroupIndex(p.group)) return;
-    Group& g = gGroup[p.group];
-    g.planeCount = static_cast<uint8_t>(g.planeCount + 1);
-    if (g.planeCount < kGroupPlaneIndexSize)
-        gGroupPlaneIndex[p.group][g.planeCount - 1] = static_cast<uint32_t>(plane);
-    BumpTally(p.group, p.status, 1);
+    TallyPlaneOf(p.group, p.status, static_cast<uint32_t>(plane));
+}
+
+// Most planes wait outside any flight with no timer running: a tick only counts them.
+inline bool WaitsIdle(const Plane& p) {
+    return p.timer == 0 && !TimedGroundStatus(p.status) &&
+           (p.flight >= kFlightSlots || gFlight[p.flight].planeType <= 0);
+}
+
+// The whole work of a tick on one plane that may act.
+void PlaneTick(int32_t i, int32_t minutes) {
+    Plane& p = gPlane[i];
+    bool land = false;
+    if (p.flight < kFlightSlots && gFlight[p.flight].planeType > 0) {
+        land = CheckLanding(p.flight);
+        if (land && p.status == PLANE_FLYING) p.timer = 1;
+    }
+    if (p.group < 1 || !IsGroupIndex(p.group)) {
+        p.timer = static_cast<uint16_t>(std::max(0, p.timer - minutes));
+        return;
+    }
+    if (gGroup[p.group].planeType > 0) RunTimer(i, minutes, land);
+    TallyPlane(i);
 }
 
 void KillPilot(Pilot& pilot, int32_t side, Group* g) {
@@ -338,21 +371,20 @@ void TakeOffAndLand(int32_t minutes) {
         g.planeCount = 0;
     }
     const uint32_t planes = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    for (uint32_t u = 0; u < planes; ++u) {
-        if (PlanePollDue(u)) PollInputTick();
-        const int32_t i = static_cast<int32_t>(u);
-        Plane& p = gPlane[i];
-        bool land = false;
-        if (p.flight < kFlightSlots && gFlight[p.flight].planeType > 0) {
-            land = CheckLanding(p.flight);
-            if (land && p.status == PLANE_FLYING) p.timer = 1;
+    // The input is polled at the first slot of every stride, as PlanePollDue asks.
+    for (uint32_t block = 0; block < planes; block += kPlanePollStride) {
+        PollInputTick();
+        const uint32_t end = std::min(planes, block + kPlanePollStride);
+        for (uint32_t u = block; u < end; ++u) {
+            const Plane& p = gPlane[u];
+            // An idle plane's timer and status stay as they are: it is only counted.
+            if (!WaitsIdle(p)) {
+                PlaneTick(static_cast<int32_t>(u), minutes);
+                continue;
+            }
+            const int32_t group = p.group;
+            if (group >= 1 && group < kGroupSlots) TallyPlaneOf(group, p.status, u);
         }
-        if (p.group < 1 || !IsGroupIndex(p.group)) {
-            p.timer = static_cast<uint16_t>(std::max(0, p.timer - minutes));
-            continue;
-        }
-        if (gGroup[p.group].planeType > 0) RunTimer(i, minutes, land);
-        TallyPlane(i);
     }
     RecountPilots();
     ManReservePlanes();
@@ -496,7 +528,9 @@ void IntruderAttackOnLanding(int32_t plane) {
         const int32_t reach = 5 + Random(static_cast<uint32_t>(std::max(0, gTimeStep + 7)));
         if (MapDistance(gFlightPos[i].x, gFlightPos[i].y, base->x, base->y) >= reach) continue;
         // Slots from the table's top up are blank: no plane there flies in the intruder.
-        for (int32_t k = 1; k < static_cast<int32_t>(PlaneTableTop()) && landing.status != PLANE_FREE; ++k) {
+        // Only a burst of fire can change the table; the top is read again after one.
+        int32_t top = static_cast<int32_t>(PlaneTableTop());
+        for (int32_t k = 1; k < top && landing.status != PLANE_FREE; ++k) {
             Plane& attacker = gPlane[k];
             if (attacker.flight != i || attacker.status == PLANE_FREE) continue;
             const PlaneType* at = TypeOf(attacker.planeType);
@@ -514,6 +548,7 @@ void IntruderAttackOnLanding(int32_t plane) {
                 if (landing.status == PLANE_FREE) break;
                 FireAtAircraft(k, plane, 0, burst + Random(2));
             }
+            top = static_cast<int32_t>(PlaneTableTop());
             if (landing.status != PLANE_FREE) continue;
             ShowMapMessage(flight, 1, "%.20s is destroyed%4518@", landingType->name);
             PauseFor(33);

@@ -206,13 +206,26 @@ int32_t TickStepFactor() {
 
 void AirborneMinute() {
     if (gPlane == nullptr) return;
-    for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
-        if (PlanePollDue(i)) PollInputTick();
-        Plane& p = gPlane[i];
-        if (p.status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
-            FlyingPlaneMinute(static_cast<int32_t>(i));
-        } else {
-            WaitingPlaneMinute(p);
+    // Only a flying plane's minute or the input can change the count (a crash may lower it): it is read
+    // again after either.
+    uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t block = 0; block < limit; block += kPlanePollStride) {
+        PollInputTick();
+        // The slot polled at was counted before the poll: it is worked in any case.
+        limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
+        uint32_t end = std::min(limit, block + kPlanePollStride);
+        for (uint32_t i = block; i < end; ++i) {
+            const Plane& p = gPlane[i];
+            const uint8_t status = p.status;
+            // Ready and assigned are neighbours: one unsigned test takes both.
+            static_assert(PLANE_ASSIGNED == PLANE_READY + 1);
+            if (static_cast<uint8_t>(status - PLANE_READY) <= 1) {
+                WaitingPlaneMinute(p);
+            } else if (status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
+                FlyingPlaneMinute(static_cast<int32_t>(i));
+                limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+                end = std::min(limit, block + kPlanePollStride);
+            }
         }
     }
 }

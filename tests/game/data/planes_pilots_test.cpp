@@ -330,6 +330,38 @@ TEST_F(PlanesPilotsTest, PilotsOfAUnitCoverAFreshScanAfterPilotsJoinAndMove) {
     EXPECT_EQ(PilotsOfGroup(9).size(), 3u);
 }
 
+// The tally of every unit marks blank slots as of no unit; once marked, a later
+// tally looks no further than the top, so slots filled since and tables filled
+// anew must still be seen.
+TEST_F(PlanesPilotsTest, TheTallyOfEveryUnitMarksBlankSlotsAndStillSeesPlanesAddedSince) {
+    Type(5, CLASS_FIGHTER);
+    Unit(4, 5, 1, NAT_BRITISH);
+    const auto blanksMarked = [] {
+        for (uint32_t i = PlaneTableTop(); i < static_cast<uint32_t>(kPlaneSlots); ++i)
+            if (gPlane[i].group != -1) return false;
+        return true;
+    };
+    PlaneOf(4, PLANE_RESERVE);
+    TallyGroupPlanes(-1);
+    EXPECT_TRUE(blanksMarked());
+    gPlaneHint = 2000; // filled past the top of the last tally
+    const int32_t later = PlaneOf(4, PLANE_RESERVE);
+    ASSERT_EQ(later, 2000);
+    TallyGroupPlanes(-1);
+    EXPECT_EQ(gGroup[4].planeCount, 2);
+    EXPECT_EQ(PlanesByStatus(gGroup[4], PLANE_RESERVE), 2);
+    // A table written whole (a load) is marked again from its top.
+    std::memset(static_cast<void*>(gPlane), 0, sizeof(Plane) * kPlaneSlots);
+    gPlane[30000].status = PLANE_READY;
+    gPlane[30000].planeType = 5;
+    gPlane[30000].group = 4;
+    ForgetPlaneTableTops();
+    TallyGroupPlanes(-1);
+    EXPECT_EQ(gGroup[4].planeCount, 1);
+    EXPECT_TRUE(blanksMarked());
+    EXPECT_EQ(gPlane[40000].group, -1);
+}
+
 TEST_F(PlanesPilotsTest, TalliesByStatusUseTheStoredOrder) {
     Group& g = Unit(6, 5, 1, NAT_BRITISH);
     const uint8_t stored[10] = {10, 9, 8, 7, 6, 5, 4, 2, 3, 1}; // position k holds this status

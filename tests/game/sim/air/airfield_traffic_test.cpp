@@ -1,5 +1,7 @@
 // The airfield sweep: take-off after the alert delay, landing, crashes,
 // servicing and refuelling, reserve planes and recon reports.
+#include <vector>
+
 #include "air_fixture.h"
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/weather.h"
@@ -211,6 +213,70 @@ TEST_F(AirfieldTest, AnIdlePilotMovedToAnotherUnitGetsThatUnitsReservePlane) {
     NotePilotGroup(moved);
     TakeOffAndLand(0);
     EXPECT_EQ(gPilot[moved].plane, reserve);
+}
+
+// The sweep counts waiting planes without working them: each unit's tallies and
+// plane list must still hold every plane in plane order, the acting ones among them.
+TEST_F(AirfieldTest, TheSweepCountsWaitingAndActingPlanesOfEachUnitInPlaneOrder) {
+    Unit(11, 4, 1, NAT_BRITISH, 1);
+    Fly(300, 10, 200, 200, 1, 1, MISSION_PATROL); // flying: its flight is visited
+    gFlight[301].planeType = 0;                   // a released flight
+    struct Case {
+        int32_t group;
+        uint8_t status;
+        uint16_t timer;
+        int32_t flight;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {10, PLANE_READY, 0, -1, PLANE_READY},
+        {11, PLANE_RESERVE, 0, 0, PLANE_RESERVE},
+        {10, PLANE_REPAIRING, 600, -1, PLANE_REPAIRING},
+        {10, PLANE_READY, 0, 301, PLANE_READY},   // left in a released flight: waits
+        {11, PLANE_FUELLING, 0, -1, PLANE_READY}, // a spent timer still ends the status
+        {10, PLANE_ASSIGNED, 0, -1, PLANE_ASSIGNED},
+        {10, PLANE_RESERVE, 0, -1, PLANE_RESERVE},
+    };
+    std::vector<int32_t> planes;
+    for (const Case& c : cases) {
+        const int32_t p = PlaneOf(c.group, c.status, c.status >= PLANE_FUELLING ? NewPilot(c.group) : -1);
+        gPlane[p].timer = c.timer;
+        gPlane[p].flight = static_cast<uint16_t>(c.flight);
+        planes.push_back(p);
+    }
+    const int32_t unitless = PlaneOf(10, PLANE_RESERVE);
+    gPlane[unitless].group = -1;
+    gPlane[unitless].timer = 3;
+    TakeOffAndLand(1);
+    for (size_t k = 0; k < planes.size(); ++k)
+        EXPECT_EQ(gPlane[planes[k]].status, cases[k].after) << k;
+    EXPECT_EQ(gPlane[planes[2]].timer, 599);
+    EXPECT_EQ(gPlane[unitless].timer, 2) << "a plane of no unit still counts down";
+    for (const int32_t group : {10, 11}) {
+        int32_t byStatus[11] = {};
+        std::vector<uint32_t> listed;
+        for (uint32_t i = 0; i < gPlaneCount; ++i) {
+            if (gPlane[i].group != group) continue;
+            ++byStatus[gPlane[i].status];
+            listed.push_back(i);
+        }
+        const Group& g = gGroup[group];
+        EXPECT_EQ(g.planeCount, listed.size()) << group;
+        for (int32_t status = 1; status <= 10; ++status)
+            EXPECT_EQ(PlanesByStatus(g, status), byStatus[status]) << group << " status " << status;
+        for (size_t n = 0; n < listed.size(); ++n)
+            EXPECT_EQ(gGroupPlaneIndex[group][n], listed[n]) << group << " at " << n;
+    }
+}
+
+// A unit's count wraps past 255 planes; the wrapped plane has no place in its list.
+TEST_F(AirfieldTest, AUnitOfMoreThan255PlanesLeavesTheListOfTheUnitBeforeItAlone) {
+    for (int32_t k = 0; k < 256; ++k)
+        PlaneOf(10, PLANE_RESERVE);
+    gGroupPlaneIndex[9][kGroupPlaneIndexSize - 1] = 4321;
+    TakeOffAndLand(0);
+    EXPECT_EQ(gGroupPlaneIndex[9][kGroupPlaneIndexSize - 1], 4321u);
+    EXPECT_EQ(PlanesByStatus(gGroup[10], PLANE_RESERVE), 255) << "the tally stops at its top";
 }
 
 TEST_F(AirfieldTest, ReconEstimatesReplaceOnlyCopiesFurtherFromTheTruth) {
