@@ -107,14 +107,22 @@ bool RandomGenerator::SameStateAs(const RandomGenerator& other) const {
            std::memcmp(output, other.output, sizeof output) == 0;
 }
 
+uint32_t RandomGenerator::NotedBelow(uint32_t n) {
+    const uint32_t r = Scale(RandomNext(), n);
+    if (noteDraws) NoteDraw(n, r);
+    return r;
+}
+
 void RandomGenerator::SetLogMode(int32_t mode) {
     logMode = mode;
     noteDraws = logMode != 0 || countDraws >= 1;
+    fastEnd = noteDraws ? 0 : kStateSize;
 }
 
 void RandomGenerator::SetCountDraws(int32_t count) {
     countDraws = count;
     noteDraws = logMode != 0 || countDraws >= 1;
+    fastEnd = noteDraws ? 0 : kStateSize;
 }
 
 void RandomGenerator::NoteDraw(uint32_t n, uint32_t r) {

@@ -27,11 +27,11 @@ class RandomGenerator {
         return Regenerate();
     }
     // One output mapped to 0 .. n - 1 by the upper half of output x n; 0 for n = 0.
+    // While draws are noted the fast path's end is 0, so one test serves both.
     uint32_t RandomBelow(uint32_t n) {
-        const uint32_t r = static_cast<uint32_t>((static_cast<uint64_t>(RandomNext()) * n) >> 32);
-        if (noteDraws) [[unlikely]]
-            NoteDraw(n, r);
-        return r;
+        if (position < fastEnd) [[likely]]
+            return Scale(output[position++], n);
+        return NotedBelow(n);
     }
     uint32_t RandomRoll(uint32_t n);
     int32_t GrowRandomLog(int32_t needed);
@@ -53,12 +53,17 @@ class RandomGenerator {
     int32_t drawCount = 0;
 
   private:
+    static uint32_t Scale(uint32_t output, uint32_t n) {
+        return static_cast<uint32_t>((static_cast<uint64_t>(output) * n) >> 32);
+    }
     uint32_t Regenerate();
+    uint32_t NotedBelow(uint32_t n);
     void NoteDraw(uint32_t bound, uint32_t result);
 
     uint32_t position = kStateSize; // the next output; the end asks for a twist
     bool seeded = false;
-    bool noteDraws = false; // either the log or the count is on
+    bool noteDraws = false;        // either the log or the count is on
+    uint32_t fastEnd = kStateSize; // 0 while draws are noted
     int32_t logMode = 0;
     int32_t countDraws = 0;
     uint32_t state[kStateSize];
