@@ -85,19 +85,24 @@ int32_t BucketOfCell(const CloudCell& c) {
 void BuildCloudIndex() {
     CloudIndex& ix = gCloudIndex;
     std::fill(std::begin(ix.start), std::end(ix.start), uint16_t{0});
-    for (const auto& zone : gCloudCell)
-        for (const CloudCell& c : zone)
-            if (c.imageId != 0) ++ix.start[BucketOfCell(c) + 1];
+    // Each cell in use with its bucket, in table order, found in one pass.
+    uint16_t ids[kCells], buckets[kCells];
+    int32_t used = 0;
+    for (int32_t z = 0; z < kCloudZones; ++z)
+        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+            const CloudCell& c = gCloudCell[z][i];
+            if (c.imageId == 0) continue;
+            const int32_t b = BucketOfCell(c);
+            ids[used] = static_cast<uint16_t>(z * kCloudCellsPerZone + i);
+            buckets[used++] = static_cast<uint16_t>(b);
+            ++ix.start[b + 1];
+        }
     for (int32_t b = 0; b < kBucketsX * kBucketsY; ++b)
         ix.start[b + 1] = static_cast<uint16_t>(ix.start[b + 1] + ix.start[b]);
     uint16_t next[kBucketsX * kBucketsY];
     std::copy(ix.start, ix.start + kBucketsX * kBucketsY, next);
-    for (int32_t z = 0; z < kCloudZones; ++z)
-        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
-            const CloudCell& c = gCloudCell[z][i];
-            if (c.imageId != 0)
-                ix.cell[next[BucketOfCell(c)]++] = static_cast<uint16_t>(z * kCloudCellsPerZone + i);
-        }
+    for (int32_t k = 0; k < used; ++k)
+        ix.cell[next[buckets[k]]++] = ids[k];
     ix.valid = true;
 }
 
