@@ -303,32 +303,37 @@ int32_t SplitStreamFlight(int32_t flight) {
     return j;
 }
 
+// Both are asked at every step of every flight: the flight's own fields,
+// which rule out most, are tested before the raid's.
 void StreamIntruders(int32_t flight) {
-    if (!IsFlightIndex(flight) || !StreamGates(flight)) return;
+    if (!IsFlightIndex(flight)) return;
     const Flight& f = gFlight[flight];
     if (f.missionType != MISSION_NIGHT_INTRUDER && f.missionType != MISSION_ELECTRONIC_WARFARE) return;
-    if (f.planeCount < 2) return;
+    if (f.planeCount < 2 || !StreamGates(flight)) return;
     StreamOut(flight, FeetTravelled(200, f.planeCount > 11 ? 3 : 6), 1);
 }
 
 void StreamPathfinders(int32_t flight) {
-    if (!IsFlightIndex(flight) || !StreamGates(flight)) return;
+    if (!IsFlightIndex(flight)) return;
     const Flight& f = gFlight[flight];
     const bool heavyBomber = SplitsInThrees(f.planeType) && f.missionType == MISSION_BOMBING;
+    if ((!heavyBomber && f.missionType != MISSION_PATHFINDER) || f.planeCount < 5 || !StreamGates(flight))
+        return;
     const bool pathfinder =
         f.missionType == MISSION_PATHFINDER && gRaid[f.raid].planesLaunched <= f.planeCount;
-    if ((!heavyBomber && !pathfinder) || f.planeCount < 5) return;
+    if (!heavyBomber && !pathfinder) return;
     StreamOut(flight, FeetTravelled(200, 2), 4);
 }
 
 void SpreadFlight(int32_t flight) {
     if (!IsFlightIndex(flight)) return;
     const Flight& f = gFlight[flight];
+    // The flight's own tests first: they rule out most flights at every step.
+    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
     if (!IsFlightIndex(f.leader)) return;
     const int32_t raid = gFlight[f.leader].raid;
     const bool nightRaid = IsRaidIndex(raid) && gRaid[raid].night == 1;
     if (!nightRaid && gFlightPos[f.leader].side != 1) return;
-    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
     for (int32_t k = 0; k < kMaxSplits && gFlight[flight].planeCount > 1; ++k) {
         int32_t best = -1, bestDistance = 9999;
         for (int32_t i = 1; i < kFlightSlots; ++i) {
