@@ -33,6 +33,17 @@ class RandomGenerator {
             return Scale(output[position++], n);
         return NotedBelow(n);
     }
+    // The next `count` outputs, when the refilled block still holds them and
+    // draws are not noted, for a routine that maps them itself (Scale) and then
+    // passes over the ones it used (Skip): taken in order, they are the same
+    // draws. Null otherwise, and the routine draws one by one.
+    const uint32_t* Block(uint32_t count) const {
+        return position + count <= fastEnd ? output + position : nullptr;
+    }
+    void Skip(uint32_t used) { position += used; }
+    static uint32_t Scale(uint32_t output, uint32_t n) {
+        return static_cast<uint32_t>((static_cast<uint64_t>(output) * n) >> 32);
+    }
     uint32_t RandomRoll(uint32_t n);
     int32_t GrowRandomLog(int32_t needed);
     // The same position in the same sequence as the other generator (its log stays its own).
@@ -53,9 +64,6 @@ class RandomGenerator {
     int32_t drawCount = 0;
 
   private:
-    static uint32_t Scale(uint32_t output, uint32_t n) {
-        return static_cast<uint32_t>((static_cast<uint64_t>(output) * n) >> 32);
-    }
     uint32_t Regenerate();
     uint32_t NotedBelow(uint32_t n);
     void NoteDraw(uint32_t bound, uint32_t result);

@@ -294,6 +294,30 @@ void ThinCell(int32_t zone, int32_t image) {
 
 } // namespace
 
+namespace {
+
+// At most three draws a puff.
+constexpr uint32_t kPuffDraws = 3 * sizeof(CloudCell::puffs);
+
+// A drifting cell's puffs grow or shrink as the air it drifts into.
+template <typename Draw>
+void StirPuffs(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+               int32_t nc, Draw draw) {
+    for (uint8_t& puff : puffs) {
+        if (draw(7) == 0 && sameZone) {
+            puff = static_cast<uint8_t>(puff / 10 * 10 + draw(9));
+        } else if (draw(7) == 0 && zc > nc) {
+            puff = static_cast<uint8_t>(puff % 10);
+            cover = 33;
+        } else if (draw(7) == 0 && zc < nc) {
+            puff = static_cast<uint8_t>(puff % 10 + 29);
+            cover = nc / 3 + 33;
+        }
+    }
+}
+
+} // namespace
+
 void DriftClouds(int32_t minutes) {
     const int32_t s = minutes;
     gCloudStep = s;
@@ -322,20 +346,18 @@ void DriftClouds(int32_t minutes) {
                 const int32_t n = GetWeatherZone(c.x, c.y);
                 const int32_t nc = ZoneCover(n);
                 // Worked on in a copy: a store to the cell's bytes would make every draw reload the
-                // generator.
+                // generator. The draws come straight from the generator's block when it holds them.
                 uint8_t puffs[sizeof c.puffs];
                 std::memcpy(puffs, c.puffs, sizeof puffs);
                 int32_t cover = c.cover;
-                for (uint8_t& puff : puffs) {
-                    if (Random(7) == 0 && n == z) {
-                        puff = static_cast<uint8_t>(puff / 10 * 10 + Random(9));
-                    } else if (Random(7) == 0 && zc > nc) {
-                        puff = static_cast<uint8_t>(puff % 10);
-                        cover = 33;
-                    } else if (Random(7) == 0 && zc < nc) {
-                        puff = static_cast<uint8_t>(puff % 10 + 29);
-                        cover = nc / 3 + 33;
-                    }
+                if (const uint32_t* block = gRandom.Block(kPuffDraws)) {
+                    uint32_t used = 0;
+                    StirPuffs(puffs, cover, n == z, zc, nc, [&](uint32_t bound) {
+                        return static_cast<int32_t>(RandomGenerator::Scale(block[used++], bound));
+                    });
+                    gRandom.Skip(used);
+                } else {
+                    StirPuffs(puffs, cover, n == z, zc, nc, Random);
                 }
                 std::memcpy(c.puffs, puffs, sizeof puffs);
                 c.cover = static_cast<int16_t>(cover);
