@@ -1,6 +1,7 @@
 #include "game/sim/weather.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/image_table.h"
@@ -84,23 +85,36 @@ int32_t BucketOfCell(const CloudCell& c) {
 void BuildCloudIndex() {
     CloudIndex& ix = gCloudIndex;
     std::fill(std::begin(ix.start), std::end(ix.start), uint16_t{0});
-    for (const auto& zone : gCloudCell)
-        for (const CloudCell& c : zone)
-            if (c.imageId != 0) ++ix.start[BucketOfCell(c) + 1];
+    // Each cell in use with its bucket, in table order, found in one pass.
+    uint16_t ids[kCells], buckets[kCells];
+    int32_t used = 0;
+    for (int32_t z = 0; z < kCloudZones; ++z)
+        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+            const CloudCell& c = gCloudCell[z][i];
+            if (c.imageId == 0) continue;
+            const int32_t b = BucketOfCell(c);
+            ids[used] = static_cast<uint16_t>(z * kCloudCellsPerZone + i);
+            buckets[used++] = static_cast<uint16_t>(b);
+            ++ix.start[b + 1];
+        }
     for (int32_t b = 0; b < kBucketsX * kBucketsY; ++b)
         ix.start[b + 1] = static_cast<uint16_t>(ix.start[b + 1] + ix.start[b]);
     uint16_t next[kBucketsX * kBucketsY];
     std::copy(ix.start, ix.start + kBucketsX * kBucketsY, next);
-    for (int32_t z = 0; z < kCloudZones; ++z)
-        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
-            const CloudCell& c = gCloudCell[z][i];
-            if (c.imageId != 0)
-                ix.cell[next[BucketOfCell(c)]++] = static_cast<uint16_t>(z * kCloudCellsPerZone + i);
-        }
+    for (int32_t k = 0; k < used; ++k)
+        ix.cell[next[buckets[k]]++] = ids[k];
     ix.valid = true;
 }
 
-void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image);
+// The lowest slot of each zone that may be free. Kept only through one pass of
+// the cloud routines, which alone write the cells meanwhile: a pass that places
+// many cells does not scan the zone's used slots for each.
+struct FreeSlots {
+    int32_t first[kCloudZones] = {};
+    void Freed(int32_t zone, int32_t slot) { first[zone] = std::min(first[zone], slot); }
+};
+
+void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free);
 void ThinCell(int32_t zone, int32_t image);
 } // namespace
 
@@ -181,12 +195,13 @@ void UpdateClouds(int32_t newDay) {
     gCloudStep = gTimeStep;
     // One picture serves every cell; the table does not change while they are placed.
     const int32_t image = FindImage(kCloudImageId);
+    FreeSlots free;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
         for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
             const int64_t count = gZoneCloudCount[z];
             if (count < target && count < 299)
-                PlaceCloudCell(z, newDay, image);
+                PlaceCloudCell(z, newDay, image, free);
             else if (count > target || count >= 299)
                 ThinCell(z, image);
         }
@@ -194,7 +209,8 @@ void UpdateClouds(int32_t newDay) {
 }
 
 void AddCloudCell(int32_t zone, int32_t newDay) {
-    PlaceCloudCell(zone, newDay, FindImage(kCloudImageId));
+    FreeSlots free;
+    PlaceCloudCell(zone, newDay, FindImage(kCloudImageId), free);
 }
 
 void ThinCloudCell(int32_t zone) {
@@ -203,12 +219,13 @@ void ThinCloudCell(int32_t zone) {
 
 namespace {
 
-void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image) {
+void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free) {
     if (zone < 0 || zone >= kCloudZones) return;
     CloudCell* cells = gCloudCell[zone];
-    int32_t i = 0;
+    int32_t i = free.first[zone];
     while (i < kCloudCellsPerZone && cells[i].imageId != 0)
         ++i;
+    free.first[zone] = std::min(i + 1, kCloudCellsPerZone);
     if (i == kCloudCellsPerZone) return;
     CloudCell& c = cells[i];
     const int32_t zoneCover = gZoneCloudCover[zone];
@@ -277,18 +294,46 @@ void ThinCell(int32_t zone, int32_t image) {
 
 } // namespace
 
+namespace {
+
+// At most three draws a puff.
+constexpr uint32_t kPuffDraws = 3 * sizeof(CloudCell::puffs);
+
+// A drifting cell's puffs grow or shrink as the air it drifts into.
+template <typename Draw>
+void StirPuffs(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+               int32_t nc, Draw draw) {
+    for (uint8_t& puff : puffs) {
+        if (draw(7) == 0 && sameZone) {
+            puff = static_cast<uint8_t>(puff / 10 * 10 + draw(9));
+        } else if (draw(7) == 0 && zc > nc) {
+            puff = static_cast<uint8_t>(puff % 10);
+            cover = 33;
+        } else if (draw(7) == 0 && zc < nc) {
+            puff = static_cast<uint8_t>(puff % 10 + 29);
+            cover = nc / 3 + 33;
+        }
+    }
+}
+
+} // namespace
+
 void DriftClouds(int32_t minutes) {
     const int32_t s = minutes;
     gCloudStep = s;
     const int32_t halfW = gCloudFieldWidth / 2;
     const int32_t halfH = gCloudFieldHeight / 2;
-    const int32_t image = FindImage(kCloudImageId);
+    // Looked up at the first cell placed: most ticks place none.
+    int32_t image = -2;
+    FreeSlots free;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
+        const int32_t zc = ZoneCover(z);
         for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
             CloudCell& c = gCloudCell[z][i];
             if (c.imageId == 0) continue;
             const int32_t r = Random(100);
             const int32_t old = c.zone;
+            bool place;
             if (c.x < halfW - s && c.y < halfH - s) {
                 if (r < 25) {
                     c.x += s;
@@ -299,18 +344,24 @@ void DriftClouds(int32_t minutes) {
                     c.y += s;
                 }
                 const int32_t n = GetWeatherZone(c.x, c.y);
-                for (uint8_t& puff : c.puffs) {
-                    if (Random(7) == 0 && n == z) {
-                        puff = static_cast<uint8_t>(puff / 10 * 10 + Random(9));
-                    } else if (Random(7) == 0 && ZoneCover(z) > ZoneCover(n)) {
-                        puff = static_cast<uint8_t>(puff % 10);
-                        c.cover = 33;
-                    } else if (Random(7) == 0 && ZoneCover(z) < ZoneCover(n)) {
-                        puff = static_cast<uint8_t>(puff % 10 + 29);
-                        c.cover = static_cast<int16_t>(ZoneCover(n) / 3 + 33);
-                    }
+                const int32_t nc = ZoneCover(n);
+                // Worked on in a copy: a store to the cell's bytes would make every draw reload the
+                // generator. The draws come straight from the generator's block when it holds them.
+                uint8_t puffs[sizeof c.puffs];
+                std::memcpy(puffs, c.puffs, sizeof puffs);
+                int32_t cover = c.cover;
+                if (const uint32_t* block = gRandom.Block(kPuffDraws)) {
+                    uint32_t used = 0;
+                    StirPuffs(puffs, cover, n == z, zc, nc, [&](uint32_t bound) {
+                        return static_cast<int32_t>(RandomGenerator::Scale(block[used++], bound));
+                    });
+                    gRandom.Skip(used);
+                } else {
+                    StirPuffs(puffs, cover, n == z, zc, nc, Random);
                 }
-                if (n != z && old == z && z < 4) PlaceCloudCell(z, 0, image);
+                std::memcpy(c.puffs, puffs, sizeof puffs);
+                c.cover = static_cast<int16_t>(cover);
+                place = n != z && old == z && z < 4;
                 c.zone = static_cast<int16_t>(n);
             } else {
                 const int32_t shift = static_cast<int32_t>(s * 0.75);
@@ -322,12 +373,19 @@ void DriftClouds(int32_t minutes) {
                 if (c.y < 1) c.y = 1;
                 const int32_t n = GetWeatherZone(c.x, c.y);
                 c.zone = static_cast<int16_t>(n);
-                const int32_t oc = ZoneCover(old), nc = ZoneCover(n), zc = ZoneCover(z);
+                const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
                 bool gone = false;
                 if (oc > nc) gone = Random(Bound(2 * oc)) > nc && old != n;
                 if (!gone && zc > nc) gone = Random(Bound(2 * zc)) > nc && z != n;
-                if (gone) FreeCell(c);
-                if (n != z && old == z && z < 4) PlaceCloudCell(z, 0, image);
+                if (gone) {
+                    FreeCell(c);
+                    free.Freed(z, i);
+                }
+                place = n != z && old == z && z < 4;
+            }
+            if (place) {
+                if (image == -2) image = FindImage(kCloudImageId);
+                PlaceCloudCell(z, 0, image, free);
             }
         }
     }

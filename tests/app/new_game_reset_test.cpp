@@ -46,26 +46,6 @@ void PrintTo(const Game& g, std::ostream* os) {
     *os << g.name;
 }
 
-struct RngCopy {
-    uint32_t state[624];
-    std::ptrdiff_t next;
-    int32_t left;
-};
-
-RngCopy SaveRng() {
-    RngCopy c;
-    std::memcpy(c.state, gRandom.state, sizeof c.state);
-    c.next = gRandom.next ? gRandom.next - gRandom.state : -1;
-    c.left = gRandom.left;
-    return c;
-}
-
-void RestoreRng(const RngCopy& c) {
-    std::memcpy(gRandom.state, c.state, sizeof c.state);
-    gRandom.next = c.next < 0 ? nullptr : gRandom.state + c.next;
-    gRandom.left = c.left;
-}
-
 // Every block a saved game holds, the planes and pilots, and the import areas.
 struct Tables {
     std::vector<std::string> names;
@@ -144,13 +124,14 @@ class GameAfterGame : public ::testing::TestWithParam<std::pair<Game, Game>> {
 TEST_P(GameAfterGame, TheSecondGameStartsAsFromAFreshProgram) {
     const Game& first = GetParam().first;
     const Game& second = GetParam().second;
-    const RngCopy rng = SaveRng();
+    RandomGenerator rng;
+    rng.CopyStateFrom(gRandom);
     const Tables fresh = Capture();
 
     StartGame(second);
     const Tables alone = Capture();
 
-    RestoreRng(rng);
+    gRandom.CopyStateFrom(rng);
     StartGame(first);
     gTickCount = 1234; // the first game's action days ran ticks; the cloud cadence counts them
     ResetGameData();
@@ -177,7 +158,7 @@ TEST_P(GameAfterGame, TheSecondGameStartsAsFromAFreshProgram) {
             }
     }
 
-    RestoreRng(rng);
+    gRandom.CopyStateFrom(rng);
     StartGame(second);
     const Tables afterFirst = Capture();
     const std::vector<std::string> leaked = Differences(alone, afterFirst);

@@ -87,6 +87,30 @@ TEST(RandomGenerator, SeedForcesLowBitAndReseedRestarts) {
         EXPECT_EQ(odd.RandomNext(), first[static_cast<size_t>(i)]);
 }
 
+TEST(RandomGenerator, CopiedStateContinuesTheSameSequence) {
+    // Copied before any draw, inside a block of outputs, at its very end, and after a reseed.
+    struct Case {
+        int drawsFirst;
+        bool reseed;
+    };
+    const Case cases[] = {{0, false},   {1, false},    {300, false}, {623, false},
+                          {624, false}, {1250, false}, {0, true},    {5, true}};
+    for (const Case& c : cases) {
+        RandomGenerator source;
+        if (c.reseed) source.SeedRandom(99u);
+        for (int i = 0; i < c.drawsFirst; ++i)
+            source.RandomNext();
+        RandomGenerator copy;
+        copy.RandomNext(); // its own position is overwritten
+        copy.CopyStateFrom(source);
+        EXPECT_TRUE(copy.SameStateAs(source));
+        for (int i = 0; i < 624 * 2 + 3; ++i)
+            ASSERT_EQ(copy.RandomNext(), source.RandomNext()) << c.drawsFirst << " then " << i;
+        copy.RandomNext();
+        EXPECT_FALSE(copy.SameStateAs(source)) << c.drawsFirst;
+    }
+}
+
 TEST(RandomGenerator, BelowMapsUpperHalfOfProductAndConsumesOneOutput) {
     ReferenceMt ref(4357u);
     RandomGenerator g;
@@ -139,8 +163,8 @@ TEST(RandomGenerator, NegativeBoundReadAsSignedIsNegativeAboutHalfTheTime) {
 
 TEST(RandomGenerator, LogRecordsDrawsAndReplayCountsWithinLog) {
     RandomGenerator g;
-    g.logMode = 1;
-    g.countDraws = 1;
+    g.SetLogMode(1);
+    g.SetCountDraws(1);
     uint32_t a = g.RandomBelow(10);
     uint32_t b = g.RandomBelow(0);
     ASSERT_EQ(g.logCount, 2);
@@ -151,12 +175,25 @@ TEST(RandomGenerator, LogRecordsDrawsAndReplayCountsWithinLog) {
     EXPECT_EQ(g.log[1].result, b);
     EXPECT_EQ(g.drawCount, 2);
 
-    g.logMode = 2;
+    g.SetLogMode(2);
     for (int i = 0; i < 5; ++i)
         g.RandomBelow(3);
     EXPECT_EQ(g.replayPosition, 2);
     EXPECT_EQ(g.logCount, 2);
     EXPECT_EQ(g.drawCount, 7);
+
+    // With the log off, counting goes on alone; with both off nothing is noted.
+    g.SetLogMode(0);
+    g.RandomBelow(3);
+    EXPECT_EQ(g.drawCount, 8);
+    EXPECT_EQ(g.replayPosition, 2);
+    g.SetCountDraws(0);
+    g.RandomBelow(3);
+    EXPECT_EQ(g.drawCount, 8);
+    g.SetLogMode(1);
+    g.RandomBelow(4);
+    EXPECT_EQ(g.logCount, 3);
+    EXPECT_EQ(g.drawCount, 8);
 }
 
 TEST(RandomGenerator, GrowLogKeepsEntriesAndHonoursLargeRequests) {

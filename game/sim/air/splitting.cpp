@@ -40,9 +40,19 @@ uint32_t PlaneBound() {
 // Planes of the flight at or above the given status, by the planes' own links.
 int32_t CountFlightPlanes(int32_t flight, int32_t status) {
     int32_t n = 0;
-    for (uint32_t i = 1; i < PlaneBound(); ++i)
+    ForEachFlightPlaneSlot(flight, PlaneBound(), [&](uint32_t i) {
         if (gPlane[i].flight == flight && gPlane[i].status >= status) ++n;
+        return true;
+    });
     return n;
+}
+
+// fn(i, plane) for each plane from slot 0 up that may fly in the flight, in
+// ascending order, until fn returns false; fn checks the plane's flight.
+template <typename Fn> void ForEachPlaneSlotFrom0(int32_t flight, Fn fn) {
+    const uint32_t end = PlaneBound();
+    if (end == 0 || !fn(0u, gPlane[0])) return;
+    ForEachFlightPlaneSlot(flight, end, [&](uint32_t i) { return fn(i, gPlane[i]); });
 }
 
 // The split flight's share of its raid's task: the route the flight it left flies.
@@ -174,17 +184,17 @@ void DivideFlight(int32_t flight) {
     // The last flying plane stays, so the old flight never ends up empty.
     int32_t left = CountFlightPlanes(flight, PLANE_FLYING);
     int32_t moved = 0;
-    for (uint32_t i = 0; i < PlaneBound() && left > 1; ++i) {
-        Plane& p = gPlane[i];
-        if (p.flight != flight || p.status != PLANE_FLYING) continue;
+    ForEachPlaneSlotFrom0(flight, [&](uint32_t i, Plane& p) {
+        if (left <= 1) return false;
+        if (p.flight != flight || p.status != PLANE_FLYING) return true;
         const bool hurt = p.damage * 4 >= type.durability || (IsNight() && p.damage > 2);
-        if (!hurt && !(f.damagedCount == 0 && p.fuel * 2 < type.fuel)) continue;
+        if (!hurt && !(f.damagedCount == 0 && p.fuel * 2 < type.fuel)) return true;
         p.flight = static_cast<uint16_t>(j);
         NotePlaneFlight(static_cast<int32_t>(i));
         ++moved;
         --left;
-        if (IsNight()) break;
-    }
+        return !IsNight();
+    });
     if (f.damagedCount > 0)
         f.damagedCount = 0;
     else
@@ -227,17 +237,17 @@ void DivideFlight(int32_t flight) {
 
 void SpaceNightStream() {
     const uint32_t step = FeetTravelled(200, 2);
-    for (int32_t r = 1; r < kRaidSlots; ++r) {
-        if (gRaid[r].night != 1 || gRaid[r].complete != 0) continue;
-        uint32_t delay = 0;
-        for (int32_t i = kFirstRaidFlight; i < kFlightSlots; ++i) {
-            Flight& f = gFlight[i];
-            if (f.raid != r || f.missionType != MISSION_BOMBING || f.planeType < 1 || f.planeCount < 1 ||
-                f.moveDelay >= 0)
-                continue;
-            delay += step;
-            f.moveDelay = static_cast<int32_t>(delay);
-        }
+    // One pass over the flights: each belongs to one raid, and each raid's
+    // delays grow in flight order as a pass per raid would give them.
+    uint32_t delay[kRaidSlots] = {};
+    for (int32_t i = kFirstRaidFlight; i < kFlightSlots; ++i) {
+        Flight& f = gFlight[i];
+        const int32_t r = f.raid;
+        if (r < 1 || r >= kRaidSlots || gRaid[r].night != 1 || gRaid[r].complete != 0) continue;
+        if (f.missionType != MISSION_BOMBING || f.planeType < 1 || f.planeCount < 1 || f.moveDelay >= 0)
+            continue;
+        delay[r] += step;
+        f.moveDelay = static_cast<int32_t>(delay[r]);
     }
 }
 
@@ -251,14 +261,15 @@ int32_t SplitStreamFlight(int32_t flight) {
     const int32_t limit = SplitsInThrees(f.planeType) ? 3 : 1;
     int32_t left = CountFlightPlanes(flight, PLANE_READY);
     int32_t moved = 0;
-    for (uint32_t i = 0; i < PlaneBound() && moved < limit && left > 1; ++i) {
-        Plane& p = gPlane[i];
-        if (p.flight != flight || p.status < PLANE_READY || p.fuel * 2 <= type.fuel) continue;
+    ForEachPlaneSlotFrom0(flight, [&](uint32_t i, Plane& p) {
+        if (moved >= limit || left <= 1) return false;
+        if (p.flight != flight || p.status < PLANE_READY || p.fuel * 2 <= type.fuel) return true;
         p.flight = static_cast<uint16_t>(j);
         NotePlaneFlight(static_cast<int32_t>(i));
         ++moved;
         --left;
-    }
+        return true;
+    });
     if (moved == 0) return -1;
     Flight& n = gFlight[j];
     f.planeCount = static_cast<int16_t>(f.planeCount - moved);
@@ -292,32 +303,37 @@ int32_t SplitStreamFlight(int32_t flight) {
     return j;
 }
 
+// Both are asked at every step of every flight: the flight's own fields,
+// which rule out most, are tested before the raid's.
 void StreamIntruders(int32_t flight) {
-    if (!IsFlightIndex(flight) || !StreamGates(flight)) return;
+    if (!IsFlightIndex(flight)) return;
     const Flight& f = gFlight[flight];
     if (f.missionType != MISSION_NIGHT_INTRUDER && f.missionType != MISSION_ELECTRONIC_WARFARE) return;
-    if (f.planeCount < 2) return;
+    if (f.planeCount < 2 || !StreamGates(flight)) return;
     StreamOut(flight, FeetTravelled(200, f.planeCount > 11 ? 3 : 6), 1);
 }
 
 void StreamPathfinders(int32_t flight) {
-    if (!IsFlightIndex(flight) || !StreamGates(flight)) return;
+    if (!IsFlightIndex(flight)) return;
     const Flight& f = gFlight[flight];
     const bool heavyBomber = SplitsInThrees(f.planeType) && f.missionType == MISSION_BOMBING;
+    if ((!heavyBomber && f.missionType != MISSION_PATHFINDER) || f.planeCount < 5 || !StreamGates(flight))
+        return;
     const bool pathfinder =
         f.missionType == MISSION_PATHFINDER && gRaid[f.raid].planesLaunched <= f.planeCount;
-    if ((!heavyBomber && !pathfinder) || f.planeCount < 5) return;
+    if (!heavyBomber && !pathfinder) return;
     StreamOut(flight, FeetTravelled(200, 2), 4);
 }
 
 void SpreadFlight(int32_t flight) {
     if (!IsFlightIndex(flight)) return;
     const Flight& f = gFlight[flight];
+    // The flight's own tests first: they rule out most flights at every step.
+    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
     if (!IsFlightIndex(f.leader)) return;
     const int32_t raid = gFlight[f.leader].raid;
     const bool nightRaid = IsRaidIndex(raid) && gRaid[raid].night == 1;
     if (!nightRaid && gFlightPos[f.leader].side != 1) return;
-    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
     for (int32_t k = 0; k < kMaxSplits && gFlight[flight].planeCount > 1; ++k) {
         int32_t best = -1, bestDistance = 9999;
         for (int32_t i = 1; i < kFlightSlots; ++i) {

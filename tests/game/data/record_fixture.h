@@ -155,9 +155,5 @@ class RecordTest : public ::testing::Test {
     }
 
     // A copy of the game generator's state, to know its next draws without drawing them.
-    static void CloneGameRandom(RandomGenerator& out) {
-        std::memcpy(out.state, gRandom.state, sizeof out.state);
-        out.left = gRandom.left;
-        out.next = gRandom.next == nullptr ? nullptr : out.state + (gRandom.next - gRandom.state);
-    }
+    static void CloneGameRandom(RandomGenerator& out) { out.CopyStateFrom(gRandom); }
 };

@@ -16,19 +16,9 @@
 
 // The generator's position, to replay the same draws twice.
 struct RandomMark {
-    uint32_t state[624];
-    int32_t next;
-    int32_t left;
-    void Save() {
-        std::memcpy(state, gRandom.state, sizeof state);
-        next = gRandom.next ? static_cast<int32_t>(gRandom.next - gRandom.state) : -1;
-        left = gRandom.left;
-    }
-    void Restore() const {
-        std::memcpy(gRandom.state, state, sizeof state);
-        gRandom.next = next < 0 ? nullptr : gRandom.state + next;
-        gRandom.left = left;
-    }
+    RandomGenerator copy;
+    void Save() { copy.CopyStateFrom(gRandom); }
+    void Restore() const { gRandom.CopyStateFrom(copy); }
 };
 
 class SimTest : public ::testing::Test {

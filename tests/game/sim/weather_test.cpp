@@ -1,6 +1,8 @@
 #include "game/sim/weather.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "game/data/map_geometry.h"
 #include "sim_fixture.h"
@@ -277,6 +279,39 @@ TEST_F(WeatherTest, IndexedCoverMatchesAScanAsTheCloudsChange) {
         UpdateClouds(1);
         ExpectCoverAsScanned("new day");
     }
+}
+
+TEST_F(WeatherTest, DriftDrawsTheSameWhetherOrNotTheDrawsAreCounted) {
+    // Counted draws go one by one; uncounted ones may be read from the generator's block.
+    Game43();
+    gMonth = 1;
+    MakeDailyWeather();
+    RandomMark mark;
+    mark.Save();
+    std::vector<CloudCell> start(&gCloudCell[0][0], &gCloudCell[0][0] + kCloudZones * kCloudCellsPerZone);
+    uint32_t startCount[kCloudZones];
+    std::memcpy(startCount, gZoneCloudCount, sizeof startCount);
+    std::vector<uint8_t> cells[2];
+    RandomGenerator after[2];
+    int32_t counted = 0;
+    for (const int32_t count : {0, 1}) {
+        mark.Restore();
+        std::memcpy(gCloudCell, start.data(), sizeof gCloudCell);
+        std::memcpy(gZoneCloudCount, startCount, sizeof startCount);
+        ForgetCloudCells();
+        gRandom.drawCount = 0;
+        gRandom.SetCountDraws(count);
+        for (int32_t t = 0; t < 30; ++t)
+            DriftClouds(4);
+        gRandom.SetCountDraws(0);
+        if (count == 1) counted = gRandom.drawCount;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+        cells[count].assign(bytes, bytes + sizeof gCloudCell);
+        after[count].CopyStateFrom(gRandom);
+    }
+    EXPECT_GT(counted, 30 * 624); // across many refills of the block
+    EXPECT_EQ(cells[0], cells[1]);
+    EXPECT_TRUE(after[0].SameStateAs(after[1]));
 }
 
 TEST_F(WeatherTest, CoverForgetsCellsWrittenByHand) {

@@ -37,8 +37,8 @@ TEST_F(AboutTest, OnlyTypesWithAPictureAreDrawnAndNoneGivesNoPicture) {
 }
 
 TEST_F(AboutTest, EscapeOrTheCloseAllRequestEndsTheScreenWithoutAnyPicture) {
-    const uint32_t* next = gRandom.next;
-    const int32_t left = gRandom.left;
+    RandomGenerator before;
+    before.CopyStateFrom(gRandom);
     Queue(PLAT_EV_CHAR, 0, 0, 27, 100); // after the screen's first build
     ShowAboutScreen();
     EXPECT_GE(FindControl(ID_ESCAPE, 0), 0);
@@ -46,8 +46,7 @@ TEST_F(AboutTest, EscapeOrTheCloseAllRequestEndsTheScreenWithoutAnyPicture) {
     ShowAboutScreen();
     gScreenExit = 0;
     // Opening the screen moved none of the game's draws.
-    EXPECT_EQ(gRandom.next, next);
-    EXPECT_EQ(gRandom.left, left);
+    EXPECT_TRUE(gRandom.SameStateAs(before));
 }
 
 } // namespace

@@ -427,11 +427,10 @@ TEST_F(MapLayersTest, ExplosionsRunSixteenFramesEachAndLeaveTheGameDrawsAlone) {
     EXPECT_TRUE(gFrames.empty()) << "explosions are off";
 
     gPrefs.word[27] = 1;
-    const std::vector<uint32_t> before(gRandom.state, gRandom.state + 624);
-    const int32_t left = gRandom.left;
+    RandomGenerator before;
+    before.CopyStateFrom(gRandom);
     ShowExplosions(200, 200, 50);
-    EXPECT_EQ(std::vector<uint32_t>(gRandom.state, gRandom.state + 624), before);
-    EXPECT_EQ(gRandom.left, left);
+    EXPECT_TRUE(gRandom.SameStateAs(before));
     ASSERT_FALSE(gFrames.empty());
     ASSERT_EQ(gFrames.back().size(), 30u);
     // Every explosion steps through frames 0..15 one at a time and ends on 15.

@@ -154,9 +154,7 @@ TEST_F(AirCombatTest, AnEngagementPairsPlanesAndItsLossesLeaveNoDeadPlaneInAChai
     // The same engagement from the same draws ends the same way.
     SetUp();
     Engage();
-    std::memcpy(gRandom.state, start.state, sizeof start.state);
-    gRandom.left = start.left;
-    gRandom.next = start.next == nullptr ? nullptr : gRandom.state + (start.next - start.state);
+    gRandom.CopyStateFrom(start);
     AirAttack(300, 1);
     EXPECT_EQ(Damage(), first);
 }

@@ -1,4 +1,6 @@
 // Radar jamming: ground and airborne radars weakened, screens, cleared every minute.
+#include <vector>
+
 #include "air_fixture.h"
 #include "game/sim/air/jamming.h"
 
@@ -121,6 +123,33 @@ TEST_F(JammingTest, EveryJammerOfAFlightActsAndTheValuesLastOneMinute) {
     gMinute = 1;
     ApplyJamming();
     EXPECT_EQ(gLocation[1500].radarJam, 0);
+}
+
+TEST_F(JammingTest, ALoneFlyingJammerActsWhereverItLiesInThePlaneTable) {
+    Tune(20, 10, 9, 9);
+    Jammers(201, 500, 7, 10000);
+    const uint32_t count = gPlaneCount;
+    std::vector<int32_t> planes;
+    ForEachChainPlane(201, [&](int32_t i, Plane&) { planes.push_back(i); });
+    ASSERT_EQ(planes.size(), 7u);
+    gMinute = 1;
+    // Each plane alone in the air, and also as the table's last plane.
+    for (const bool last : {false, true}) {
+        for (const int32_t flying : planes) {
+            for (const int32_t p : planes)
+                gPlane[p].status = p == flying ? PLANE_FLYING : PLANE_LANDING;
+            gPlaneCount = last ? static_cast<uint32_t>(flying) + 1 : count;
+            gFlight[201].detection = 0;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, 1) << flying << (last ? " last" : "");
+        }
+    }
+    for (const int32_t p : planes)
+        gPlane[p].status = PLANE_LANDING;
+    gPlaneCount = count;
+    gFlight[201].detection = 0;
+    ApplyJamming();
+    EXPECT_EQ(gFlight[201].detection, 0);
 }
 
 TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {

@@ -50,9 +50,7 @@ class RaidDayTest : public ::testing::Test {
 
     static DayResult FlyTheDay(const RandomGenerator& start) {
         DayResult out;
-        std::memcpy(gRandom.state, start.state, sizeof start.state);
-        gRandom.left = start.left;
-        gRandom.next = start.next == nullptr ? nullptr : gRandom.state + (start.next - start.state);
+        gRandom.CopyStateFrom(start);
         ClearTestRecordTables();
         // Whatever earlier tests left in the action-phase state is cleared.
         std::memset(&gPrefs, 0, sizeof gPrefs);
@@ -169,9 +167,7 @@ class RaidDayTest : public ::testing::Test {
 
 TEST_F(RaidDayTest, AHandPlannedRaidFliesFromTakeOffToLandingTheSameWayEveryRun) {
     RandomGenerator start;
-    std::memcpy(start.state, gRandom.state, sizeof start.state);
-    start.left = gRandom.left;
-    start.next = gRandom.next == nullptr ? nullptr : start.state + (gRandom.next - gRandom.state);
+    start.CopyStateFrom(gRandom);
 
     const DayResult first = FlyTheDay(start);
     if (!first.loaded) GTEST_SKIP() << "the 1940 data set is not built";

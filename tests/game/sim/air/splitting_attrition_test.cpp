@@ -1,4 +1,5 @@
 // Splitting off stragglers, night streams, and in-flight attrition.
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -63,6 +64,38 @@ TEST_F(SplitTest, BadlyDamagedPlanesLeaveAsAStraggler) {
     EXPECT_GT(gFlightCount, static_cast<uint32_t>(j));
 }
 
+TEST_F(SplitTest, SplitsInTheMinuteReadThePlaneListsAsTheyWouldTheTable) {
+    // A plane that left the flight lingers in the minute's list of it; the split must skip it.
+    std::vector<std::vector<int32_t>> flightOf;
+    for (const bool scoped : {false, true}) {
+        SetUp();
+        std::optional<FlightPlaneScope> scope;
+        if (scoped) scope.emplace();
+        Flight& f = Fly(201, 1, 100, 100, 0, 6);
+        Fly(202, 1, 100, 100, 0, 1);
+        const std::vector<int32_t> planes = Chain(201);
+        if (scoped) {
+            ASSERT_NE(FlightPlaneList(201), nullptr);
+        }
+        gPlane[planes[5]].flight = 202;
+        NotePlaneFlight(planes[5]);
+        f.planeCount = 5;
+        gPlane[planes[1]].damage = gPlane[planes[5]].damage = 10;
+        gPlane[planes[3]].fuel = 1;
+        DivideFlight(201);
+        f.damagedCount = 1;
+        gFlight[201].missionType = MISSION_BOMBING;
+        SplitStreamFlight(201);
+        std::vector<int32_t> v;
+        for (int32_t p : planes)
+            v.push_back(gPlane[p].flight);
+        flightOf.push_back(v);
+    }
+    EXPECT_EQ(flightOf[0], flightOf[1]);
+    EXPECT_EQ(flightOf[0][5], 202);
+    EXPECT_NE(flightOf[0][1], 201);
+}
+
 TEST_F(SplitTest, AtNightOnePlaneLeavesPerCall) {
     gDaylight = 20;
     Flight& f = Fly(201, 1, 100, 100, 0, 6);
@@ -117,6 +150,25 @@ TEST_F(SplitTest, NightStreamFlightsWaitTheirTurn) {
     EXPECT_EQ(gFlight[203].moveDelay, 70400);
     SpaceNightStream(); // an assigned delay stays
     EXPECT_EQ(gFlight[203].moveDelay, 70400);
+}
+
+TEST_F(SplitTest, EachNightRaidSpacesItsOwnFlightsWhereverTheyLieInTheTable) {
+    gRaid[5].night = 1;
+    gRaid[6].night = 1;
+    gRaid[7].night = 1;
+    gRaid[7].complete = 1; // a finished raid spaces nothing
+    gRaid[8].night = 0;    // nor a day raid
+    struct Case {
+        int32_t flight, raid, expected;
+    };
+    const Case cases[] = {{150, 5, -1}, // below the raid flights
+                          {201, 5, 35200}, {202, 6, 35200}, {203, 5, 70400}, {204, 7, -1},
+                          {205, 8, -1},    {206, 6, 70400}, {207, 0, -1},    {208, 5, 105600}};
+    for (const Case& c : cases)
+        Fly(c.flight, 1, 100, 100, 0, 2).raid = static_cast<int16_t>(c.raid);
+    SpaceNightStream();
+    for (const Case& c : cases)
+        EXPECT_EQ(gFlight[c.flight].moveDelay, c.expected) << c.flight;
 }
 
 TEST_F(SplitTest, NightIntrudersFlyTheRouteOneAfterAnother) {
