@@ -10,7 +10,6 @@
 #include "game/ai/interception.h"
 #include "game/ai/scramble.h"
 #include "game/data/campaign_block.h"
-#include "game/data/group_averages.h"
 #include "game/data/game_random.h"
 #include "game/data/map_geometry.h"
 #include "game/data/planes_pilots.h"

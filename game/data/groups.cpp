@@ -1,6 +1,7 @@
 #include "game/data/groups.h"
 
 #include <cstring>
+#include <ranges>
 
 #include "game/data/data_set.h"
 #include "game/data/locations.h"
@@ -170,11 +171,16 @@ int16_t GetGroupRole(int32_t group) {
 
 namespace {
 
-template <typename Value> int16_t AverageOverActivePilots(int32_t group, Value value) {
+// The average over the unit's active pilots among the ascending pilot
+// indexes given (the whole table, or the unit's list, which may still hold
+// pilots that have left it).
+template <typename Indexes, typename Value>
+int16_t AverageOverActivePilots(int32_t group, const Indexes& indexes, Value value) {
     if (!IsGroupIndex(group) || gPilot == nullptr) return 0;
     int32_t sum = 0, n = 0;
     const uint32_t count = gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (const uint32_t i : indexes) {
+        if (i >= count) break;
         const Pilot& p = gPilot[i];
         if (p.group != group || p.status != PILOT_ACTIVE || p.unavailable != 0) continue;
         sum += value(static_cast<int32_t>(i));
@@ -183,31 +189,34 @@ template <typename Value> int16_t AverageOverActivePilots(int32_t group, Value v
     return n == 0 ? static_cast<int16_t>(0) : static_cast<int16_t>(sum / n);
 }
 
+auto AllPilots() {
+    return std::views::iota(0u, static_cast<uint32_t>(kPilotSlots));
+}
+
+int32_t Fatigue(int32_t p) {
+    return gPilot[p].fatigue;
+}
+
+int32_t Skill(int32_t p) {
+    return GetPilotSkill(p);
+}
+
 } // namespace
 
 int16_t GetGroupFatigue(int32_t group) {
-    return AverageOverActivePilots(group, [](int32_t p) { return static_cast<int32_t>(gPilot[p].fatigue); });
-}
-
-void GetEveryGroupFatigue(int16_t (&fatigue)[kGroupSlots]) {
-    static int32_t sum[kGroupSlots], n[kGroupSlots];
-    std::memset(sum, 0, sizeof sum);
-    std::memset(n, 0, sizeof n);
-    if (gPilot != nullptr) {
-        const uint32_t count = gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
-        for (uint32_t i = 0; i < count; ++i) {
-            const Pilot& p = gPilot[i];
-            if (!IsGroupIndex(p.group) || p.status != PILOT_ACTIVE || p.unavailable != 0) continue;
-            sum[p.group] += p.fatigue;
-            ++n[p.group];
-        }
-    }
-    for (int32_t g = 0; g < kGroupSlots; ++g)
-        fatigue[g] = n[g] == 0 ? static_cast<int16_t>(0) : static_cast<int16_t>(sum[g] / n[g]);
+    return AverageOverActivePilots(group, AllPilots(), Fatigue);
 }
 
 int16_t GetGroupSkill(int32_t group) {
-    return AverageOverActivePilots(group, [](int32_t p) { return static_cast<int32_t>(GetPilotSkill(p)); });
+    return AverageOverActivePilots(group, AllPilots(), Skill);
+}
+
+int16_t GetListedGroupFatigue(int32_t group) {
+    return AverageOverActivePilots(group, PilotsOfGroup(group), Fatigue);
+}
+
+int16_t GetListedGroupSkill(int32_t group) {
+    return AverageOverActivePilots(group, PilotsOfGroup(group), Skill);
 }
 
 void LowerGroupMorale(int32_t group, int32_t n) {

@@ -150,9 +150,11 @@ void TallyGroupPlanes(int32_t group);
 int16_t GetGroupHQ(int32_t group);
 int16_t GetGroupRole(int32_t group);
 int16_t GetGroupFatigue(int32_t group);
-// GetGroupFatigue of every group, in one pass over the pilots.
-void GetEveryGroupFatigue(int16_t (&fatigue)[kGroupSlots]);
 int16_t GetGroupSkill(int32_t group);
+// The same averages read from the unit's pilot list instead of a pass over
+// the whole pilot table, for callers that ask for a few units at a time.
+int16_t GetListedGroupFatigue(int32_t group);
+int16_t GetListedGroupSkill(int32_t group);
 void LowerGroupMorale(int32_t group, int32_t n);
 void RaiseGroupMorale(int32_t group, int32_t n);
 void LowerRaidMorale(int32_t raid, int32_t n);

@@ -5,7 +5,6 @@
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
-#include "game/data/group_averages.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"

@@ -1,5 +1,3 @@
-#include "game/data/group_averages.h"
-
 #include "game/data/groups.h"
 #include "game/data/planes_pilots.h"
 #include "record_fixture.h"

@@ -511,7 +511,7 @@ TEST_F(PlanesPilotsTest, UnitHeadquartersRolesAndAverages) {
     EXPECT_EQ(GetGroupSkill(13), (54 + 63) / 2);
 }
 
-TEST_F(PlanesPilotsTest, EveryGroupsFatigueAtOnceIsEachGroupsOwn) {
+TEST_F(PlanesPilotsTest, GroupFatigueAveragesTheActivePilotsBelowTheCount) {
     // Pilots who are away, wounded, of no unit or past the count weigh in nowhere.
     const struct {
         int32_t group;
@@ -529,12 +529,11 @@ TEST_F(PlanesPilotsTest, EveryGroupsFatigueAtOnceIsEachGroupsOwn) {
     const int32_t beyond = NewPilot(4);
     gPilot[beyond].fatigue = 200;
     gPilotCount = static_cast<uint32_t>(beyond);
-    int16_t every[kGroupSlots];
-    GetEveryGroupFatigue(every);
-    for (int32_t g = 0; g < kGroupSlots; ++g)
-        ASSERT_EQ(every[g], GetGroupFatigue(g)) << g;
-    EXPECT_EQ(every[3], 20);
-    EXPECT_EQ(every[4], 5);
+    EXPECT_EQ(GetGroupFatigue(3), 20);
+    EXPECT_EQ(GetGroupFatigue(4), 5);
+    EXPECT_EQ(GetGroupFatigue(0), 40);
+    EXPECT_EQ(GetGroupFatigue(1999), 7);
+    EXPECT_EQ(GetGroupFatigue(5), 0);
 }
 
 TEST_F(PlanesPilotsTest, MoraleStaysBetweenTenAndNinetyNine) {
