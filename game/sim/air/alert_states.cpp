@@ -160,11 +160,30 @@ void ChargeAlertFatigue(int32_t minutes, int32_t night) {
     }
 }
 
+namespace {
+
+// The slots that hold a place (a type of 0 and up), ascending; most of the
+// table is empty. A slot is given a type only where the layout is forgotten.
+const std::vector<uint16_t>& PlaceSlots() {
+    static std::vector<uint16_t> slots;
+    static uint32_t stamp = 0;
+    if (stamp != LocationLayoutStamp()) {
+        stamp = LocationLayoutStamp();
+        slots.clear();
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            if (gLocation[i].type >= 0) slots.push_back(static_cast<uint16_t>(i));
+    }
+    return slots;
+}
+
+} // namespace
+
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
     // Places recover each on its own, so each runs its minutes in turn and
     // stops once nothing is left to recover.
-    for (Location& l : gLocation) {
+    for (const uint16_t slot : PlaceSlots()) {
+        Location& l = gLocation[slot];
         if (l.type < 0) continue;
         const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
         const bool repairs = airfield || l.type == LOC_RADAR;

@@ -2,6 +2,7 @@
 #include "air_fixture.h"
 #include "game/data/markers.h"
 #include "game/sim/air/alert_states.h"
+#include "game/data/locations.h"
 
 namespace {
 
@@ -182,6 +183,23 @@ TEST_F(AlertTest, PlacesRecoverMinuteByMinuteAndHourByHour) {
     field.damage = 2000;
     RecoverLocations(5000); // at most a day
     EXPECT_EQ(field.damage, 2000 - 1440);
+}
+
+// Only slots that hold a place are read; one given a place later is read from then on.
+TEST_F(AlertTest, APlaceMadeInAnEmptySlotRecoversFromTheNextTick) {
+    for (Location& l : gLocation)
+        l.type = -1;
+    ForgetLocationLayout();
+    Location& field = Place(100, LOC_PRIMARY_AIRFIELD, 1, 30, 30);
+    field.damage = 10;
+    RecoverLocations(1);
+    EXPECT_EQ(field.damage, 9);
+    const int16_t troops = CreateTroopUnit(1, 1, 50, 50);
+    ASSERT_GE(troops, 1);
+    gLocation[troops].hitPoints = 100;
+    RecoverLocations(1);
+    EXPECT_EQ(gLocation[troops].hitPoints, 95);
+    EXPECT_EQ(field.damage, 8);
 }
 
 TEST_F(AlertTest, MarkingFadesAndBurntOutMarkersStayOut) {
