@@ -349,28 +349,41 @@ void StirPuffs(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool 
     }
 }
 
+// Scale(output, n) is 0 exactly for outputs below this.
+constexpr uint32_t ZeroBelow(uint32_t n) {
+    return 0xFFFFFFFFu / n + 1;
+}
+
 // StirPuffs on outputs already drawn, without a branch on a draw: a puff's
 // outcome is a one in seven chance, which a branch mispredicts. Each puff
 // takes two outputs when its first or second rule applies and three
-// otherwise, as the draws of StirPuffs; returns the outputs taken.
+// otherwise, as the draws of StirPuffs; returns the outputs taken. A cell
+// that stays in its zone meets air of its own cover, so only the first rule
+// can apply to it, and no rule but the first can apply to one that leaves.
 uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
                         int32_t nc, const uint32_t* drawn) {
+    uint32_t k = 0;
+    if (sameZone) {
+        for (uint8_t& puff : puffs) {
+            const bool tens = drawn[k] < ZeroBelow(7);
+            const int32_t units = static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 9));
+            puff = static_cast<uint8_t>(tens ? puff / 10 * 10 + units : puff);
+            k += tens ? 2 : 3;
+        }
+        return k;
+    }
     const bool drier = zc > nc, wetter = zc < nc;
     const int32_t wetCover = nc / 3 + 33;
-    uint32_t k = 0;
     for (uint8_t& puff : puffs) {
-        const bool tens = (RandomGenerator::Scale(drawn[k], 7) == 0) & sameZone;
-        const bool dry = !tens & (RandomGenerator::Scale(drawn[k + 1], 7) == 0) & drier;
-        const bool wet = !tens & !dry & (RandomGenerator::Scale(drawn[k + 2], 7) == 0) & wetter;
-        const int32_t units = static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 9));
+        const bool dry = (drawn[k + 1] < ZeroBelow(7)) & drier;
+        const bool wet = !dry & (drawn[k + 2] < ZeroBelow(7)) & wetter;
         int32_t v = puff;
-        v = tens ? v / 10 * 10 + units : v;
         v = dry ? v % 10 : v;
         v = wet ? v % 10 + 29 : v;
         puff = static_cast<uint8_t>(v);
         cover = dry ? 33 : cover;
         cover = wet ? wetCover : cover;
-        k += tens | dry ? 2 : 3;
+        k += dry ? 2 : 3;
     }
     return k;
 }
