@@ -227,6 +227,8 @@ void SpreadFire(int32_t from) {
 
 void BurnMarker(int32_t i) {
     Marker& m = gMarker[i];
+    // Most markers neither fade, burn nor change: nothing below would write them.
+    if (m.marking == 0 && m.fire <= 0 && m.damage <= 99 && m.destruction >= m.damage) return;
     m.marking = static_cast<int16_t>(m.marking * 0.9);
     if (m.damage > 99) {
         m.fire = 0;
