@@ -357,9 +357,9 @@ constexpr uint32_t ZeroBelow(uint32_t n) {
 // StirPuffs on outputs already drawn, without a branch on a draw: a puff's
 // outcome is a one in seven chance, which a branch mispredicts. Each puff
 // takes two outputs when its first or second rule applies and three
-// otherwise, as the draws of StirPuffs; returns the outputs taken. A cell
-// that stays in its zone meets air of its own cover, so only the first rule
-// can apply to it, and no rule but the first can apply to one that leaves.
+// otherwise, as the draws of StirPuffs; returns the outputs taken. Only one
+// rule can apply to a cell: the first to one that stays in its zone, the
+// second or the third to one in drier or wetter air elsewhere.
 uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
                         int32_t nc, const uint32_t* drawn) {
     uint32_t k = 0;
@@ -372,20 +372,26 @@ uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cov
         }
         return k;
     }
-    const bool drier = zc > nc, wetter = zc < nc;
-    const int32_t wetCover = nc / 3 + 33;
-    for (uint8_t& puff : puffs) {
-        const bool dry = (drawn[k + 1] < ZeroBelow(7)) & drier;
-        const bool wet = !dry & (drawn[k + 2] < ZeroBelow(7)) & wetter;
-        int32_t v = puff;
-        v = dry ? v % 10 : v;
-        v = wet ? v % 10 + 29 : v;
-        puff = static_cast<uint8_t>(v);
-        cover = dry ? 33 : cover;
-        cover = wet ? wetCover : cover;
-        k += dry ? 2 : 3;
+    if (zc > nc) {
+        for (uint8_t& puff : puffs) {
+            const bool dry = drawn[k + 1] < ZeroBelow(7);
+            puff = static_cast<uint8_t>(dry ? puff % 10 : puff);
+            cover = dry ? 33 : cover;
+            k += dry ? 2 : 3;
+        }
+        return k;
     }
-    return k;
+    // Three outputs a puff, wherever the third rule applies.
+    if (zc < nc) {
+        const int32_t wetCover = nc / 3 + 33;
+        for (uint8_t& puff : puffs) {
+            const bool wet = drawn[k + 2] < ZeroBelow(7);
+            puff = static_cast<uint8_t>(wet ? puff % 10 + 29 : puff);
+            cover = wet ? wetCover : cover;
+            k += 3;
+        }
+    }
+    return kPuffDraws;
 }
 
 } // namespace

@@ -304,8 +304,12 @@ TEST_F(WeatherTest, DriftAndThinningDrawTheSameWhetherOrNotTheDrawsAreCounted) {
         ForgetCloudCells();
         gRandom.drawCount = 0;
         gRandom.SetCountDraws(count);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+        cells[count].clear();
         for (int32_t t = 0; t < 30; ++t) {
             DriftClouds(4);
+            // Every tick's cells, as a later tick may overwrite what went wrong.
+            cells[count].insert(cells[count].end(), bytes, bytes + sizeof gCloudCell);
             // Clearing skies: every zone has more cells than its cover asks, and they are thinned.
             if (t % 6 == 5) {
                 for (int32_t z = 0; z < kCloudZones; ++z)
@@ -315,8 +319,7 @@ TEST_F(WeatherTest, DriftAndThinningDrawTheSameWhetherOrNotTheDrawsAreCounted) {
         }
         gRandom.SetCountDraws(0);
         if (count == 1) counted = gRandom.drawCount;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
-        cells[count].assign(bytes, bytes + sizeof gCloudCell);
+        cells[count].insert(cells[count].end(), bytes, bytes + sizeof gCloudCell);
         after[count].CopyStateFrom(gRandom);
     }
     EXPECT_GT(counted, 30 * 624); // across many refills of the block
@@ -325,7 +328,7 @@ TEST_F(WeatherTest, DriftAndThinningDrawTheSameWhetherOrNotTheDrawsAreCounted) {
         for (const CloudCell& c : zone)
             thin += c.imageId != 0 && c.cover <= 15;
     EXPECT_GT(thin, 100);
-    EXPECT_EQ(cells[0], cells[1]);
+    EXPECT_TRUE(cells[0] == cells[1]);
     EXPECT_TRUE(after[0].SameStateAs(after[1]));
 }
 
