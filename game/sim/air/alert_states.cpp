@@ -105,7 +105,8 @@ void UpdateAlertStates() {
     bool gathered = false;
     for (int32_t i = 0; i < kGroupSlots; ++i) {
         Group& g = gGroup[i];
-        if (!TakesPart(g) || g.side != 1 || g.alertFlag != 0) continue;
+        // The type first: it shares the record's first line with the side, and most slots are empty.
+        if (g.planeType < 1 || g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
         const bool night = IsNightFighterType(g.planeType);
         if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
             g.alertType = 2;
