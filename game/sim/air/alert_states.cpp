@@ -187,6 +187,11 @@ void RecoverLocations(int32_t minutes) {
     // stops once nothing is left to recover.
     for (const uint16_t slot : PlaceSlots()) {
         Location& l = gLocation[slot];
+        // A place with nothing at all to recover is passed over before its type is read: the type
+        // lies on another line of the record.
+        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 &&
+            l.hitCount == 0)
+            continue;
         if (l.type < 0) continue;
         const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
         const bool repairs = airfield || l.type == LOC_RADAR;
