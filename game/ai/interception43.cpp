@@ -295,14 +295,14 @@ void DetachInterceptors(int32_t source, int32_t enemy) {
     const int32_t most = gDaylight < 50 ? 2 : 3;
     int32_t moved = 0;
     const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    for (uint32_t u = 1; u < end && moved < most; ++u) {
+    ForEachFlightPlaneSlot(source, end, [&](uint32_t u) {
         Plane& p = gPlane[u];
-        if (p.flight != source || p.status < PLANE_READY || !IsPlaneTypeIndex(p.planeType)) continue;
-        if (p.fuel <= gPlaneType[p.planeType].fuel / 2) continue;
+        if (p.flight != source || p.status < PLANE_READY || !IsPlaneTypeIndex(p.planeType)) return true;
+        if (p.fuel <= gPlaneType[p.planeType].fuel / 2) return true;
         p.flight = static_cast<uint16_t>(n);
         NotePlaneFlight(static_cast<int32_t>(u));
-        ++moved;
-    }
+        return ++moved < most;
+    });
     if (moved == 0) return;
 
     e.interceptLink = static_cast<uint16_t>(std::min(e.interceptLink + moved, 65535));

@@ -271,25 +271,58 @@ void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free
     ForgetCloudCells();
 }
 
+constexpr int32_t kThinAttempts = 10;
+// A thinned cell draws its size, a size for each puff and whether to go on.
+constexpr uint32_t kThinDraws = kThinAttempts * (2 + 1 + sizeof(CloudCell::puffs) + 1);
+
+void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
+    c.imageId = kCloudImageId;
+    c.image = image;
+    c.cover = static_cast<int16_t>(size + 5);
+}
+
+// ThinCell on outputs already drawn: whether a picked slot is free is as good
+// as a coin toss, so the attempts that find nothing to thin go without a branch
+// on it. Returns the outputs taken, as many as ThinCell's draws.
+uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_t* drawn) {
+    uint32_t k = 0;
+    for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
+        CloudCell& c = cells[RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n))];
+        const bool used = c.imageId != 0;
+        const int32_t threshold = 19 + static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 10));
+        const bool thin = used & (c.cover > threshold);
+        k += used ? 2 : 1;
+        if (!thin) continue;
+        const int32_t size = static_cast<int32_t>(RandomGenerator::Scale(drawn[k++], 10)) + 1;
+        ShrinkCell(c, image, size);
+        for (uint8_t& puff : c.puffs)
+            puff = static_cast<uint8_t>(RandomGenerator::Scale(drawn[k++], static_cast<uint32_t>(size)));
+        if (RandomGenerator::Scale(drawn[k++], 100) >= 25) break;
+    }
+    return k;
+}
+
 // Shrinks a few of the zone's large cells; none moves, appears or goes.
 void ThinCell(int32_t zone, int32_t image) {
     if (zone < 0 || zone >= kCloudZones) return;
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
-    for (int32_t attempt = 0; attempt < 10; ++attempt) {
+    gMapCacheKey = 0xFFFFFFFFu;
+    if (const uint32_t* block = gRandom.Block(kThinDraws)) {
+        gRandom.Skip(ThinCellDrawn(gCloudCell[zone], n, image, block));
+        return;
+    }
+    for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
         CloudCell& c = gCloudCell[zone][Random(static_cast<uint32_t>(n))];
         if (c.imageId == 0) continue;
         const int32_t threshold = 19 + Random(10);
         if (c.cover <= threshold) continue;
-        c.imageId = kCloudImageId;
-        c.image = image;
         const int32_t size = RandomFrom1(10);
-        c.cover = static_cast<int16_t>(size + 5);
+        ShrinkCell(c, image, size);
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
     }
-    gMapCacheKey = 0xFFFFFFFFu;
 }
 
 } // namespace
@@ -316,6 +349,51 @@ void StirPuffs(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool 
     }
 }
 
+// Scale(output, n) is 0 exactly for outputs below this.
+constexpr uint32_t ZeroBelow(uint32_t n) {
+    return 0xFFFFFFFFu / n + 1;
+}
+
+// StirPuffs on outputs already drawn, without a branch on a draw: a puff's
+// outcome is a one in seven chance, which a branch mispredicts. Each puff
+// takes two outputs when its first or second rule applies and three
+// otherwise, as the draws of StirPuffs; returns the outputs taken. Only one
+// rule can apply to a cell: the first to one that stays in its zone, the
+// second or the third to one in drier or wetter air elsewhere.
+uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+                        int32_t nc, const uint32_t* drawn) {
+    uint32_t k = 0;
+    if (sameZone) {
+        for (uint8_t& puff : puffs) {
+            const bool tens = drawn[k] < ZeroBelow(7);
+            const int32_t units = static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 9));
+            puff = static_cast<uint8_t>(tens ? puff / 10 * 10 + units : puff);
+            k += tens ? 2 : 3;
+        }
+        return k;
+    }
+    if (zc > nc) {
+        for (uint8_t& puff : puffs) {
+            const bool dry = drawn[k + 1] < ZeroBelow(7);
+            puff = static_cast<uint8_t>(dry ? puff % 10 : puff);
+            cover = dry ? 33 : cover;
+            k += dry ? 2 : 3;
+        }
+        return k;
+    }
+    // Three outputs a puff, wherever the third rule applies.
+    if (zc < nc) {
+        const int32_t wetCover = nc / 3 + 33;
+        for (uint8_t& puff : puffs) {
+            const bool wet = drawn[k + 2] < ZeroBelow(7);
+            puff = static_cast<uint8_t>(wet ? puff % 10 + 29 : puff);
+            cover = wet ? wetCover : cover;
+            k += 3;
+        }
+    }
+    return kPuffDraws;
+}
+
 } // namespace
 
 void DriftClouds(int32_t minutes) {
@@ -335,14 +413,9 @@ void DriftClouds(int32_t minutes) {
             const int32_t old = c.zone;
             bool place;
             if (c.x < halfW - s && c.y < halfH - s) {
-                if (r < 25) {
-                    c.x += s;
-                    c.y += s;
-                } else if (r < 50) {
-                    c.x += s;
-                } else if (r < 75) {
-                    c.y += s;
-                }
+                // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
+                c.x += r < 50 ? s : 0;
+                c.y += r < 25 || (r >= 50 && r < 75) ? s : 0;
                 const int32_t n = GetWeatherZone(c.x, c.y);
                 const int32_t nc = ZoneCover(n);
                 // Worked on in a copy: a store to the cell's bytes would make every draw reload the
@@ -351,11 +424,7 @@ void DriftClouds(int32_t minutes) {
                 std::memcpy(puffs, c.puffs, sizeof puffs);
                 int32_t cover = c.cover;
                 if (const uint32_t* block = gRandom.Block(kPuffDraws)) {
-                    uint32_t used = 0;
-                    StirPuffs(puffs, cover, n == z, zc, nc, [&](uint32_t bound) {
-                        return static_cast<int32_t>(RandomGenerator::Scale(block[used++], bound));
-                    });
-                    gRandom.Skip(used);
+                    gRandom.Skip(StirPuffsDrawn(puffs, cover, n == z, zc, nc, block));
                 } else {
                     StirPuffs(puffs, cover, n == z, zc, nc, Random);
                 }

@@ -1,6 +1,8 @@
 #include "game/sim/air/alert_states.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -105,7 +107,8 @@ void UpdateAlertStates() {
     bool gathered = false;
     for (int32_t i = 0; i < kGroupSlots; ++i) {
         Group& g = gGroup[i];
-        if (!TakesPart(g) || g.side != 1 || g.alertFlag != 0) continue;
+        // The type first: it shares the record's first line with the side, and most slots are empty.
+        if (g.planeType < 1 || g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
         const bool night = IsNightFighterType(g.planeType);
         if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
             g.alertType = 2;
@@ -160,11 +163,35 @@ void ChargeAlertFatigue(int32_t minutes, int32_t night) {
     }
 }
 
+namespace {
+
+// The slots that hold a place (a type of 0 and up), ascending; most of the
+// table is empty. A slot is given a type only where the layout is forgotten.
+const std::vector<uint16_t>& PlaceSlots() {
+    static std::vector<uint16_t> slots;
+    static uint32_t stamp = 0;
+    if (stamp != LocationLayoutStamp()) {
+        stamp = LocationLayoutStamp();
+        slots.clear();
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            if (gLocation[i].type >= 0) slots.push_back(static_cast<uint16_t>(i));
+    }
+    return slots;
+}
+
+} // namespace
+
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
     // Places recover each on its own, so each runs its minutes in turn and
     // stops once nothing is left to recover.
-    for (Location& l : gLocation) {
+    for (const uint16_t slot : PlaceSlots()) {
+        Location& l = gLocation[slot];
+        // A place with nothing at all to recover is passed over before its type is read: the type
+        // lies on another line of the record.
+        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 &&
+            l.hitCount == 0)
+            continue;
         if (l.type < 0) continue;
         const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
         const bool repairs = airfield || l.type == LOC_RADAR;
@@ -196,6 +223,42 @@ void RecoverLocations(int32_t minutes) {
 
 namespace {
 
+// A marker the burn would leave as it is: neither fading nor burning, its
+// damage at most what it records as its destruction, and not beyond ruin.
+bool IsQuietMarker(const Marker& m) {
+    return m.marking == 0 && m.destruction >= m.damage &&
+           ((m.fire <= 0 && m.damage <= 99) || (m.fire == 0 && m.damage == 100));
+}
+
+// The markers that may not be quiet, by slot: the burn of a minute visits
+// only these, in ascending order, as a pass over every slot would.
+class LiveMarkers {
+  public:
+    void Build(uint32_t count) {
+        std::fill(std::begin(words_), std::end(words_), uint64_t{0});
+        for (uint32_t i = 0; i < count; ++i)
+            if (!IsQuietMarker(gMarker[i])) Add(i);
+    }
+    void Add(uint32_t i) { words_[i / 64] |= uint64_t{1} << (i % 64); }
+    void Drop(uint32_t i) { words_[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+    // The first live slot from `from` on; kMarkerSlots when there is none.
+    uint32_t Next(uint32_t from) const {
+        uint32_t w = from / 64;
+        if (w >= kWords) return kMarkerSlots;
+        uint64_t bits = words_[w] & (~uint64_t{0} << (from % 64));
+        while (bits == 0) {
+            if (++w == kWords) return kMarkerSlots;
+            bits = words_[w];
+        }
+        return w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+    }
+
+  private:
+    static constexpr uint32_t kWords = (kMarkerSlots + 63) / 64;
+    uint64_t words_[kWords] = {};
+};
+LiveMarkers gLiveMarkers;
+
 void SpreadFire(int32_t from) {
     const Marker& m = gMarker[from];
     const int32_t dy = Random(3) - 1;
@@ -203,7 +266,10 @@ void SpreadFire(int32_t from) {
     const int32_t to = FindOrAddMarker(m.x + dx, m.y + dy);
     if (to < 0 || to == from || to >= kMarkerSlots) return;
     Marker& n = gMarker[to];
-    if (Random(1000) > n.damage && n.location > 0) ++n.fire;
+    if (Random(1000) > n.damage && n.location > 0) {
+        ++n.fire;
+        gLiveMarkers.Add(static_cast<uint32_t>(to));
+    }
 }
 
 void BurnMarker(int32_t i) {
@@ -232,7 +298,15 @@ void BurnMarker(int32_t i) {
 
 void UpdateMapCells(int32_t minutes) {
     RecountMarkers();
-    for (int32_t t = 0; t < minutes; ++t)
-        for (uint32_t i = 0; i < gMarkerCount && i < static_cast<uint32_t>(kMarkerSlots); ++i)
+    if (minutes <= 0) return;
+    // Only the burn writes markers meanwhile, and it tells the list of each it sets alight.
+    gLiveMarkers.Build(std::min<uint32_t>(gMarkerCount, kMarkerSlots));
+    for (int32_t t = 0; t < minutes; ++t) {
+        // A spreading fire may add a marker at the table's end: the bound is read afresh.
+        for (uint32_t i = gLiveMarkers.Next(0); i < std::min<uint32_t>(gMarkerCount, kMarkerSlots);
+             i = gLiveMarkers.Next(i + 1)) {
             BurnMarker(static_cast<int32_t>(i));
+            if (IsQuietMarker(gMarker[i])) gLiveMarkers.Drop(i);
+        }
+    }
 }

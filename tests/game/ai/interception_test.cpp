@@ -2,6 +2,8 @@
 // which detected raid flights, under the 1940/41 and the 1943/44 rules, and
 // the few interceptors a flight in the air detaches against one enemy.
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "game/ai/interception.h"
 #include "game/ai/scramble.h"
@@ -322,6 +324,31 @@ TEST_F(DetachTest, ThreePlanesByDayTwoAtNightWithMoreThanHalfTheirFuelGoAfterThe
         EXPECT_EQ(gFlightPos[detached].side, 1);
         EXPECT_EQ(gRaid[3].interceptorCount, c.moved);
         ForEachChainPlane(detached, [&](int32_t, Plane& p) { EXPECT_EQ(p.flight, detached); });
+    }
+}
+
+// In the minute the planes come from the flight's list, which may still hold a plane that left.
+TEST_F(DetachTest, InTheMinuteTheSamePlanesGoAsFromAScanOfTheTable) {
+    std::vector<uint32_t> taken[2];
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped);
+        SetUp();
+        std::optional<FlightPlaneScope> scope;
+        if (scoped) {
+            scope.emplace();
+            ASSERT_NE(FlightPlaneList(250), nullptr);
+        }
+        std::vector<uint32_t> before;
+        for (uint32_t u = 1; u < gPlaneCount; ++u)
+            if (gPlane[u].flight == 250) before.push_back(u);
+        ASSERT_GE(before.size(), 4u);
+        gPlane[before[0]].flight = 0; // released, yet still listed
+        NotePlaneFlight(static_cast<int32_t>(before[0]));
+        DetachInterceptors(250, 3);
+        for (uint32_t u = 1; u < gPlaneCount; ++u)
+            if (gPlane[u].flight != 250 && gPlane[u].flight != 0 && gPlane[u].group == 5)
+                taken[scoped].push_back(u);
+        EXPECT_EQ(taken[scoped], std::vector<uint32_t>(before.begin() + 1, before.begin() + 4));
     }
 }
 

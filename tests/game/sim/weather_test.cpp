@@ -281,7 +281,7 @@ TEST_F(WeatherTest, IndexedCoverMatchesAScanAsTheCloudsChange) {
     }
 }
 
-TEST_F(WeatherTest, DriftDrawsTheSameWhetherOrNotTheDrawsAreCounted) {
+TEST_F(WeatherTest, DriftAndThinningDrawTheSameWhetherOrNotTheDrawsAreCounted) {
     // Counted draws go one by one; uncounted ones may be read from the generator's block.
     Game43();
     gMonth = 1;
@@ -291,6 +291,8 @@ TEST_F(WeatherTest, DriftDrawsTheSameWhetherOrNotTheDrawsAreCounted) {
     std::vector<CloudCell> start(&gCloudCell[0][0], &gCloudCell[0][0] + kCloudZones * kCloudCellsPerZone);
     uint32_t startCount[kCloudZones];
     std::memcpy(startCount, gZoneCloudCount, sizeof startCount);
+    int16_t startCover[kCloudZones];
+    std::memcpy(startCover, gZoneCloudCover, sizeof startCover);
     std::vector<uint8_t> cells[2];
     RandomGenerator after[2];
     int32_t counted = 0;
@@ -298,19 +300,35 @@ TEST_F(WeatherTest, DriftDrawsTheSameWhetherOrNotTheDrawsAreCounted) {
         mark.Restore();
         std::memcpy(gCloudCell, start.data(), sizeof gCloudCell);
         std::memcpy(gZoneCloudCount, startCount, sizeof startCount);
+        std::memcpy(gZoneCloudCover, startCover, sizeof startCover);
         ForgetCloudCells();
         gRandom.drawCount = 0;
         gRandom.SetCountDraws(count);
-        for (int32_t t = 0; t < 30; ++t)
+        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+        cells[count].clear();
+        for (int32_t t = 0; t < 30; ++t) {
             DriftClouds(4);
+            // Every tick's cells, as a later tick may overwrite what went wrong.
+            cells[count].insert(cells[count].end(), bytes, bytes + sizeof gCloudCell);
+            // Clearing skies: every zone has more cells than its cover asks, and they are thinned.
+            if (t % 6 == 5) {
+                for (int32_t z = 0; z < kCloudZones; ++z)
+                    gZoneCloudCover[z] = static_cast<int16_t>(z * 4);
+                UpdateClouds(0);
+            }
+        }
         gRandom.SetCountDraws(0);
         if (count == 1) counted = gRandom.drawCount;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
-        cells[count].assign(bytes, bytes + sizeof gCloudCell);
+        cells[count].insert(cells[count].end(), bytes, bytes + sizeof gCloudCell);
         after[count].CopyStateFrom(gRandom);
     }
     EXPECT_GT(counted, 30 * 624); // across many refills of the block
-    EXPECT_EQ(cells[0], cells[1]);
+    int32_t thin = 0;
+    for (const auto& zone : gCloudCell)
+        for (const CloudCell& c : zone)
+            thin += c.imageId != 0 && c.cover <= 15;
+    EXPECT_GT(thin, 100);
+    EXPECT_TRUE(cells[0] == cells[1]);
     EXPECT_TRUE(after[0].SameStateAs(after[1]));
 }
 

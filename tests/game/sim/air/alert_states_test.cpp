@@ -1,5 +1,11 @@
 // Alert states, reaction delays, alert fatigue and the recovery of places and markers.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "air_fixture.h"
+#include "engine/random.h"
+#include "game/data/locations.h"
 #include "game/data/markers.h"
 #include "game/sim/air/alert_states.h"
 
@@ -182,6 +188,71 @@ TEST_F(AlertTest, PlacesRecoverMinuteByMinuteAndHourByHour) {
     field.damage = 2000;
     RecoverLocations(5000); // at most a day
     EXPECT_EQ(field.damage, 2000 - 1440);
+}
+
+// Only slots that hold a place are read; one given a place later is read from then on.
+TEST_F(AlertTest, APlaceMadeInAnEmptySlotRecoversFromTheNextTick) {
+    for (Location& l : gLocation)
+        l.type = -1;
+    ForgetLocationLayout();
+    Location& field = Place(100, LOC_PRIMARY_AIRFIELD, 1, 30, 30);
+    field.damage = 10;
+    RecoverLocations(1);
+    EXPECT_EQ(field.damage, 9);
+    const int16_t troops = CreateTroopUnit(1, 1, 50, 50);
+    ASSERT_GE(troops, 1);
+    gLocation[troops].hitPoints = 100;
+    RecoverLocations(1);
+    EXPECT_EQ(gLocation[troops].hitPoints, 95);
+    EXPECT_EQ(field.damage, 8);
+}
+
+// The burn of many minutes carries the markers it must visit from minute to
+// minute; one minute at a time starts each from a look at every marker.
+TEST_F(AlertTest, FiresSpreadAlikeOverManyMinutesOrOneMinuteAtATime) {
+    gMarkerCount = 0;
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 12; ++x) {
+            Marker& m = gMarker[gMarkerCount++];
+            m = {200 + x, 200 + y, 1, 0, 0, 0, 0, {}};
+            if ((x + 3 * y) % 17 == 0) m.fire = 120; // burning, low and high in the table
+            if ((x + y) % 11 == 5) m.marking = 40;
+            if ((x == 11 && y % 4 == 0) || (x == 1 && y == 0)) m.damage = m.destruction = 100; // burnt out
+            if (x == 5 && y == 7) m.damage = 130, m.destruction = 150;                         // beyond ruin
+            if (x == 8 && y == 9) m.damage = m.destruction = 100, m.fire = 30;                 // ruin alight
+        }
+    ForgetMarkerTableTop();
+    const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
+    const uint32_t startCount = gMarkerCount;
+    RandomGenerator startRandom;
+    startRandom.CopyStateFrom(gRandom);
+
+    std::vector<bool> caught(startCount); // markers set alight by a neighbour
+    std::vector<Marker> after[2];
+    RandomGenerator afterRandom[2];
+    for (const int32_t perMinute : {0, 1}) {
+        std::copy(start.begin(), start.end(), gMarker);
+        gMarkerCount = startCount;
+        ForgetMarkerTableTop();
+        gRandom.CopyStateFrom(startRandom);
+        if (perMinute)
+            for (int32_t t = 0; t < 90; ++t) {
+                UpdateMapCells(1);
+                for (size_t i = 0; i < startCount; ++i)
+                    caught[i] = caught[i] || (start[i].fire == 0 && gMarker[i].fire > 0);
+            }
+        else
+            UpdateMapCells(90);
+        after[perMinute].assign(gMarker, gMarker + kMarkerSlots);
+        afterRandom[perMinute].CopyStateFrom(gRandom);
+    }
+    EXPECT_GT(std::count(caught.begin(), caught.end(), true), 10);
+    const Marker& beyond = after[0][5 + 7 * 12];
+    EXPECT_EQ(beyond.damage, 100);
+    EXPECT_EQ(beyond.destruction, 150);
+    EXPECT_EQ(after[0][8 + 9 * 12].fire, 0);
+    EXPECT_TRUE(std::memcmp(after[0].data(), after[1].data(), after[0].size() * sizeof(Marker)) == 0);
+    EXPECT_TRUE(afterRandom[0].SameStateAs(afterRandom[1]));
 }
 
 TEST_F(AlertTest, MarkingFadesAndBurntOutMarkersStayOut) {
