@@ -191,7 +191,103 @@ int32_t FlightOfPlane(const Plane& p) {
     return p.flight;
 }
 
+// The compact copy of the key fields, and the planes on hand by unit.
+PlaneKeys gKeys;
+int32_t gOnHand[kGroupSlots];
+
+// The unit whose on-hand count holds the slot's plane, or -1.
+int32_t OnHandGroup(uint32_t slot) {
+    const int32_t g = gKeys.group[slot];
+    if (g < 0 || g >= kGroupSlots) return -1;
+    return PlaneOnHand(gKeys.status[slot], gKeys.planeType[slot], gKeys.pilot[slot]) ? g : -1;
+}
+
+void BuildPlaneKeys() {
+    std::memset(gOnHand, 0, sizeof gOnHand);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        const Plane& p = gPlane[i];
+        gKeys.planeType[i] = p.planeType;
+        gKeys.pilot[i] = p.pilot;
+        gKeys.flight[i] = p.flight;
+        gKeys.group[i] = p.group;
+        gKeys.status[i] = p.status;
+        gKeys.timer[i] = p.timer;
+        if (const int32_t g = OnHandGroup(i); g >= 0) ++gOnHand[g];
+    }
+    gPlaneKeysBase = reinterpret_cast<uintptr_t>(gPlane);
+}
+
 } // namespace
+
+uintptr_t gPlaneKeysBase;
+
+void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
+    switch (key) {
+    case PlaneKey::kFlight:
+        gKeys.flight[slot] = static_cast<uint16_t>(value);
+        return;
+    case PlaneKey::kTimer:
+        gKeys.timer[slot] = static_cast<uint16_t>(value);
+        return;
+    default:
+        break;
+    }
+    const int32_t before = OnHandGroup(slot);
+    switch (key) {
+    case PlaneKey::kType:
+        gKeys.planeType[slot] = static_cast<int16_t>(value);
+        break;
+    case PlaneKey::kPilot:
+        gKeys.pilot[slot] = value;
+        break;
+    case PlaneKey::kGroup:
+        gKeys.group[slot] = static_cast<int16_t>(value);
+        break;
+    default:
+        gKeys.status[slot] = static_cast<uint8_t>(value);
+        break;
+    }
+    const int32_t after = OnHandGroup(slot);
+    if (before == after) return;
+    if (before >= 0) --gOnHand[before];
+    if (after >= 0) ++gOnHand[after];
+}
+
+const PlaneKeys& LivePlaneKeys() {
+    if (gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) BuildPlaneKeys();
+    return gKeys;
+}
+
+int32_t PlanesOnHandOfGroup(int32_t group) {
+    if (gPlane == nullptr || group < 0 || group >= kGroupSlots) return 0;
+    LivePlaneKeys();
+    return gOnHand[group];
+}
+
+int32_t FindPlaneKeyMismatch(const char** field) {
+    *field = nullptr;
+    if (gPlane == nullptr || gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) return -1;
+    static int32_t counted[kGroupSlots];
+    std::memset(counted, 0, sizeof counted);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        const Plane& p = gPlane[i];
+        if (gKeys.planeType[i] != p.planeType) *field = "copied type equals the record's";
+        if (gKeys.pilot[i] != p.pilot) *field = "copied pilot equals the record's";
+        if (gKeys.flight[i] != p.flight) *field = "copied flight equals the record's";
+        if (gKeys.group[i] != p.group) *field = "copied unit equals the record's";
+        if (gKeys.status[i] != p.status) *field = "copied status equals the record's";
+        if (gKeys.timer[i] != p.timer) *field = "copied timer equals the record's";
+        if (*field != nullptr) return static_cast<int32_t>(i);
+        if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot))
+            ++counted[p.group];
+    }
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (counted[g] != gOnHand[g]) {
+            *field = "kept on-hand count of the unit equals a recount";
+            return g;
+        }
+    return -1;
+}
 
 void SetFateDate(Pilot& p) {
     p.fateDay = static_cast<uint8_t>(gDayOfMonth);
@@ -272,6 +368,7 @@ void NotePlaneBlanksMarked(uint32_t from) {
 }
 
 void ForgetPlaneTableTops() {
+    gPlaneKeysBase = 0;
     gPlaneTop.Forget();
     gPilotTop.Forget();
     gPilotGroups.built = false;

@@ -3,6 +3,7 @@
 #include "game/sim/air/ground_damage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -365,6 +366,14 @@ int32_t RoleReadyLimit(int32_t group) {
 
 void TakeOffAndLand(int32_t minutes) {
     if (gPlane == nullptr) return;
+#if defined(__SANITIZE_ADDRESS__)
+    // The checked build proves the compact plane copy exact at every tick.
+    const char* field = nullptr;
+    if (const int32_t at = FindPlaneKeyMismatch(&field); at >= 0) {
+        std::fprintf(stderr, "plane copy %d: %s\n", at, field);
+        std::abort();
+    }
+#endif
     RecountPlanes();
     for (Group& g : gGroup) {
         std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
