@@ -194,6 +194,7 @@ int32_t FlightOfPlane(const Plane& p) {
 // The compact copy of the key fields, and the planes on hand by unit.
 PlaneKeys gKeys;
 int32_t gOnHand[kGroupSlots];
+uint32_t gOnHandEnd;
 
 // The unit whose on-hand count holds the slot's plane, or -1.
 int32_t OnHandGroup(uint32_t slot) {
@@ -204,6 +205,7 @@ int32_t OnHandGroup(uint32_t slot) {
 
 void BuildPlaneKeys() {
     std::memset(gOnHand, 0, sizeof gOnHand);
+    gOnHandEnd = 0;
     for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
         gKeys.planeType[i] = p.planeType;
@@ -212,7 +214,10 @@ void BuildPlaneKeys() {
         gKeys.group[i] = p.group;
         gKeys.status[i] = p.status;
         gKeys.timer[i] = p.timer;
-        if (const int32_t g = OnHandGroup(i); g >= 0) ++gOnHand[g];
+        if (const int32_t g = OnHandGroup(i); g >= 0) {
+            ++gOnHand[g];
+            gOnHandEnd = i + 1;
+        }
     }
     gPlaneKeysBase = reinterpret_cast<uintptr_t>(gPlane);
 }
@@ -250,7 +255,10 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     const int32_t after = OnHandGroup(slot);
     if (before == after) return;
     if (before >= 0) --gOnHand[before];
-    if (after >= 0) ++gOnHand[after];
+    if (after >= 0) {
+        ++gOnHand[after];
+        gOnHandEnd = std::max(gOnHandEnd, slot + 1);
+    }
 }
 
 const PlaneKeys& LivePlaneKeys() {
@@ -262,6 +270,12 @@ int32_t PlanesOnHandOfGroup(int32_t group) {
     if (gPlane == nullptr || group < 0 || group >= kGroupSlots) return 0;
     LivePlaneKeys();
     return gOnHand[group];
+}
+
+uint32_t PlanesOnHandEnd() {
+    if (gPlane == nullptr) return 0;
+    LivePlaneKeys();
+    return gOnHandEnd;
 }
 
 int32_t FindPlaneKeyMismatch(const char** field) {
@@ -278,8 +292,13 @@ int32_t FindPlaneKeyMismatch(const char** field) {
         if (gKeys.status[i] != p.status) *field = "copied status equals the record's";
         if (gKeys.timer[i] != p.timer) *field = "copied timer equals the record's";
         if (*field != nullptr) return static_cast<int32_t>(i);
-        if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot))
+        if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
             ++counted[p.group];
+            if (i >= gOnHandEnd) {
+                *field = "planes on hand lie below the kept end";
+                return static_cast<int32_t>(i);
+            }
+        }
     }
     for (int32_t g = 0; g < kGroupSlots; ++g)
         if (counted[g] != gOnHand[g]) {

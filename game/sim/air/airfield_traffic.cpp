@@ -223,9 +223,10 @@ void TallyPlane(int32_t plane) {
 }
 
 // Most planes wait outside any flight with no timer running: a tick only counts them.
-inline bool WaitsIdle(const Plane& p) {
-    return p.timer == 0 && !TimedGroundStatus(p.status) &&
-           (p.flight >= kFlightSlots || gFlight[p.flight].planeType <= 0);
+inline bool WaitsIdle(const PlaneKeys& k, uint32_t u) {
+    const uint16_t flight = k.flight[u];
+    return k.timer[u] == 0 && !TimedGroundStatus(k.status[u]) &&
+           (flight >= kFlightSlots || gFlight[flight].planeType <= 0);
 }
 
 // The whole work of a tick on one plane that may act.
@@ -294,11 +295,12 @@ void DeliverReport(uint16_t* report) {
 int32_t FreeReservePlane(int32_t group) {
     const Group& g = gGroup[group];
     const int32_t listed = std::min<int32_t>(g.planeCount, kGroupPlaneIndexSize - 1);
+    const PlaneKeys& keys = LivePlaneKeys();
     for (int32_t n = 0; n < listed; ++n) {
         const uint32_t k = gGroupPlaneIndex[group][n];
         if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
-        const Plane& p = gPlane[k];
-        if (p.group == group && p.pilot < 0 && p.status == PLANE_RESERVE) return static_cast<int32_t>(k);
+        if (keys.group[k] == group && keys.pilot[k] < 0 && keys.status[k] == PLANE_RESERVE)
+            return static_cast<int32_t>(k);
     }
     return -1;
 }
@@ -383,16 +385,17 @@ void TakeOffAndLand(int32_t minutes) {
     // The input is polled at the first slot of every stride, as PlanePollDue asks.
     for (uint32_t block = 0; block < planes; block += kPlanePollStride) {
         PollInputTick();
+        // The compact copy follows every write of a plane's tick, so it is read as the records stand.
+        const PlaneKeys& k = LivePlaneKeys();
         const uint32_t end = std::min(planes, block + kPlanePollStride);
         for (uint32_t u = block; u < end; ++u) {
-            const Plane& p = gPlane[u];
             // An idle plane's timer and status stay as they are: it is only counted.
-            if (!WaitsIdle(p)) {
+            if (!WaitsIdle(k, u)) {
                 PlaneTick(static_cast<int32_t>(u), minutes);
                 continue;
             }
-            const int32_t group = p.group;
-            if (group >= 1 && group < kGroupSlots) TallyPlaneOf(group, p.status, u);
+            const int32_t group = k.group[u];
+            if (group >= 1 && group < kGroupSlots) TallyPlaneOf(group, k.status[u], u);
         }
     }
     RecountPilots();
@@ -539,9 +542,10 @@ void IntruderAttackOnLanding(int32_t plane) {
         // Slots from the table's top up are blank: no plane there flies in the intruder.
         // Only a burst of fire can change the table; the top is read again after one.
         int32_t top = static_cast<int32_t>(PlaneTableTop());
+        const PlaneKeys& keys = LivePlaneKeys();
         for (int32_t k = 1; k < top && landing.status != PLANE_FREE; ++k) {
+            if (keys.flight[k] != i || keys.status[k] == PLANE_FREE) continue;
             Plane& attacker = gPlane[k];
-            if (attacker.flight != i || attacker.status == PLANE_FREE) continue;
             const PlaneType* at = TypeOf(attacker.planeType);
             const int32_t chance = Random(500);
             const int32_t skill =

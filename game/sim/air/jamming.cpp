@@ -68,18 +68,11 @@ void ApplyJamming() {
         for (int32_t s = 0; s < 10; ++s)
             if (DeviceKindOf(p.devices[s]) == DEV_JAMMING) JammerEffect(p.flight, p.devices[s]);
     };
-    // Most planes are on the ground: four are passed over with one test.
-    uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const Plane* p = gPlane + i;
-        if ((p[0].status != PLANE_FLYING) & (p[1].status != PLANE_FLYING) & (p[2].status != PLANE_FLYING) &
-            (p[3].status != PLANE_FLYING))
-            continue;
-        for (int32_t k = 0; k < 4; ++k)
-            jam(p[k]);
-    }
-    for (; i < n; ++i)
-        jam(gPlane[i]);
+    // Most planes are on the ground: the compact copy of the statuses passes over them. A jammer
+    // changes no plane.
+    const uint8_t* status = LivePlaneKeys().status;
+    for (uint32_t i = 0; i < n; ++i)
+        if (status[i] == PLANE_FLYING) jam(gPlane[i]);
 }
 
 void JammerEffect(int32_t flight, int32_t device) {
