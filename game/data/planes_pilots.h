@@ -160,10 +160,22 @@ struct PlaneKeys {
     int16_t group[kPlaneSlots];
     uint8_t status[kPlaneSlots];
     uint16_t timer[kPlaneSlots];
+    // The unit (low 16 bits), the status (next 8) and the kPlaneTimerRuns, kPlaneFlightSlot and
+    // kPlaneFlightZero marks in one word: neighbours with equal words wait alike.
+    uint32_t walk[kPlaneSlots];
 };
+constexpr uint32_t kPlaneTimerRuns = 1u << 24;
+// A flight link from 1 below the flight table's size.
+constexpr uint32_t kPlaneFlightSlot = 1u << 25;
+constexpr uint32_t kPlaneFlightZero = 1u << 26;
+extern PlaneKeys gPlaneKeys;
+void BuildPlaneKeys();
 // The copy of gPlane (which must not be null), built afresh when gPlane is
 // not the table it mirrors or the copy was forgotten.
-const PlaneKeys& LivePlaneKeys();
+inline const PlaneKeys& LivePlaneKeys() {
+    if (gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) BuildPlaneKeys();
+    return gPlaneKeys;
+}
 // A plane in a unit's hands: past maintenance, of a type and with a pilot.
 inline bool PlaneOnHand(int32_t status, int32_t type, int32_t pilot) {
     return status > PLANE_MAINTENANCE && type > 0 && pilot >= 1;

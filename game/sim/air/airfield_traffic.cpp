@@ -216,6 +216,20 @@ inline __attribute__((always_inline)) void TallyPlaneOf(int32_t group, int32_t s
     }
 }
 
+// Counts the planes first..first+n-1 of one unit and status, as n calls of TallyPlaneOf would.
+void TallyPlaneRun(int32_t group, int32_t status, uint32_t first, uint32_t n) {
+    Group& g = gGroup[group];
+    uint8_t count = g.planeCount;
+    for (uint32_t i = 0; i < n; ++i) {
+        count = static_cast<uint8_t>(count + 1);
+        if (count != 0 && count < kGroupPlaneIndexSize) gGroupPlaneIndex[group][count - 1] = first + i;
+    }
+    g.planeCount = count;
+    const int32_t slot = PlanesByStatusSlot(status);
+    if (slot >= 0)
+        g.planesByStatus[slot] = static_cast<uint8_t>(std::min<uint32_t>(255, g.planesByStatus[slot] + n));
+}
+
 void TallyPlane(int32_t plane) {
     const Plane& p = gPlane[plane];
     if (p.group < 1 || !IsGroupIndex(p.group)) return;
@@ -388,14 +402,23 @@ void TakeOffAndLand(int32_t minutes) {
         // The compact copy follows every write of a plane's tick, so it is read as the records stand.
         const PlaneKeys& k = LivePlaneKeys();
         const uint32_t end = std::min(planes, block + kPlanePollStride);
-        for (uint32_t u = block; u < end; ++u) {
+        for (uint32_t u = block; u < end;) {
             // An idle plane's timer and status stay as they are: it is only counted.
             if (!WaitsIdle(k, u)) {
                 PlaneTick(static_cast<int32_t>(u), minutes);
+                ++u;
                 continue;
             }
+            // The neighbours of the same unit and status, with no timer and no flight link or the
+            // same link to slot 0, are idle too; counting them changes nothing else.
+            const uint32_t word = k.walk[u];
+            uint32_t next = u + 1;
+            if ((word & (kPlaneTimerRuns | kPlaneFlightSlot)) == 0)
+                while (next < end && k.walk[next] == word)
+                    ++next;
             const int32_t group = k.group[u];
-            if (group >= 1 && group < kGroupSlots) TallyPlaneOf(group, k.status[u], u);
+            if (group >= 1 && group < kGroupSlots) TallyPlaneRun(group, k.status[u], u, next - u);
+            u = next;
         }
     }
     RecountPilots();

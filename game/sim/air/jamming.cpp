@@ -1,6 +1,7 @@
 #include "game/sim/air/jamming.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -70,9 +71,13 @@ void ApplyJamming() {
     };
     // Most planes are on the ground: the compact copy of the statuses passes over them. A jammer
     // changes no plane.
-    const uint8_t* status = LivePlaneKeys().status;
-    for (uint32_t i = 0; i < n; ++i)
-        if (status[i] == PLANE_FLYING) jam(gPlane[i]);
+    const uint8_t* const status = LivePlaneKeys().status;
+    const uint8_t* const stop = status + n;
+    for (const uint8_t* at = status; at < stop; ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, PLANE_FLYING, static_cast<size_t>(stop - at)));
+        if (at == nullptr) break;
+        jam(gPlane[at - status]);
+    }
 }
 
 void JammerEffect(int32_t flight, int32_t device) {
