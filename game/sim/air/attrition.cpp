@@ -1,7 +1,6 @@
 #include "game/sim/air/attrition.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
@@ -194,19 +193,6 @@ void WaitingPlaneMinute(int32_t group, int32_t pilotIndex) {
     AddPilotFatigue(pilotIndex, 0);
 }
 
-// Whether any of the eight bytes equals the value.
-inline bool HasByte(uint64_t w, uint8_t v) {
-    const uint64_t x = w ^ (0x0101010101010101ull * v);
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
-}
-
-// Whether any of the eight statuses is ready, assigned or flying.
-inline bool WaitsOrFlies(const uint8_t* status) {
-    uint64_t w;
-    std::memcpy(&w, status, sizeof w);
-    return HasByte(w, PLANE_READY) || HasByte(w, PLANE_ASSIGNED) || HasByte(w, PLANE_FLYING);
-}
-
 } // namespace
 
 int32_t TickStepFactor() {
@@ -229,10 +215,6 @@ void AirborneMinute() {
         // The compact copy follows every write of a plane's minute; most planes are passed over on it.
         const PlaneKeys& k = LivePlaneKeys();
         for (uint32_t i = block; i < end; ++i) {
-            // Eight planes that neither wait ready nor fly are passed over with one test.
-            while (i + 8 <= end && !WaitsOrFlies(k.status + i))
-                i += 8;
-            if (i >= end) break;
             const uint8_t status = k.status[i];
             // Ready and assigned are neighbours: one unsigned test takes both.
             static_assert(PLANE_ASSIGNED == PLANE_READY + 1);
