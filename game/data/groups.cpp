@@ -50,8 +50,9 @@ const std::vector<uint32_t>* GroupPlaneList(int32_t group) {
     if (!gGroupPlaneLists.InScope() || gPlane == nullptr || group < 1 || group >= kGroupSlots) return nullptr;
     return &gGroupPlaneLists.List(group, [](auto add) {
         const uint32_t top = PlaneTableTop();
+        const int16_t* unit = LivePlaneKeys().group;
         for (uint32_t i = 0; i < top; ++i)
-            if (gPlane[i].group >= 1) add(gPlane[i].group, i);
+            if (unit[i] >= 1) add(unit[i], i);
     });
 }
 
@@ -134,9 +135,9 @@ void TallyGroupPlanes(int32_t group) {
         }
         return;
     }
+    const int16_t* unit = LivePlaneKeys().group;
     for (int32_t i = 0; i < end; ++i) {
-        const Plane& plane = gPlane[i];
-        if (plane.group < 0 || (group != -1 && plane.group != group) || !IsGroupIndex(plane.group)) continue;
+        if (unit[i] < 0 || (group != -1 && unit[i] != group) || !IsGroupIndex(unit[i])) continue;
         CountUnitPlane(i);
     }
     if (group == -1) NotePlaneBlanksMarked(PlaneTableTop());

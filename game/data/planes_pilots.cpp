@@ -191,7 +191,133 @@ int32_t FlightOfPlane(const Plane& p) {
     return p.flight;
 }
 
+// The planes on hand by unit.
+int32_t gOnHand[kGroupSlots];
+uint32_t gOnHandEnd;
+
+// The unit whose on-hand count holds the slot's plane, or -1.
+int32_t OnHandGroup(uint32_t slot) {
+    const int32_t g = gPlaneKeys.group[slot];
+    if (g < 0 || g >= kGroupSlots) return -1;
+    return PlaneOnHand(gPlaneKeys.status[slot], gPlaneKeys.planeType[slot], gPlaneKeys.pilot[slot]) ? g : -1;
+}
+
+uint32_t WalkWord(uint32_t slot) {
+    const uint32_t flight = gPlaneKeys.flight[slot];
+    uint32_t w =
+        static_cast<uint16_t>(gPlaneKeys.group[slot]) | static_cast<uint32_t>(gPlaneKeys.status[slot]) << 16;
+    if (gPlaneKeys.timer[slot] != 0) w |= kPlaneTimerRuns;
+    if (flight == 0) w |= kPlaneFlightZero;
+    if (flight >= 1 && flight < static_cast<uint32_t>(kFlightSlots)) w |= kPlaneFlightSlot;
+    return w;
+}
+
 } // namespace
+
+PlaneKeys gPlaneKeys;
+
+void BuildPlaneKeys() {
+    std::memset(gOnHand, 0, sizeof gOnHand);
+    gOnHandEnd = 0;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        const Plane& p = gPlane[i];
+        gPlaneKeys.planeType[i] = p.planeType;
+        gPlaneKeys.pilot[i] = p.pilot;
+        gPlaneKeys.flight[i] = p.flight;
+        gPlaneKeys.group[i] = p.group;
+        gPlaneKeys.status[i] = p.status;
+        gPlaneKeys.timer[i] = p.timer;
+        gPlaneKeys.walk[i] = WalkWord(i);
+        if (const int32_t g = OnHandGroup(i); g >= 0) {
+            ++gOnHand[g];
+            gOnHandEnd = i + 1;
+        }
+    }
+    gPlaneKeysBase = reinterpret_cast<uintptr_t>(gPlane);
+}
+
+uintptr_t gPlaneKeysBase;
+
+void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
+    switch (key) {
+    case PlaneKey::kFlight:
+        gPlaneKeys.flight[slot] = static_cast<uint16_t>(value);
+        gPlaneKeys.walk[slot] = WalkWord(slot);
+        return;
+    case PlaneKey::kTimer:
+        gPlaneKeys.timer[slot] = static_cast<uint16_t>(value);
+        gPlaneKeys.walk[slot] = WalkWord(slot);
+        return;
+    default:
+        break;
+    }
+    const int32_t before = OnHandGroup(slot);
+    switch (key) {
+    case PlaneKey::kType:
+        gPlaneKeys.planeType[slot] = static_cast<int16_t>(value);
+        break;
+    case PlaneKey::kPilot:
+        gPlaneKeys.pilot[slot] = value;
+        break;
+    case PlaneKey::kGroup:
+        gPlaneKeys.group[slot] = static_cast<int16_t>(value);
+        break;
+    default:
+        gPlaneKeys.status[slot] = static_cast<uint8_t>(value);
+        break;
+    }
+    gPlaneKeys.walk[slot] = WalkWord(slot);
+    const int32_t after = OnHandGroup(slot);
+    if (before == after) return;
+    if (before >= 0) --gOnHand[before];
+    if (after >= 0) {
+        ++gOnHand[after];
+        gOnHandEnd = std::max(gOnHandEnd, slot + 1);
+    }
+}
+
+int32_t PlanesOnHandOfGroup(int32_t group) {
+    if (gPlane == nullptr || group < 0 || group >= kGroupSlots) return 0;
+    LivePlaneKeys();
+    return gOnHand[group];
+}
+
+uint32_t PlanesOnHandEnd() {
+    if (gPlane == nullptr) return 0;
+    LivePlaneKeys();
+    return gOnHandEnd;
+}
+
+int32_t FindPlaneKeyMismatch(const char** field) {
+    *field = nullptr;
+    if (gPlane == nullptr || gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) return -1;
+    static int32_t counted[kGroupSlots];
+    std::memset(counted, 0, sizeof counted);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
+        const Plane& p = gPlane[i];
+        if (gPlaneKeys.planeType[i] != p.planeType) *field = "copied type equals the record's";
+        if (gPlaneKeys.pilot[i] != p.pilot) *field = "copied pilot equals the record's";
+        if (gPlaneKeys.flight[i] != p.flight) *field = "copied flight equals the record's";
+        if (gPlaneKeys.group[i] != p.group) *field = "copied unit equals the record's";
+        if (gPlaneKeys.status[i] != p.status) *field = "copied status equals the record's";
+        if (gPlaneKeys.timer[i] != p.timer) *field = "copied timer equals the record's";
+        if (*field == nullptr && gPlaneKeys.walk[i] != WalkWord(i)) *field = "walk word follows the copy";
+        if (*field != nullptr) return static_cast<int32_t>(i);
+        if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
+            ++counted[p.group];
+            if (i >= gOnHandEnd) {
+                *field = "planes on hand lie below the kept end";
+                return static_cast<int32_t>(i);
+            }
+        }
+    }
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (counted[g] != gOnHand[g]) {
+            *field = "kept on-hand count of the unit equals a recount";
+            return g;
+        }
+    return -1;
+}
 
 void SetFateDate(Pilot& p) {
     p.fateDay = static_cast<uint8_t>(gDayOfMonth);
@@ -272,6 +398,7 @@ void NotePlaneBlanksMarked(uint32_t from) {
 }
 
 void ForgetPlaneTableTops() {
+    gPlaneKeysBase = 0;
     gPlaneTop.Forget();
     gPilotTop.Forget();
     gPilotGroups.built = false;

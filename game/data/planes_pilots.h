@@ -31,19 +31,78 @@ enum PilotStatus : uint8_t {
     PILOT_KILLED = 4,
 };
 
+// The plane fields that the passes over the whole table read are kept in a
+// compact copy beside the live table (PlaneKeys): each such field reports its
+// writes. A write through any assignment of the field (a plain, compound or
+// copy assignment, or the whole record's) keeps the copy; a table written as
+// bytes (a load, a reset, a fixture) must be followed by ForgetTableCaches.
+enum class PlaneKey : uint8_t { kType, kPilot, kFlight, kGroup, kStatus, kTimer };
+
+constexpr uintptr_t kPlaneRecordSize = 84;
+// The address of the table the copy mirrors; 0 while the copy is forgotten.
+extern uintptr_t gPlaneKeysBase;
+// A write of a key field of the mirrored table's slot.
+void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value);
+
+template <typename T, PlaneKey K> class PlaneField {
+  public:
+    PlaneField() = default;
+    constexpr PlaneField(T v) : v_(v) {}
+    PlaneField(const PlaneField&) = default;
+    PlaneField& operator=(const PlaneField& o) {
+        Set(o.v_);
+        return *this;
+    }
+    PlaneField& operator=(T v) {
+        Set(v);
+        return *this;
+    }
+    constexpr operator T() const { return v_; }
+    PlaneField& operator+=(int64_t d) {
+        Set(static_cast<T>(v_ + d));
+        return *this;
+    }
+    PlaneField& operator-=(int64_t d) {
+        Set(static_cast<T>(v_ - d));
+        return *this;
+    }
+    PlaneField& operator++() { return *this += 1; }
+    PlaneField& operator--() { return *this -= 1; }
+    T operator++(int) {
+        const T old = v_;
+        *this += 1;
+        return old;
+    }
+    T operator--(int) {
+        const T old = v_;
+        *this -= 1;
+        return old;
+    }
+
+  private:
+    void Set(T v) {
+        v_ = v;
+        // Copies on the stack and other tables lie outside the range.
+        const uintptr_t at = reinterpret_cast<uintptr_t>(this) - gPlaneKeysBase;
+        if (at < static_cast<uintptr_t>(kPlaneSlots) * kPlaneRecordSize)
+            NotePlaneKey(static_cast<uint32_t>(at / kPlaneRecordSize), K, static_cast<int32_t>(v));
+    }
+    T v_;
+};
+
 struct Plane {
-    int16_t planeType;
-    int32_t pilot;
-    uint16_t flight;
-    int16_t group;
+    PlaneField<int16_t, PlaneKey::kType> planeType;
+    PlaneField<int32_t, PlaneKey::kPilot> pilot;
+    PlaneField<uint16_t, PlaneKey::kFlight> flight;
+    PlaneField<int16_t, PlaneKey::kGroup> group;
     uint16_t devices[10];
     uint8_t deviceCounts[10];
     uint8_t mountPosition[10];
     int32_t fuel;
     int32_t extraFuel;
-    uint8_t status;
+    PlaneField<uint8_t, PlaneKey::kStatus> status;
     uint8_t damage;
-    uint16_t timer;
+    PlaneField<uint16_t, PlaneKey::kTimer> timer;
     int32_t lastAttacker;
     uint16_t coned;
     uint8_t engaged;
@@ -51,7 +110,9 @@ struct Plane {
     uint8_t reserved[10];
 };
 static_assert(offsetof(Plane, fuel) == 52 && offsetof(Plane, nextPlane) == 72);
-static_assert(sizeof(Plane) == 84);
+static_assert(offsetof(Plane, pilot) == 4 && offsetof(Plane, group) == 10 && offsetof(Plane, status) == 60 &&
+              offsetof(Plane, timer) == 62);
+static_assert(sizeof(Plane) == kPlaneRecordSize && alignof(Plane) == 4);
 
 struct Pilot {
     char name[20];
@@ -90,6 +151,42 @@ extern uint32_t gPilotCount;
 extern uint16_t gSurnameUse[1800];
 extern uint32_t gKillReportPilot;
 extern uint32_t gFateReportPilot;
+
+// The compact copy of the live table's key fields, slot by slot.
+struct PlaneKeys {
+    int16_t planeType[kPlaneSlots];
+    int32_t pilot[kPlaneSlots];
+    uint16_t flight[kPlaneSlots];
+    int16_t group[kPlaneSlots];
+    uint8_t status[kPlaneSlots];
+    uint16_t timer[kPlaneSlots];
+    // The unit (low 16 bits), the status (next 8) and the kPlaneTimerRuns, kPlaneFlightSlot and
+    // kPlaneFlightZero marks in one word: neighbours with equal words wait alike.
+    uint32_t walk[kPlaneSlots];
+};
+constexpr uint32_t kPlaneTimerRuns = 1u << 24;
+// A flight link from 1 below the flight table's size.
+constexpr uint32_t kPlaneFlightSlot = 1u << 25;
+constexpr uint32_t kPlaneFlightZero = 1u << 26;
+extern PlaneKeys gPlaneKeys;
+void BuildPlaneKeys();
+// The copy of gPlane (which must not be null), built afresh when gPlane is
+// not the table it mirrors or the copy was forgotten.
+inline const PlaneKeys& LivePlaneKeys() {
+    if (gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) BuildPlaneKeys();
+    return gPlaneKeys;
+}
+// A plane in a unit's hands: past maintenance, of a type and with a pilot.
+inline bool PlaneOnHand(int32_t status, int32_t type, int32_t pilot) {
+    return status > PLANE_MAINTENANCE && type > 0 && pilot >= 1;
+}
+// The planes on hand among the live table's slots whose unit is the group (0..1999).
+int32_t PlanesOnHandOfGroup(int32_t group);
+// No slot from this one up has held a plane on hand since the copy was built.
+uint32_t PlanesOnHandEnd();
+// The first slot where the copy differs from the live table (or its on-hand
+// counts from a recount), with the field; -1 when it matches.
+int32_t FindPlaneKeyMismatch(const char** field);
 
 inline bool IsPlaneIndex(int64_t i) {
     return i >= 0 && i < kPlaneSlots;

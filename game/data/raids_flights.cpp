@@ -86,8 +86,9 @@ const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
     return &gFlightPlaneLists.List(flight, [](auto add) {
         // Slots above the table's top are blank: their flight is 0.
         const uint32_t top = PlaneTableTop();
+        const uint16_t* flights = LivePlaneKeys().flight;
         for (uint32_t i = 1; i < top; ++i)
-            if (gPlane[i].flight >= 1) add(gPlane[i].flight, i);
+            if (flights[i] >= 1) add(flights[i], i);
     });
 }
 

@@ -209,5 +209,16 @@ TableView LiveTableView() {
 }
 
 TableFault CheckTables(const TableView& view) {
-    return Checker(view).Run();
+    TableFault fault = Checker(view).Run();
+    if (fault || view.planes != gPlane) return fault;
+    // The compact copy kept beside the live plane table.
+    const char* field = nullptr;
+    const int32_t at = FindPlaneKeyMismatch(&field);
+    if (at >= 0) {
+        fault.table = "plane copy";
+        fault.record = at;
+        fault.rule = field;
+        fault.value = 0;
+    }
+    return fault;
 }

@@ -1,5 +1,7 @@
 #include "game/sim/score.h"
 
+#include <algorithm>
+
 #include "app/trace_stack.h"
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
@@ -30,7 +32,7 @@ int32_t TypeClass(int32_t type) {
 }
 
 bool OnHand(const Plane& p) {
-    return p.status > 4 && p.planeType > 0 && p.pilot >= 1;
+    return PlaneOnHand(p.status, p.planeType, p.pilot);
 }
 
 int32_t PlaneSide(const Plane& p) {
@@ -39,18 +41,27 @@ int32_t PlaneSide(const Plane& p) {
 
 struct PlanesOnHandBySide {
     int32_t attacker = 0, defender = 0;
+    void Add(int32_t side, int32_t n) {
+        if (side == 0) attacker += n;
+        if (side == 1) defender += n;
+    }
 };
 
+// Slots 1 up to the plane count: the kept counts of every unit's planes on hand, less those in the
+// slots outside.
 PlanesOnHandBySide CountPlanesOnHand() {
     PlanesOnHandBySide n;
     if (!gPlane) return n;
-    for (uint32_t i = 1; i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i) {
-        const Plane& p = gPlane[i];
-        if (!OnHand(p)) continue;
-        const int32_t side = PlaneSide(p);
-        if (side == 0) ++n.attacker;
-        if (side == 1) ++n.defender;
-    }
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        n.Add(gGroup[g].side, PlanesOnHandOfGroup(g));
+    const auto leaveOut = [&n](uint32_t i) {
+        if (OnHand(gPlane[i])) n.Add(PlaneSide(gPlane[i]), -1);
+    };
+    leaveOut(0);
+    // Above the count only planes given slots since the last recount can be on hand.
+    const uint32_t end = PlanesOnHandEnd();
+    for (uint32_t i = std::max<uint32_t>(1, gPlaneCount); i < end; ++i)
+        leaveOut(i);
     return n;
 }
 

@@ -49,7 +49,7 @@ bool ValidPlane(int32_t plane) {
 }
 
 const PlaneType& TypeOfPlane(const Plane& p) {
-    return gPlaneType[IsPlaneTypeIndex(p.planeType) ? p.planeType : 0];
+    return gPlaneType[IsPlaneTypeIndex(p.planeType) ? static_cast<int32_t>(p.planeType) : 0];
 }
 
 Flight* FlightOf(const Plane& p) {

@@ -3,6 +3,7 @@
 #include "game/sim/air/ground_damage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -215,6 +216,20 @@ inline __attribute__((always_inline)) void TallyPlaneOf(int32_t group, int32_t s
     }
 }
 
+// Counts the planes first..first+n-1 of one unit and status, as n calls of TallyPlaneOf would.
+void TallyPlaneRun(int32_t group, int32_t status, uint32_t first, uint32_t n) {
+    Group& g = gGroup[group];
+    uint8_t count = g.planeCount;
+    for (uint32_t i = 0; i < n; ++i) {
+        count = static_cast<uint8_t>(count + 1);
+        if (count != 0 && count < kGroupPlaneIndexSize) gGroupPlaneIndex[group][count - 1] = first + i;
+    }
+    g.planeCount = count;
+    const int32_t slot = PlanesByStatusSlot(status);
+    if (slot >= 0)
+        g.planesByStatus[slot] = static_cast<uint8_t>(std::min<uint32_t>(255, g.planesByStatus[slot] + n));
+}
+
 void TallyPlane(int32_t plane) {
     const Plane& p = gPlane[plane];
     if (p.group < 1 || !IsGroupIndex(p.group)) return;
@@ -222,9 +237,10 @@ void TallyPlane(int32_t plane) {
 }
 
 // Most planes wait outside any flight with no timer running: a tick only counts them.
-inline bool WaitsIdle(const Plane& p) {
-    return p.timer == 0 && !TimedGroundStatus(p.status) &&
-           (p.flight >= kFlightSlots || gFlight[p.flight].planeType <= 0);
+inline bool WaitsIdle(const PlaneKeys& k, uint32_t u) {
+    const uint16_t flight = k.flight[u];
+    return k.timer[u] == 0 && !TimedGroundStatus(k.status[u]) &&
+           (flight >= kFlightSlots || gFlight[flight].planeType <= 0);
 }
 
 // The whole work of a tick on one plane that may act.
@@ -293,11 +309,12 @@ void DeliverReport(uint16_t* report) {
 int32_t FreeReservePlane(int32_t group) {
     const Group& g = gGroup[group];
     const int32_t listed = std::min<int32_t>(g.planeCount, kGroupPlaneIndexSize - 1);
+    const PlaneKeys& keys = LivePlaneKeys();
     for (int32_t n = 0; n < listed; ++n) {
         const uint32_t k = gGroupPlaneIndex[group][n];
         if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
-        const Plane& p = gPlane[k];
-        if (p.group == group && p.pilot < 0 && p.status == PLANE_RESERVE) return static_cast<int32_t>(k);
+        if (keys.group[k] == group && keys.pilot[k] < 0 && keys.status[k] == PLANE_RESERVE)
+            return static_cast<int32_t>(k);
     }
     return -1;
 }
@@ -365,6 +382,14 @@ int32_t RoleReadyLimit(int32_t group) {
 
 void TakeOffAndLand(int32_t minutes) {
     if (gPlane == nullptr) return;
+#if defined(__SANITIZE_ADDRESS__)
+    // The checked build proves the compact plane copy exact at every tick.
+    const char* field = nullptr;
+    if (const int32_t at = FindPlaneKeyMismatch(&field); at >= 0) {
+        std::fprintf(stderr, "plane copy %d: %s\n", at, field);
+        std::abort();
+    }
+#endif
     RecountPlanes();
     for (Group& g : gGroup) {
         std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
@@ -374,16 +399,26 @@ void TakeOffAndLand(int32_t minutes) {
     // The input is polled at the first slot of every stride, as PlanePollDue asks.
     for (uint32_t block = 0; block < planes; block += kPlanePollStride) {
         PollInputTick();
+        // The compact copy follows every write of a plane's tick, so it is read as the records stand.
+        const PlaneKeys& k = LivePlaneKeys();
         const uint32_t end = std::min(planes, block + kPlanePollStride);
-        for (uint32_t u = block; u < end; ++u) {
-            const Plane& p = gPlane[u];
+        for (uint32_t u = block; u < end;) {
             // An idle plane's timer and status stay as they are: it is only counted.
-            if (!WaitsIdle(p)) {
+            if (!WaitsIdle(k, u)) {
                 PlaneTick(static_cast<int32_t>(u), minutes);
+                ++u;
                 continue;
             }
-            const int32_t group = p.group;
-            if (group >= 1 && group < kGroupSlots) TallyPlaneOf(group, p.status, u);
+            // The neighbours of the same unit and status, with no timer and no flight link or the
+            // same link to slot 0, are idle too; counting them changes nothing else.
+            const uint32_t word = k.walk[u];
+            uint32_t next = u + 1;
+            if ((word & (kPlaneTimerRuns | kPlaneFlightSlot)) == 0)
+                while (next < end && k.walk[next] == word)
+                    ++next;
+            const int32_t group = k.group[u];
+            if (group >= 1 && group < kGroupSlots) TallyPlaneRun(group, k.status[u], u, next - u);
+            u = next;
         }
     }
     RecountPilots();
@@ -530,9 +565,10 @@ void IntruderAttackOnLanding(int32_t plane) {
         // Slots from the table's top up are blank: no plane there flies in the intruder.
         // Only a burst of fire can change the table; the top is read again after one.
         int32_t top = static_cast<int32_t>(PlaneTableTop());
+        const PlaneKeys& keys = LivePlaneKeys();
         for (int32_t k = 1; k < top && landing.status != PLANE_FREE; ++k) {
+            if (keys.flight[k] != i || keys.status[k] == PLANE_FREE) continue;
             Plane& attacker = gPlane[k];
-            if (attacker.flight != i || attacker.status == PLANE_FREE) continue;
             const PlaneType* at = TypeOf(attacker.planeType);
             const int32_t chance = Random(500);
             const int32_t skill =

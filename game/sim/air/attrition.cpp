@@ -181,18 +181,16 @@ void PlaneHazards(int32_t index, int32_t zone, int32_t n, int32_t k, int32_t mor
     }
 }
 
-void WaitingPlaneMinute(const Plane& p) {
-    // The plane's own status first: most planes wait in no other state, and their unit's record is then not
-    // read.
-    if (p.status != PLANE_READY && p.status != PLANE_ASSIGNED) return;
-    if (p.group <= 0 || !IsGroupIndex(p.group) || !IsPilotIndex(p.pilot) || gPilot == nullptr) return;
-    const Group& g = gGroup[p.group];
+// A ready or assigned plane of the unit, flown by the pilot.
+void WaitingPlaneMinute(int32_t group, int32_t pilotIndex) {
+    if (group <= 0 || !IsGroupIndex(group) || !IsPilotIndex(pilotIndex) || gPilot == nullptr) return;
+    const Group& g = gGroup[group];
     if (g.planeType < 1 || g.side != 1) return;
-    Pilot& pilot = gPilot[p.pilot];
+    Pilot& pilot = gPilot[pilotIndex];
     if (pilot.status != 1) return;
     pilot.fatiguePoints = static_cast<int16_t>(std::clamp<int32_t>(
         pilot.fatiguePoints + AlertFatigueRate(g.alertType) * gTimeStep, INT16_MIN, INT16_MAX));
-    AddPilotFatigue(p.pilot, 0);
+    AddPilotFatigue(pilotIndex, 0);
 }
 
 } // namespace
@@ -214,14 +212,15 @@ void AirborneMinute() {
         // The slot polled at was counted before the poll: it is worked in any case.
         limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
         uint32_t end = std::min(limit, block + kPlanePollStride);
+        // The compact copy follows every write of a plane's minute; most planes are passed over on it.
+        const PlaneKeys& k = LivePlaneKeys();
         for (uint32_t i = block; i < end; ++i) {
-            const Plane& p = gPlane[i];
-            const uint8_t status = p.status;
+            const uint8_t status = k.status[i];
             // Ready and assigned are neighbours: one unsigned test takes both.
             static_assert(PLANE_ASSIGNED == PLANE_READY + 1);
             if (static_cast<uint8_t>(status - PLANE_READY) <= 1) {
-                WaitingPlaneMinute(p);
-            } else if (status == PLANE_FLYING && p.planeType >= 1 && p.planeType <= 499) {
+                WaitingPlaneMinute(k.group[i], k.pilot[i]);
+            } else if (status == PLANE_FLYING && k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);

@@ -1,6 +1,7 @@
 #include "game/sim/air/jamming.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -68,18 +69,15 @@ void ApplyJamming() {
         for (int32_t s = 0; s < 10; ++s)
             if (DeviceKindOf(p.devices[s]) == DEV_JAMMING) JammerEffect(p.flight, p.devices[s]);
     };
-    // Most planes are on the ground: four are passed over with one test.
-    uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const Plane* p = gPlane + i;
-        if ((p[0].status != PLANE_FLYING) & (p[1].status != PLANE_FLYING) & (p[2].status != PLANE_FLYING) &
-            (p[3].status != PLANE_FLYING))
-            continue;
-        for (int32_t k = 0; k < 4; ++k)
-            jam(p[k]);
+    // Most planes are on the ground: the compact copy of the statuses passes over them. A jammer
+    // changes no plane.
+    const uint8_t* const status = LivePlaneKeys().status;
+    const uint8_t* const stop = status + n;
+    for (const uint8_t* at = status; at < stop; ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, PLANE_FLYING, static_cast<size_t>(stop - at)));
+        if (at == nullptr) break;
+        jam(gPlane[at - status]);
     }
-    for (; i < n; ++i)
-        jam(gPlane[i]);
 }
 
 void JammerEffect(int32_t flight, int32_t device) {

@@ -154,11 +154,13 @@ int32_t BoardPlanes(int32_t n, int32_t raid, int32_t g, int32_t slot, int32_t fo
                           (grp.raidRole[slot] == MISSION_NIGHT_INTRUDER && r.singlePlane != 0);
     int32_t last = 0, launched = 0;
     const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    // The compact copy passes over the other units' planes.
+    const PlaneKeys& k = LivePlaneKeys();
     for (uint32_t u = 1; u < end; ++u) {
-        Plane& p = gPlane[u];
-        if (p.group != g || p.pilot < 0 || !IsPilotIndex(p.pilot) || p.planeType < 1 ||
-            (p.status != PLANE_READY && p.status != PLANE_ASSIGNED))
+        if (k.group[u] != g || k.pilot[u] < 0 || !IsPilotIndex(k.pilot[u]) || k.planeType[u] < 1 ||
+            (k.status[u] != PLANE_READY && k.status[u] != PLANE_ASSIGNED))
             continue;
+        Plane& p = gPlane[u];
         const int32_t i = static_cast<int32_t>(u);
         LoadPlane(p, f, grp, slot, bombs);
         Pilot* pilot = gPilot != nullptr ? &gPilot[p.pilot] : nullptr;

@@ -100,7 +100,9 @@ bool MakeReport(int32_t flight, int32_t place, int32_t word0, double skillBoost,
     Flight& f = gFlight[flight];
     if (f.group < 1 || f.group > 1999 || !IsLocationIndex(place) || !IsPlaneTypeIndex(f.planeType))
         return false;
-    const int32_t pilot = gPlane != nullptr && IsPlaneIndex(f.firstPlane) ? gPlane[f.firstPlane].pilot : -1;
+    const int32_t pilot = gPlane != nullptr && IsPlaneIndex(f.firstPlane)
+                              ? static_cast<int32_t>(gPlane[f.firstPlane].pilot)
+                              : -1;
     int32_t skill = f.bestSkill;
     if (gDaylight < 50 && f.altitude > gDaylight * 500) return false;
     if (gPlaneType[f.planeType].planeClass != CLASS_RECON) skill /= 2;

@@ -30,7 +30,7 @@
 inline void ClearTestRecordTables() {
     static std::vector<Plane> planes(kPlaneSlots);
     static std::vector<Pilot> pilots(kPilotSlots);
-    std::memset(planes.data(), 0, planes.size() * sizeof(Plane));
+    std::memset(static_cast<void*>(planes.data()), 0, planes.size() * sizeof(Plane));
     std::memset(pilots.data(), 0, pilots.size() * sizeof(Pilot));
     gPlane = planes.data();
     gPilot = pilots.data();

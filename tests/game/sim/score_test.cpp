@@ -213,4 +213,60 @@ TEST_F(ScoreTest, GroundWarScenarioCountsAirfieldsTroopsAndUnits) {
     EXPECT_EQ(gDefenderPoints, gScoreTroops + gScoreUnits);
 }
 
+// The on-hand count as a scan of slots 1 up to the plane count reads it.
+void ScanPlanesOnHand(int32_t* attacker, int32_t* defender) {
+    *attacker = *defender = 0;
+    for (uint32_t i = 1; i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i) {
+        const Plane& p = gPlane[i];
+        if (p.status <= PLANE_MAINTENANCE || p.planeType < 1 || p.pilot < 1 || !IsGroupIndex(p.group))
+            continue;
+        if (gGroup[p.group].side == 0) ++*attacker;
+        if (gGroup[p.group].side == 1) ++*defender;
+    }
+}
+
+TEST_F(ScoreTest, ThePlanesOnHandFollowEveryChangeOfAPlaneOrOfAUnitsSide) {
+    gLastDay = 79;
+    gGroup[3].side = 2;
+    PlanesOnHand(1, 6);
+    PlanesOnHand(2, 6);
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int32_t step = 0; step < 400; ++step) {
+        // Slot 0 and slots past the plane count are written too: neither is counted.
+        Plane& p = gPlane[next(16)];
+        switch (next(7)) {
+        case 0:
+            p.status = static_cast<uint8_t>(next(11));
+            break;
+        case 1:
+            p.pilot = static_cast<int32_t>(next(4)) - 1;
+            break;
+        case 2:
+            p.planeType = static_cast<int16_t>(next(3));
+            break;
+        case 3:
+            p.group = static_cast<int16_t>(next(5)) - 1;
+            break;
+        case 4:
+            gGroup[1 + next(3)].side = static_cast<uint16_t>(next(3));
+            break;
+        case 5:
+            p = gPlane[next(16)];
+            break;
+        default:
+            RecountPlanes();
+            break;
+        }
+        AddScore();
+        int32_t attacker = 0, defender = 0;
+        ScanPlanesOnHand(&attacker, &defender);
+        ASSERT_EQ(gAttackerPoints, attacker) << "step " << step;
+        ASSERT_EQ(gDefenderPoints, defender) << "step " << step;
+    }
+}
+
 } // namespace

@@ -1,0 +1,159 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/data/table_check.h"
+#include "record_fixture.h"
+
+namespace {
+
+using PlaneKeysTest = RecordTest;
+
+// The copy of one slot, read field by field.
+struct SlotKeys {
+    int32_t type, pilot, flight, group, status, timer;
+    bool operator==(const SlotKeys&) const = default;
+};
+
+SlotKeys CopyOf(int32_t slot) {
+    const PlaneKeys& k = LivePlaneKeys();
+    return {k.planeType[slot], k.pilot[slot], k.flight[slot], k.group[slot], k.status[slot], k.timer[slot]};
+}
+
+SlotKeys RecordOf(int32_t slot) {
+    const Plane& p = gPlane[slot];
+    return {p.planeType, p.pilot, p.flight, p.group, p.status, p.timer};
+}
+
+void ExpectCopyExact(const std::string& what) {
+    const char* field = nullptr;
+    const int32_t at = FindPlaneKeyMismatch(&field);
+    EXPECT_EQ(at, -1) << what << ": " << (field != nullptr ? field : "");
+}
+
+// Every way the game writes a key field, applied to each of the six fields.
+template <typename Field> void WriteEveryWay(Field Plane::*field, const char* name) {
+    const std::string n = name;
+    Plane& a = gPlane[7];
+    Plane& b = gPlane[8];
+    a.*field = 3;
+    ExpectCopyExact(n + " plain");
+    a.*field += 4;
+    ExpectCopyExact(n + " +=");
+    a.*field -= 2;
+    ExpectCopyExact(n + " -=");
+    ++(a.*field);
+    (a.*field)++;
+    ExpectCopyExact(n + " increments");
+    --(a.*field);
+    (a.*field)--;
+    ExpectCopyExact(n + " decrements");
+    EXPECT_EQ(static_cast<int32_t>(a.*field), 5) << n;
+    b.*field = 9;
+    a.*field = b.*field;
+    ExpectCopyExact(n + " copy of a field");
+    EXPECT_EQ(CopyOf(7), RecordOf(7)) << n;
+
+    // A copy on the stack is not the table: changing it leaves the copy of slot 7 alone.
+    Plane local = a;
+    local.*field = 11;
+    EXPECT_EQ(CopyOf(7), RecordOf(7)) << n;
+    ExpectCopyExact(n + " stack copy");
+    gPlane[9] = local;
+    ExpectCopyExact(n + " whole record");
+    EXPECT_EQ(CopyOf(9), RecordOf(9)) << n;
+    gPlane[9] = Plane{};
+    ExpectCopyExact(n + " blank record");
+
+    // Bytes written straight into the table are seen once the caches are forgotten.
+    Plane bytes = gPlane[8];
+    bytes.*field = 21;
+    std::memcpy(static_cast<void*>(&gPlane[10]), &bytes, sizeof bytes);
+    ForgetTableCaches();
+    EXPECT_EQ(CopyOf(10), RecordOf(10)) << n;
+    ExpectCopyExact(n + " memcpy and forget");
+}
+
+TEST_F(PlaneKeysTest, EveryKindOfWriteOfEachKeyFieldKeepsTheCopyExact) {
+    LivePlaneKeys();
+    WriteEveryWay(&Plane::planeType, "type");
+    WriteEveryWay(&Plane::pilot, "pilot");
+    WriteEveryWay(&Plane::flight, "flight");
+    WriteEveryWay(&Plane::group, "unit");
+    WriteEveryWay(&Plane::status, "status");
+    WriteEveryWay(&Plane::timer, "timer");
+}
+
+TEST_F(PlaneKeysTest, TheCheckFindsBytesWrittenWithoutForgettingAndANewTableIsCopiedAfresh) {
+    gPlane[40].status = PLANE_READY;
+    ASSERT_EQ(CopyOf(40).status, PLANE_READY);
+    // Bytes written behind the copy's back: the check names the slot and the field.
+    const uint8_t flying = PLANE_FLYING;
+    std::memcpy(reinterpret_cast<uint8_t*>(&gPlane[40]) + offsetof(Plane, status), &flying, 1);
+    const char* field = nullptr;
+    EXPECT_EQ(FindPlaneKeyMismatch(&field), 40);
+    EXPECT_STREQ(field, "copied status equals the record's");
+    gDay = 3;
+    gDayOfMonth = 1;
+    gMonth = 1;
+    const TableFault fault = CheckTables(LiveTableView());
+    EXPECT_STREQ(fault.table, "plane copy");
+    EXPECT_EQ(fault.record, 40);
+    ForgetTableCaches();
+    ExpectCopyExact("after forgetting");
+
+    // A test's own table in place of the live one is copied when first read.
+    std::vector<Plane> other(kPlaneSlots);
+    other[5].timer = 77;
+    other[5].group = 12;
+    Plane* const live = gPlane;
+    gPlane = other.data();
+    EXPECT_EQ(CopyOf(5).timer, 77);
+    EXPECT_EQ(CopyOf(5).group, 12);
+    // The live table's writes no longer reach the copy of the other one.
+    live[5].timer = 1;
+    EXPECT_EQ(CopyOf(5).timer, 77);
+    gPlane = live;
+    EXPECT_EQ(CopyOf(5).timer, 1);
+    ExpectCopyExact("back on the live table");
+}
+
+TEST_F(PlaneKeysTest, OnHandCountsFollowEveryFieldThatDecidesThem) {
+    struct Step {
+        const char* what;
+        void (*write)(Plane&);
+        int32_t unit4, unit5;
+    };
+    const Step steps[] = {
+        {"ready with a type and a pilot",
+         [](Plane& p) {
+             p = Plane{};
+             p.status = PLANE_READY;
+             p.planeType = 3;
+             p.pilot = 2;
+             p.group = 4;
+         },
+         1, 0},
+        {"maintenance is not on hand", [](Plane& p) { p.status = PLANE_MAINTENANCE; }, 0, 0},
+        {"fuelling is", [](Plane& p) { p.status = PLANE_FUELLING; }, 1, 0},
+        {"pilot 0 is none", [](Plane& p) { p.pilot = 0; }, 0, 0},
+        {"pilot back", [](Plane& p) { p.pilot = 1; }, 1, 0},
+        {"moved to unit 5", [](Plane& p) { p.group = 5; }, 0, 1},
+        {"no type", [](Plane& p) { p.planeType = 0; }, 0, 0},
+        {"type back", [](Plane& p) { ++p.planeType; }, 0, 1},
+        {"no unit", [](Plane& p) { p.group = -1; }, 0, 0},
+        {"unit back by copy", [](Plane& p) { p.group = gPlane[30].group; }, 0, 1},
+        {"record blanked", [](Plane& p) { p = Plane{}; }, 0, 0},
+    };
+    gPlane[30].group = 5;
+    for (const Step& s : steps) {
+        s.write(gPlane[31]);
+        EXPECT_EQ(PlanesOnHandOfGroup(4), s.unit4) << s.what;
+        EXPECT_EQ(PlanesOnHandOfGroup(5), s.unit5) << s.what;
+        ExpectCopyExact(s.what);
+    }
+    EXPECT_EQ(PlanesOnHandOfGroup(-1), 0);
+    EXPECT_EQ(PlanesOnHandOfGroup(kGroupSlots), 0);
+}
+
+} // namespace
