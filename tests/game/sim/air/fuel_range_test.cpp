@@ -9,7 +9,16 @@
 
 namespace {
 
-class FuelRangeTest : public AirTest {};
+class FuelRangeTest : public AirTest {
+  protected:
+    // An attacker bomber unit (10, type 3) and fighter unit (12, type 4), each at a base of its own.
+    static void BomberAndFighterUnits() {
+        Type(3, CLASS_LEVEL_BOMBER, 300);
+        Type(4, CLASS_FIGHTER, 300);
+        BasedUnit(10, 3, 0, 1, 100, 100);
+        BasedUnit(12, 4, 0, 3, 120, 100);
+    }
+};
 
 struct RangeCase {
     const char* what;
@@ -74,11 +83,8 @@ TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
 }
 
 TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
-    Type(3, CLASS_LEVEL_BOMBER, 300);
-    Type(4, CLASS_FIGHTER, 300);
-    BasedUnit(10, 3, 0, 1, 100, 100);
+    BomberAndFighterUnits();
     BasedUnit(11, 3, 0, 2, 110, 100);
-    BasedUnit(12, 4, 0, 3, 120, 100);
     Raid& r = gRaid[5];
     r.leadGroup = 10;
     r.leadFlight = 5;
@@ -112,10 +118,7 @@ TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
 }
 
 TEST_F(FuelRangeTest, EscortsAloneDoNotKeepARaidFromCompleting) {
-    Type(3, CLASS_LEVEL_BOMBER, 300);
-    Type(4, CLASS_FIGHTER, 300);
-    BasedUnit(10, 3, 0, 1, 100, 100);
-    BasedUnit(12, 4, 0, 3, 120, 100);
+    BomberAndFighterUnits();
     Raid& r = gRaid[5];
     r.leadGroup = 10;
     r.leadFlight = 5;
@@ -171,10 +174,7 @@ TEST_F(FuelRangeTest, ACompletedRaidPhotographsItsTargetUnlessItsLeadWasReconOrO
 // A new lead found from the minute's raid lists, with flights that joined and left the raid after the
 // lists were made, does what the scan of every slot does.
 TEST_F(FuelRangeTest, ANewLeadFromTheRaidListsMatchesAScanOfEverySlot) {
-    Type(3, CLASS_LEVEL_BOMBER, 300);
-    Type(4, CLASS_FIGHTER, 300);
-    BasedUnit(10, 3, 0, 1, 100, 100);
-    BasedUnit(12, 4, 0, 3, 120, 100);
+    BomberAndFighterUnits();
     Raid& r = gRaid[5];
     r.leadGroup = 10;
     r.formUpX = 100;
