@@ -211,7 +211,59 @@ const std::vector<uint16_t>& AirfieldsByX() {
     return list;
 }
 
+// The airfields by block of 64 x 64 cells (places beyond the map in the edge blocks), each block's in
+// the x-sorted index order.
+constexpr int32_t kBlockShift = 6;
+constexpr int32_t kBlocks = 32;
+
+struct AirfieldGrid {
+    int32_t scopes = 0;
+    uint32_t stamp = 0;
+    std::vector<uint16_t> block[kBlocks][kBlocks];
+};
+AirfieldGrid gAirfieldGrid;
+
+int32_t BlockOf(int32_t v) {
+    return std::clamp(v >> kBlockShift, 0, kBlocks - 1);
+}
+
+void BuildAirfieldGrid() {
+    for (auto& column : gAirfieldGrid.block)
+        for (std::vector<uint16_t>& b : column)
+            b.clear();
+    for (const uint16_t i : AirfieldsByX())
+        gAirfieldGrid.block[BlockOf(gLocation[i].x)][BlockOf(gLocationPos[i].y)].push_back(i);
+    gAirfieldGrid.stamp = LocationLayoutStamp();
+}
+
+// Calls fn(i) for each airfield that may lie within the window: x in [x0, x1], y of the shown
+// position in [y0, y1]; fn tests the place itself.
+template <typename Fn> void ForEachAirfieldNear(int32_t x0, int32_t x1, int32_t y0, int32_t y1, Fn fn) {
+    if (gAirfieldGrid.scopes > 0) {
+        if (gAirfieldGrid.stamp != LocationLayoutStamp()) BuildAirfieldGrid();
+        for (int32_t bx = BlockOf(x0); bx <= BlockOf(x1); ++bx)
+            for (int32_t by = BlockOf(y0); by <= BlockOf(y1); ++by)
+                for (const uint16_t i : gAirfieldGrid.block[bx][by])
+                    fn(i);
+        return;
+    }
+    const std::vector<uint16_t>& fields = AirfieldsByX();
+    const auto first =
+        std::partition_point(fields.begin(), fields.end(), [&](uint16_t i) { return gLocation[i].x < x0; });
+    for (auto it = first; it != fields.end() && gLocation[*it].x <= x1; ++it)
+        fn(*it);
+}
+
 } // namespace
+
+AirspaceScope::AirspaceScope() {
+    // Made on first use in the scope: the places may have moved since the last one.
+    if (gAirfieldGrid.scopes++ == 0) gAirfieldGrid.stamp = 0;
+}
+
+AirspaceScope::~AirspaceScope() {
+    --gAirfieldGrid.scopes;
+}
 
 bool IsAttackerAirspace(int32_t x, int32_t y) {
     if (gYear > 42) {
@@ -224,25 +276,33 @@ bool IsAttackerAirspace(int32_t x, int32_t y) {
     }
     const int32_t w = (y < 500 || gYear > 42) ? 150 : 100;
     int32_t nearestOwn = kNoCandidate, nearestEnemy = kNoCandidate;
-    // A minimum of distances over the airfields in the window of columns: the places between them
-    // in the index decide nothing.
-    const std::vector<uint16_t>& fields = AirfieldsByX();
-    const auto first = std::partition_point(fields.begin(), fields.end(),
-                                            [&](uint16_t i) { return gLocation[i].x < x - w; });
-    for (auto it = first; it != fields.end(); ++it) {
-        const uint16_t i = *it;
+    // A minimum of distances over the airfields near the point, so their order decides nothing. The
+    // rounded root grows with the sum of squares: the nearest field of each side is found by its sum
+    // and only that one is rooted. Unset points are off-map, farther than any candidate.
+    if (x < 1 || y < 1) return nearestOwn < 2 * nearestEnemy;
+    constexpr uint32_t kNone = 0xFFFFFFFFu;
+    uint32_t ownSum = kNone, enemySum = kNone;
+    bool own = false, enemy = false;
+    ForEachAirfieldNear(x - w, x + w, y - w, y + w, [&](uint16_t i) {
         const Location& l = gLocation[i];
-        if (l.x > x + w) break;
-        if (!IsAirfieldType(l.type) || l.delay != 0) continue;
+        if (l.x < x - w || l.x > x + w) return;
+        if (!IsAirfieldType(l.type) || l.delay != 0) return;
         const int32_t dy = gLocationPos[i].y - y;
-        if (dy >= w || -dy >= w) continue;
-        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (dy >= w || -dy >= w) return;
+        if (l.x < 1 || l.y < 1) return;
+        const uint32_t ex = static_cast<uint32_t>(x) - static_cast<uint32_t>(l.x);
+        const uint32_t ey = static_cast<uint32_t>(y) - static_cast<uint32_t>(l.y);
+        const uint32_t sum = ex * ex + ey * ey;
         if (l.side == 0) {
-            if (d < nearestOwn) nearestOwn = d;
+            own = true;
+            if (sum < ownSum) ownSum = sum;
         } else if (l.side == 1) {
-            if (d < nearestEnemy) nearestEnemy = d;
+            enemy = true;
+            if (sum < enemySum) enemySum = sum;
         }
-    }
+    });
+    if (own) nearestOwn = std::min(nearestOwn, RootOfSquares(ownSum));
+    if (enemy) nearestEnemy = std::min(nearestEnemy, RootOfSquares(enemySum));
     return nearestOwn < 2 * nearestEnemy;
 }
 

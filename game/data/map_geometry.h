@@ -19,12 +19,15 @@ constexpr int32_t kOffMapDistance = 99999;
 constexpr int32_t kWeatherZones = 6;
 
 // Inline: the movement asks for millions of distances a day.
+// The distance of a sum of squares, rounded; it never falls as the sum grows.
+inline int32_t RootOfSquares(uint32_t sum) {
+    return static_cast<int32_t>(std::sqrt(static_cast<double>(sum)) + 0.5);
+}
 inline int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // The sum of squares wraps in 32 bits and is read unsigned.
     const uint32_t dx = static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
     const uint32_t dy = static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
-    const uint32_t sum = dx * dx + dy * dy;
-    return static_cast<int32_t>(std::sqrt(static_cast<double>(sum)) + 0.5);
+    return RootOfSquares(dx * dx + dy * dy);
 }
 inline int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return kOffMapDistance;
@@ -47,5 +50,15 @@ int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t hq);
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y);
 
 bool IsAttackerAirspace(int32_t x, int32_t y);
+// While one is open, the airspace test finds the airfields near a point from a grid of map blocks,
+// made on first use and again whenever the place layout changes. No place may move while it is open
+// (the move pass moves none); side and delay are read from the places themselves.
+class AirspaceScope {
+  public:
+    AirspaceScope();
+    ~AirspaceScope();
+    AirspaceScope(const AirspaceScope&) = delete;
+    AirspaceScope& operator=(const AirspaceScope&) = delete;
+};
 bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y);
 int32_t GetWeatherZone(int32_t x, int32_t y);

@@ -237,6 +237,18 @@ class SlotWalk {
     const std::vector<uint16_t>* slots_;
     size_t at_ = static_cast<size_t>(-1);
 };
+// Calls fn(i) for each listed slot below end, ascending (every slot below end without a list), until
+// fn returns false. Only for walks that add no slot to the list on the way, or stop when they do; the
+// others take a SlotWalk.
+template <typename Fn> void ForEachListedSlot(const std::vector<uint16_t>* slots, int32_t end, Fn fn) {
+    if (slots == nullptr) {
+        for (int32_t i = 0; i < end; ++i)
+            if (!fn(i)) return;
+        return;
+    }
+    for (const uint16_t i : *slots)
+        if (i >= end || !fn(static_cast<int32_t>(i))) return;
+}
 void CountInterceptors(int32_t flight);
 void ClimbFlight(int32_t flight);
 void CalcFlightSpeed(int32_t flight);

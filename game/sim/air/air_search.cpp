@@ -281,22 +281,22 @@ void AirSearchUnit(int32_t flight) {
     // Off the map every distance is the off-map one: nobody is near.
     if (pos.x < 1 || pos.y < 1) return;
     const int32_t n = static_cast<int32_t>(FlightBound());
-    SlotWalk walk(LiveEnemySlots(gFlightPos[flight].side));
-    for (int32_t i = walk.Next(-1); i < n; i = walk.Next(i)) {
+    // A sighting or detection may add flights; the walk stops there.
+    ForEachListedSlot(LiveEnemySlots(gFlightPos[flight].side), n, [&](int32_t i) {
         // Nothing before the range test below draws or writes, so the far flights are passed over first.
         const FlightPos& ep = gFlightPos[i];
-        if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) continue;
-        if (!IsEnemy(i, flight)) continue;
+        if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) return true;
+        if (!IsEnemy(i, flight)) return true;
         const Flight& e = gFlight[i];
-        if (e.attacksThisMinute >= e.planeCount) continue;
+        if (e.attacksThisMinute >= e.planeCount) return true;
         const PlaneType* et = TypeOf(e);
-        if (et == nullptr) continue;
+        if (et == nullptr) return true;
         Searcher s{i, 0, MapDistance(pos.x, pos.y, gFlightPos[i].x, gFlightPos[i].y), 0};
         const int32_t dz = std::abs(e.altitude - f.altitude);
         s.reach = s.distance + dz / 10000;
         s.closing = e.speed - et->cruiseSpeed + et->speed - 10 * s.distance;
         if (e.detection < 2 && ft != nullptr) s.closing += et->speed - ft->cruiseSpeed;
-        if (s.reach >= 6) continue;
+        if (s.reach >= 6) return true;
         int32_t p = e.firstPlane;
         for (int32_t steps = 0; p >= 1 && p < kPlaneSlots && steps < kPlaneSlots; ++steps) {
             const Plane& plane = gPlane[p];
@@ -315,7 +315,7 @@ void AirSearchUnit(int32_t flight) {
                 seen = seen && Random(100) > cloud;
                 if (seen) {
                     Sighted(flight, s);
-                    return;
+                    return false;
                 }
                 const int32_t a = Random(100);
                 if (a < Random(static_cast<uint32_t>(f.planeCount + skill)) && s.reach < RandomFrom1(6)) {
@@ -326,12 +326,13 @@ void AirSearchUnit(int32_t flight) {
                         if (Random(100) < chance && gDevice[set].range > Random(10) + 10 * s.reach &&
                             gDevice[set].penetration <= f.altitude) {
                             Detected(flight, s, set);
-                            return;
+                            return false;
                         }
                     }
                 }
             }
             p = next;
         }
-    }
+        return true;
+    });
 }

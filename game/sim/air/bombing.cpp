@@ -186,29 +186,30 @@ void BombArea(int32_t flight, int32_t x, int32_t y) {
     const int32_t cloud = PointCloud(x, y, f.altitude);
     int32_t drops = 0, struck = -1;
     const uint32_t bound = gPlaneCount < static_cast<uint32_t>(kPlaneSlots) ? gPlaneCount : kPlaneSlots;
-    for (uint32_t i = 0; i < bound; ++i) {
-        const Plane& p = gPlane[i];
-        if (p.flight != flight || p.status != PLANE_FLYING) continue;
-        int32_t skill = 0, fatigue = 0;
-        if (IsPilotIndex(p.pilot) && gPilot != nullptr) {
-            skill = gPilot[p.pilot].skill;
-            fatigue = gPilot[p.pilot].fatigue;
-        }
-        bool exact = false;
-        if (f.missionType == MISSION_PATHFINDER)
-            exact = Random(100) < skill && Random(200) > fatigue && Random(100) > cloud;
-        if (!exact)
-            exact = Random(25000) > f.altitude && Random(100) < skill && Random(200) > fatigue &&
-                    Random(100) > cloud;
-        int32_t px = x, py = y;
-        if (!exact) {
-            px = x - 1 + Random(3);
-            py = y - 1 + Random(3);
-        }
-        const int32_t l = MarkImpact(static_cast<int32_t>(i), px, py);
-        if (l >= 1 && l < kLocationSlots) struck = l;
-        ++drops;
-    }
+    ForEachFlightPlaneInTableOrder(
+        flight, [&] { return bound; },
+        [&](uint32_t i, const Plane& p) {
+            if (p.status != PLANE_FLYING) return;
+            int32_t skill = 0, fatigue = 0;
+            if (IsPilotIndex(p.pilot) && gPilot != nullptr) {
+                skill = gPilot[p.pilot].skill;
+                fatigue = gPilot[p.pilot].fatigue;
+            }
+            bool exact = false;
+            if (f.missionType == MISSION_PATHFINDER)
+                exact = Random(100) < skill && Random(200) > fatigue && Random(100) > cloud;
+            if (!exact)
+                exact = Random(25000) > f.altitude && Random(100) < skill && Random(200) > fatigue &&
+                        Random(100) > cloud;
+            int32_t px = x, py = y;
+            if (!exact) {
+                px = x - 1 + Random(3);
+                py = y - 1 + Random(3);
+            }
+            const int32_t l = MarkImpact(static_cast<int32_t>(i), px, py);
+            if (l >= 1 && l < kLocationSlots) struck = l;
+            ++drops;
+        });
     if (drops > 0) {
         PlaySoundEffect(35 + Random(5));
         if (drops > 9) PlaySoundEffect(35 + Random(5));

@@ -28,9 +28,10 @@ namespace {
 constexpr int32_t kRadarSite = LOC_RADAR;
 
 ScopedOwnerLists<uint16_t, kRaidSlots> gRaidFlightLists;
+// Of a raid's flights, those with the lead when built and every one noted since.
+ScopedOwnerLists<uint16_t, kRaidSlots> gRaidLeadLists;
 
-// Calls fn(i) for each flight index below end that may be in the raid (from 1), ascending;
-// fn checks the flight's raid.
+// The flight slots that may be in the raid (from 1), ascending.
 const std::vector<uint16_t>& RaidFlights(int32_t raid) {
     return gRaidFlightLists.List(raid, [](auto add) {
         for (int32_t i = 0; i < kFlightSlots; ++i)
@@ -38,13 +39,19 @@ const std::vector<uint16_t>& RaidFlights(int32_t raid) {
     });
 }
 
-template <typename Fn> void ForEachRaidFlightSlot(int32_t raid, uint32_t end, Fn fn) {
-    if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) {
+// Calls fn(i) for each flight index below end that may be in the raid with its lead, ascending; fn
+// checks the flight's raid and lead flag.
+template <typename Fn> void ForEachRaidLeadSlot(int32_t raid, uint32_t end, Fn fn) {
+    if (!gRaidLeadLists.InScope() || raid < 1 || raid >= kRaidSlots) {
         for (uint32_t u = 0; u < end; ++u)
             fn(static_cast<int32_t>(u));
         return;
     }
-    const std::vector<uint16_t>& flights = RaidFlights(raid);
+    const std::vector<uint16_t>& flights = gRaidLeadLists.List(raid, [](auto add) {
+        for (int32_t i = 0; i < kFlightSlots; ++i)
+            if (gFlight[i].raid >= 1 && gFlight[i].withLead == 1)
+                add(gFlight[i].raid, static_cast<uint16_t>(i));
+    });
     for (const uint16_t i : flights) {
         if (i >= end) return;
         fn(static_cast<int32_t>(i));
@@ -162,15 +169,19 @@ void ObserverTry(int32_t flight, int32_t site, int32_t d, LazyCloud& cloud) {
 
 RaidFlightScope::RaidFlightScope() {
     gRaidFlightLists.Open();
+    gRaidLeadLists.Open();
 }
 
 RaidFlightScope::~RaidFlightScope() {
     gRaidFlightLists.Close();
+    gRaidLeadLists.Close();
 }
 
 void NoteFlightRaid(int32_t flight) {
-    if (IsFlightIndex(flight) && gFlight[flight].raid >= 1)
-        gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
+    if (!IsFlightIndex(flight) || gFlight[flight].raid < 1) return;
+    gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
+    // Whether or not it is with the lead yet: the copies set that flag around the note.
+    gRaidLeadLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
 }
 
 const std::vector<uint16_t>* RaidFlightSlots(int32_t raid) {
@@ -277,7 +288,7 @@ void ReportRaidDetection(int32_t raid, int32_t flight) {
         l.plotStrength = 0;
         const uint32_t count =
             gFlightCount < static_cast<uint32_t>(kFlightSlots) ? gFlightCount : kFlightSlots;
-        ForEachRaidFlightSlot(raid, count, [&](int32_t i) {
+        ForEachRaidLeadSlot(raid, count, [&](int32_t i) {
             Flight& o = gFlight[i];
             if (o.raid != raid || o.withLead != 1 || (o.detection == 0 && l.detection == 0)) return;
             l.plotStrength = static_cast<int16_t>(l.plotStrength + o.planeCount);
@@ -295,7 +306,7 @@ void ReportRaidDetection(int32_t raid, int32_t flight) {
         });
         if (l.plotStrength != before) {
             EstimatePlot(lead);
-            ForEachRaidFlightSlot(raid, count, [&](int32_t i) {
+            ForEachRaidLeadSlot(raid, count, [&](int32_t i) {
                 Flight& o = gFlight[i];
                 if (o.raid != raid || o.withLead != 1 || i == lead) return;
                 o.estAltitude = l.estAltitude;

@@ -177,16 +177,16 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     int32_t count = 0;
     bool level = false;
     int32_t nearestBelow = -1, nearestAbove = -1;
-    SlotWalk walk(LiveEnemySlots(pos.side));
-    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i)) {
+    // The walk creates no flight.
+    ForEachListedSlot(LiveEnemySlots(pos.side), kFlightSlots, [&](int32_t i) {
         // The small position records rule out most flights before their own are read.
         FlightPos& cp = gFlightPos[i];
-        if (cp.side == pos.side) continue;
+        if (cp.side == pos.side) return true;
         // A flight off the map or not yet placed is never in reach.
-        if (cp.x < 1 || cp.y < 1) continue;
-        if (std::abs(cp.x - pos.x) >= reach || std::abs(cp.y - pos.y) >= reach) continue;
+        if (cp.x < 1 || cp.y < 1) return true;
+        if (std::abs(cp.x - pos.x) >= reach || std::abs(cp.y - pos.y) >= reach) return true;
         Flight& c = gFlight[i];
-        if (c.planeType < 1 || c.planeCount < 1) continue;
+        if (c.planeType < 1 || c.planeCount < 1) return true;
         if (c.detection < 2) {
             c.detection = 2;
             cp.hidden = 0;
@@ -194,9 +194,9 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
         c.estAltitude = c.altitude;
         const bool above = c.altitude > f.altitude;
         const int32_t diff = std::abs(static_cast<int32_t>(c.altitude) - f.altitude);
-        if (c.altitude > type.maxAltitude) continue;
-        if (above ? diff >= type.climb : diff > 6000) continue;
-        if (above && f.attackDoctrine == 2 && c.planeCount > 1) continue;
+        if (c.altitude > type.maxAltitude) return true;
+        if (above ? diff >= type.climb : diff > 6000) return true;
+        if (above && f.attackDoctrine == 2 && c.planeCount > 1) return true;
 
         const uint16_t cls =
             IsPlaneTypeIndex(c.planeType) ? gPlaneType[c.planeType].planeClass : uint16_t{CLASS_FIGHTER};
@@ -216,7 +216,8 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
         if (diff == 0) level = true;
         int32_t& nearest = above ? nearestAbove : nearestBelow;
         if (nearest < 0 || diff < nearest) nearest = diff;
-    }
+        return true;
+    });
 
     int32_t total = 0;
     for (int32_t k = 0; k < count; ++k) {

@@ -26,6 +26,21 @@ template <typename Fn> void ForEachChainPlane(int32_t flight, Fn fn) {
     }
 }
 
+// Calls fn(i, plane) for each plane of the table whose flight is the flight, in table order from slot 0,
+// while i is below bound() (read before each plane, as a scan of the table reads it); the minute's
+// plane lists spare the scan.
+template <typename Bound, typename Fn>
+void ForEachFlightPlaneInTableOrder(int32_t flight, Bound bound, Fn fn) {
+    if (gPlane == nullptr) return;
+    auto visit = [&](uint32_t i) {
+        if (i >= bound()) return false;
+        Plane& p = gPlane[i];
+        if (p.flight == flight) fn(i, p);
+        return true;
+    };
+    if (visit(0)) ForEachFlightPlaneSlot(flight, static_cast<uint32_t>(kPlaneSlots), visit);
+}
+
 void RelinkFlightPlanes(int32_t flight);
 void RelinkFlightAircraft(int32_t a, int32_t b);
 void ReleaseEmptyFlight(int32_t flight);

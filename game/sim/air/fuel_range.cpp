@@ -11,6 +11,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/courses.h"
+#include "game/sim/air/detection.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
@@ -349,7 +350,9 @@ void CheckRaidLead(int32_t flight) {
 void ReplaceRaidLead(int32_t raid) {
     if (raid < 1 || raid >= kRaidSlots || gRaid[raid].night != 0) return;
     Raid& r = gRaid[raid];
-    for (int32_t i = 0; i < kFlightSlots; ++i) {
+    // The raid's flights in slot order; a flight that joins on the way is met.
+    SlotWalk walk(RaidFlightSlots(raid));
+    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i)) {
         Flight& f = gFlight[i];
         if (f.raid != raid || i == r.leadFlight || f.planeCount < 1) continue;
         if (f.missionType == MISSION_BOMBING && f.taskDone == 0) {
@@ -383,7 +386,8 @@ int32_t NearestBomberFlight(int32_t flight) {
     if (!InUse(flight)) return -1;
     const int32_t raid = gFlight[flight].raid;
     int32_t best = -1, bestDistance = 999;
-    for (int32_t i = 0; i < kFlightSlots; ++i) {
+    SlotWalk walk(RaidFlightSlots(raid));
+    for (int32_t i = walk.Next(-1); i < kFlightSlots; i = walk.Next(i)) {
         const Flight& f = gFlight[i];
         if (f.raid != raid || f.planeCount < 1 || f.planeType < 1 || f.missionType != MISSION_BOMBING)
             continue;

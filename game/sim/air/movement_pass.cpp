@@ -90,6 +90,7 @@ void MoveAll() {
     PushDStack("In MoveAll%4503@");
     const RaidFlightScope raidFlights;
     const LiveFlightScope liveFlights;
+    const AirspaceScope airspace;
     const int32_t n = static_cast<int32_t>(FlightBound());
     SlotWalk granted(LiveFlightSlots());
     for (int32_t i = granted.Next(-1); i < n; i = granted.Next(i)) {

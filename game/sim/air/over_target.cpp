@@ -610,6 +610,7 @@ void CheckInterceptTarget(int32_t flight) {
 }
 
 void ReturnAndInterceptChecks() {
+    const AirspaceScope airspace;
     for (int32_t i = kRaidSlots; i < kFlightSlots; ++i) {
         const Flight& f = gFlight[i];
         if (f.missionType == MISSION_RETURNING && f.planeCount > 0 && f.planeType > 0) ReturnRaidFlight(i);

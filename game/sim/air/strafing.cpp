@@ -10,6 +10,7 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/air/draws.h"
 #include "game/sim/air/bombing.h"
+#include "game/sim/air/flight_services.h"
 #include "game/sim/air/ground_damage.h"
 #include "ui/map/map_effects.h"
 #include "ui/command/sound_effects.h"
@@ -49,11 +50,11 @@ void StrafeAirfield(int32_t flight, int32_t location) {
     f.taskDone = 0;
     int32_t passes = 0;
     bool firstAttack = true;
-    for (uint32_t i = 0; i < gPlaneCount && i < static_cast<uint32_t>(kPlaneSlots); ++i) {
-        Plane& p = gPlane[i];
-        if (p.flight != flight || p.status != PLANE_FLYING) continue;
+    auto bound = [] { return std::min(gPlaneCount, static_cast<uint32_t>(kPlaneSlots)); };
+    ForEachFlightPlaneInTableOrder(flight, bound, [&](uint32_t i, Plane& p) {
+        if (p.status != PLANE_FLYING) return;
         const int32_t r = Random(50);
-        if (r <= RandomOf(passes + 1) || Random(500) <= f.disruption) continue;
+        if (r <= RandomOf(passes + 1) || Random(500) <= f.disruption) return;
         if (firstAttack) PlaySoundEffect(2 + Random(11));
         firstAttack = false;
         p.extraFuel = 0;
@@ -73,8 +74,8 @@ void StrafeAirfield(int32_t flight, int32_t location) {
         else
             AttackAircraftOnGround(location, g.value, nRdy, 2, p.group, p.pilot);
         ++passes;
-        if (!g.bombs) continue;
+        if (!g.bombs) return;
         BombHit(static_cast<int32_t>(i), Random(200) > s ? 10000 : 85000, location);
         ++passes;
-    }
+    });
 }

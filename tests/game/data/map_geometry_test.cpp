@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "game/data/game_random.h"
 #include "record_fixture.h"
@@ -189,7 +191,10 @@ bool AttackerAirspaceByScan(int32_t x, int32_t y) {
     return own < 2 * enemy;
 }
 
-TEST_F(MapGeometryTest, AirspaceFollowsEveryChangeOfThePlaces) {
+// Run with and without the grid of an open airspace scope; the scope stays open through the changes.
+class AirspaceChangesTest : public MapGeometryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
     // A mixed layout: airfields of both sides among other places, several on one column.
     const int16_t types[] = {LOC_PRIMARY_AIRFIELD, LOC_FACTORY, LOC_SECONDARY_AIRFIELD, LOC_AREA, LOC_RADAR};
     for (int32_t i = 1; i <= 120; ++i) {
@@ -198,6 +203,8 @@ TEST_F(MapGeometryTest, AirspaceFollowsEveryChangeOfThePlaces) {
         Place(i, types[i % 5], static_cast<int16_t>(i % 3 == 0 ? 0 : 1), x, y);
     }
     RebuildLocationIndex();
+    std::optional<AirspaceScope> scope;
+    if (GetParam()) scope.emplace();
     auto expectSameEverywhere = [](const char* step) {
         for (int32_t y = 20; y < 1000; y += 45)
             for (int32_t x = 20; x < 800; x += 35)
@@ -231,7 +238,17 @@ TEST_F(MapGeometryTest, AirspaceFollowsEveryChangeOfThePlaces) {
     gLocation[15].x = gLocationPos[15].x = 41;
     RebuildLocationIndex();
     expectSameEverywhere("moved");
+    // Beyond the map's blocks and off it: the edge blocks hold them.
+    gLocation[20].x = gLocationPos[20].x = 2300;
+    gLocation[20].y = gLocationPos[20].y = 2200;
+    gLocation[25].y = gLocationPos[25].y = -30;
+    RebuildLocationIndex();
+    ForgetLocationLayout();
+    for (const auto& [x, y] : {std::pair{2250, 2150}, {2190, 2100}, {30, 1}, {100, 60}, {0, 100}, {100, 0}})
+        EXPECT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << x << "," << y;
 }
+
+INSTANTIATE_TEST_SUITE_P(GridOrIndex, AirspaceChangesTest, ::testing::Bool());
 
 TEST_F(MapGeometryTest, From43FixedRegionsAnswerFirst) {
     gYear = 43;

@@ -256,6 +256,17 @@ TEST_F(DetectionTest, RaidPlotInsideTheMinuteFollowsFlightsJoiningAndLeaving) {
     ReportRaidDetection(1, 1);
     EXPECT_EQ(lead.plotStrength, 17);
 
+    // A flight told of its raid before it is put with the lead, as a launch does, counts once it is.
+    Flight& late = member(205, 2);
+    late.withLead = 0;
+    NoteFlightRaid(205);
+    late.withLead = 1;
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 19);
+    late.withLead = 0; // falls behind
+    ReportRaidDetection(1, 1);
+    EXPECT_EQ(lead.plotStrength, 17);
+
     ForEachChainPlane(201, [](int32_t, Plane& p) { p.engaged = 1; });
     gPlane[escort.firstPlane].engaged = 0; // the split copies the flight with its raid
     gPlane[gPlane[escort.firstPlane].nextPlane].engaged = 0;

@@ -82,6 +82,42 @@ TEST_F(ServiceTest, RelinkInsideTheMinuteFollowsPlanesThatChangedFlight) {
     EXPECT_EQ(gFlight[201].planeCount, 2);
 }
 
+// The table-order walk of a flight's planes meets what a scan of the table from slot 0 meets, in and
+// out of the minute's lists, and stops where the bound read before each plane says.
+TEST_F(ServiceTest, TableOrderWalkMeetsWhatAScanMeets) {
+    Fly(201, 1, 100, 100, 0, 3);
+    Fly(202, 1, 100, 100, 0, 2);
+    const std::vector<int32_t> a = Chain(201), b = Chain(202);
+    auto scanned = [](int32_t flight) {
+        std::vector<uint32_t> v;
+        for (uint32_t i = 0; i < gPlaneCount; ++i)
+            if (gPlane[i].flight == flight) v.push_back(i);
+        return v;
+    };
+    auto walked = [](int32_t flight, uint32_t stopAfter = 0) {
+        std::vector<uint32_t> v;
+        uint32_t bound = gPlaneCount;
+        ForEachFlightPlaneInTableOrder(
+            flight, [&] { return bound; },
+            [&](uint32_t i, Plane&) {
+                v.push_back(i);
+                if (v.size() == stopAfter) bound = i + 1;
+            });
+        return v;
+    };
+    gPlane[0].flight = 201; // slot 0 is read like any other
+    EXPECT_EQ(walked(201), scanned(201));
+    const FlightPlaneScope scope;
+    ASSERT_NE(FlightPlaneList(201), nullptr);
+    gPlane[b[1]].flight = 201;
+    NotePlaneFlight(b[1]);
+    gPlane[a[1]].flight = 202;
+    NotePlaneFlight(a[1]);
+    EXPECT_EQ(walked(201), scanned(201));
+    EXPECT_EQ(walked(202), scanned(202));
+    EXPECT_EQ(walked(201, 2), (std::vector<uint32_t>{0, static_cast<uint32_t>(a[0])}));
+}
+
 TEST_F(ServiceTest, EmptyFlightIsReleased) {
     Flight& f = Fly(201, 1, 100, 100, 0, 2);
     ReleaseEmptyFlight(201);

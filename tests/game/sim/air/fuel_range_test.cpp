@@ -2,9 +2,23 @@
 #include "air_fixture.h"
 #include "game/sim/air/fuel_range.h"
 
+#include <cstring>
+#include <vector>
+
+#include "game/sim/air/detection.h"
+
 namespace {
 
-class FuelRangeTest : public AirTest {};
+class FuelRangeTest : public AirTest {
+  protected:
+    // An attacker bomber unit (10, type 3) and fighter unit (12, type 4), each at a base of its own.
+    static void BomberAndFighterUnits() {
+        Type(3, CLASS_LEVEL_BOMBER, 300);
+        Type(4, CLASS_FIGHTER, 300);
+        BasedUnit(10, 3, 0, 1, 100, 100);
+        BasedUnit(12, 4, 0, 3, 120, 100);
+    }
+};
 
 struct RangeCase {
     const char* what;
@@ -69,11 +83,8 @@ TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
 }
 
 TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
-    Type(3, CLASS_LEVEL_BOMBER, 300);
-    Type(4, CLASS_FIGHTER, 300);
-    BasedUnit(10, 3, 0, 1, 100, 100);
+    BomberAndFighterUnits();
     BasedUnit(11, 3, 0, 2, 110, 100);
-    BasedUnit(12, 4, 0, 3, 120, 100);
     Raid& r = gRaid[5];
     r.leadGroup = 10;
     r.leadFlight = 5;
@@ -107,10 +118,7 @@ TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
 }
 
 TEST_F(FuelRangeTest, EscortsAloneDoNotKeepARaidFromCompleting) {
-    Type(3, CLASS_LEVEL_BOMBER, 300);
-    Type(4, CLASS_FIGHTER, 300);
-    BasedUnit(10, 3, 0, 1, 100, 100);
-    BasedUnit(12, 4, 0, 3, 120, 100);
+    BomberAndFighterUnits();
     Raid& r = gRaid[5];
     r.leadGroup = 10;
     r.leadFlight = 5;
@@ -160,6 +168,56 @@ TEST_F(FuelRangeTest, ACompletedRaidPhotographsItsTargetUnlessItsLeadWasReconOrO
         RaidCompletionCheck();
         EXPECT_EQ(r.complete, 1) << c.what;
         EXPECT_EQ(gFlight[5].photoReport[0] == 40, c.photographed) << c.what;
+    }
+}
+
+// A new lead found from the minute's raid lists, with flights that joined and left the raid after the
+// lists were made, does what the scan of every slot does.
+TEST_F(FuelRangeTest, ANewLeadFromTheRaidListsMatchesAScanOfEverySlot) {
+    BomberAndFighterUnits();
+    Raid& r = gRaid[5];
+    r.leadGroup = 10;
+    r.formUpX = 100;
+    r.formUpY = 150;
+    r.targetX = 100;
+    r.targetY = 400;
+    auto setUp = [&]() {
+        r.leadFlight = 5;
+        Fly(5, 10, 100, 300).raid = 5;
+        gFlight[5].planeCount = 0;
+        Fly(201, 12, 100, 302, 0, 1, MISSION_SWEEP).raid = 5;
+        Fly(202, 10, 100, 310).raid = 5; // leaves the raid below
+        Fly(203, 12, 100, 320, 0, 1, MISSION_SWEEP).raid = 6;
+        Fly(204, 10, 100, 330).raid = 6; // joins the raid below
+        Fly(205, 10, 100, 340, 0, 1, MISSION_BOMBING).raid = 5;
+        gFlight[205].taskDone = 1;
+    };
+    auto regroup = [&]() {
+        gFlight[202].raid = 0;
+        gFlight[204].raid = 5;
+        NoteFlightRaid(204);
+        gFlight[203].raid = 5;
+        NoteFlightRaid(203);
+    };
+    setUp();
+    regroup();
+    ReplaceRaidLead(5);
+    const std::vector<Flight> scanned(gFlight, gFlight + kFlightSlots);
+    const int16_t scannedLead = r.leadFlight;
+    ASSERT_EQ(scannedLead, 204);
+    ASSERT_EQ(gFlight[201].leader, 204);
+
+    setUp();
+    const RaidFlightScope scope;
+    ASSERT_NE(RaidFlightSlots(5), nullptr); // the lists are made before the raid changes
+    regroup();
+    ReplaceRaidLead(5);
+    EXPECT_EQ(r.leadFlight, scannedLead);
+    for (int32_t i : {5, 201, 202, 203, 204, 205}) {
+        EXPECT_EQ(gFlight[i].moveMode, scanned[i].moveMode) << i;
+        EXPECT_EQ(gFlight[i].leader, scanned[i].leader) << i;
+        EXPECT_EQ(gFlight[i].missionType, scanned[i].missionType) << i;
+        EXPECT_EQ(std::memcmp(gFlight[i].wayX, scanned[i].wayX, sizeof scanned[i].wayX), 0) << i;
     }
 }
 
