@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <ctime>
@@ -211,28 +212,73 @@ bool GetZipItem(ZipReader* zip, int32_t index, ZipItem* item) {
     return true;
 }
 
+namespace {
+
+// Inflates the raw deflate stream read from f into out (exactly n bytes);
+// false when the stream is damaged, ends early or runs past n.
+bool InflateEntry(zip_file_t* f, uint8_t* out, uint64_t n) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    uint8_t in[65536];
+    uint8_t extra;
+    uint64_t got = 0;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (z.avail_in == 0) {
+            const zip_int64_t r = zip_fread(f, in, sizeof in);
+            if (r <= 0) break;
+            z.next_in = in;
+            z.avail_in = uInt(r);
+        }
+        // Past the stated size inflate writes into a spare byte, so a longer
+        // stream is caught.
+        const bool full = got == n;
+        const uint64_t room = n - got;
+        z.next_out = full ? &extra : out + got;
+        z.avail_out = full ? 1u : room < (1u << 30) ? uInt(room) : (1u << 30);
+        const uInt before = z.avail_out;
+        status = inflate(&z, Z_NO_FLUSH);
+        if (full && z.avail_out != before) status = Z_DATA_ERROR;
+        if (!full) got += before - z.avail_out;
+        if (status == Z_BUF_ERROR && z.avail_in == 0) status = Z_OK; // more input wanted
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END && got == n;
+}
+
+} // namespace
+
 bool UnzipItem(ZipReader* zip, int32_t index, void* buffer, uint64_t n) {
     ZipItem item;
     if (!GetZipItem(zip, index, &item) || item.size != n) return false;
-    zip_file_t* f = zip_fopen_index(zip->archive, zip_uint64_t(index), 0);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip->archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC) ||
+        !(st.valid & ZIP_STAT_COMP_METHOD))
+        return false;
+    // The entry is read decrypted but still compressed: zlib inflates it and
+    // our own checksum checks it, several times faster than libzip's layers.
+    zip_file_t* f = zip_fopen_index(zip->archive, zip_uint64_t(index), ZIP_FL_COMPRESSED);
     if (!f) return false;
     auto* out = static_cast<uint8_t*>(buffer);
-    uint64_t got = 0;
     bool ok = true;
-    while (got < n) {
-        zip_int64_t r = zip_fread(f, out + got, n - got);
-        if (r <= 0) {
-            ok = false;
-            break;
+    if (st.comp_method == ZIP_CM_DEFLATE) {
+        ok = InflateEntry(f, out, n);
+    } else if (st.comp_method == ZIP_CM_STORE) {
+        uint64_t got = 0;
+        while (ok && got < n) {
+            const zip_int64_t r = zip_fread(f, out + got, n - got);
+            ok = r > 0;
+            if (ok) got += uint64_t(r);
         }
-        got += uint64_t(r);
+        // A read past the stated size must find nothing.
+        uint8_t extra;
+        ok = ok && zip_fread(f, &extra, 1) == 0;
+    } else {
+        ok = false;
     }
-    // A read past the stated size must find nothing; the checksum is
-    // verified by libzip at the end of the entry.
-    uint8_t extra;
-    if (ok && zip_fread(f, &extra, 1) != 0) ok = false;
     if (zip_fclose(f) != 0) ok = false;
-    return ok;
+    return ok && Crc32(out, size_t(n)) == uint32_t(st.crc);
 }
 
 void CloseZip(ZipReader* zip) {

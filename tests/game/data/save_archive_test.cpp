@@ -277,6 +277,22 @@ TEST(SaveArchive, BadArchives) {
              WriteFile(p, b);
          },
          SaveStatus::Unreadable},
+        {"wrong checksum",
+         [&](const std::string& p) {
+             // The data entry's checksum, in the central directory, its local
+             // header and its data descriptor: the bytes themselves inflate cleanly.
+             std::vector<uint8_t> b = goodBytes;
+             size_t cd = U32(b, b.size() - 22 + 16);
+             cd += 46 + U16(b, cd + 28) + U16(b, cd + 30) + U16(b, cd + 32);
+             ASSERT_EQ(U32(b, cd), 0x02014b50u);
+             const size_t local = U32(b, cd + 42);
+             const size_t descriptor = local + 30 + U16(b, local + 26) + U16(b, local + 28) + U32(b, cd + 20);
+             ASSERT_EQ(U32(b, descriptor), 0x08074b50u);
+             for (size_t at : {cd + 16, local + 14, descriptor + 4})
+                 b[at] ^= 1;
+             WriteFile(p, b);
+         },
+         SaveStatus::Unreadable},
         {"short header entry", [](const std::string& p) { WriteRawSave(p, Bytes(8, 0), kPassword, 100); },
          SaveStatus::BadLayout},
         {"foreign entry names",
@@ -319,7 +335,8 @@ TEST(SaveArchive, BadArchives) {
          [](const std::string& p) {
              // Whole records up to the last one, which is not there.
              const std::vector<uint8_t> whole = WholeRecords(2);
-             WriteRawSave(p, std::vector<uint8_t>(whole.begin(), whole.begin() + 8 + 3000 + 8 + 4 + 8 + 24 + 8 + 1000));
+             WriteRawSave(p, std::vector<uint8_t>(whole.begin(),
+                                                  whole.begin() + 8 + 3000 + 8 + 4 + 8 + 24 + 8 + 1000));
          },
          SaveStatus::Incomplete},
         {"a record shorter than its block",
@@ -377,10 +394,10 @@ TEST(SaveArchive, SkippedRecordsLeaveTheNextOnesReadable) {
     PutRecord(d, 777, Bytes(30, 2), 30); // no row has this id
     PutRecord(d, 22, Bytes(8, 3), 8);    // its row has no address
     PutRecord(d, 19, Bytes(1000, 4), 1000);
-    PutRecord(d, 5, {7, 0, 0, 0}, 4);    // first fitting record of id 5
+    PutRecord(d, 5, {7, 0, 0, 0}, 4); // first fitting record of id 5
     PutRecord(d, 38, Bytes(3000, 8), 3000);
-    PutRecord(d, 24, Bytes(84, 9), 84);  // 7 counted records
-    PutRecord(d, 5, {9, 0, 0, 0}, 4);    // repeat: stepped over
+    PutRecord(d, 24, Bytes(84, 9), 84); // 7 counted records
+    PutRecord(d, 5, {9, 0, 0, 0}, 4);   // repeat: stepped over
     PutRecord(d, 0xFFFFFFFFu, Bytes(3, 5), 3);
     PutRecord(d, 49, Bytes(16, 6), 16);
     WriteRawSave(path, d);
