@@ -303,72 +303,36 @@ struct RecalcInputs {
     }
 };
 
-void FillPlaceInputs(int32_t i, PlaceInputs* out) {
-    const Location& l = gLocation[i];
-    const LocationPos& p = gLocationPos[i];
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&l);
-    std::memcpy(out->place, bytes + offsetof(Location, side), kPlaceSpan);
-    std::memcpy(out->damage, bytes + offsetof(Location, size), kDamageSpan);
-    std::memcpy(out->rail, bytes + offsetof(Location, delay), kRailSpan);
-    out->aaGuns = l.aaGuns;
-    out->unused = 0;
-    std::memcpy(out->value, bytes + offsetof(Location, value), kValueSpan);
-    out->posX = p.x;
-    out->posY = p.y;
-}
-
-// The equipment a troop place's strength is worked out from, in order.
-template <class Visit> void VisitTroopInputs(const Location& l, Visit visit) {
-    for (int32_t s = 0; s < 4; ++s)
-        visit(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
-    for (int32_t s = 0; s < 8; ++s)
-        visit(l.deviceSlot[s] << 8 | l.deviceCount[s]);
-}
-
-template <class Visit> void VisitGlobalInputs(Visit visit) {
-    visit(gScenarioId);
-    visit(gYear);
-    for (int32_t t = 0; t < kTargetTypes; ++t) {
-        visit(gTargetTypeReference[t]);
-        visit(gTargetTypeValue[t]);
-        visit(gTargetTypeValueReported[t]);
-    }
-}
-
 void GatherRecalcInputs(const TargetCandidates& candidates, RecalcInputs& in) {
     in.globals.clear();
-    VisitGlobalInputs([&](int32_t v) { in.globals.push_back(v); });
+    in.globals.push_back(gScenarioId);
+    in.globals.push_back(gYear);
+    for (int32_t t = 0; t < kTargetTypes; ++t) {
+        in.globals.push_back(gTargetTypeReference[t]);
+        in.globals.push_back(gTargetTypeValue[t]);
+        in.globals.push_back(gTargetTypeValueReported[t]);
+    }
     in.places.resize(candidates.read.size());
     in.troops.clear();
     PlaceInputs* out = in.places.data();
     for (const int32_t i : candidates.read) {
-        FillPlaceInputs(i, out++);
         const Location& l = gLocation[i];
-        if (l.type == LOC_TROOPS) VisitTroopInputs(l, [&](int32_t v) { in.troops.push_back(v); });
-    }
-}
-
-// Whether a gathering now would equal kept, without making one: most calls
-// find the places as they were.
-bool InputsUnchanged(const TargetCandidates& candidates, const RecalcInputs& kept) {
-    if (kept.places.size() != candidates.read.size()) return false;
-    size_t g = 0;
-    bool same = true;
-    VisitGlobalInputs([&](int32_t v) { same = same && g < kept.globals.size() && kept.globals[g++] == v; });
-    if (!same || g != kept.globals.size()) return false;
-    const PlaceInputs* was = kept.places.data();
-    size_t troop = 0;
-    for (const int32_t i : candidates.read) {
-        PlaceInputs now;
-        FillPlaceInputs(i, &now);
-        if (std::memcmp(&now, was++, sizeof now) != 0) return false;
-        const Location& l = gLocation[i];
+        const LocationPos& p = gLocationPos[i];
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&l);
+        std::memcpy(out->place, bytes + offsetof(Location, side), kPlaceSpan);
+        std::memcpy(out->damage, bytes + offsetof(Location, size), kDamageSpan);
+        std::memcpy(out->rail, bytes + offsetof(Location, delay), kRailSpan);
+        out->aaGuns = l.aaGuns;
+        std::memcpy(out->value, bytes + offsetof(Location, value), kValueSpan);
+        out->posX = p.x;
+        out->posY = p.y;
+        ++out;
         if (l.type != LOC_TROOPS) continue;
-        VisitTroopInputs(
-            l, [&](int32_t v) { same = same && troop < kept.troops.size() && kept.troops[troop++] == v; });
-        if (!same) return false;
+        for (int32_t s = 0; s < 4; ++s)
+            in.troops.push_back(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
+        for (int32_t s = 0; s < 8; ++s)
+            in.troops.push_back(l.deviceSlot[s] << 8 | l.deviceCount[s]);
     }
-    return troop == kept.troops.size();
 }
 
 } // namespace
@@ -383,13 +347,13 @@ void RecalcTargetValues() {
     static bool known = false;
     static int32_t industry = 0;
     if (candidates.Refresh()) known = false;
-    if (known && InputsUnchanged(candidates, settled)) {
+    GatherRecalcInputs(candidates, entry);
+    if (known && entry == settled) {
         for (const RailTrafficStep& step : traffic)
             AddRailTraffic(gLocation[step.area], step.amount);
         gIndustryValue = industry;
         return;
     }
-    GatherRecalcInputs(candidates, entry);
     traffic.clear();
     gRailTrafficLog = &traffic;
     ComputeTargetValues(candidates);
