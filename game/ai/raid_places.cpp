@@ -1,6 +1,7 @@
 #include "game/ai/raid_places.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "game/ai/trace_scope.h"
@@ -120,9 +121,18 @@ int32_t FindAlternateTarget(int32_t x, int32_t y, int16_t code) {
     const bool areasOnly = game43 && cloudy && code < 100 && rtClass >= 3;
     const Location* hq = CurrentCommand();
 
+    // The weight is at least a quarter of the distance and stays under the
+    // bound: no place this far counts, off the map included. The distance is
+    // at least the larger offset while the squares cannot wrap.
+    if (x < 1 || y < 1) return kNoPlace;
+    const int64_t reach = 4 * bound;
+    constexpr int64_t kNoWrap = 46340;
     int32_t best = kNoPlace, bestW = 0;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         const Location& l = gLocation[i];
+        if (l.x < 1 || l.y < 1) continue;
+        const int64_t dx = std::abs(int64_t(l.x) - x), dy = std::abs(int64_t(l.y) - y);
+        if (dx <= kNoWrap && dy <= kNoWrap && (dx >= reach || dy >= reach)) continue;
         const int32_t t = l.type;
         if (!IsTypeCode(t)) continue;
         const int32_t cls = AlternateClass(t);

@@ -115,6 +115,16 @@ class BitWriter {
 // as a match copies), up to max.
 size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t max) {
     size_t k = 0;
+#if defined(__x86_64__)
+    // Sixteen bytes a step: most matches are the long zero runs between fields.
+    while (k + 16 <= max) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        if (same != 0xFFFFu) return k + size_t(__builtin_ctz(~same));
+        k += 16;
+    }
+#endif
     while (k + 8 <= max) {
         uint64_t x, y;
         std::memcpy(&x, a + k, 8);

@@ -227,7 +227,9 @@ int32_t PullFuel(int32_t location, int32_t amount, int32_t partnerType) {
 }
 
 void OilOperations() {
+    // The operations move stocks only: no place changes kind, side or size.
     const ScopedPlacesByType byType;
+    const ScopedRailAreaList railAreas;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         const Location& l = gLocation[i];
         if (l.type == LOC_PORT) {

@@ -41,6 +41,8 @@ int32_t Shortfall(int32_t t) {
 void FactoryOutput() {
     const int32_t bearings = Shortfall(13);
     const int32_t aluminium = Shortfall(7);
+    // The output fills the pools and touches no area.
+    const ScopedRailAreaList railAreas;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         Location& l = gLocation[i];
         if (l.type < 0 || l.damage >= 50 || l.delay != 0) continue;

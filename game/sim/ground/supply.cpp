@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bitset>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -54,13 +55,28 @@ bool LiesToRear(int32_t command, const Location& c, const Location& q, const Loc
     return false;
 }
 
+// The places whose kind can make them a stop (areas and ports), ascending.
+// Kinds change through the place services, which renew the layout stamp.
+const std::vector<int16_t>& StopKinds() {
+    static std::vector<int16_t> places;
+    static uint32_t stamp = 0;
+    if (stamp != LocationLayoutStamp()) {
+        stamp = LocationLayoutStamp();
+        places.clear();
+        for (int32_t i = 1; i < kLocationSlots; ++i)
+            if (gLocation[i].type == LOC_AREA || gLocation[i].type == LOC_PORT)
+                places.push_back(static_cast<int16_t>(i));
+    }
+    return places;
+}
+
 // The best next stop from q, or -1.
 int32_t BestHop(int32_t q, int32_t division, int32_t command, int32_t hops, bool strict, int32_t* hopCost) {
     const Location& from = gLocation[q];
     const Location& d = gLocation[division];
     int32_t best = -1;
     int32_t bestCost = hops == 0 ? 75 : 150;
-    for (int32_t i = 1; i < kLocationSlots; ++i) {
+    for (const int32_t i : StopKinds()) {
         if (i == q) continue;
         const Location& c = gLocation[i];
         if (!InMapBounds(c.x, c.y) || !IsSupplyStop(q, division, c, command)) continue;

@@ -69,6 +69,30 @@ TEST_F(RaidPlacesTest, AlternateTargetWindowsTable) {
     EXPECT_EQ(FindAlternateTarget(100, 100, 300 + LOC_SECONDARY_AIRFIELD), -1);
 }
 
+// A big plant weighs a quarter of its distance: the farthest that counts
+// lies just inside four times the window, along an axis or a diagonal.
+TEST_F(RaidPlacesTest, AlternateTargetReachesToFourTimesTheWindow) {
+    gLastDay = 90;
+    struct Case {
+        int16_t x, y;
+        int32_t expected;
+    } cases[] = {
+        {179, 100, 40},                 // d 79: w 19
+        {180, 100, -1},                 // d 80: w 20
+        {100, 179, 40}, {156, 156, 40}, // d 79.2
+        {157, 157, -1},                 // d 80.6
+        {21, 21, 40},                   // d 111.7 the other way: the near window (30)
+    };
+    for (const Case& c : cases) {
+        Target(40, LOC_ALUMINUM, c.x, c.y, 40);
+        const int16_t code = c.x == 21 ? 300 + LOC_ALUMINUM : LOC_ALUMINUM;
+        EXPECT_EQ(FindAlternateTarget(100, 100, code), c.expected) << c.x << "," << c.y;
+    }
+    // From off the map nothing is near.
+    Target(40, LOC_ALUMINUM, 10, 10, 40);
+    EXPECT_EQ(FindAlternateTarget(0, 10, 300 + LOC_ALUMINUM), -1);
+}
+
 TEST_F(RaidPlacesTest, AlternateTargetUnderCloudIsACityIn1943) {
     gYear = 43;
     gDataSet43 = 1;

@@ -277,6 +277,22 @@ TEST(SaveArchive, BadArchives) {
              WriteFile(p, b);
          },
          SaveStatus::Unreadable},
+        {"wrong checksum",
+         [&](const std::string& p) {
+             // The data entry's checksum, in the central directory, its local
+             // header and its data descriptor: the bytes themselves inflate cleanly.
+             std::vector<uint8_t> b = goodBytes;
+             size_t cd = U32(b, b.size() - 22 + 16);
+             cd += 46 + U16(b, cd + 28) + U16(b, cd + 30) + U16(b, cd + 32);
+             ASSERT_EQ(U32(b, cd), 0x02014b50u);
+             const size_t local = U32(b, cd + 42);
+             const size_t descriptor = local + 30 + U16(b, local + 26) + U16(b, local + 28) + U32(b, cd + 20);
+             ASSERT_EQ(U32(b, descriptor), 0x08074b50u);
+             for (size_t at : {cd + 16, local + 14, descriptor + 4})
+                 b[at] ^= 1;
+             WriteFile(p, b);
+         },
+         SaveStatus::Unreadable},
         {"short header entry", [](const std::string& p) { WriteRawSave(p, Bytes(8, 0), kPassword, 100); },
          SaveStatus::BadLayout},
         {"foreign entry names",
@@ -319,7 +335,8 @@ TEST(SaveArchive, BadArchives) {
          [](const std::string& p) {
              // Whole records up to the last one, which is not there.
              const std::vector<uint8_t> whole = WholeRecords(2);
-             WriteRawSave(p, std::vector<uint8_t>(whole.begin(), whole.begin() + 8 + 3000 + 8 + 4 + 8 + 24 + 8 + 1000));
+             WriteRawSave(p, std::vector<uint8_t>(whole.begin(),
+                                                  whole.begin() + 8 + 3000 + 8 + 4 + 8 + 24 + 8 + 1000));
          },
          SaveStatus::Incomplete},
         {"a record shorter than its block",
@@ -377,10 +394,10 @@ TEST(SaveArchive, SkippedRecordsLeaveTheNextOnesReadable) {
     PutRecord(d, 777, Bytes(30, 2), 30); // no row has this id
     PutRecord(d, 22, Bytes(8, 3), 8);    // its row has no address
     PutRecord(d, 19, Bytes(1000, 4), 1000);
-    PutRecord(d, 5, {7, 0, 0, 0}, 4);    // first fitting record of id 5
+    PutRecord(d, 5, {7, 0, 0, 0}, 4); // first fitting record of id 5
     PutRecord(d, 38, Bytes(3000, 8), 3000);
-    PutRecord(d, 24, Bytes(84, 9), 84);  // 7 counted records
-    PutRecord(d, 5, {9, 0, 0, 0}, 4);    // repeat: stepped over
+    PutRecord(d, 24, Bytes(84, 9), 84); // 7 counted records
+    PutRecord(d, 5, {9, 0, 0, 0}, 4);   // repeat: stepped over
     PutRecord(d, 0xFFFFFFFFu, Bytes(3, 5), 3);
     PutRecord(d, 49, Bytes(16, 6), 16);
     WriteRawSave(path, d);
@@ -409,6 +426,38 @@ TEST(SaveArchive, DataSizeMustMatchTheArchive) {
             << wrong;
     }
     EXPECT_EQ(std::memcmp(&gB, &before, sizeof gB), 0);
+}
+
+// Archives of another tool: encrypted with the checksum's check byte, stored
+// and deflated, read by our cipher and checksum, and refused under another password.
+TEST(SaveArchive, ArchivesOfAnotherToolRead) {
+    if (std::system("command -v zip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no zip tool";
+    const std::string dir = TempDir("foreign");
+    std::vector<uint8_t> mixed(70000);
+    for (size_t i = 0; i < mixed.size(); i++)
+        mixed[i] = uint8_t(i % 251 < 120 ? 0 : (i * 2654435761u) >> 13);
+    WriteFile(dir + "/mixed", mixed);
+    WriteFile(dir + "/empty", {});
+    for (const char* level : {"-0", "-6"}) {
+        SCOPED_TRACE(level);
+        const std::string path = dir + "/a" + level + ".zip";
+        const std::string cmd =
+            "cd '" + dir + "' && zip -q " + level + " -P '" + kPassword + "' '" + path + "' mixed empty";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ZipReader* zip = OpenZip(path, kPassword);
+        ASSERT_NE(zip, nullptr);
+        std::vector<uint8_t> got(mixed.size(), 0xEE);
+        EXPECT_TRUE(UnzipItem(zip, 0, got.data(), got.size()));
+        EXPECT_EQ(got, mixed);
+        uint8_t none = 0;
+        EXPECT_TRUE(UnzipItem(zip, 1, &none, 0));
+        EXPECT_FALSE(UnzipItem(zip, 0, got.data(), got.size() - 1)) << "a size other than the entry's";
+        CloseZip(zip);
+        zip = OpenZip(path, "not the password");
+        ASSERT_NE(zip, nullptr);
+        EXPECT_FALSE(UnzipItem(zip, 0, got.data(), got.size()));
+        CloseZip(zip);
+    }
 }
 
 } // namespace

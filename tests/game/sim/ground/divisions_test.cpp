@@ -97,6 +97,25 @@ TEST_F(DivisionsTest, SupplyRoutesCostTheirHops) {
     EXPECT_EQ(TraceSupplyRoute(kLocationSlots + 7000), 200);
 }
 
+// The stops are looked for among the areas and ports of the table as it is
+// now: places that become stops after a trace serve the next one.
+TEST_F(DivisionsTest, ARouteUsesStopsMadeAfterTheLastTrace) {
+    const int32_t d = Panzer(300, 400, kWest);
+    gLocation[d].deviceCount[3] = 0;
+    for (int32_t k = 0; k < 6; ++k)
+        Place(10 + k, LOC_AA_SITE, static_cast<int16_t>(350 + 50 * k), 400);
+    EXPECT_EQ(TraceSupplyRoute(d), 125) << "no stops yet";
+    RailLineEast();
+    EXPECT_EQ(TraceSupplyRoute(d), 40);
+    // The first stop turned into a port of the front: the search runs past it.
+    Place(10, LOC_PORT, 350, 400).capacity = 2;
+    gLocation[10].damage = 50;
+    const int32_t withoutFirst = TraceSupplyRoute(d);
+    Place(10, LOC_AA_SITE, 350, 400);
+    EXPECT_EQ(TraceSupplyRoute(d), withoutFirst) << "as if the place were not a stop at all";
+    EXPECT_NE(withoutFirst, 40);
+}
+
 TEST_F(DivisionsTest, ARouteThatTurnsBackOnItselfIsCutOff) {
     // Two stops that send the search back and forth behind an Italian division.
     const int32_t d = Panzer(805, 900, kItaly);
