@@ -1,6 +1,5 @@
 // Password-protected zip archives of saved games: deflated entries under the
-// traditional PKWARE cipher with data descriptors, laid out by us and read
-// through libzip.
+// traditional PKWARE cipher, written and read through libzip.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,7 @@ struct ZipItem {
 // Starts an archive, made in memory, that CloseZipWriter writes to path
 // (an engine or host path); null on failure.
 ZipWriter* CreateZip(const std::string& path, const char* password);
-// Adds an entry, deflated and encrypted at once.
+// Adds an entry; data must stay valid until CloseZipWriter.
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
 // Writes the archive to a temporary file beside path and renames it over
 // path, then frees the writer; false when the file was not replaced.

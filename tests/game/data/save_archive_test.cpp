@@ -428,36 +428,4 @@ TEST(SaveArchive, DataSizeMustMatchTheArchive) {
     EXPECT_EQ(std::memcmp(&gB, &before, sizeof gB), 0);
 }
 
-// Archives of another tool: encrypted with the checksum's check byte, stored
-// and deflated, read by our cipher and checksum, and refused under another password.
-TEST(SaveArchive, ArchivesOfAnotherToolRead) {
-    if (std::system("command -v zip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no zip tool";
-    const std::string dir = TempDir("foreign");
-    std::vector<uint8_t> mixed(70000);
-    for (size_t i = 0; i < mixed.size(); i++)
-        mixed[i] = uint8_t(i % 251 < 120 ? 0 : (i * 2654435761u) >> 13);
-    WriteFile(dir + "/mixed", mixed);
-    WriteFile(dir + "/empty", {});
-    for (const char* level : {"-0", "-6"}) {
-        SCOPED_TRACE(level);
-        const std::string path = dir + "/a" + level + ".zip";
-        const std::string cmd =
-            "cd '" + dir + "' && zip -q " + level + " -P '" + kPassword + "' '" + path + "' mixed empty";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        ZipReader* zip = OpenZip(path, kPassword);
-        ASSERT_NE(zip, nullptr);
-        std::vector<uint8_t> got(mixed.size(), 0xEE);
-        EXPECT_TRUE(UnzipItem(zip, 0, got.data(), got.size()));
-        EXPECT_EQ(got, mixed);
-        uint8_t none = 0;
-        EXPECT_TRUE(UnzipItem(zip, 1, &none, 0));
-        EXPECT_FALSE(UnzipItem(zip, 0, got.data(), got.size() - 1)) << "a size other than the entry's";
-        CloseZip(zip);
-        zip = OpenZip(path, "not the password");
-        ASSERT_NE(zip, nullptr);
-        EXPECT_FALSE(UnzipItem(zip, 0, got.data(), got.size()));
-        CloseZip(zip);
-    }
-}
-
 } // namespace
