@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "saved blocks are little-endian byte images");
 
@@ -175,6 +176,23 @@ void ForgetLocationLayout();
 // Changes with every ForgetLocationLayout; never 0, so a list stamped 0 is
 // built on its first use.
 uint32_t LocationLayoutStamp();
+// A list of place slots kept until the place layout changes: Get fills it
+// afresh through build(slots) on its first use after a change.
+class LayoutSlotList {
+  public:
+    template <typename Build> const std::vector<uint16_t>& Get(Build build) {
+        if (stamp_ != LocationLayoutStamp()) {
+            stamp_ = LocationLayoutStamp();
+            slots_.clear();
+            build(slots_);
+        }
+        return slots_;
+    }
+
+  private:
+    std::vector<uint16_t> slots_;
+    uint32_t stamp_ = 0;
+};
 void RebuildLocationIndex();
 void InsertLocationIndex(int32_t location);
 void CountBasedGroups();

@@ -195,20 +195,16 @@ namespace {
 // The airfields of the x-sorted place index, in its order: the airspace test reads no other
 // place. Built again when the layout or the index changes; fields are read live.
 const std::vector<uint16_t>& AirfieldsByX() {
-    static std::vector<uint16_t> list;
-    static uint32_t stamp = 0;
-    if (stamp != LocationLayoutStamp()) {
-        stamp = LocationLayoutStamp();
-        list.clear();
+    static LayoutSlotList list;
+    return list.Get([](std::vector<uint16_t>& out) {
         const uint32_t n =
             gLocationByXCount < static_cast<uint32_t>(kLocationSlots) ? gLocationByXCount : kLocationSlots;
         for (uint32_t k = 0; k < n; ++k) {
             const uint32_t i = gLocationByX[k];
             if (i < static_cast<uint32_t>(kLocationSlots) && IsAirfieldType(gLocation[i].type))
-                list.push_back(static_cast<uint16_t>(i));
+                out.push_back(static_cast<uint16_t>(i));
         }
-    }
-    return list;
+    });
 }
 
 // The airfields by block of 64 x 64 cells (places beyond the map in the edge blocks), each block's in

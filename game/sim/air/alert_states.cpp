@@ -168,15 +168,11 @@ namespace {
 // The slots that hold a place (a type of 0 and up), ascending; most of the
 // table is empty. A slot is given a type only where the layout is forgotten.
 const std::vector<uint16_t>& PlaceSlots() {
-    static std::vector<uint16_t> slots;
-    static uint32_t stamp = 0;
-    if (stamp != LocationLayoutStamp()) {
-        stamp = LocationLayoutStamp();
-        slots.clear();
+    static LayoutSlotList slots;
+    return slots.Get([](std::vector<uint16_t>& out) {
         for (int32_t i = 0; i < kLocationSlots; ++i)
-            if (gLocation[i].type >= 0) slots.push_back(static_cast<uint16_t>(i));
-    }
-    return slots;
+            if (gLocation[i].type >= 0) out.push_back(static_cast<uint16_t>(i));
+    });
 }
 
 } // namespace

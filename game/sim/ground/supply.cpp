@@ -57,17 +57,13 @@ bool LiesToRear(int32_t command, const Location& c, const Location& q, const Loc
 
 // The places whose kind can make them a stop (areas and ports), ascending.
 // Kinds change through the place services, which renew the layout stamp.
-const std::vector<int16_t>& StopKinds() {
-    static std::vector<int16_t> places;
-    static uint32_t stamp = 0;
-    if (stamp != LocationLayoutStamp()) {
-        stamp = LocationLayoutStamp();
-        places.clear();
+const std::vector<uint16_t>& StopKinds() {
+    static LayoutSlotList places;
+    return places.Get([](std::vector<uint16_t>& out) {
         for (int32_t i = 1; i < kLocationSlots; ++i)
             if (gLocation[i].type == LOC_AREA || gLocation[i].type == LOC_PORT)
-                places.push_back(static_cast<int16_t>(i));
-    }
-    return places;
+                out.push_back(static_cast<uint16_t>(i));
+    });
 }
 
 // The best next stop from q, or -1.
