@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "game/data/deflate_stream.h"
 
 namespace {
 
-// An entry deflated by our own encoder, handed to libzip as data already
-// compressed: general-purpose deflate is slow on tables that are mostly
-// zeros, and a save is written every day.
+// An entry deflated by zlib here, handed to libzip as data already
+// compressed: libzip's own deflate runs with the largest hash table, which
+// costs more on tables that are mostly zeros, and a save is written every day.
 struct Deflated {
     std::vector<uint8_t> bytes;
     uint64_t size = 0; // uncompressed
@@ -73,6 +72,50 @@ zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source
     }
 }
 
+// The zip entry checksum, in pieces zlib's length type holds.
+uint32_t Checksum(const uint8_t* data, uint64_t n) {
+    uLong crc = crc32_z(0, nullptr, 0);
+    while (n > 0) {
+        const uint64_t piece = n < (uint64_t(1) << 30) ? n : (uint64_t(1) << 30);
+        crc = crc32_z(crc, data, z_size_t(piece));
+        data += piece;
+        n -= piece;
+    }
+    return uint32_t(crc);
+}
+
+// Raw deflate at a low level with a small hash table: on tables that are mostly
+// zeros this packs smaller than the default and in about half the time.
+bool DeflateEntry(const uint8_t* data, uint64_t n, std::vector<uint8_t>* out) {
+    constexpr int kLevel = 2, kMemLevel = 4;
+    z_stream z{};
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    out->resize(size_t(deflateBound(&z, uLong(n))));
+    z.next_out = out->data();
+    z.avail_out = uInt(out->size() < (1u << 30) ? out->size() : (1u << 30));
+    int status = Z_OK;
+    uint64_t fed = 0;
+    while (status == Z_OK) {
+        if (z.avail_in == 0 && fed < n) {
+            const uint64_t piece = n - fed < (1u << 30) ? n - fed : (1u << 30);
+            z.next_in = const_cast<Bytef*>(data + fed);
+            z.avail_in = uInt(piece);
+            fed += piece;
+        }
+        if (z.avail_out == 0) {
+            const size_t used = size_t(z.next_out - out->data());
+            if (used == out->size()) break; // the bound was wrong: fail rather than write past it
+            const size_t room = out->size() - used;
+            z.avail_out = uInt(room < (1u << 30) ? room : (1u << 30));
+        }
+        status = deflate(&z, fed == n ? Z_FINISH : Z_NO_FLUSH);
+    }
+    const bool ok = status == Z_STREAM_END;
+    out->resize(ok ? size_t(z.total_out) : 0);
+    deflateEnd(&z);
+    return ok;
+}
+
 } // namespace
 
 struct ZipWriter {
@@ -113,9 +156,13 @@ ZipWriter* CreateZip(const std::string& path, const char* password) {
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
     if (!zip || zip->failed) return false;
     Deflated& entry = zip->entries.emplace_back();
-    entry.bytes = DeflateRaw(static_cast<const uint8_t*>(data), size_t(n));
+    if (!DeflateEntry(static_cast<const uint8_t*>(data), n, &entry.bytes)) {
+        zip->entries.pop_back();
+        zip->failed = true;
+        return false;
+    }
     entry.size = n;
-    entry.crc = Crc32(static_cast<const uint8_t*>(data), size_t(n));
+    entry.crc = Checksum(static_cast<const uint8_t*>(data), n);
     entry.made = time(nullptr);
     zip_source_t* src = zip_source_function(zip->archive, DeflatedSource, &entry);
     zip_int64_t index = src ? zip_file_add(zip->archive, name, src, ZIP_FL_ENC_UTF_8) : -1;
@@ -257,7 +304,7 @@ bool UnzipItem(ZipReader* zip, int32_t index, void* buffer, uint64_t n) {
         !(st.valid & ZIP_STAT_COMP_METHOD))
         return false;
     // The entry is read decrypted but still compressed: zlib inflates it and
-    // our own checksum checks it, several times faster than libzip's layers.
+    // checks its checksum, several times faster than libzip's layers.
     zip_file_t* f = zip_fopen_index(zip->archive, zip_uint64_t(index), ZIP_FL_COMPRESSED);
     if (!f) return false;
     auto* out = static_cast<uint8_t*>(buffer);
@@ -278,7 +325,7 @@ bool UnzipItem(ZipReader* zip, int32_t index, void* buffer, uint64_t n) {
         ok = false;
     }
     if (zip_fclose(f) != 0) ok = false;
-    return ok && Crc32(out, size_t(n)) == uint32_t(st.crc);
+    return ok && Checksum(out, n) == uint32_t(st.crc);
 }
 
 void CloseZip(ZipReader* zip) {

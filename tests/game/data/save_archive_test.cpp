@@ -429,3 +429,31 @@ TEST(SaveArchive, DataSizeMustMatchTheArchive) {
 }
 
 } // namespace
+
+// Saved tables are mostly zeros with a few fields set: they must pack small and
+// come back exactly, whatever their length.
+TEST(SaveArchive, MostlyZeroTablesPackSmallAndReadBackExactly) {
+    const std::string dir = TempDir("packing");
+    for (const size_t n : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(6) << 20}) {
+        std::vector<uint8_t> data(n, 0);
+        uint32_t state = 2463534242u;
+        for (size_t i = 0; i < n; i += 84) {
+            state = state * 1664525u + 1013904223u;
+            data[i] = uint8_t(state >> 24);
+            if (i + 7 < n) data[i + 7] = uint8_t(i / 84);
+        }
+        const std::string path = dir + "/pack" + std::to_string(n) + ".ksv";
+        ZipWriter* zip = CreateZip(path, kPassword);
+        ASSERT_NE(zip, nullptr);
+        ASSERT_TRUE(ZipAdd(zip, "data", data.data(), data.size())) << n;
+        ASSERT_TRUE(CloseZipWriter(zip)) << n;
+        EXPECT_LT(fs::file_size(path), n / 10 + 400) << n;
+
+        ZipReader* in = OpenZip(path, kPassword);
+        ASSERT_NE(in, nullptr);
+        std::vector<uint8_t> back(n + 1, 0xEE);
+        EXPECT_TRUE(UnzipItem(in, 0, back.data(), n)) << n;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin())) << n;
+        CloseZip(in);
+    }
+}
