@@ -122,3 +122,78 @@ TEST(Crc32Test, AgreesWithTheTableMethodAtEveryLengthAndAlignment) {
     const std::vector<uint8_t> zeros(100000, 0);
     EXPECT_EQ(Crc32(zeros.data(), zeros.size()), uint32_t(crc32_z(0, zeros.data(), zeros.size())));
 }
+
+namespace {
+
+// Stages data whole and returns the stream; crc out.
+std::vector<uint8_t> StageAndFinish(ChunkedDeflater& d, const std::vector<uint8_t>& data, uint32_t* crc) {
+    EXPECT_TRUE(d.Stage(0, data.data(), data.size()));
+    std::vector<uint8_t> stream;
+    *crc = d.Finish(data.size(), &stream);
+    return stream;
+}
+
+} // namespace
+
+TEST(ChunkedDeflaterTest, KeptChunksGiveTheStreamOfAFreshStart) {
+    constexpr size_t kChunk = 4096;
+    std::vector<uint8_t> data = Records(1000, 88); // 88,000 bytes: 22 chunks, the last partial
+    ChunkedDeflater kept(200000, kChunk);
+    struct Step {
+        const char* name;
+        void (*change)(std::vector<uint8_t>&);
+    } steps[] = {
+        {"first use", [](std::vector<uint8_t>&) {}},
+        {"nothing changed", [](std::vector<uint8_t>&) {}},
+        {"one byte in the middle", [](std::vector<uint8_t>& v) { v[40000] ^= 0x5A; }},
+        {"the first and the last byte",
+         [](std::vector<uint8_t>& v) {
+             v.front() ^= 1;
+             v.back() ^= 1;
+         }},
+        {"a chunk's last byte and the next one's first",
+         [](std::vector<uint8_t>& v) {
+             v[2 * 4096 - 1] = 0x11;
+             v[2 * 4096] = 0x22;
+         }},
+        {"grown by part of a chunk", [](std::vector<uint8_t>& v) { v.resize(v.size() + 3000, 0x33); }},
+        {"cut to a whole number of chunks", [](std::vector<uint8_t>& v) { v.resize(16 * 4096); }},
+        {"cut short inside the first chunk", [](std::vector<uint8_t>& v) { v.resize(100); }},
+        {"emptied", [](std::vector<uint8_t>& v) { v.clear(); }},
+        {"noise again", [](std::vector<uint8_t>& v) { v = Noise(70000); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(data);
+        uint32_t crc = 0, freshCrc = 0;
+        const std::vector<uint8_t> stream = StageAndFinish(kept, data, &crc);
+        ChunkedDeflater fresh(200000, kChunk);
+        EXPECT_EQ(stream, StageAndFinish(fresh, data, &freshCrc));
+        EXPECT_EQ(crc, freshCrc);
+        EXPECT_EQ(crc, uint32_t(crc32_z(0, data.data(), data.size())));
+        int result = 0;
+        EXPECT_EQ(Inflate(stream, data.size(), &result), data);
+        EXPECT_EQ(result, Z_STREAM_END);
+    }
+}
+
+TEST(ChunkedDeflaterTest, StagingInPiecesAndAtTheEdges) {
+    ChunkedDeflater d(10000, 1024);
+    const std::vector<uint8_t> data = Records(100, 96); // 9,600 bytes
+    // Pieces of odd sizes across chunk edges, as the save lays its records.
+    size_t at = 0;
+    for (size_t piece : {8, 1017, 3000, 1, 4000, 1574}) {
+        ASSERT_TRUE(d.Stage(at, data.data() + at, piece));
+        at += piece;
+    }
+    ASSERT_EQ(at, data.size());
+    std::vector<uint8_t> stream;
+    EXPECT_EQ(d.Finish(data.size(), &stream), uint32_t(crc32_z(0, data.data(), data.size())));
+    int result = 0;
+    EXPECT_EQ(Inflate(stream, data.size(), &result), data);
+    EXPECT_EQ(result, Z_STREAM_END);
+    // Nothing is laid beyond the buffer.
+    EXPECT_FALSE(d.Stage(9999, data.data(), 2));
+    EXPECT_FALSE(d.Stage(10001, data.data(), 0));
+    EXPECT_TRUE(d.Stage(10000, data.data(), 0));
+}
