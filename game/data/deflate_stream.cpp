@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -96,20 +95,6 @@ class BitWriter {
         }
     }
     void Put(Code c) { Put(c.bits, c.count); }
-    // Bits put so far.
-    uint64_t Bits() const { return uint64_t(used_) * 8 + fill_; }
-    // The first count bits of another writer's finished bytes.
-    void Append(const uint8_t* bytes, uint64_t count) {
-        for (; count >= 32; bytes += 4, count -= 32) {
-            uint32_t word;
-            std::memcpy(&word, bytes, 4);
-            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-            Put(word, 32);
-        }
-        for (; count >= 8; ++bytes, count -= 8)
-            Put(*bytes, 8);
-        if (count > 0) Put(*bytes & ((1u << count) - 1), uint32_t(count));
-    }
     size_t Finish() {
         while (fill_ > 0) {
             out_[used_++] = uint8_t(acc_);
@@ -165,15 +150,20 @@ uint32_t Hash4(const uint8_t* p) {
     return (v * 2654435761u) >> (32 - kHashBits);
 }
 
-// The codes of data[start, end): runs, and matches found by a one-probe hash
-// of positions + 1 (last), none reaching back before start.
-void EncodeSpan(const uint8_t* data, size_t start, size_t end, uint32_t* last, BitWriter& out) {
+} // namespace
+
+std::vector<uint8_t> DeflateRaw(const uint8_t* data, size_t n) {
     const Tables& t = FixedTables();
-    size_t i = start;
-    size_t rep = 0; // the distance of the last hashed match
-    while (i < end) {
-        const size_t room = end - i < kMaxMatch ? end - i : kMaxMatch;
-        if (i > start && room >= kMinMatch && data[i] == data[i - 1]) {
+    // No byte costs more than nine bits: a literal; a match of three or more costs at most 31.
+    const size_t capacity = n + n / 8 + 16;
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+    BitWriter out(buffer.get());
+    std::vector<uint32_t> last(size_t(1) << kHashBits, 0); // position + 1 of the last four bytes hashed
+    out.Put(1u | (1u << 1), 3);                            // the final block, fixed codes
+    size_t i = 0;
+    while (i < n) {
+        const size_t room = n - i < kMaxMatch ? n - i : kMaxMatch;
+        if (i > 0 && room >= kMinMatch && data[i] == data[i - 1]) {
             const size_t run = MatchLength(data + i - 1, data + i, room);
             if (run >= kMinMatch) {
                 out.Put(t.length[run]);
@@ -186,112 +176,23 @@ void EncodeSpan(const uint8_t* data, size_t start, size_t end, uint32_t* last, B
             uint32_t& slot = last[Hash4(data + i)];
             const size_t candidate = slot;
             slot = uint32_t(i + 1);
-            size_t bestLen = 0, bestFrom = 0;
-            if (candidate > start && i - (candidate - 1) <= kWindow) {
-                bestFrom = candidate - 1;
-                bestLen = MatchLength(data + bestFrom, data + i, room);
-            }
-            // Records repeat their fields at their stride: the last distance again.
-            if (rep > 1 && i - start >= rep && bestLen < room && (bestLen == 0 || i - bestFrom != rep)) {
-                const size_t len = MatchLength(data + i - rep, data + i, room);
-                if (len > bestLen) {
-                    bestLen = len;
-                    bestFrom = i - rep;
+            if (candidate > 0 && i - (candidate - 1) <= kWindow) {
+                const size_t from = candidate - 1;
+                const size_t len = MatchLength(data + from, data + i, room);
+                if (len >= kHashMatch) {
+                    out.Put(t.length[len]);
+                    out.Put(t.distance[i - from]);
+                    i += len;
+                    continue;
                 }
-            }
-            if (bestLen >= kHashMatch) {
-                out.Put(t.length[bestLen]);
-                out.Put(t.distance[i - bestFrom]);
-                rep = i - bestFrom;
-                i += bestLen;
-                continue;
             }
         }
         out.Put(t.literal[data[i]]);
         ++i;
     }
-}
-
-// No byte costs more than nine bits: a literal; a match of three or more costs at most 31.
-size_t CodedCapacity(size_t n) {
-    return n + n / 8 + 16;
-}
-
-constexpr uint32_t kFinalFixedBlock = 1u | (1u << 1);
-
-} // namespace
-
-std::vector<uint8_t> DeflateRaw(const uint8_t* data, size_t n) {
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[CodedCapacity(n)]);
-    BitWriter out(buffer.get());
-    std::vector<uint32_t> last(size_t(1) << kHashBits, 0);
-    out.Put(kFinalFixedBlock, 3);
-    EncodeSpan(data, 0, n, last.data(), out);
-    out.Put(FixedTables().endOfBlock);
+    out.Put(t.endOfBlock);
     const size_t used = out.Finish();
     return std::vector<uint8_t>(buffer.get(), buffer.get() + used);
-}
-
-ChunkedDeflater::ChunkedDeflater(size_t capacity, size_t chunk)
-    : staged_(new uint8_t[capacity]()), capacity_(capacity), chunk_(chunk),
-      chunks_((capacity + chunk - 1) / chunk) {}
-
-ChunkedDeflater::~ChunkedDeflater() = default;
-
-bool ChunkedDeflater::Stage(size_t at, const void* bytes, size_t n) {
-    if (at > capacity_ || n > capacity_ - at) return false;
-    const auto* from = static_cast<const uint8_t*>(bytes);
-    while (n > 0) {
-        const size_t c = at / chunk_;
-        const size_t take = std::min(n, (c + 1) * chunk_ - at);
-        if (std::memcmp(staged_.get() + at, from, take) != 0) {
-            std::memcpy(staged_.get() + at, from, take);
-            chunks_[c].coded = false;
-        }
-        at += take;
-        from += take;
-        n -= take;
-    }
-    return true;
-}
-
-uint32_t ChunkedDeflater::Finish(size_t n, std::vector<uint8_t>* stream) {
-    n = std::min(n, capacity_);
-    const size_t count = (n + chunk_ - 1) / chunk_;
-    std::vector<uint32_t> last;
-    size_t total = 0;
-    for (size_t c = 0; c < count; ++c) {
-        Chunk& chunk = chunks_[c];
-        const size_t start = c * chunk_;
-        const size_t length = std::min(chunk_, n - start);
-        if (!chunk.coded || chunk.length != length) {
-            if (last.empty()) last.assign(size_t(1) << kHashBits, 0);
-            if (!scratch_) scratch_.reset(new uint8_t[CodedCapacity(chunk_)]);
-            BitWriter out(scratch_.get());
-            EncodeSpan(staged_.get(), start, start + length, last.data(), out);
-            chunk.bits = out.Bits();
-            chunk.bytes.assign(scratch_.get(), scratch_.get() + out.Finish());
-            chunk.crc = Crc32(staged_.get() + start, length);
-            chunk.length = length;
-            chunk.coded = true;
-        }
-        total += chunk.bytes.size();
-    }
-    // The chunks' codes one after another, shifted to where each begins.
-    stream->assign(total + 16, 0);
-    BitWriter out(stream->data());
-    out.Put(kFinalFixedBlock, 3);
-    uLong crc = crc32_z(0, nullptr, 0);
-    const uLong wholeChunk = crc32_combine_gen(z_off_t(chunk_));
-    for (size_t c = 0; c < count; ++c) {
-        const Chunk& chunk = chunks_[c];
-        out.Append(chunk.bytes.data(), chunk.bits);
-        crc = chunk.length == chunk_ ? crc32_combine_op(crc, chunk.crc, wholeChunk)
-                                     : crc32_combine(crc, chunk.crc, z_off_t(chunk.length));
-    }
-    out.Put(FixedTables().endOfBlock);
-    stream->resize(out.Finish());
-    return uint32_t(crc);
 }
 
 namespace {

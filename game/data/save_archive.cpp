@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <utility>
 #include <vector>
 
-#include "game/data/deflate_stream.h"
 #include "game/data/zip_archive.h"
 
 namespace {
@@ -137,12 +135,7 @@ bool StagedValue(const SaveBlock* table, const SaveRecordView* records, int32_t 
     return true;
 }
 
-namespace {
-
-// Lays the records of table (rows in order) down through put(at, bytes, n);
-// the used length, or -1 when they exceed capacity or a counted row's bytes
-// exceed its maxSize.
-template <typename Put> int64_t LayRecords(const SaveBlock* table, int32_t rows, uint64_t capacity, Put put) {
+int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer, uint64_t capacity) {
     uint64_t used = 0;
     for (int32_t i = 0; i < rows; i++) {
         const SaveBlock& row = table[i];
@@ -152,37 +145,23 @@ template <typename Put> int64_t LayRecords(const SaveBlock* table, int32_t rows,
         // A count beyond its block would read past the block's memory.
         if (n > row.maxSize) return -1;
         if (used + 8 + uint64_t(n) > capacity) return -1;
-        uint8_t frame[8];
-        WriteU32(frame, uint32_t(row.id));
-        WriteU32(frame + 4, uint32_t(n));
-        put(used, frame, 8);
-        put(used + 8, row.data, size_t(n));
+        WriteU32(buffer + used, uint32_t(row.id));
+        WriteU32(buffer + used + 4, uint32_t(n));
+        std::memcpy(buffer + used + 8, row.data, size_t(n));
         used += 8 + uint64_t(n);
     }
     return int64_t(used);
 }
 
-} // namespace
-
-int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer, uint64_t capacity) {
-    return LayRecords(table, rows, capacity, [buffer](uint64_t at, const void* bytes, size_t n) {
-        std::memcpy(buffer + at, bytes, n);
-    });
-}
-
 SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table,
                             int32_t rows, const uint8_t* header) {
-    // One staging buffer serves every save: most of a day's tables are as
-    // the previous save left them, and their chunks keep their codes.
-    static std::unique_ptr<ChunkedDeflater> staged;
-    if (!staged) staged.reset(new (std::nothrow) ChunkedDeflater(kSaveBufferSize));
-    if (!staged) return SaveStatus::NoMemory;
-    const int64_t used =
-        LayRecords(table, rows, staged->Capacity(),
-                   [](uint64_t at, const void* bytes, size_t n) { staged->Stage(size_t(at), bytes, n); });
+    // One buffer serves every save: a fresh one would be faulted in page by
+    // page with each daily save.
+    static std::unique_ptr<uint8_t[]> buffer;
+    if (!buffer) buffer = Allocate(kSaveBufferSize);
+    if (!buffer) return SaveStatus::NoMemory;
+    int64_t used = GatherSaveRecords(table, rows, buffer.get(), kSaveBufferSize);
     if (used < 0) return SaveStatus::TooLarge;
-    std::vector<uint8_t> stream;
-    const uint32_t crc = staged->Finish(size_t(used), &stream);
 
     std::error_code ec;
     std::filesystem::path target(path);
@@ -190,7 +169,7 @@ SaveStatus WriteSaveArchive(const std::string& path, const char* password, const
     ZipWriter* zip = CreateZip(path, password);
     if (!zip) return SaveStatus::WriteFailed;
     bool ok = ZipAdd(zip, "header", header, kSaveHeaderSize);
-    ok = ok && ZipAddDeflated(zip, "data", std::move(stream), uint64_t(used), crc);
+    ok = ok && ZipAdd(zip, "data", buffer.get(), uint64_t(used));
     // Even after a failed add the writer is closed, which frees it.
     ok = CloseZipWriter(zip) && ok;
     if (!ok) return SaveStatus::WriteFailed;

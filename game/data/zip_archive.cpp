@@ -9,7 +9,6 @@
 #include <ctime>
 #include <list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/files.h"
@@ -111,13 +110,12 @@ ZipWriter* CreateZip(const std::string& path, const char* password) {
     return zip;
 }
 
-bool ZipAddDeflated(ZipWriter* zip, const char* name, std::vector<uint8_t> stream, uint64_t size,
-                    uint32_t crc) {
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
     if (!zip || zip->failed) return false;
     Deflated& entry = zip->entries.emplace_back();
-    entry.bytes = std::move(stream);
-    entry.size = size;
-    entry.crc = crc;
+    entry.bytes = DeflateRaw(static_cast<const uint8_t*>(data), size_t(n));
+    entry.size = n;
+    entry.crc = Crc32(static_cast<const uint8_t*>(data), size_t(n));
     entry.made = time(nullptr);
     zip_source_t* src = zip_source_function(zip->archive, DeflatedSource, &entry);
     zip_int64_t index = src ? zip_file_add(zip->archive, name, src, ZIP_FL_ENC_UTF_8) : -1;
@@ -133,12 +131,6 @@ bool ZipAddDeflated(ZipWriter* zip, const char* name, std::vector<uint8_t> strea
         return false;
     }
     return true;
-}
-
-bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
-    if (!zip || zip->failed) return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return ZipAddDeflated(zip, name, DeflateRaw(bytes, size_t(n)), n, Crc32(bytes, size_t(n)));
 }
 
 namespace {

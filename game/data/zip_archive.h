@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct ZipWriter;
 struct ZipReader;
@@ -20,10 +19,6 @@ struct ZipItem {
 ZipWriter* CreateZip(const std::string& path, const char* password);
 // Adds an entry; data must stay valid until CloseZipWriter.
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
-// Adds an entry already deflated (a raw deflate stream of size bytes whose
-// CRC-32 is crc); the writer keeps the stream.
-bool ZipAddDeflated(ZipWriter* zip, const char* name, std::vector<uint8_t> stream, uint64_t size,
-                    uint32_t crc);
 // Writes the archive to a temporary file beside path and renames it over
 // path, then frees the writer; false when the file was not replaced.
 bool CloseZipWriter(ZipWriter* zip);
