@@ -1,6 +1,7 @@
 #include "game/ai/flak_moves.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/trace_stack.h"
 #include "game/ai/ai_common.h"
@@ -92,9 +93,10 @@ bool HasGroundTroops(const Location& l) {
     return l.type == LOC_TROOPS || l.groundLink == -1 || l.groundLink == -3;
 }
 
-// Distance to the nearest usable attacker airfield; far away when there is none.
-int32_t AttackerFieldDistance(const Location& l) {
-    const int16_t f = FindNearestAirfield(l.x, l.y);
+// Distance to the nearest of the usable attacker airfields (the pass's
+// list: moving flak changes no airfield); far away when there is none.
+int32_t AttackerFieldDistance(const std::vector<int16_t>& fields, const Location& l) {
+    const int16_t f = FindNearestAirfieldAmong(fields, l.x, l.y);
     if (!IsLocationIndex(f)) return kOffMapDistance;
     return MapDistance(l.x, l.y, gLocation[f].x, gLocation[f].y);
 }
@@ -131,7 +133,7 @@ int32_t Capped(int32_t desired, int32_t minimum, int32_t maximum) {
 }
 
 // The guns and balloons of one place of the 1943/44 rules; returns the cost.
-int32_t PlaceFlak43(int32_t i, int32_t budget) {
+int32_t PlaceFlak43(int32_t i, int32_t budget, const std::vector<int16_t>& fields) {
     Location& l = gLocation[i];
     const int32_t type = l.type;
     const int32_t w = 20 * l.groupCount + l.capacity;
@@ -147,7 +149,7 @@ int32_t PlaceFlak43(int32_t i, int32_t budget) {
     if (gDevicePool[kLightFlak] > 99) present[kLight] = 0;
     if (gDevicePool[kBalloon] > 24) present[kBalloons] = 0;
 
-    const int32_t d = AttackerFieldDistance(l);
+    const int32_t d = AttackerFieldDistance(fields, l);
     int32_t m = l.capacity;
     if (w > ValueShare(type)) m *= 4;
     m = m < 1 ? 1 : m > 8 ? 8 : m;
@@ -200,7 +202,7 @@ int32_t PlaceFlak43(int32_t i, int32_t budget) {
 }
 
 // The guns and balloons of one place of the 1940/41 rules; returns the cost.
-int32_t PlaceFlak40(int32_t i) {
+int32_t PlaceFlak40(int32_t i, const std::vector<int16_t>& fields) {
     Location& l = gLocation[i];
     uint16_t light, medium, heavy, balloons;
     CountLocationFlak(i, &light, &medium, &heavy, &balloons);
@@ -212,7 +214,7 @@ int32_t PlaceFlak40(int32_t i) {
 
     const int32_t tableType =
         l.type == LOC_AREA && l.capacity > 1 ? static_cast<int32_t>(LOC_RAILYARD) : l.type;
-    const int32_t d = AttackerFieldDistance(l);
+    const int32_t d = AttackerFieldDistance(fields, l);
     int32_t m = l.size / 400 + 1;
     if (m < 1) m = 1;
     if (m < l.capacity && l.damage < 25 && IsIndustrial40(l.type)) m = l.capacity;
@@ -411,6 +413,7 @@ void AIFlakMove43(int32_t budget) {
     ChooseFlakPriorityType();
     int32_t cursor = gDay % 2 == 0 ? Random(1500) : 1;
     int32_t wraps = 0, spent = 0;
+    const std::vector<int16_t> fields = UsableAttackerAirfields();
     for (int32_t step = 0; budget > 0 && spent < budget && step < 25000; ++step) {
         cursor += budget > 201 || gDay % 4 == 3 ? 1 : RandomFrom1(5);
         if (cursor > 5999) {
@@ -423,7 +426,7 @@ void AIFlakMove43(int32_t budget) {
         if (!InMapBounds(l.x, l.y) || l.side != 1 || l.x <= 1 || l.y <= 1) continue;
         const int32_t w = 20 * l.groupCount + l.capacity;
         if (gDay % 4 == 0 && w < 15 - wraps && w < ValueShare(l.type)) continue;
-        spent += PlaceFlak43(cursor, budget);
+        spent += PlaceFlak43(cursor, budget, fields);
     }
     RebuildLocationIndex();
     PopDStack();
@@ -441,11 +444,12 @@ void AIFlakMove(int32_t budget) {
         stride = 2;
     }
     int32_t spent = 0;
+    const std::vector<int16_t> fields = UsableAttackerAirfields();
     for (int32_t step = 0; budget > 0 && spent < budget && step < 1000; ++step) {
         cursor += RandomFrom1(static_cast<uint32_t>(stride));
         if (cursor > 5999) cursor -= 6000;
         const Location& l = gLocation[cursor];
         if (l.side != 1 || l.name[0] == 0 || l.type < 0 || l.type >= kLocationTypeCount) continue;
-        spent += PlaceFlak40(cursor);
+        spent += PlaceFlak40(cursor, fields);
     }
 }

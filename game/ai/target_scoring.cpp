@@ -1,6 +1,7 @@
 #include "game/ai/target_scoring.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "game/ai/ai_common.h"
@@ -68,6 +69,11 @@ class AirfieldRange {
     bool Within(int32_t hq, const Location& l) {
         if (!gathered_) Gather();
         const int32_t range = gLocation[hq].maxTargetRange;
+        // Where no sum of squares can wrap, the test is the nearest field's
+        // distance against the range, kept per place from call to call.
+        const ptrdiff_t slot = &l - gLocation;
+        if (plain_ && Plain(l.x) && Plain(l.y) && slot >= 0 && slot < kLocationSlots)
+            return NearestDistance(static_cast<size_t>(slot), l) <= range;
         auto reaches = [&](const Field& f) { return MapDistance(f.x, f.y, l.x, l.y) <= range; };
         if (range >= kOffMapDistance) return std::any_of(fields_.begin(), fields_.end(), reaches);
         auto f = std::lower_bound(fields_.begin(), fields_.end(), l.x - range,
@@ -80,7 +86,15 @@ class AirfieldRange {
   private:
     struct Field {
         int32_t x, y;
+        bool operator==(const Field&) const = default;
     };
+    struct Kept {
+        int32_t x = 0, y = 0, distance = -1; // -1: not worked out for these fields
+    };
+    // Coordinates whose differences square and sum inside 32 bits, and
+    // whose distance is at least the larger difference.
+    static bool Plain(int32_t v) { return v >= 1 && v <= 30000; }
+
     void Gather() {
         gathered_ = true;
         for (int32_t i = 0; i < kLocationSlots; ++i) {
@@ -89,8 +103,42 @@ class AirfieldRange {
                 fields_.push_back({a.x, a.y});
         }
         std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+        plain_ = !fields_.empty() && std::all_of(fields_.begin(), fields_.end(),
+                                                 [](const Field& f) { return Plain(f.x) && Plain(f.y); });
+        // Other fields than the last call's: every kept distance is forgotten.
+        if (fields_ != KeptFields()) {
+            KeptFields() = fields_;
+            KeptDistances().assign(kLocationSlots, Kept{});
+        }
     }
+
+    // The distance to the nearest field, out from the place's x both ways
+    // until the x difference alone exceeds the best.
+    int32_t NearestDistance(size_t slot, const Location& l) {
+        Kept& kept = KeptDistances()[slot];
+        if (kept.distance >= 0 && kept.x == l.x && kept.y == l.y) return kept.distance;
+        int32_t best = kOffMapDistance;
+        const auto mid = std::lower_bound(fields_.begin(), fields_.end(), l.x,
+                                          [](const Field& a, int32_t x) { return a.x < x; });
+        for (auto f = mid; f != fields_.end() && f->x - l.x < best; ++f)
+            best = std::min(best, MapDistance(f->x, f->y, l.x, l.y));
+        for (auto f = mid; f != fields_.begin() && l.x - (f - 1)->x < best; --f)
+            best = std::min(best, MapDistance((f - 1)->x, (f - 1)->y, l.x, l.y));
+        kept = {l.x, l.y, best};
+        return best;
+    }
+
+    static std::vector<Field>& KeptFields() {
+        static std::vector<Field> fields;
+        return fields;
+    }
+    static std::vector<Kept>& KeptDistances() {
+        static std::vector<Kept> kept(kLocationSlots);
+        return kept;
+    }
+
     bool gathered_ = false;
+    bool plain_ = false;
     std::vector<Field> fields_;
 };
 

@@ -247,9 +247,8 @@ bool IndexedBefore(uint32_t a, uint32_t b) {
     return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
 }
 
-// Whether the index already lists exactly the places below n, in order:
-// most rebuilds find nothing moved.
-bool IndexStillHolds(uint32_t n) {
+// Whether the index lists each place below n exactly once, in any order.
+bool IndexListsEveryPlace(uint32_t n) {
     const uint32_t count = gLocationByXCount;
     if (count > n) return false;
     static std::vector<uint8_t> listed;
@@ -258,10 +257,15 @@ bool IndexStillHolds(uint32_t n) {
         const uint32_t i = gLocationByX[k];
         if (i >= n || listed[i] || !IsLocationIndex(static_cast<int32_t>(i))) return false;
         listed[i] = 1;
-        if (k > 0 && !IndexedBefore(gLocationByX[k - 1], i)) return false;
     }
     for (uint32_t i = 0; i < n; ++i)
         if (!listed[i] && IsLocationIndex(static_cast<int32_t>(i))) return false;
+    return true;
+}
+
+bool IndexInOrder() {
+    for (uint32_t k = 1; k < gLocationByXCount; ++k)
+        if (!IndexedBefore(gLocationByX[k - 1], gLocationByX[k])) return false;
     return true;
 }
 
@@ -270,11 +274,28 @@ bool IndexStillHolds(uint32_t n) {
 void RebuildLocationIndex() {
     const uint32_t n =
         gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
-    if (IndexStillHolds(n)) return;
-    gLocationByXCount = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
-    std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
+    if (IndexListsEveryPlace(n)) {
+        // Most rebuilds find nothing moved, or a place or two: the order is
+        // a total one, so mending the old order gives what a fresh sort gives.
+        if (IndexInOrder()) return;
+        uint64_t shifts = 0;
+        const uint64_t budget = 16 * uint64_t(gLocationByXCount);
+        for (uint32_t k = 1; k < gLocationByXCount && shifts <= budget; ++k) {
+            const uint32_t moved = gLocationByX[k];
+            uint32_t at = k;
+            for (; at > 0 && IndexedBefore(moved, gLocationByX[at - 1]); --at)
+                gLocationByX[at] = gLocationByX[at - 1];
+            gLocationByX[at] = moved;
+            shifts += k - at;
+        }
+        // Much out of place: a sort is quicker.
+        if (shifts > budget) std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
+    } else {
+        gLocationByXCount = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
+        std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
+    }
     // Lists of places kept in index order follow it.
     ForgetLocationLayout();
 }

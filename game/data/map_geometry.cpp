@@ -161,18 +161,47 @@ void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute) {
     *minute = static_cast<uint16_t>(m);
 }
 
+namespace {
+
+// How far a usable attacker airfield counts from (x, y) in weather zone zone.
+int32_t AirfieldDistance(const Location& l, int32_t x, int32_t y, int32_t zone) {
+    int32_t d = MapDistance(l.x, l.y, x, y);
+    if (gYear > 42) {
+        // Airfields across the Alps count longer from the far side, and more outside the point's weather.
+        if (l.x < 600 && l.y > 900 && l.y < 1150 && x >= 600) d = static_cast<int32_t>(d * 1.5);
+        if (GetWeatherZone(l.x, l.y) != zone) d = static_cast<int32_t>(d * 1.2);
+    }
+    return d;
+}
+
+} // namespace
+
 int16_t FindNearestAirfield(int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
     return NearestLocation([&](const Location& l) {
-        if (!IsUsableAttackerAirfield(l)) return kNoCandidate;
-        int32_t d = MapDistance(l.x, l.y, x, y);
-        if (gYear > 42) {
-            // Airfields across the Alps count longer from the far side, and more outside the point's weather.
-            if (l.x < 600 && l.y > 900 && l.y < 1150 && x >= 600) d = static_cast<int32_t>(d * 1.5);
-            if (GetWeatherZone(l.x, l.y) != zone) d = static_cast<int32_t>(d * 1.2);
-        }
-        return d;
+        return IsUsableAttackerAirfield(l) ? AirfieldDistance(l, x, y, zone) : kNoCandidate;
     });
+}
+
+std::vector<int16_t> UsableAttackerAirfields() {
+    std::vector<int16_t> fields;
+    for (int32_t i = 0; i < kLocationSlots; ++i)
+        if (IsUsableAttackerAirfield(gLocation[i])) fields.push_back(static_cast<int16_t>(i));
+    return fields;
+}
+
+int16_t FindNearestAirfieldAmong(const std::vector<int16_t>& fields, int32_t x, int32_t y) {
+    const int32_t zone = GetWeatherZone(x, y);
+    int32_t best = kNoCandidate;
+    int16_t found = -1;
+    for (const int16_t i : fields) {
+        const int32_t d = AirfieldDistance(gLocation[i], x, y, zone);
+        if (d < best) {
+            best = d;
+            found = i;
+        }
+    }
+    return found;
 }
 
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {

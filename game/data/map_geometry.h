@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 struct Raid;
 
@@ -46,6 +47,11 @@ int16_t CalcRaidAssembly(uint16_t raid);
 void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute);
 
 int16_t FindNearestAirfield(int32_t x, int32_t y);
+// The slots FindNearestAirfield weighs, in slot order; for a pass that asks
+// for the nearest many times while no attacker airfield changes.
+std::vector<int16_t> UsableAttackerAirfields();
+// FindNearestAirfield over a list UsableAttackerAirfields gave.
+int16_t FindNearestAirfieldAmong(const std::vector<int16_t>& fields, int32_t x, int32_t y);
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t hq);
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y);
 

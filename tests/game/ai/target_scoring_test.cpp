@@ -111,6 +111,36 @@ TEST_F(ScoringTest, ACommandFindsOnlyItsOwnTypeWithinRangeOfAnAirfield) {
     EXPECT_EQ(gAutoPlan, 1) << "except in the reconnaissance pass";
 }
 
+TEST_F(ScoringTest, TheRangeTestFollowsMovedAndClosedAirfieldsAndMovedPlaces) {
+    Target(30, LOC_PORT, 300, 600);
+    Command(2511, 300, 300, LOC_PORT, 250);
+    Location& field = Site(2600, LOC_PRIMARY_AIRFIELD, 0, 300, 400, 2511); // 200 away
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int32_t found;
+    } const steps[] = {
+        {"in range", [] {}, 30},
+        {"asked again", [] {}, 30},
+        {"the airfield moved away", [&] { field.y = 100; }, -1},
+        {"and back", [&] { field.y = 400; }, 30},
+        {"the place moved away", [] { gLocation[30].y = 660; }, -1},
+        {"and back", [] { gLocation[30].y = 600; }, 30},
+        {"a shorter range", [] { gLocation[2511].maxTargetRange = 199; }, -1},
+        {"the range again", [] { gLocation[2511].maxTargetRange = 250; }, 30},
+        {"the airfield closed: none left", [&] { field.delay = 1; }, -1},
+        {"none left, an unlimited range", [] { gLocation[2511].maxTargetRange = kOffMapDistance; }, -1},
+        {"another airfield far off", [] { Site(2601, LOC_PRIMARY_AIRFIELD, 0, 1800, 1700, 2511); }, 30},
+        {"the range again, the far one only", [] { gLocation[2511].maxTargetRange = 250; }, -1},
+        {"the first one open again", [&] { field.delay = 0; }, 30},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(ScoreTargets40(4, 1, 4), step.found);
+    }
+}
+
 TEST_F(ScoringTest, TheEarlyRadarAttackWeighsTheCoastalChainOnly) {
     Target(40, LOC_RADAR, 250, 600); // on the coast
     Target(41, LOC_RADAR, 350, 600); // east of the chain's band

@@ -36,6 +36,38 @@ TEST_F(LocationsTest, TheXIndexIsSortedAndNewcomersGoBeforeEqualX) {
     EXPECT_EQ(FindLocationByX(-100), 0);
 }
 
+TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> moves; // place, new x
+        bool scatter;                                   // every place moves: past what mending is worth
+    } cases[] = {
+        {"nothing moved", {}, false},
+        {"one place to the far left", {{150, 1}}, false},
+        {"one place to the far right", {{3, 5000}}, false},
+        {"onto another's x: the later place first", {{40, 80}, {7, 80}}, false},
+        {"every place", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 1; i < 200; ++i)
+            Place(i, LOC_FACTORY, 1, 10 + 5 * i, 100);
+        RebuildLocationIndex();
+        for (const auto& [place, x] : c.moves)
+            gLocation[place].x = x;
+        for (int32_t i = 1; c.scatter && i < 200; ++i)
+            gLocation[i].x = 2000 - 7 * i + (i % 3) * 11;
+        const uint32_t stamp = LocationLayoutStamp();
+        RebuildLocationIndex();
+        // Lists kept in index order are forgotten only when it changed.
+        EXPECT_EQ(LocationLayoutStamp() != stamp, c.scatter || !c.moves.empty());
+        const std::vector<uint32_t> mended(gLocationByX, gLocationByX + gLocationByXCount);
+        gLocationByXCount = 0;
+        RebuildLocationIndex();
+        EXPECT_EQ(mended, std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount));
+    }
+}
+
 TEST_F(LocationsTest, PointSearchesKeepToDefendersTheirRadiusAndTheWindow) {
     Place(10, LOC_AREA, 1, 100, 100, 500);             // radius 5
     Place(11, LOC_FACTORY, 1, 103, 100, 0);            // radius counts as 1

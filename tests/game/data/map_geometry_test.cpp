@@ -147,6 +147,25 @@ TEST_F(MapGeometryTest, NearestAirfieldFrom43WeighsTheAlpsAndTheWeather) {
     EXPECT_EQ(FindNearestAttackerAirfield(1200, 1000, -1), 40);
 }
 
+TEST_F(MapGeometryTest, TheNearestAirfieldAmongTheGatheredListIsTheScansChoice) {
+    Place(70, LOC_PRIMARY_AIRFIELD, 0, 550, 1000);
+    Place(71, LOC_SECONDARY_AIRFIELD, 0, 1500, 1700);
+    Place(72, LOC_PRIMARY_AIRFIELD, 0, 650, 1000); // ties with 70 from (600, 1000)
+    Place(73, LOC_PRIMARY_AIRFIELD, 0, 600, 1010).delay = 2;
+    Place(74, LOC_PRIMARY_AIRFIELD, 1, 600, 1001);
+    Place(75, LOC_PRIMARY_AIRFIELD, 0, 20000, 20000); // never nearer than 9999
+    const int32_t points[][2] = {{600, 1000}, {1200, 1000}, {700, 1000}, {1, 1}, {1500, 1690}, {599, 1000}};
+    for (const int32_t year : {40, 43}) {
+        gYear = static_cast<int16_t>(year);
+        const std::vector<int16_t> fields = UsableAttackerAirfields();
+        EXPECT_EQ(fields, (std::vector<int16_t>{70, 71, 72, 75}));
+        for (const auto& p : points)
+            EXPECT_EQ(FindNearestAirfieldAmong(fields, p[0], p[1]), FindNearestAirfield(p[0], p[1]))
+                << year << ": " << p[0] << "," << p[1];
+    }
+    EXPECT_EQ(FindNearestAirfieldAmong({}, 600, 1000), -1);
+}
+
 TEST_F(MapGeometryTest, SectorAirfieldsAreThoseOfTheFourGroupsUnlessOn43Data) {
     Place(50, LOC_PRIMARY_AIRFIELD, 1, 100, 100).parent = 501;
     Place(51, LOC_PRIMARY_AIRFIELD, 1, 200, 100).parent = 503;
