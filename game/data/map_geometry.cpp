@@ -38,11 +38,22 @@ bool IsUsableAttackerAirfield(const Location& l) {
     return IsAirfieldType(l.type) && l.side == 0 && l.delay == 0 && InMapBounds(l.x, l.y);
 }
 
-// The first place with the smallest distance; distance() gives kNoCandidate for one that does not count.
-template <typename Distance> int16_t NearestLocation(Distance distance) {
+// The airfield slots in slot order, kept until the layout changes: the nearest-airfield searches
+// count no other place.
+const std::vector<uint16_t>& AirfieldSlots() {
+    static LayoutSlotList list;
+    return list.Get([](std::vector<uint16_t>& out) {
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            if (IsAirfieldType(gLocation[i].type)) out.push_back(static_cast<uint16_t>(i));
+    });
+}
+
+// The first airfield with the smallest distance; distance() gives kNoCandidate for one that does not
+// count.
+template <typename Distance> int16_t NearestAirfield(Distance distance) {
     int32_t best = kNoCandidate;
     int16_t found = -1;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    for (const uint16_t i : AirfieldSlots()) {
         const int32_t d = distance(gLocation[i]);
         if (d < best) {
             best = d;
@@ -163,7 +174,7 @@ void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute) {
 
 int16_t FindNearestAirfield(int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
-    return NearestLocation([&](const Location& l) {
+    return NearestAirfield([&](const Location& l) {
         if (!IsUsableAttackerAirfield(l)) return kNoCandidate;
         int32_t d = MapDistance(l.x, l.y, x, y);
         if (gYear > 42) {
@@ -177,13 +188,13 @@ int16_t FindNearestAirfield(int32_t x, int32_t y) {
 
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {
     // Every attacker airfield counts, whatever command it belongs to.
-    return NearestLocation([&](const Location& l) {
+    return NearestAirfield([&](const Location& l) {
         return IsUsableAttackerAirfield(l) ? MapDistance(l.x, l.y, x, y) : kNoCandidate;
     });
 }
 
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y) {
-    return NearestLocation([&](const Location& l) {
+    return NearestAirfield([&](const Location& l) {
         if (l.type != LOC_PRIMARY_AIRFIELD || l.side != 1) return kNoCandidate;
         if (gDataSet43 != 1 && (l.parent < 502 || l.parent > 505)) return kNoCandidate;
         return MapDistance(l.x, l.y, x, y);

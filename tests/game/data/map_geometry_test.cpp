@@ -156,6 +156,56 @@ TEST_F(MapGeometryTest, SectorAirfieldsAreThoseOfTheFourGroupsUnlessOn43Data) {
     EXPECT_EQ(FindNearestSectorAirfield(100, 100), 50);
 }
 
+// The nearest usable attacker airfield from a scan of every slot; the first of equal distances.
+int16_t NearestAttackerFieldByScan(int32_t x, int32_t y) {
+    int32_t best = 9999;
+    int16_t found = -1;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        const bool field = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+        if (!field || l.side != 0 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
+        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (d < best) {
+            best = d;
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
+TEST_F(MapGeometryTest, NearestAirfieldFollowsEveryChangeOfThePlaces) {
+    const int16_t types[] = {LOC_PRIMARY_AIRFIELD, LOC_FACTORY, LOC_SECONDARY_AIRFIELD, LOC_AREA};
+    for (int32_t i = 1; i <= 80; ++i)
+        Place(i, types[i % 4], static_cast<int16_t>(i % 3 == 0 ? 1 : 0),
+              static_cast<int16_t>(40 + (i * 37) % 700), static_cast<int16_t>(40 + (i * 53) % 900));
+    // Two fields at one distance from (400, 400): the lower slot wins.
+    Place(81, LOC_PRIMARY_AIRFIELD, 0, 410, 400);
+    Place(82, LOC_SECONDARY_AIRFIELD, 0, 390, 400);
+    auto expectSame = [](const char* step) {
+        for (int32_t y = 20; y < 1000; y += 70)
+            for (int32_t x = 20; x < 800; x += 60)
+                ASSERT_EQ(FindNearestAttackerAirfield(x, y, 0), NearestAttackerFieldByScan(x, y))
+                    << step << " " << x << "," << y;
+        ASSERT_EQ(FindNearestAttackerAirfield(400, 400, 0), NearestAttackerFieldByScan(400, 400)) << step;
+    };
+    expectSame("built");
+    EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 81);
+    // Damage is read from the places themselves; type and side changes forget the layout.
+    gLocation[81].delay = 4;
+    expectSame("damaged");
+    EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 82);
+    gLocation[82].type = LOC_FACTORY;
+    gLocation[1].type = LOC_SECONDARY_AIRFIELD;
+    gLocation[6].side = 1;
+    ForgetLocationLayout();
+    expectSame("retyped and captured");
+    // A field made in a slot above every other.
+    Place(300, LOC_PRIMARY_AIRFIELD, 0, 401, 401);
+    ForgetLocationLayout();
+    expectSame("added");
+    EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 300);
+}
+
 TEST_F(MapGeometryTest, AirspaceBelongsToTheSideWhoseAirfieldsAreClose) {
     // No airfield anywhere: the attacker's.
     EXPECT_TRUE(IsAttackerAirspace(600, 600));
