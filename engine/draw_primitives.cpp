@@ -151,79 +151,33 @@ int32_t LinePointCount(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 // StepLine's error term carries the minor axis forward by one cell each time
 // it reaches the major length, so after i steps it has moved floor(i * minor / major).
-namespace {
-
-struct LineAxes {
-    bool flat;
-    int32_t major, minor, sMajor, sMinor, major0, minor0;
-};
-
-LineAxes AxesOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
-    const bool flat = dx >= dy;
-    return {flat,
-            flat ? dx : dy,
-            flat ? dy : dx,
-            flat ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1),
-            flat ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1),
-            flat ? x1 : y1,
-            flat ? y1 : x1};
-}
-
-// One step of the error term: the minor offset and remainder at the next index.
-void StepMinor(const LineAxes& a, int32_t& off, int32_t& e) {
-    e += a.minor;
-    if (e >= a.major) {
-        ++off;
-        e -= a.major;
-    }
-}
-
-// The run from index first, whose minor offset and remainder are off and e.
-void RunFrom(const LineAxes& a, int32_t first, int32_t off, int32_t e, int32_t count, int32_t* xs,
-             int32_t* ys) {
-    for (int32_t c = 0; c < count; ++c) {
-        const int32_t ma = a.major0 + a.sMajor * (first + c), mi = a.minor0 + a.sMinor * off;
-        xs[c] = a.flat ? ma : mi;
-        ys[c] = a.flat ? mi : ma;
-        StepMinor(a, off, e);
-    }
-}
-
-} // namespace
-
 int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first, int32_t count,
                      int32_t* xs, int32_t* ys) {
-    if ((x1 == x2 && y1 == y2) || first < 0 || count < 1) return 0;
-    const LineAxes a = AxesOf(x1, y1, x2, y2);
-    const int64_t carried = int64_t{first} * a.minor;
-    RunFrom(a, first, static_cast<int32_t>(carried / a.major), static_cast<int32_t>(carried % a.major), count,
-            xs, ys);
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    if ((dx == 0 && dy == 0) || first < 0 || count < 1) return 0;
+    const bool flat = dx >= dy;
+    const int32_t major = flat ? dx : dy, minor = flat ? dy : dx;
+    const int32_t sMajor = flat ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1);
+    const int32_t sMinor = flat ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+    const int32_t major0 = flat ? x1 : y1, minor0 = flat ? y1 : x1;
+    const int64_t carried = int64_t{first} * minor;
+    int32_t off = static_cast<int32_t>(carried / major), e = static_cast<int32_t>(carried % major);
+    for (int32_t c = 0; c < count; ++c) {
+        const int32_t a = major0 + sMajor * (first + c), b = minor0 + sMinor * off;
+        xs[c] = flat ? a : b;
+        ys[c] = flat ? b : a;
+        e += minor;
+        if (e >= major) {
+            ++off;
+            e -= major;
+        }
+    }
     return count;
 }
 
-int32_t LinePointRun(LineRunMark& mark, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first,
-                     int32_t count, int32_t* xs, int32_t* ys) {
-    if ((x1 == x2 && y1 == y2) || first < 0 || count < 1) return 0;
-    const LineAxes a = AxesOf(x1, y1, x2, y2);
-    const bool sameLine = mark.first >= 0 && mark.x1 == x1 && mark.y1 == y1 && mark.x2 == x2 && mark.y2 == y2;
-    if (sameLine && first >= mark.first && first - mark.first <= LineRunMark::kCarrySteps) {
-        while (mark.first < first) {
-            StepMinor(a, mark.off, mark.e);
-            ++mark.first;
-        }
-    } else {
-        const int64_t carried = int64_t{first} * a.minor;
-        mark = {x1,
-                y1,
-                x2,
-                y2,
-                first,
-                static_cast<int32_t>(carried / a.major),
-                static_cast<int32_t>(carried % a.major)};
-    }
-    RunFrom(a, first, mark.off, mark.e, count, xs, ys);
-    return count;
+int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) {
+    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+    return dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
 }
 
 int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,

@@ -50,23 +50,9 @@ int32_t LinePoints(LinePointList* list, int32_t x1, int32_t y1, int32_t x2, int3
 int32_t LinePointCount(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first, int32_t count,
                      int32_t* xs, int32_t* ys);
-// The same run for a walk that moves along one line: the mark keeps the walk's last place on it,
-// and a run from there or a few points on is carried on from the mark instead of worked out anew.
-// Any mark gives the same points; a fresh one ({}) knows no place.
-struct LineRunMark {
-    static constexpr int32_t kCarrySteps = 16;
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int32_t first = -1;     // the index marked; -1 for none
-    int32_t off = 0, e = 0; // the minor axis's offset and remainder there
-};
-int32_t LinePointRun(LineRunMark& mark, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t first,
-                     int32_t count, int32_t* xs, int32_t* ys);
 int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py, int32_t limit);
 // The index the point (px, py) would have along the line's major axis, on the line or not: where
 // LinePointIndex looks, for a walk that reads the run from there itself.
-inline int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) {
-    const int32_t dx = x1 > x2 ? x1 - x2 : x2 - x1, dy = y1 > y2 ? y1 - y2 : y2 - y1;
-    return dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
-}
+int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py);
 // The circle's rows of point pairs; count 0 for a radius of 1061 or more.
 void CirclePoints(CirclePointList* list, int32_t cx, int32_t cy, int32_t radius);

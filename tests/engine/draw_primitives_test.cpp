@@ -70,37 +70,6 @@ TEST_F(PrimitivesTest, LineTakenAPointAtATimeMatchesTheStoredLine) {
     }
 }
 
-TEST_F(PrimitivesTest, MarkedRunMatchesTheRunWorkedOutAnew) {
-    const int32_t ends[][4] = {{100, 100, 1600, 437}, {3, 9, -40, 2}, {0, 0, 7, -7}, {50, 900, 57, 20}};
-    // Steps on, repeats, jumps within and beyond the carry, backwards, and a switch of line,
-    // all through one mark.
-    const int32_t firsts[] = {0, 1, 2, 2, 3, 19, 20, 37, 36, 5, 0, 6, 7, 300, 301, 999, 4, 40};
-    LineRunMark mark;
-    for (int32_t round = 0; round < 2; ++round) {
-        for (const auto& e : ends) {
-            const int32_t n = LinePointCount(e[0], e[1], e[2], e[3]);
-            for (const int32_t first : firsts) {
-                if (first >= n) continue;
-                const int32_t run = std::min(6, n - first);
-                int32_t xs[6] = {}, ys[6] = {}, fx[6] = {}, fy[6] = {};
-                ASSERT_EQ(LinePointRun(mark, e[0], e[1], e[2], e[3], first, run, xs, ys), run);
-                LinePointRun(e[0], e[1], e[2], e[3], first, run, fx, fy);
-                for (int32_t j = 0; j < run; ++j) {
-                    ASSERT_EQ(xs[j], fx[j]) << e[0] << "," << e[1] << " from " << first;
-                    ASSERT_EQ(ys[j], fy[j]) << e[0] << "," << e[1] << " from " << first;
-                }
-            }
-        }
-    }
-    // Equal ends and a bad start give nothing and leave a usable mark.
-    int32_t x = 0, y = 0;
-    EXPECT_EQ(LinePointRun(mark, 9, 9, 9, 9, 0, 1, &x, &y), 0);
-    EXPECT_EQ(LinePointRun(mark, 0, 0, 9, 4, -1, 1, &x, &y), 0);
-    ASSERT_EQ(LinePointRun(mark, 0, 0, 9, 4, 5, 1, &x, &y), 1);
-    EXPECT_EQ(x, 5);
-    EXPECT_EQ(y, 2);
-}
-
 TEST_F(PrimitivesTest, DrawLineUsesTheSameStepsAndClips) {
     Surface* s = Blank(6, 4);
     EngRect clip{0, 0, 5, 4};

@@ -75,10 +75,6 @@ int32_t LookAhead(const int32_t* ahead, int32_t last) {
     return at(1);
 }
 
-// Each flight's place on its leg, so that a step reads the run ahead without working out the leg's
-// error term from its start.
-LineRunMark gLegMarks[kFlightSlots];
-
 } // namespace
 
 uint32_t FeetTravelled(uint32_t speed, uint32_t minutes) {
@@ -249,9 +245,9 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
             n > 1 ? LineMajorIndex(f.legStartX, f.legStartY, f.legEndX, f.legEndY, px, py) : -1;
         int32_t k = at >= 0 && at < n - 1 ? static_cast<int32_t>(at) : -1;
         const int32_t reach = k >= 0 ? std::min(kLookAheadCells, n - k) : 0;
-        if (k >= 0 && (LinePointRun(gLegMarks[flight], f.legStartX, f.legStartY, f.legEndX, f.legEndY, k,
-                                    reach, aheadX, aheadY) < 1 ||
-                       aheadX[0] != px || aheadY[0] != py))
+        if (k >= 0 &&
+            (LinePointRun(f.legStartX, f.legStartY, f.legEndX, f.legEndY, k, reach, aheadX, aheadY) < 1 ||
+             aheadX[0] != px || aheadY[0] != py))
             k = -1;
         if (k < 0) {
             if (px == f.legStartX && py == f.legStartY) return;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/sim/air/attrition.h"
-#include "game/sim/air/location_walk.h"
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -85,6 +84,12 @@ int32_t RoundStrength(int32_t s) {
 bool AtLead(int32_t flight, int32_t lead) {
     return IsFlightIndex(lead) && gFlightPos[flight].x == gFlightPos[lead].x &&
            gFlightPos[flight].y == gFlightPos[lead].y && gFlight[flight].altitude == gFlight[lead].altitude;
+}
+
+int32_t LocationBound() {
+    return gLocationByXCount <= static_cast<uint32_t>(kLocationSlots)
+               ? static_cast<int32_t>(gLocationByXCount)
+               : kLocationSlots;
 }
 
 // A radar site's try at the flight; true when it detects it.
@@ -255,15 +260,20 @@ void GroundSearchUnit(int32_t flight) {
     }
     LazyCloud cloud{flight, DrawPointCoverLook(), CellCover{pos.x, pos.y}};
     const int32_t radius = f.detection == 0 ? 300 : 30;
-    // Only the defender's places watch.
-    ForEachDefenderPlaceBefore(pos.x - radius, pos.x + radius, [&](int32_t site, const Location& l) {
-        if (l.side != 1) return;
+    const int32_t n = LocationBound();
+    for (int32_t k = FindLocationByX(pos.x - radius); k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+        const Location& l = gLocation[i];
+        if (l.x >= pos.x + radius) break;
+        if (l.side != 1) continue;
         const int32_t dy = pos.y - l.y;
-        if (dy <= -radius || dy >= radius) return;
+        if (dy <= -radius || dy >= radius) continue;
         const int32_t d = MapDistance(pos.x, pos.y, l.x, l.y);
-        if (l.type == kRadarSite && RadarTry(flight, site, d)) return;
+        const int32_t site = static_cast<int32_t>(i);
+        if (l.type == kRadarSite && RadarTry(flight, site, d)) continue;
         ObserverTry(flight, site, d, cloud);
-    });
+    }
 }
 
 void ReportRaidDetection(int32_t raid, int32_t flight) {

@@ -194,7 +194,7 @@ void FlakAttackUnit(int32_t flight) {
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t q = (100 - gDaylight) / f.detection;
     int32_t total = 0;
-    ForEachDefenderPlaceBefore(pos.x - 7, pos.x + 8, [&](int32_t i, const Location& l) {
+    ForEachLocationInColumns(pos.x - 7, pos.x + 7, [&](int32_t i, const Location& l) {
         if (l.side != 1 || l.aaGuns == 0 || std::abs(l.y - pos.y) >= 8) return;
         if (pos.side == 1 && Random(10000) + 5000 > f.altitude) return;
         total += FlakStrength(i, f.altitude, pos.x, pos.y, type.planeClass);

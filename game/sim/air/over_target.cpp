@@ -24,7 +24,6 @@
 #include "game/sim/air/detection.h"
 #include "game/sim/air/flak.h"
 #include "game/sim/air/flight_services.h"
-#include "game/sim/air/location_walk.h"
 #include "game/sim/calendar.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/weather.h"
@@ -468,14 +467,19 @@ void CheckStraffTarget(int32_t flight) {
     if (Random(100) > gDaylight || Random(100) < cover) return;
 
     const int32_t sx = gFlightPos[flight].x, sy = gFlightPos[flight].y;
-    // Every strafing target is the defender's.
-    ForEachDefenderPlaceBefore(sx - 3, sx + 4, [&](int32_t at, const Location& l) {
-        if (!StrafeTarget(l)) return;
+    const int32_t n = LocationBound();
+    for (int32_t k = FindLocationByX(sx - 3); k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+        const Location& l = gLocation[i];
+        if (l.x > sx + 3) break;
+        if (!StrafeTarget(l)) continue;
         int32_t d = MapDistance(sx, sy, l.x, l.y);
         if (l.balloons > Random(10) && Random(99) < 95) d = 99;
-        if (d >= 6) return;
+        if (d >= 6) continue;
         PlaceFlight(flight, l.x, l.y);
         f.altitude = 200;
+        const int32_t at = static_cast<int32_t>(i);
         if (intruder && IsRailyard(l))
             ShowMapMessage(flight, 1, "%.20s ~ attacking %.20s railyard", TypeName(f), l.name);
         else if (intruder)
@@ -494,7 +498,7 @@ void CheckStraffTarget(int32_t flight) {
         FlakAndBalloons(flight);
         PlaceFlight(flight, sx, sy);
         f.altitude = 800;
-    });
+    }
 }
 
 void CheckTargetOfOpportunity(int32_t flight) {
