@@ -288,6 +288,31 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
     gLocation[15].x = gLocationPos[15].x = 41;
     RebuildLocationIndex();
     expectSameEverywhere("moved");
+    // Fields shown away from where they lie: found by where they are shown, measured from where they lie.
+    for (const auto& [i, shift] : {std::pair{40, -130}, {60, 90}}) {
+        ASSERT_EQ(gLocation[i].delay, 0);
+        gLocationPos[i].y = static_cast<int16_t>(gLocation[i].y + shift);
+    }
+    // One lying far outside the blocks of a point it is shown beside.
+    Place(250, LOC_PRIMARY_AIRFIELD, 1, 1500, 100);
+    gLocationPos[250].y = 420;
+    InsertLocationIndex(250);
+    ForgetLocationLayout();
+    EXPECT_FALSE(IsAttackerAirspace(1500, 440));
+    expectSameEverywhere("shown elsewhere");
+    for (const int32_t i : {40, 60})
+        for (int32_t y = gLocationPos[i].y - 100; y <= gLocationPos[i].y + 100; y += 10)
+            for (int32_t x = gLocation[i].x - 100; x <= gLocation[i].x + 100; x += 10)
+                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
+                    << "shown " << x << "," << y;
+    // A cluster of fields of both sides, so that near ones decide most points before the far blocks.
+    for (int32_t i = 121; i <= 180; ++i)
+        Place(i, LOC_PRIMARY_AIRFIELD, static_cast<int16_t>(i % 2), static_cast<int16_t>(300 + (i * 7) % 90),
+              static_cast<int16_t>(420 + (i * 11) % 120));
+    RebuildLocationIndex();
+    for (int32_t y = 380; y < 600; y += 7)
+        for (int32_t x = 260; x < 430; x += 5)
+            ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << "cluster " << x << "," << y;
     // Beyond the map's blocks and off it: the edge blocks hold them.
     gLocation[20].x = gLocationPos[20].x = 2300;
     gLocation[20].y = gLocationPos[20].y = 2200;
