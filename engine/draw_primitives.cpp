@@ -159,25 +159,31 @@ int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fir
     const int32_t major = flat ? dx : dy, minor = flat ? dy : dx;
     const int32_t sMajor = flat ? (x2 >= x1 ? 1 : -1) : (y2 >= y1 ? 1 : -1);
     const int32_t sMinor = flat ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
-    const int32_t major0 = flat ? x1 : y1, minor0 = flat ? y1 : x1;
     const int64_t carried = int64_t{first} * minor;
-    int32_t off = static_cast<int32_t>(carried / major), e = static_cast<int32_t>(carried % major);
+    int32_t off, e;
+    if (carried <= INT32_MAX) {
+        // The usual short line: a 32-bit division.
+        off = static_cast<int32_t>(static_cast<uint32_t>(carried) / static_cast<uint32_t>(major));
+        e = static_cast<int32_t>(static_cast<uint32_t>(carried) % static_cast<uint32_t>(major));
+    } else {
+        off = static_cast<int32_t>(carried / major);
+        e = static_cast<int32_t>(carried % major);
+    }
+    // Each point steps the major axis; the minor one moves when the error term reaches the major length.
+    int32_t* majors = flat ? xs : ys;
+    int32_t* minors = flat ? ys : xs;
+    int32_t at = (flat ? x1 : y1) + sMajor * first, side = (flat ? y1 : x1) + sMinor * off;
     for (int32_t c = 0; c < count; ++c) {
-        const int32_t a = major0 + sMajor * (first + c), b = minor0 + sMinor * off;
-        xs[c] = flat ? a : b;
-        ys[c] = flat ? b : a;
+        majors[c] = at;
+        minors[c] = side;
+        at += sMajor;
         e += minor;
         if (e >= major) {
-            ++off;
+            side += sMinor;
             e -= major;
         }
     }
     return count;
-}
-
-int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) {
-    const int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
-    return dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
 }
 
 int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py,

@@ -53,6 +53,9 @@ int32_t LinePointRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fir
 int32_t LinePointIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py, int32_t limit);
 // The index the point (px, py) would have along the line's major axis, on the line or not: where
 // LinePointIndex looks, for a walk that reads the run from there itself.
-int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py);
+inline int64_t LineMajorIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) {
+    const int32_t dx = x1 > x2 ? x1 - x2 : x2 - x1, dy = y1 > y2 ? y1 - y2 : y2 - y1;
+    return dx >= dy ? (int64_t{px} - x1) * (x2 >= x1 ? 1 : -1) : (int64_t{py} - y1) * (y2 >= y1 ? 1 : -1);
+}
 // The circle's rows of point pairs; count 0 for a radius of 1061 or more.
 void CirclePoints(CirclePointList* list, int32_t cx, int32_t cy, int32_t radius);

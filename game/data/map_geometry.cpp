@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -38,11 +39,22 @@ bool IsUsableAttackerAirfield(const Location& l) {
     return IsAirfieldType(l.type) && l.side == 0 && l.delay == 0 && InMapBounds(l.x, l.y);
 }
 
-// The first place with the smallest distance; distance() gives kNoCandidate for one that does not count.
-template <typename Distance> int16_t NearestLocation(Distance distance) {
+// The airfield slots in slot order, kept until the layout changes: the nearest-airfield searches
+// count no other place.
+const std::vector<uint16_t>& AirfieldSlots() {
+    static LayoutSlotList list;
+    return list.Get([](std::vector<uint16_t>& out) {
+        for (int32_t i = 0; i < kLocationSlots; ++i)
+            if (IsAirfieldType(gLocation[i].type)) out.push_back(static_cast<uint16_t>(i));
+    });
+}
+
+// The first airfield with the smallest distance; distance() gives kNoCandidate for one that does not
+// count.
+template <typename Distance> int16_t NearestAirfield(Distance distance) {
     int32_t best = kNoCandidate;
     int16_t found = -1;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    for (const uint16_t i : AirfieldSlots()) {
         const int32_t d = distance(gLocation[i]);
         if (d < best) {
             best = d;
@@ -178,14 +190,14 @@ int32_t AirfieldDistance(const Location& l, int32_t x, int32_t y, int32_t zone) 
 
 int16_t FindNearestAirfield(int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
-    return NearestLocation([&](const Location& l) {
+    return NearestAirfield([&](const Location& l) {
         return IsUsableAttackerAirfield(l) ? AirfieldDistance(l, x, y, zone) : kNoCandidate;
     });
 }
 
 std::vector<int16_t> UsableAttackerAirfields() {
     std::vector<int16_t> fields;
-    for (int32_t i = 0; i < kLocationSlots; ++i)
+    for (const uint16_t i : AirfieldSlots())
         if (IsUsableAttackerAirfield(gLocation[i])) fields.push_back(static_cast<int16_t>(i));
     return fields;
 }
@@ -206,13 +218,13 @@ int16_t FindNearestAirfieldAmong(const std::vector<int16_t>& fields, int32_t x, 
 
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {
     // Every attacker airfield counts, whatever command it belongs to.
-    return NearestLocation([&](const Location& l) {
+    return NearestAirfield([&](const Location& l) {
         return IsUsableAttackerAirfield(l) ? MapDistance(l.x, l.y, x, y) : kNoCandidate;
     });
 }
 
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y) {
-    return NearestLocation([&](const Location& l) {
+    return NearestAirfield([&](const Location& l) {
         if (l.type != LOC_PRIMARY_AIRFIELD || l.side != 1) return kNoCandidate;
         if (gDataSet43 != 1 && (l.parent < 502 || l.parent > 505)) return kNoCandidate;
         return MapDistance(l.x, l.y, x, y);
@@ -237,14 +249,17 @@ const std::vector<uint16_t>& AirfieldsByX() {
 }
 
 // The airfields by block of 64 x 64 cells (places beyond the map in the edge blocks), each block's in
-// the x-sorted index order.
+// the x-sorted index order. A field shown away from its own y is kept aside: the blocks bound the
+// distance from a point only for fields that lie where they are shown.
 constexpr int32_t kBlockShift = 6;
+constexpr int32_t kBlockSize = 1 << kBlockShift;
 constexpr int32_t kBlocks = 32;
 
 struct AirfieldGrid {
     int32_t scopes = 0;
     uint32_t stamp = 0;
     std::vector<uint16_t> block[kBlocks][kBlocks];
+    std::vector<uint16_t> shownElsewhere;
 };
 AirfieldGrid gAirfieldGrid;
 
@@ -256,27 +271,76 @@ void BuildAirfieldGrid() {
     for (auto& column : gAirfieldGrid.block)
         for (std::vector<uint16_t>& b : column)
             b.clear();
-    for (const uint16_t i : AirfieldsByX())
-        gAirfieldGrid.block[BlockOf(gLocation[i].x)][BlockOf(gLocationPos[i].y)].push_back(i);
+    gAirfieldGrid.shownElsewhere.clear();
+    for (const uint16_t i : AirfieldsByX()) {
+        if (gLocationPos[i].y != gLocation[i].y)
+            gAirfieldGrid.shownElsewhere.push_back(i);
+        else
+            gAirfieldGrid.block[BlockOf(gLocation[i].x)][BlockOf(gLocation[i].y)].push_back(i);
+    }
     gAirfieldGrid.stamp = LocationLayoutStamp();
 }
 
-// Calls fn(i) for each airfield that may lie within the window: x in [x0, x1], y of the shown
-// position in [y0, y1]; fn tests the place itself.
-template <typename Fn> void ForEachAirfieldNear(int32_t x0, int32_t x1, int32_t y0, int32_t y1, Fn fn) {
-    if (gAirfieldGrid.scopes > 0) {
-        if (gAirfieldGrid.stamp != LocationLayoutStamp()) BuildAirfieldGrid();
-        for (int32_t bx = BlockOf(x0); bx <= BlockOf(x1); ++bx)
-            for (int32_t by = BlockOf(y0); by <= BlockOf(y1); ++by)
-                for (const uint16_t i : gAirfieldGrid.block[bx][by])
-                    fn(i);
-        return;
+// The nearest active airfield of each side within the window of half-width w about the point, as
+// sums of squares (kNone when there is none).
+struct NearestFields {
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    int32_t x, y, w;
+    uint32_t ownSum = kNone, enemySum = kNone;
+    void Consider(uint16_t i) {
+        const Location& l = gLocation[i];
+        if (l.x < x - w || l.x > x + w) return;
+        if (!IsAirfieldType(l.type) || l.delay != 0) return;
+        const int32_t dy = gLocationPos[i].y - y;
+        if (dy >= w || -dy >= w) return;
+        if (l.x < 1 || l.y < 1) return;
+        const uint32_t ex = static_cast<uint32_t>(x) - static_cast<uint32_t>(l.x);
+        const uint32_t ey = static_cast<uint32_t>(y) - static_cast<uint32_t>(l.y);
+        const uint32_t sum = ex * ex + ey * ey;
+        if (l.side == 0 && sum < ownSum) ownSum = sum;
+        if (l.side == 1 && sum < enemySum) enemySum = sum;
     }
-    const std::vector<uint16_t>& fields = AirfieldsByX();
-    const auto first =
-        std::partition_point(fields.begin(), fields.end(), [&](uint16_t i) { return gLocation[i].x < x0; });
-    for (auto it = first; it != fields.end() && gLocation[*it].x <= x1; ++it)
-        fn(*it);
+    // The rounded distances, kNoCandidate for none.
+    static int32_t Distance(uint32_t sum) {
+        return sum == kNone ? kNoCandidate : std::min(kNoCandidate, RootOfSquares(sum));
+    }
+};
+
+// The same answer from the grid, block ring by block ring out from the point's block: once the
+// fields found so far decide it whatever the fields beyond the rings could add, the rest is not read.
+bool AttackerAirspaceFromGrid(NearestFields& near) {
+    if (gAirfieldGrid.stamp != LocationLayoutStamp()) BuildAirfieldGrid();
+    for (const uint16_t i : gAirfieldGrid.shownElsewhere)
+        near.Consider(i);
+    const int32_t x = near.x, y = near.y, w = near.w;
+    const int32_t wx0 = BlockOf(x - w), wx1 = BlockOf(x + w), wy0 = BlockOf(y - w), wy1 = BlockOf(y + w);
+    const int32_t cx = BlockOf(x), cy = BlockOf(y);
+    for (int32_t r = 0;; ++r) {
+        const int32_t vx0 = std::max(wx0, cx - r), vx1 = std::min(wx1, cx + r);
+        const int32_t vy0 = std::max(wy0, cy - r), vy1 = std::min(wy1, cy + r);
+        for (int32_t bx = vx0; bx <= vx1; ++bx)
+            for (int32_t by = vy0; by <= vy1; ++by) {
+                if (std::max(std::abs(bx - cx), std::abs(by - cy)) != r) continue;
+                for (const uint16_t i : gAirfieldGrid.block[bx][by])
+                    near.Consider(i);
+            }
+        const int32_t own = NearestFields::Distance(near.ownSum),
+                      enemy = NearestFields::Distance(near.enemySum);
+        // The least squared distance of a field in a block beyond the rings, by the side it lies on.
+        int64_t beyond = INT64_MAX;
+        auto side = [&](bool more, int64_t gap) {
+            if (more) beyond = std::min(beyond, std::max<int64_t>(gap, 0) * std::max<int64_t>(gap, 0));
+        };
+        side(vx0 > wx0, int64_t{x} - (int64_t{vx0} * kBlockSize - 1));
+        side(vx1 < wx1, (int64_t{vx1} + 1) * kBlockSize - x);
+        side(vy0 > wy0, int64_t{y} - (int64_t{vy0} * kBlockSize - 1));
+        side(vy1 < wy1, (int64_t{vy1} + 1) * kBlockSize - y);
+        if (beyond == INT64_MAX) return own < 2 * enemy;
+        const int32_t least =
+            NearestFields::Distance(static_cast<uint32_t>(std::min<int64_t>(beyond, 0xFFFFFFFEu)));
+        if (own < 2 * std::min(enemy, least)) return true;
+        if (std::min(own, least) >= 2 * enemy) return false;
+    }
 }
 
 } // namespace
@@ -300,35 +364,18 @@ bool IsAttackerAirspace(int32_t x, int32_t y) {
         if (x < 925 && y > 1300) return true;
     }
     const int32_t w = (y < 500 || gYear > 42) ? 150 : 100;
-    int32_t nearestOwn = kNoCandidate, nearestEnemy = kNoCandidate;
     // A minimum of distances over the airfields near the point, so their order decides nothing. The
     // rounded root grows with the sum of squares: the nearest field of each side is found by its sum
     // and only that one is rooted. Unset points are off-map, farther than any candidate.
-    if (x < 1 || y < 1) return nearestOwn < 2 * nearestEnemy;
-    constexpr uint32_t kNone = 0xFFFFFFFFu;
-    uint32_t ownSum = kNone, enemySum = kNone;
-    bool own = false, enemy = false;
-    ForEachAirfieldNear(x - w, x + w, y - w, y + w, [&](uint16_t i) {
-        const Location& l = gLocation[i];
-        if (l.x < x - w || l.x > x + w) return;
-        if (!IsAirfieldType(l.type) || l.delay != 0) return;
-        const int32_t dy = gLocationPos[i].y - y;
-        if (dy >= w || -dy >= w) return;
-        if (l.x < 1 || l.y < 1) return;
-        const uint32_t ex = static_cast<uint32_t>(x) - static_cast<uint32_t>(l.x);
-        const uint32_t ey = static_cast<uint32_t>(y) - static_cast<uint32_t>(l.y);
-        const uint32_t sum = ex * ex + ey * ey;
-        if (l.side == 0) {
-            own = true;
-            if (sum < ownSum) ownSum = sum;
-        } else if (l.side == 1) {
-            enemy = true;
-            if (sum < enemySum) enemySum = sum;
-        }
-    });
-    if (own) nearestOwn = std::min(nearestOwn, RootOfSquares(ownSum));
-    if (enemy) nearestEnemy = std::min(nearestEnemy, RootOfSquares(enemySum));
-    return nearestOwn < 2 * nearestEnemy;
+    if (x < 1 || y < 1) return kNoCandidate < 2 * kNoCandidate;
+    NearestFields near{x, y, w};
+    if (gAirfieldGrid.scopes > 0) return AttackerAirspaceFromGrid(near);
+    const std::vector<uint16_t>& fields = AirfieldsByX();
+    const auto first = std::partition_point(fields.begin(), fields.end(),
+                                            [&](uint16_t i) { return gLocation[i].x < x - w; });
+    for (auto it = first; it != fields.end() && gLocation[*it].x <= x + w; ++it)
+        near.Consider(*it);
+    return NearestFields::Distance(near.ownSum) < 2 * NearestFields::Distance(near.enemySum);
 }
 
 bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y) {

@@ -330,7 +330,7 @@ void RaidFlightsGoHome(int32_t raid) {
 }
 
 void CheckRaidLead(int32_t flight) {
-    if (!InUse(flight) || gFlightPos[flight].side != 0) return;
+    if (!IsFlightIndex(flight) || gFlightPos[flight].side != 0 || !InUse(flight)) return;
     const int32_t raid = gFlight[flight].raid;
     if (raid < 1 || raid >= kRaidSlots) return;
     Raid& r = gRaid[raid];

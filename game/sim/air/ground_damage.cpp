@@ -108,10 +108,19 @@ int32_t PlaneStatusClass(int32_t status) {
 
 int32_t CountAircraftAtField(int32_t location, int32_t statusClass) {
     if (!IsLocationIndex(location) || !IsAirfield(gLocation[location]) || gPlane == nullptr) return 0;
+    // The units based there first; the planes are then read from the compact copy of their keys.
+    bool based[kGroupSlots];
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        based[g] = gGroup[g].base == location;
+    const PlaneKeys& keys = LivePlaneKeys();
     int32_t n = 0;
     const uint32_t bound = PlaneBound();
-    for (uint32_t i = 0; i < bound; ++i)
-        if (BasedAt(gPlane[i], location) && PlaneStatusClass(gPlane[i].status) == statusClass) ++n;
+    for (uint32_t i = 0; i < bound; ++i) {
+        const int32_t g = keys.group[i];
+        if (keys.planeType[i] > 0 && IsGroupIndex(g) && based[g] &&
+            PlaneStatusClass(keys.status[i]) == statusClass)
+            ++n;
+    }
     return n;
 }
 

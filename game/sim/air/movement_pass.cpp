@@ -97,8 +97,10 @@ void MoveAll() {
         if (gFlight[i].planeType < 1) continue;
         GrantMovePoints(i, gTimeStep);
         gFlightPosPrev[i] = gFlightPos[i];
-        PollInputTick();
     }
+    // Input is polled once a walk of the flights (a walk takes well under the poll interval) and
+    // after every step of a flight (UnitMoveList).
+    PollInputTick();
 
     gMapMoved = 0;
     const int32_t maxPasses = 8 * gTimeStep;
@@ -109,15 +111,15 @@ void MoveAll() {
         for (int32_t i = leads.Next(-1); i < kFlightSlots; i = leads.Next(i)) {
             if (gFlight[i].planeType < 1 || !OnMap(i)) continue;
             StepFlight(i, 0);
-            PollInputTick();
         }
+        PollInputTick();
         SlotWalk followers(LiveFlightSlots());
         for (int32_t i = followers.Next(-1); i < kFlightSlots; i = followers.Next(i)) {
             if (gFlight[i].planeType < 1 || !OnMap(i)) continue;
             CheckInterceptTarget(i);
             StepFlight(i, 1);
-            PollInputTick();
         }
+        PollInputTick();
         ++passes;
     } while (gPassMoved != 0 && passes < maxPasses);
 

@@ -153,8 +153,9 @@ void SearchForMarkers(int32_t flight) {
     if (!IsFlightIndex(flight)) return;
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
-    if (!IsRaidIndex(f.raid) || gRaid[f.raid].night != 1 || f.taskDone != 0 ||
-        f.missionType == MISSION_PATHFINDER || pos.side != 0 || f.planeType < 1)
+    // The flight's own fields rule out most flights before the raid is read.
+    if (pos.side != 0 || f.taskDone != 0 || f.planeType < 1 || f.missionType == MISSION_PATHFINDER ||
+        !IsRaidIndex(f.raid) || gRaid[f.raid].night != 1)
         return;
     const Raid& raid = gRaid[f.raid];
     const int32_t reach = f.altitude / 2000 + 3;

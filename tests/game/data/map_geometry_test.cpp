@@ -175,6 +175,56 @@ TEST_F(MapGeometryTest, SectorAirfieldsAreThoseOfTheFourGroupsUnlessOn43Data) {
     EXPECT_EQ(FindNearestSectorAirfield(100, 100), 50);
 }
 
+// The nearest usable attacker airfield from a scan of every slot; the first of equal distances.
+int16_t NearestAttackerFieldByScan(int32_t x, int32_t y) {
+    int32_t best = 9999;
+    int16_t found = -1;
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        const bool field = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+        if (!field || l.side != 0 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
+        const int32_t d = MapDistance(l.x, l.y, x, y);
+        if (d < best) {
+            best = d;
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
+TEST_F(MapGeometryTest, NearestAirfieldFollowsEveryChangeOfThePlaces) {
+    const int16_t types[] = {LOC_PRIMARY_AIRFIELD, LOC_FACTORY, LOC_SECONDARY_AIRFIELD, LOC_AREA};
+    for (int32_t i = 1; i <= 80; ++i)
+        Place(i, types[i % 4], static_cast<int16_t>(i % 3 == 0 ? 1 : 0),
+              static_cast<int16_t>(40 + (i * 37) % 700), static_cast<int16_t>(40 + (i * 53) % 900));
+    // Two fields at one distance from (400, 400): the lower slot wins.
+    Place(81, LOC_PRIMARY_AIRFIELD, 0, 410, 400);
+    Place(82, LOC_SECONDARY_AIRFIELD, 0, 390, 400);
+    auto expectSame = [](const char* step) {
+        for (int32_t y = 20; y < 1000; y += 70)
+            for (int32_t x = 20; x < 800; x += 60)
+                ASSERT_EQ(FindNearestAttackerAirfield(x, y, 0), NearestAttackerFieldByScan(x, y))
+                    << step << " " << x << "," << y;
+        ASSERT_EQ(FindNearestAttackerAirfield(400, 400, 0), NearestAttackerFieldByScan(400, 400)) << step;
+    };
+    expectSame("built");
+    EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 81);
+    // Damage is read from the places themselves; type and side changes forget the layout.
+    gLocation[81].delay = 4;
+    expectSame("damaged");
+    EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 82);
+    gLocation[82].type = LOC_FACTORY;
+    gLocation[1].type = LOC_SECONDARY_AIRFIELD;
+    gLocation[6].side = 1;
+    ForgetLocationLayout();
+    expectSame("retyped and captured");
+    // A field made in a slot above every other.
+    Place(300, LOC_PRIMARY_AIRFIELD, 0, 401, 401);
+    ForgetLocationLayout();
+    expectSame("added");
+    EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 300);
+}
+
 TEST_F(MapGeometryTest, AirspaceBelongsToTheSideWhoseAirfieldsAreClose) {
     // No airfield anywhere: the attacker's.
     EXPECT_TRUE(IsAttackerAirspace(600, 600));
@@ -257,6 +307,31 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
     gLocation[15].x = gLocationPos[15].x = 41;
     RebuildLocationIndex();
     expectSameEverywhere("moved");
+    // Fields shown away from where they lie: found by where they are shown, measured from where they lie.
+    for (const auto& [i, shift] : {std::pair{40, -130}, {60, 90}}) {
+        ASSERT_EQ(gLocation[i].delay, 0);
+        gLocationPos[i].y = static_cast<int16_t>(gLocation[i].y + shift);
+    }
+    // One lying far outside the blocks of a point it is shown beside.
+    Place(250, LOC_PRIMARY_AIRFIELD, 1, 1500, 100);
+    gLocationPos[250].y = 420;
+    InsertLocationIndex(250);
+    ForgetLocationLayout();
+    EXPECT_FALSE(IsAttackerAirspace(1500, 440));
+    expectSameEverywhere("shown elsewhere");
+    for (const int32_t i : {40, 60})
+        for (int32_t y = gLocationPos[i].y - 100; y <= gLocationPos[i].y + 100; y += 10)
+            for (int32_t x = gLocation[i].x - 100; x <= gLocation[i].x + 100; x += 10)
+                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
+                    << "shown " << x << "," << y;
+    // A cluster of fields of both sides, so that near ones decide most points before the far blocks.
+    for (int32_t i = 121; i <= 180; ++i)
+        Place(i, LOC_PRIMARY_AIRFIELD, static_cast<int16_t>(i % 2), static_cast<int16_t>(300 + (i * 7) % 90),
+              static_cast<int16_t>(420 + (i * 11) % 120));
+    RebuildLocationIndex();
+    for (int32_t y = 380; y < 600; y += 7)
+        for (int32_t x = 260; x < 430; x += 5)
+            ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << "cluster " << x << "," << y;
     // Beyond the map's blocks and off it: the edge blocks hold them.
     gLocation[20].x = gLocationPos[20].x = 2300;
     gLocation[20].y = gLocationPos[20].y = 2200;
