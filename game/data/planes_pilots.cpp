@@ -212,6 +212,35 @@ uint32_t WalkWord(uint32_t slot) {
     return w;
 }
 
+// The airfield tick of a plane outside these may only count it.
+bool MayAct(uint32_t walk, uint32_t status) {
+    return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) != 0 || TimedGroundStatus(status);
+}
+
+bool Waits(uint32_t status) {
+    return status == PLANE_READY || status == PLANE_ASSIGNED || status == PLANE_FLYING;
+}
+
+bool InSet(const uint64_t* set, uint32_t slot) {
+    return (set[slot / 64] >> (slot % 64) & 1u) != 0;
+}
+
+void PutInSet(uint64_t* set, uint32_t slot, bool in) {
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    uint64_t& word = set[slot / 64];
+    word = in ? word | bit : word & ~bit;
+}
+
+// The walk word and the sets of the slot, from its copied fields.
+void KeepWalk(uint32_t slot) {
+    const uint32_t w = WalkWord(slot);
+    gPlaneKeys.walk[slot] = w;
+    const uint32_t status = gPlaneKeys.status[slot];
+    PutInSet(gPlaneKeys.mayAct, slot, MayAct(w, status));
+    PutInSet(gPlaneKeys.waiting, slot, Waits(status));
+    PutInSet(gPlaneKeys.flying, slot, status == PLANE_FLYING);
+}
+
 } // namespace
 
 PlaneKeys gPlaneKeys;
@@ -219,6 +248,9 @@ PlaneKeys gPlaneKeys;
 void BuildPlaneKeys() {
     std::memset(gOnHand, 0, sizeof gOnHand);
     gOnHandEnd = 0;
+    std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
+    std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
+    std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
     for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
         gPlaneKeys.planeType[i] = p.planeType;
@@ -227,7 +259,7 @@ void BuildPlaneKeys() {
         gPlaneKeys.group[i] = p.group;
         gPlaneKeys.status[i] = p.status;
         gPlaneKeys.timer[i] = p.timer;
-        gPlaneKeys.walk[i] = WalkWord(i);
+        KeepWalk(i);
         if (const int32_t g = OnHandGroup(i); g >= 0) {
             ++gOnHand[g];
             gOnHandEnd = i + 1;
@@ -242,11 +274,11 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     switch (key) {
     case PlaneKey::kFlight:
         gPlaneKeys.flight[slot] = static_cast<uint16_t>(value);
-        gPlaneKeys.walk[slot] = WalkWord(slot);
+        KeepWalk(slot);
         return;
     case PlaneKey::kTimer:
         gPlaneKeys.timer[slot] = static_cast<uint16_t>(value);
-        gPlaneKeys.walk[slot] = WalkWord(slot);
+        KeepWalk(slot);
         return;
     default:
         break;
@@ -266,7 +298,7 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
         gPlaneKeys.status[slot] = static_cast<uint8_t>(value);
         break;
     }
-    gPlaneKeys.walk[slot] = WalkWord(slot);
+    KeepWalk(slot);
     const int32_t after = OnHandGroup(slot);
     if (before == after) return;
     if (before >= 0) --gOnHand[before];
@@ -302,6 +334,12 @@ int32_t FindPlaneKeyMismatch(const char** field) {
         if (gPlaneKeys.status[i] != p.status) *field = "copied status equals the record's";
         if (gPlaneKeys.timer[i] != p.timer) *field = "copied timer equals the record's";
         if (*field == nullptr && gPlaneKeys.walk[i] != WalkWord(i)) *field = "walk word follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.mayAct, i) != MayAct(WalkWord(i), p.status))
+            *field = "set of planes that may act follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.waiting, i) != Waits(p.status))
+            *field = "set of waiting planes follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.flying, i) != (p.status == PLANE_FLYING))
+            *field = "set of flying planes follows the copy";
         if (*field != nullptr) return static_cast<int32_t>(i);
         if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
             ++counted[p.group];

@@ -175,13 +175,6 @@ void EndStatus(int32_t plane, bool land) {
     }
 }
 
-// A ground status whose timer ran out before it was counted still lasts a minute.
-constexpr uint32_t kTimedGroundStatuses =
-    1u << PLANE_REPAIRING | 1u << PLANE_TRANSIT | 1u << PLANE_MAINTENANCE | 1u << PLANE_FUELLING;
-inline bool TimedGroundStatus(uint8_t status) {
-    return status < 32 && (kTimedGroundStatuses >> status & 1u) != 0;
-}
-
 void RunTimer(int32_t plane, int32_t minutes, bool land) {
     Plane& p = gPlane[plane];
     int32_t left = minutes;
