@@ -191,6 +191,13 @@ int32_t FlightOfPlane(const Plane& p) {
     return p.flight;
 }
 
+// The slots of each unit from 1, ascending, as the copy holds them.
+std::vector<uint32_t> gSlotsOfGroup[kGroupSlots];
+
+bool ListedGroup(int32_t group) {
+    return group >= 1 && group < kGroupSlots;
+}
+
 // The planes on hand by unit.
 int32_t gOnHand[kGroupSlots];
 uint32_t gOnHandEnd;
@@ -251,6 +258,9 @@ void BuildPlaneKeys() {
     std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
     std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
     std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
+    for (std::vector<uint32_t>& slots : gSlotsOfGroup)
+        slots.clear();
+    ForgetUnitTallies();
     for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
         gPlaneKeys.planeType[i] = p.planeType;
@@ -260,6 +270,7 @@ void BuildPlaneKeys() {
         gPlaneKeys.status[i] = p.status;
         gPlaneKeys.timer[i] = p.timer;
         KeepWalk(i);
+        if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
         if (const int32_t g = OnHandGroup(i); g >= 0) {
             ++gOnHand[g];
             gOnHandEnd = i + 1;
@@ -284,6 +295,7 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
         break;
     }
     const int32_t before = OnHandGroup(slot);
+    const int32_t oldGroup = gPlaneKeys.group[slot];
     switch (key) {
     case PlaneKey::kType:
         gPlaneKeys.planeType[slot] = static_cast<int16_t>(value);
@@ -291,10 +303,24 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     case PlaneKey::kPilot:
         gPlaneKeys.pilot[slot] = value;
         break;
-    case PlaneKey::kGroup:
-        gPlaneKeys.group[slot] = static_cast<int16_t>(value);
+    case PlaneKey::kGroup: {
+        const int32_t newGroup = static_cast<int16_t>(value);
+        if (newGroup == oldGroup) break;
+        NoteUnitTallyWrite(slot, oldGroup, newGroup);
+        gPlaneKeys.group[slot] = static_cast<int16_t>(newGroup);
+        if (ListedGroup(oldGroup)) {
+            std::vector<uint32_t>& v = gSlotsOfGroup[oldGroup];
+            v.erase(std::lower_bound(v.begin(), v.end(), slot));
+        }
+        if (ListedGroup(newGroup)) {
+            std::vector<uint32_t>& v = gSlotsOfGroup[newGroup];
+            v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
+        }
         break;
+    }
     default:
+        if (gPlaneKeys.status[slot] != static_cast<uint8_t>(value))
+            NoteUnitTallyWrite(slot, oldGroup, oldGroup);
         gPlaneKeys.status[slot] = static_cast<uint8_t>(value);
         break;
     }
@@ -312,6 +338,13 @@ int32_t PlanesOnHandOfGroup(int32_t group) {
     if (gPlane == nullptr || group < 0 || group >= kGroupSlots) return 0;
     LivePlaneKeys();
     return gOnHand[group];
+}
+
+const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group) {
+    static const std::vector<uint32_t> kNone;
+    if (gPlane == nullptr || !ListedGroup(group)) return kNone;
+    LivePlaneKeys();
+    return gSlotsOfGroup[group];
 }
 
 uint32_t PlanesOnHandEnd() {
@@ -349,6 +382,16 @@ int32_t FindPlaneKeyMismatch(const char** field) {
             }
         }
     }
+    static std::vector<uint32_t> listed[kGroupSlots];
+    for (std::vector<uint32_t>& v : listed)
+        v.clear();
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i)
+        if (ListedGroup(gPlane[i].group)) listed[gPlane[i].group].push_back(i);
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (listed[g] != gSlotsOfGroup[g]) {
+            *field = "kept slots of the unit equal a recount";
+            return g;
+        }
     for (int32_t g = 0; g < kGroupSlots; ++g)
         if (counted[g] != gOnHand[g]) {
             *field = "kept on-hand count of the unit equals a recount";
