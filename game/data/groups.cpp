@@ -118,6 +118,10 @@ struct UnitTallyWalk {
     // Every unit is counted to here (a catch-up of all of them).
     uint32_t allAt = 0;
     uint32_t cursor[kGroupSlots];
+    // A unit's tallies are zeroed when first counted or read in the walk (all of them at the first
+    // catch-up of all).
+    bool started[kGroupSlots];
+    bool allStarted = false;
     // Recounted by TallyGroupPlanes in this walk, or a plane it held at a passed slot changed.
     bool recounted[kGroupSlots];
     bool passedChanged[kGroupSlots];
@@ -131,7 +135,16 @@ struct UnitTallyWalk {
 };
 UnitTallyWalk gWalk;
 
+void ZeroTally(Group& g) {
+    std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
+    g.planeCount = 0;
+}
+
 void CatchUp(int32_t group, uint32_t to) {
+    if (!gWalk.started[group]) {
+        ZeroTally(gGroup[group]);
+        gWalk.started[group] = true;
+    }
     uint32_t& cursor = gWalk.cursor[group];
     if (cursor >= to) return;
     const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
@@ -144,11 +157,15 @@ void CatchUp(int32_t group, uint32_t to) {
 } // namespace
 
 void StartUnitTallyWalk(uint32_t bound) {
-    for (Group& g : gGroup) {
-        std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
-        g.planeCount = 0;
+    if (gPlane == nullptr) {
+        for (Group& g : gGroup)
+            ZeroTally(g);
+        return;
     }
-    if (gPlane == nullptr) return;
+    // Unit 0 holds no counted plane.
+    ZeroTally(gGroup[0]);
+    std::memset(gWalk.started, 0, sizeof gWalk.started);
+    gWalk.allStarted = false;
     LivePlaneKeys();
     if (bound != gWalk.keptBound) std::memset(gWalk.kept, 0, sizeof gWalk.kept);
     std::memset(gWalk.cursor, 0, sizeof gWalk.cursor);
@@ -168,7 +185,13 @@ void CatchUpUnitTally(int32_t group) {
 }
 
 void CatchUpAllUnitTallies() {
-    if (!gWalk.active || gWalk.allAt >= gWalk.at) return;
+    if (!gWalk.active) return;
+    if (!gWalk.allStarted) {
+        for (int32_t group = 1; group < kGroupSlots; ++group)
+            CatchUp(group, gWalk.allAt);
+        gWalk.allStarted = true;
+    }
+    if (gWalk.allAt >= gWalk.at) return;
     // Every unit is counted to the last such catch-up, so the planes left to count lie past it: a short
     // stretch is read slot by slot, a long one unit by unit.
     if (gWalk.at - gWalk.allAt < static_cast<uint32_t>(kGroupSlots)) {

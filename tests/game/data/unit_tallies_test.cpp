@@ -135,6 +135,9 @@ TEST_F(UnitTallyTest, ReadsInTheWalkAndTheEndMatchAnEagerCount) {
     gPlane[21].status = PLANE_FUELLING;
     gPlane[30].group = 3;
     gPlane[250].status = PLANE_FREE;
+    // Tallies left by other work since: a unit with no planes still starts the walk from nothing.
+    gGroup[6].planeCount = 9;
+    *PlanesByStatusRef(gGroup[7], PLANE_READY) = 3;
     Walk({{10, [] {}, {1, 2}}, {150, [] {}, {}, true}, {420, [] {}, {5}}}, "changed between");
     EXPECT_EQ(FindUnitTallyMismatch(), -1);
 
