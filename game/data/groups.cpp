@@ -6,7 +6,6 @@
 
 #include "game/data/data_set.h"
 #include "game/data/locations.h"
-#include "game/data/owner_lists.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
@@ -43,19 +42,6 @@ void ClearTally(Group& g) {
         c = 0;
     g.planeCount = 0;
     g.range = 0;
-}
-
-// Units from 1 only: unit 0 holds the blank slots, which are scanned.
-ScopedOwnerLists<uint32_t, kGroupSlots> gGroupPlaneLists;
-
-const std::vector<uint32_t>* GroupPlaneList(int32_t group) {
-    if (!gGroupPlaneLists.InScope() || gPlane == nullptr || group < 1 || group >= kGroupSlots) return nullptr;
-    return &gGroupPlaneLists.List(group, [](auto add) {
-        const uint32_t top = PlaneTableTop();
-        const int16_t* unit = LivePlaneKeys().group;
-        for (uint32_t i = 0; i < top; ++i)
-            if (unit[i] >= 1) add(unit[i], i);
-    });
 }
 
 // Counts one plane of its unit, mending its pilot links on the way.
@@ -281,20 +267,6 @@ int32_t FindUnitTallyMismatch() {
     return -1;
 }
 
-GroupPlaneScope::GroupPlaneScope() {
-    gGroupPlaneLists.Open();
-}
-
-GroupPlaneScope::~GroupPlaneScope() {
-    gGroupPlaneLists.Close();
-}
-
-void NotePlaneGroup(int32_t plane) {
-    if (plane < 0 || plane >= kPlaneSlots || gPlane == nullptr) return;
-    const int32_t g = gPlane[plane].group;
-    if (g >= 1) gGroupPlaneLists.Note(g, static_cast<uint32_t>(plane));
-}
-
 int16_t AllocGroup() {
     for (int32_t i = kFirstDetachmentGroup; i < kGroupSlots; ++i) {
         if (gGroup[i].planeType < 1) {
@@ -325,10 +297,14 @@ void TallyGroupPlanes(int32_t group) {
     // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top. The tally of
     // every unit marks the blank slots as of none, so past those already marked it has nothing to do.
     const int32_t end = static_cast<int32_t>(group >= 1 ? PlaneTableTop() : PlaneBlanksMarkedFrom());
-    if (const std::vector<uint32_t>* list = GroupPlaneList(group)) {
-        for (const uint32_t i : *list) {
-            if (i >= static_cast<uint32_t>(end)) break;
-            if (gPlane[i].group == group) CountUnitPlane(static_cast<int32_t>(i));
+    if (group >= 1) {
+        // The unit's own planes in slot order. Counting a plane changes no other, and a freed one
+        // leaves the unit and so the list.
+        const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
+        for (size_t n = 0; n < slots.size() && slots[n] < static_cast<uint32_t>(end);) {
+            const uint32_t i = slots[n];
+            CountUnitPlane(static_cast<int32_t>(i));
+            if (n < slots.size() && slots[n] == i) ++n;
         }
         return;
     }

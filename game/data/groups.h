@@ -131,20 +131,6 @@ void BuildGroup(int32_t group);
 void ReinforceGroups(int32_t n);
 int16_t CreateDetachment(int32_t group, int32_t raid);
 
-// While a scope is open (the action minute), TallyGroupPlanes of one unit
-// reads that unit's planes from lists built from the plane table on first use
-// rather than from a scan of the whole table. Whatever gives a plane a unit
-// then tells the lists through NotePlaneGroup.
-class GroupPlaneScope {
-  public:
-    GroupPlaneScope();
-    ~GroupPlaneScope();
-    GroupPlaneScope(const GroupPlaneScope&) = delete;
-    GroupPlaneScope& operator=(const GroupPlaneScope&) = delete;
-};
-// After a plane's unit was set.
-void NotePlaneGroup(int32_t plane);
-
 constexpr int32_t kGroupPlaneIndexSize = 100;
 // The planes of each group in plane-index order (the first 99 counted). Written only by the airfield
 // sweep's tally: whatever else writes it must ForgetTableCaches.
