@@ -174,21 +174,18 @@ void CatchUpAllUnitTallies() {
     if (!gWalk.active) return;
     if (!gWalk.allStarted) {
         for (int32_t group = 1; group < kGroupSlots; ++group)
-            CatchUp(group, gWalk.allAt);
+            if (!gWalk.started[group]) {
+                ZeroTally(gGroup[group]);
+                gWalk.started[group] = true;
+            }
         gWalk.allStarted = true;
     }
-    if (gWalk.allAt >= gWalk.at) return;
-    // Every unit is counted to the last such catch-up, so the planes left to count lie past it: a short
-    // stretch is read slot by slot, a long one unit by unit.
-    if (gWalk.at - gWalk.allAt < static_cast<uint32_t>(kGroupSlots)) {
-        const int16_t* unit = LivePlaneKeys().group;
-        for (uint32_t i = gWalk.allAt; i < gWalk.at; ++i)
-            if (TalliedGroup(unit[i]) && gWalk.cursor[unit[i]] <= i) CatchUp(unit[i], gWalk.at);
-    } else {
-        for (int32_t group = 1; group < kGroupSlots; ++group)
-            CatchUp(group, gWalk.at);
-    }
-    gWalk.allAt = gWalk.at;
+    // Every unit is counted to the last such catch-up, so the planes left to count lie past it: the
+    // stretch is read slot by slot, once in the whole walk.
+    const int16_t* unit = LivePlaneKeys().group;
+    for (uint32_t i = gWalk.allAt; i < gWalk.at; ++i)
+        if (TalliedGroup(unit[i]) && gWalk.cursor[unit[i]] <= i) CatchUp(unit[i], gWalk.at);
+    gWalk.allAt = std::max(gWalk.allAt, gWalk.at);
 }
 
 void FinishUnitTallyWalk() {

@@ -214,18 +214,17 @@ void AirborneMinute() {
         // The slot polled at was counted before the poll: it is worked in any case.
         limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
         uint32_t end = std::min(limit, block + kPlanePollStride);
-        // The compact copy and its sets follow every write of a plane's minute: after each plane the
-        // set is read again, past the planes already visited.
+        // The compact copy and its sets follow every write of a plane's minute. A waiting plane's minute
+        // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t* const set = &k.waiting[block / 64];
-        uint64_t passed = 0;
-        for (;;) {
+        const auto inBlock = [&] {
             const uint32_t width = end - block;
-            const uint64_t inBlock = width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
-            const uint64_t left = *set & inBlock & ~passed;
-            if (left == 0) break;
+            return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        };
+        for (uint64_t left = *set & inBlock(); left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
-            passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+            left &= left - 1;
             const uint32_t i = block + bit;
             if (k.status[i] != PLANE_FLYING) {
                 WaitingPlaneMinute(k.group[i], k.pilot[i]);
@@ -234,6 +233,8 @@ void AirborneMinute() {
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);
                 if (end <= block) break;
+                const uint64_t passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+                left = *set & inBlock() & ~passed;
             }
         }
     }
