@@ -1,11 +1,11 @@
 #include "game/data/groups.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ranges>
 
 #include "game/data/data_set.h"
 #include "game/data/locations.h"
-#include "game/data/owner_lists.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
@@ -13,6 +13,7 @@
 
 Group gGroup[kGroupSlots];
 Ace gAce[kAceSlots];
+uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
 
 const char* const kUnitKindNames[9] = {"gruppe",   "staffel", "schwarm", "wing",      "group",
                                        "squadron", "flight",  "section", "detachment"};
@@ -41,19 +42,6 @@ void ClearTally(Group& g) {
         c = 0;
     g.planeCount = 0;
     g.range = 0;
-}
-
-// Units from 1 only: unit 0 holds the blank slots, which are scanned.
-ScopedOwnerLists<uint32_t, kGroupSlots> gGroupPlaneLists;
-
-const std::vector<uint32_t>* GroupPlaneList(int32_t group) {
-    if (!gGroupPlaneLists.InScope() || gPlane == nullptr || group < 1 || group >= kGroupSlots) return nullptr;
-    return &gGroupPlaneLists.List(group, [](auto add) {
-        const uint32_t top = PlaneTableTop();
-        const int16_t* unit = LivePlaneKeys().group;
-        for (uint32_t i = 0; i < top; ++i)
-            if (unit[i] >= 1) add(unit[i], i);
-    });
 }
 
 // Counts one plane of its unit, mending its pilot links on the way.
@@ -90,20 +78,190 @@ void CountUnitPlane(int32_t i) {
     if (uint8_t* tally = PlanesByStatusRef(g, plane.status)) ++*tally;
 }
 
+// Counts the plane in its unit's running tallies (a unit of 1..1999).
+void TallyPlaneOf(int32_t group, int32_t status, uint32_t plane) {
+    Group& g = gGroup[group];
+    const uint8_t count = static_cast<uint8_t>(g.planeCount + 1);
+    const int32_t slot = PlanesByStatusSlot(status);
+    g.planeCount = count;
+    // A count that wrapped past 255 has no list position: it would land in the row before.
+    if (count != 0 && count < kGroupPlaneIndexSize) gGroupPlaneIndex[group][count - 1] = plane;
+    if (slot >= 0) {
+        const uint8_t tally = g.planesByStatus[slot];
+        if (tally != 255) g.planesByStatus[slot] = static_cast<uint8_t>(tally + 1);
+    }
+}
+
+bool TalliedGroup(int32_t group) {
+    return group >= 1 && group < kGroupSlots;
+}
+
+// The state of the lazy walk. A unit's cursor is the slot below which its planes are counted.
+struct UnitTallyWalk {
+    bool active = false;
+    uint32_t bound = 0;
+    uint32_t at = 0;
+    // Every unit is counted to here (a catch-up of all of them).
+    uint32_t allAt = 0;
+    uint32_t cursor[kGroupSlots];
+    // A unit's tallies are zeroed when first counted or read in the walk (all of them at the first
+    // catch-up of all).
+    bool started[kGroupSlots];
+    bool allStarted = false;
+    // Recounted by TallyGroupPlanes in this walk, or a plane it held at a passed slot changed.
+    bool recounted[kGroupSlots];
+    bool passedChanged[kGroupSlots];
+    // The counts of the last walk's end, of a unit with no recount in that walk, and whether a plane
+    // of the unit changed its unit or status since.
+    bool kept[kGroupSlots];
+    bool changed[kGroupSlots];
+    uint8_t keptByStatus[kGroupSlots][10];
+    uint8_t keptCount[kGroupSlots];
+    uint32_t keptBound = 0;
+};
+UnitTallyWalk gWalk;
+
+void ZeroTally(Group& g) {
+    std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
+    g.planeCount = 0;
+}
+
+void CatchUp(int32_t group, uint32_t to) {
+    if (!gWalk.started[group]) {
+        ZeroTally(gGroup[group]);
+        gWalk.started[group] = true;
+    }
+    uint32_t& cursor = gWalk.cursor[group];
+    if (cursor >= to) return;
+    const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
+    const uint8_t* status = LivePlaneKeys().status;
+    for (auto i = std::lower_bound(slots.begin(), slots.end(), cursor); i != slots.end() && *i < to; ++i)
+        TallyPlaneOf(group, status[*i], *i);
+    cursor = to;
+}
+
 } // namespace
 
-GroupPlaneScope::GroupPlaneScope() {
-    gGroupPlaneLists.Open();
+void StartUnitTallyWalk(uint32_t bound) {
+    if (gPlane == nullptr) {
+        for (Group& g : gGroup)
+            ZeroTally(g);
+        return;
+    }
+    // Unit 0 holds no counted plane.
+    ZeroTally(gGroup[0]);
+    std::memset(gWalk.started, 0, sizeof gWalk.started);
+    gWalk.allStarted = false;
+    LivePlaneKeys();
+    if (bound != gWalk.keptBound) std::memset(gWalk.kept, 0, sizeof gWalk.kept);
+    std::memset(gWalk.cursor, 0, sizeof gWalk.cursor);
+    std::memset(gWalk.recounted, 0, sizeof gWalk.recounted);
+    std::memset(gWalk.passedChanged, 0, sizeof gWalk.passedChanged);
+    gWalk.bound = bound;
+    gWalk.at = gWalk.allAt = 0;
+    gWalk.active = true;
 }
 
-GroupPlaneScope::~GroupPlaneScope() {
-    gGroupPlaneLists.Close();
+void MoveUnitTallyWalk(uint32_t slot) {
+    gWalk.at = slot;
 }
 
-void NotePlaneGroup(int32_t plane) {
-    if (plane < 0 || plane >= kPlaneSlots || gPlane == nullptr) return;
-    const int32_t g = gPlane[plane].group;
-    if (g >= 1) gGroupPlaneLists.Note(g, static_cast<uint32_t>(plane));
+void CatchUpUnitTally(int32_t group) {
+    if (gWalk.active && TalliedGroup(group)) CatchUp(group, gWalk.at);
+}
+
+void CatchUpAllUnitTallies() {
+    if (!gWalk.active) return;
+    if (!gWalk.allStarted) {
+        for (int32_t group = 1; group < kGroupSlots; ++group)
+            if (!gWalk.started[group]) {
+                ZeroTally(gGroup[group]);
+                gWalk.started[group] = true;
+            }
+        gWalk.allStarted = true;
+    }
+    // Every unit is counted to the last such catch-up, so the planes left to count lie past it: the
+    // stretch is read slot by slot, once in the whole walk.
+    const int16_t* unit = LivePlaneKeys().group;
+    for (uint32_t i = gWalk.allAt; i < gWalk.at; ++i)
+        if (TalliedGroup(unit[i]) && gWalk.cursor[unit[i]] <= i) CatchUp(unit[i], gWalk.at);
+    gWalk.allAt = std::max(gWalk.allAt, gWalk.at);
+}
+
+void FinishUnitTallyWalk() {
+    if (!gWalk.active) return;
+    gWalk.at = gWalk.bound;
+    for (int32_t group = 1; group < kGroupSlots; ++group) {
+        Group& g = gGroup[group];
+        // A recount, or a passed plane counted as it was, gives counts that differ from the table's.
+        if (gWalk.recounted[group] || gWalk.passedChanged[group]) {
+            CatchUp(group, gWalk.bound);
+            gWalk.kept[group] = false;
+            continue;
+        }
+        // The same planes in the same statuses give the same counts, and the same rows, which only
+        // the walk writes.
+        if (gWalk.kept[group] && !gWalk.changed[group]) {
+            std::memcpy(g.planesByStatus, gWalk.keptByStatus[group], sizeof g.planesByStatus);
+            g.planeCount = gWalk.keptCount[group];
+            gWalk.cursor[group] = gWalk.bound;
+            continue;
+        }
+        CatchUp(group, gWalk.bound);
+        std::memcpy(gWalk.keptByStatus[group], g.planesByStatus, sizeof g.planesByStatus);
+        gWalk.keptCount[group] = g.planeCount;
+        gWalk.kept[group] = true;
+        gWalk.changed[group] = false;
+    }
+    gWalk.keptBound = gWalk.bound;
+    gWalk.active = false;
+}
+
+void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup) {
+    for (const int32_t group : {oldGroup, newGroup}) {
+        if (!TalliedGroup(group)) continue;
+        gWalk.changed[group] = true;
+        if (!gWalk.active || slot >= gWalk.at) continue;
+        // A passed plane counts as the walk passed it; the unit it joins had not counted it. Either
+        // unit's counts now differ from the table's.
+        gWalk.passedChanged[group] = true;
+        if (gWalk.cursor[group] <= slot) CatchUp(group, gWalk.at);
+    }
+}
+
+void ForgetUnitTallies() {
+    std::memset(gWalk.kept, 0, sizeof gWalk.kept);
+}
+
+int32_t FindUnitTallyMismatch() {
+    if (gPlane == nullptr) return -1;
+    static Group counted[kGroupSlots];
+    static uint32_t rows[kGroupSlots][kGroupPlaneIndexSize];
+    static bool written[kGroupSlots][kGroupPlaneIndexSize];
+    std::memset(counted, 0, sizeof counted);
+    std::memset(written, 0, sizeof written);
+    const PlaneKeys& k = LivePlaneKeys();
+    for (uint32_t i = 0; i < gWalk.keptBound; ++i) {
+        const int32_t group = k.group[i];
+        if (!TalliedGroup(group)) continue;
+        Group& g = counted[group];
+        g.planeCount = static_cast<uint8_t>(g.planeCount + 1);
+        if (g.planeCount != 0 && g.planeCount < kGroupPlaneIndexSize) {
+            rows[group][g.planeCount - 1] = i;
+            written[group][g.planeCount - 1] = true;
+        }
+        if (uint8_t* t = PlanesByStatusRef(g, k.status[i]); t != nullptr && *t != 255) ++*t;
+    }
+    for (int32_t group = 1; group < kGroupSlots; ++group) {
+        if (gWalk.recounted[group] || gWalk.passedChanged[group]) continue;
+        const Group& g = gGroup[group];
+        if (g.planeCount != counted[group].planeCount ||
+            std::memcmp(g.planesByStatus, counted[group].planesByStatus, sizeof g.planesByStatus) != 0)
+            return group;
+        for (int32_t n = 0; n < kGroupPlaneIndexSize; ++n)
+            if (written[group][n] && rows[group][n] != gGroupPlaneIndex[group][n]) return group;
+    }
+    return -1;
 }
 
 int16_t AllocGroup() {
@@ -118,6 +276,14 @@ int16_t AllocGroup() {
 
 void TallyGroupPlanes(int32_t group) {
     if (group != -1 && !IsGroupIndex(group)) return;
+    // In the airfield sweep's walk the recount stands for the planes passed, whose rows the walk has
+    // written: the unit is counted up to the walk's position first, before the recount mends any plane,
+    // and the walk counts on from there.
+    if (gWalk.active)
+        for (int32_t g = group == -1 ? 1 : group; g < (group == -1 ? kGroupSlots : group + 1); ++g) {
+            if (TalliedGroup(g)) CatchUp(g, gWalk.at);
+            gWalk.recounted[g] = true;
+        }
     if (group == -1) {
         for (Group& g : gGroup)
             ClearTally(g);
@@ -128,10 +294,14 @@ void TallyGroupPlanes(int32_t group) {
     // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top. The tally of
     // every unit marks the blank slots as of none, so past those already marked it has nothing to do.
     const int32_t end = static_cast<int32_t>(group >= 1 ? PlaneTableTop() : PlaneBlanksMarkedFrom());
-    if (const std::vector<uint32_t>* list = GroupPlaneList(group)) {
-        for (const uint32_t i : *list) {
-            if (i >= static_cast<uint32_t>(end)) break;
-            if (gPlane[i].group == group) CountUnitPlane(static_cast<int32_t>(i));
+    if (group >= 1) {
+        // The unit's own planes in slot order. Counting a plane changes no other, and a freed one
+        // leaves the unit and so the list.
+        const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
+        for (size_t n = 0; n < slots.size() && slots[n] < static_cast<uint32_t>(end);) {
+            const uint32_t i = slots[n];
+            CountUnitPlane(static_cast<int32_t>(i));
+            if (n < slots.size() && slots[n] == i) ++n;
         }
         return;
     }

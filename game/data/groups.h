@@ -131,19 +131,32 @@ void BuildGroup(int32_t group);
 void ReinforceGroups(int32_t n);
 int16_t CreateDetachment(int32_t group, int32_t raid);
 
-// While a scope is open (the action minute), TallyGroupPlanes of one unit
-// reads that unit's planes from lists built from the plane table on first use
-// rather than from a scan of the whole table. Whatever gives a plane a unit
-// then tells the lists through NotePlaneGroup.
-class GroupPlaneScope {
-  public:
-    GroupPlaneScope();
-    ~GroupPlaneScope();
-    GroupPlaneScope(const GroupPlaneScope&) = delete;
-    GroupPlaneScope& operator=(const GroupPlaneScope&) = delete;
-};
-// After a plane's unit was set.
-void NotePlaneGroup(int32_t plane);
+constexpr int32_t kGroupPlaneIndexSize = 100;
+// The planes of each group in plane-index order (the first 99 counted). Written only by the airfield
+// sweep's tally: whatever else writes it must ForgetTableCaches.
+extern uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
+
+// The airfield sweep's running tallies of each unit's planes (planeCount, planesByStatus and the unit's
+// row of gGroupPlaneIndex), counted slot by slot in ascending order over the slots below the bound,
+// each plane as it was when the walk passed it. They are counted lazily: a unit is brought up to the
+// walk's position only when its tallies are read, when a plane it held at a passed slot changes, and
+// at the end, where a unit none of whose planes changed takes the last walk's counts.
+// Starts a walk: every unit's tallies are zero.
+void StartUnitTallyWalk(uint32_t bound);
+// The slots below this one have been passed.
+void MoveUnitTallyWalk(uint32_t slot);
+// The unit's tallies (1..1999) as the eager walk holds them at the walk's position.
+void CatchUpUnitTally(int32_t group);
+void CatchUpAllUnitTallies();
+// Every unit counted to the bound; the walk ends.
+void FinishUnitTallyWalk();
+// A write of the unit or the status of a slot of the live table, before the copy changes.
+void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup);
+// The last walk's counts are no longer those of the table (a new or rewritten table).
+void ForgetUnitTallies();
+// The first unit whose tallies differ from an eager count of the table as it stands, among the units
+// the last walk neither recounted nor saw a passed plane of change; -1 when all match.
+int32_t FindUnitTallyMismatch();
 
 // Unit services.
 void TallyGroupPlanes(int32_t group);

@@ -191,6 +191,13 @@ int32_t FlightOfPlane(const Plane& p) {
     return p.flight;
 }
 
+// The slots of each unit from 1, ascending, as the copy holds them.
+std::vector<uint32_t> gSlotsOfGroup[kGroupSlots];
+
+bool ListedGroup(int32_t group) {
+    return group >= 1 && group < kGroupSlots;
+}
+
 // The planes on hand by unit.
 int32_t gOnHand[kGroupSlots];
 uint32_t gOnHandEnd;
@@ -212,6 +219,35 @@ uint32_t WalkWord(uint32_t slot) {
     return w;
 }
 
+// The airfield tick of a plane outside these may only count it.
+bool MayAct(uint32_t walk, uint32_t status) {
+    return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) != 0 || TimedGroundStatus(status);
+}
+
+bool Waits(uint32_t status) {
+    return status == PLANE_READY || status == PLANE_ASSIGNED || status == PLANE_FLYING;
+}
+
+bool InSet(const uint64_t* set, uint32_t slot) {
+    return (set[slot / 64] >> (slot % 64) & 1u) != 0;
+}
+
+void PutInSet(uint64_t* set, uint32_t slot, bool in) {
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    uint64_t& word = set[slot / 64];
+    word = in ? word | bit : word & ~bit;
+}
+
+// The walk word and the sets of the slot, from its copied fields.
+void KeepWalk(uint32_t slot) {
+    const uint32_t w = WalkWord(slot);
+    gPlaneKeys.walk[slot] = w;
+    const uint32_t status = gPlaneKeys.status[slot];
+    PutInSet(gPlaneKeys.mayAct, slot, MayAct(w, status));
+    PutInSet(gPlaneKeys.waiting, slot, Waits(status));
+    PutInSet(gPlaneKeys.flying, slot, status == PLANE_FLYING);
+}
+
 } // namespace
 
 PlaneKeys gPlaneKeys;
@@ -219,6 +255,12 @@ PlaneKeys gPlaneKeys;
 void BuildPlaneKeys() {
     std::memset(gOnHand, 0, sizeof gOnHand);
     gOnHandEnd = 0;
+    std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
+    std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
+    std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
+    for (std::vector<uint32_t>& slots : gSlotsOfGroup)
+        slots.clear();
+    ForgetUnitTallies();
     for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
         gPlaneKeys.planeType[i] = p.planeType;
@@ -227,7 +269,8 @@ void BuildPlaneKeys() {
         gPlaneKeys.group[i] = p.group;
         gPlaneKeys.status[i] = p.status;
         gPlaneKeys.timer[i] = p.timer;
-        gPlaneKeys.walk[i] = WalkWord(i);
+        KeepWalk(i);
+        if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
         if (const int32_t g = OnHandGroup(i); g >= 0) {
             ++gOnHand[g];
             gOnHandEnd = i + 1;
@@ -242,16 +285,17 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     switch (key) {
     case PlaneKey::kFlight:
         gPlaneKeys.flight[slot] = static_cast<uint16_t>(value);
-        gPlaneKeys.walk[slot] = WalkWord(slot);
+        KeepWalk(slot);
         return;
     case PlaneKey::kTimer:
         gPlaneKeys.timer[slot] = static_cast<uint16_t>(value);
-        gPlaneKeys.walk[slot] = WalkWord(slot);
+        KeepWalk(slot);
         return;
     default:
         break;
     }
     const int32_t before = OnHandGroup(slot);
+    const int32_t oldGroup = gPlaneKeys.group[slot];
     switch (key) {
     case PlaneKey::kType:
         gPlaneKeys.planeType[slot] = static_cast<int16_t>(value);
@@ -259,14 +303,28 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     case PlaneKey::kPilot:
         gPlaneKeys.pilot[slot] = value;
         break;
-    case PlaneKey::kGroup:
-        gPlaneKeys.group[slot] = static_cast<int16_t>(value);
+    case PlaneKey::kGroup: {
+        const int32_t newGroup = static_cast<int16_t>(value);
+        if (newGroup == oldGroup) break;
+        NoteUnitTallyWrite(slot, oldGroup, newGroup);
+        gPlaneKeys.group[slot] = static_cast<int16_t>(newGroup);
+        if (ListedGroup(oldGroup)) {
+            std::vector<uint32_t>& v = gSlotsOfGroup[oldGroup];
+            v.erase(std::lower_bound(v.begin(), v.end(), slot));
+        }
+        if (ListedGroup(newGroup)) {
+            std::vector<uint32_t>& v = gSlotsOfGroup[newGroup];
+            v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
+        }
         break;
+    }
     default:
+        if (gPlaneKeys.status[slot] != static_cast<uint8_t>(value))
+            NoteUnitTallyWrite(slot, oldGroup, oldGroup);
         gPlaneKeys.status[slot] = static_cast<uint8_t>(value);
         break;
     }
-    gPlaneKeys.walk[slot] = WalkWord(slot);
+    KeepWalk(slot);
     const int32_t after = OnHandGroup(slot);
     if (before == after) return;
     if (before >= 0) --gOnHand[before];
@@ -280,6 +338,13 @@ int32_t PlanesOnHandOfGroup(int32_t group) {
     if (gPlane == nullptr || group < 0 || group >= kGroupSlots) return 0;
     LivePlaneKeys();
     return gOnHand[group];
+}
+
+const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group) {
+    static const std::vector<uint32_t> kNone;
+    if (gPlane == nullptr || !ListedGroup(group)) return kNone;
+    LivePlaneKeys();
+    return gSlotsOfGroup[group];
 }
 
 uint32_t PlanesOnHandEnd() {
@@ -302,6 +367,12 @@ int32_t FindPlaneKeyMismatch(const char** field) {
         if (gPlaneKeys.status[i] != p.status) *field = "copied status equals the record's";
         if (gPlaneKeys.timer[i] != p.timer) *field = "copied timer equals the record's";
         if (*field == nullptr && gPlaneKeys.walk[i] != WalkWord(i)) *field = "walk word follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.mayAct, i) != MayAct(WalkWord(i), p.status))
+            *field = "set of planes that may act follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.waiting, i) != Waits(p.status))
+            *field = "set of waiting planes follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.flying, i) != (p.status == PLANE_FLYING))
+            *field = "set of flying planes follows the copy";
         if (*field != nullptr) return static_cast<int32_t>(i);
         if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
             ++counted[p.group];
@@ -311,6 +382,16 @@ int32_t FindPlaneKeyMismatch(const char** field) {
             }
         }
     }
+    static std::vector<uint32_t> listed[kGroupSlots];
+    for (std::vector<uint32_t>& v : listed)
+        v.clear();
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i)
+        if (ListedGroup(gPlane[i].group)) listed[gPlane[i].group].push_back(i);
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (listed[g] != gSlotsOfGroup[g]) {
+            *field = "kept slots of the unit equal a recount";
+            return g;
+        }
     for (int32_t g = 0; g < kGroupSlots; ++g)
         if (counted[g] != gOnHand[g]) {
             *field = "kept on-hand count of the unit equals a recount";

@@ -152,6 +152,15 @@ extern uint16_t gSurnameUse[1800];
 extern uint32_t gKillReportPilot;
 extern uint32_t gFateReportPilot;
 
+constexpr uint32_t kPlaneSetWords = (kPlaneSlots + 63) / 64;
+
+// A ground status whose timer ran out before the airfield tick still lasts a minute.
+constexpr uint32_t kTimedGroundStatuses =
+    1u << PLANE_REPAIRING | 1u << PLANE_TRANSIT | 1u << PLANE_MAINTENANCE | 1u << PLANE_FUELLING;
+constexpr bool TimedGroundStatus(uint32_t status) {
+    return status < 32 && (kTimedGroundStatuses >> status & 1u) != 0;
+}
+
 // The compact copy of the live table's key fields, slot by slot.
 struct PlaneKeys {
     int16_t planeType[kPlaneSlots];
@@ -163,6 +172,12 @@ struct PlaneKeys {
     // The unit (low 16 bits), the status (next 8) and the kPlaneTimerRuns, kPlaneFlightSlot and
     // kPlaneFlightZero marks in one word: neighbours with equal words wait alike.
     uint32_t walk[kPlaneSlots];
+    // Sets of slots, bit (slot % 64) of word (slot / 64), for the passes that work only a few planes:
+    // the planes whose airfield tick may act (a timer running, a timed ground status or a link to a
+    // flight slot from 1), the ready, assigned and flying planes, and the flying ones.
+    uint64_t mayAct[kPlaneSetWords];
+    uint64_t waiting[kPlaneSetWords];
+    uint64_t flying[kPlaneSetWords];
 };
 constexpr uint32_t kPlaneTimerRuns = 1u << 24;
 // A flight link from 1 below the flight table's size.
@@ -176,6 +191,8 @@ inline const PlaneKeys& LivePlaneKeys() {
     if (gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) BuildPlaneKeys();
     return gPlaneKeys;
 }
+// The slots whose copied unit is the group (1..1999), ascending; none for any other unit.
+const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group);
 // A plane in a unit's hands: past maintenance, of a type and with a pilot.
 inline bool PlaneOnHand(int32_t status, int32_t type, int32_t pilot) {
     return status > PLANE_MAINTENANCE && type > 0 && pilot >= 1;

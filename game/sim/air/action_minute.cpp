@@ -42,7 +42,6 @@ bool OneMinute() {
         RecordReplayMinute();
         {
             const FlightPlaneScope planesByFlight;
-            const GroupPlaneScope planesByGroup;
             MoveAll();
             MinuteStep();
         }

@@ -28,7 +28,6 @@
 #include "ui/command/sound_effects.h"
 #include "game/sim/weather.h"
 
-uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
 const int32_t gRoleReadyLimit[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
 
 namespace {
@@ -50,12 +49,16 @@ const PlaneType* TypeOf(int32_t type) {
     return type >= 1 && IsPlaneTypeIndex(type) ? &gPlaneType[type] : nullptr;
 }
 
+// In the sweep's walk a unit's tallies are counted when read.
 uint8_t Tally(int32_t group, int32_t status) {
-    return IsGroupIndex(group) ? PlanesByStatus(gGroup[group], status) : 0;
+    if (!IsGroupIndex(group)) return 0;
+    CatchUpUnitTally(group);
+    return PlanesByStatus(gGroup[group], status);
 }
 
 void BumpTally(int32_t group, int32_t status, int32_t by) {
     if (!IsGroupIndex(group)) return;
+    CatchUpUnitTally(group);
     if (uint8_t* t = PlanesByStatusRef(gGroup[group], status))
         *t = static_cast<uint8_t>(std::clamp(*t + by, 0, 255));
 }
@@ -175,13 +178,6 @@ void EndStatus(int32_t plane, bool land) {
     }
 }
 
-// A ground status whose timer ran out before it was counted still lasts a minute.
-constexpr uint32_t kTimedGroundStatuses =
-    1u << PLANE_REPAIRING | 1u << PLANE_TRANSIT | 1u << PLANE_MAINTENANCE | 1u << PLANE_FUELLING;
-inline bool TimedGroundStatus(uint8_t status) {
-    return status < 32 && (kTimedGroundStatuses >> status & 1u) != 0;
-}
-
 void RunTimer(int32_t plane, int32_t minutes, bool land) {
     Plane& p = gPlane[plane];
     int32_t left = minutes;
@@ -200,40 +196,6 @@ void RunTimer(int32_t plane, int32_t minutes, bool land) {
         EndStatus(plane, land);
         if (p.status == PLANE_FREE) return;
     }
-}
-
-// Counts the plane in its unit's running tallies (a unit of 1..1999).
-inline __attribute__((always_inline)) void TallyPlaneOf(int32_t group, int32_t status, uint32_t plane) {
-    Group& g = gGroup[group];
-    const uint8_t count = static_cast<uint8_t>(g.planeCount + 1);
-    const int32_t slot = PlanesByStatusSlot(status);
-    g.planeCount = count;
-    // A count that wrapped past 255 has no list position: it would land in the row before.
-    if (count != 0 && count < kGroupPlaneIndexSize) gGroupPlaneIndex[group][count - 1] = plane;
-    if (slot >= 0) {
-        const uint8_t tally = g.planesByStatus[slot];
-        if (tally != 255) g.planesByStatus[slot] = static_cast<uint8_t>(tally + 1);
-    }
-}
-
-// Counts the planes first..first+n-1 of one unit and status, as n calls of TallyPlaneOf would.
-void TallyPlaneRun(int32_t group, int32_t status, uint32_t first, uint32_t n) {
-    Group& g = gGroup[group];
-    uint8_t count = g.planeCount;
-    for (uint32_t i = 0; i < n; ++i) {
-        count = static_cast<uint8_t>(count + 1);
-        if (count != 0 && count < kGroupPlaneIndexSize) gGroupPlaneIndex[group][count - 1] = first + i;
-    }
-    g.planeCount = count;
-    const int32_t slot = PlanesByStatusSlot(status);
-    if (slot >= 0)
-        g.planesByStatus[slot] = static_cast<uint8_t>(std::min<uint32_t>(255, g.planesByStatus[slot] + n));
-}
-
-void TallyPlane(int32_t plane) {
-    const Plane& p = gPlane[plane];
-    if (p.group < 1 || !IsGroupIndex(p.group)) return;
-    TallyPlaneOf(p.group, p.status, static_cast<uint32_t>(plane));
 }
 
 // Most planes wait outside any flight with no timer running: a tick only counts them.
@@ -256,7 +218,29 @@ void PlaneTick(int32_t i, int32_t minutes) {
         return;
     }
     if (gGroup[p.group].planeType > 0) RunTimer(i, minutes, land);
-    TallyPlane(i);
+}
+
+// Whether CheckLanding does anything for the flight: a message, a move or a landing.
+bool LandingActs(int32_t flight) {
+    if (flight < 1 || !IsFlightIndex(flight)) return false;
+    const Flight& f = gFlight[flight];
+    const Location* base = BaseOfGroup(f.group);
+    if (base == nullptr) return false;
+    if (f.missionType >= 13) return true;
+    if (f.missionType != MISSION_RETURNING) return false;
+    const FlightPos& pos = gFlightPos[flight];
+    return (f.planeCount > 0 && (pos.x < 2 || pos.y < 2)) || (pos.x == base->x && pos.y == base->y);
+}
+
+// Whether the plane's tick may read the tallies of other units than its own (a landing, a take-off, a
+// map message): those are counted up to the plane first. A tick that does neither reads only its own
+// unit's, through Tally.
+bool TickReachesOtherUnits(uint32_t u, int32_t minutes) {
+    const Plane& p = gPlane[u];
+    if (p.flight < kFlightSlots && gFlight[p.flight].planeType > 0 && LandingActs(p.flight)) return true;
+    if (p.status != PLANE_ASSIGNED && p.status != PLANE_TAKING_OFF && p.status != PLANE_LANDING) return false;
+    // These statuses end, and a ground status never leads to them, only when the timer runs out now.
+    return minutes > 0 && p.timer != 0 && p.timer < minutes + gTimeStep;
 }
 
 void KillPilot(Pilot& pilot, int32_t side, Group* g) {
@@ -391,45 +375,49 @@ void TakeOffAndLand(int32_t minutes) {
     }
 #endif
     RecountPlanes();
-    for (Group& g : gGroup) {
-        std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
-        g.planeCount = 0;
-    }
     const uint32_t planes = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    // The input is polled at the first slot of every stride, as PlanePollDue asks.
+    // Idle planes are only counted, and the count is kept up lazily: only the planes that may act are
+    // visited, in slot order.
+    StartUnitTallyWalk(planes);
+    // The input is polled at the first slot of every stride, as PlanePollDue asks: one stride is one
+    // word of the set.
+    static_assert(kPlanePollStride == 64);
     for (uint32_t block = 0; block < planes; block += kPlanePollStride) {
         PollInputTick();
-        // The compact copy follows every write of a plane's tick, so it is read as the records stand.
+        // The compact copy and its sets follow every write of a plane's tick, so the set is read again
+        // after each plane, past the planes already visited.
         const PlaneKeys& k = LivePlaneKeys();
-        const uint32_t end = std::min(planes, block + kPlanePollStride);
-        for (uint32_t u = block; u < end;) {
-            // An idle plane's timer and status stay as they are: it is only counted.
-            if (!WaitsIdle(k, u)) {
-                PlaneTick(static_cast<int32_t>(u), minutes);
-                ++u;
-                continue;
-            }
-            // The neighbours of the same unit and status, with no timer and no flight link or the
-            // same link to slot 0, are idle too; counting them changes nothing else.
-            const uint32_t word = k.walk[u];
-            uint32_t next = u + 1;
-            if ((word & (kPlaneTimerRuns | kPlaneFlightSlot)) == 0)
-                while (next < end && k.walk[next] == word)
-                    ++next;
-            const int32_t group = k.group[u];
-            if (group >= 1 && group < kGroupSlots) TallyPlaneRun(group, k.status[u], u, next - u);
-            u = next;
+        const uint32_t width = std::min(planes - block, kPlanePollStride);
+        const uint64_t inBlock = width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        uint64_t passed = 0;
+        for (;;) {
+            const uint64_t left = k.mayAct[block / 64] & inBlock & ~passed;
+            if (left == 0) break;
+            const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
+            passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+            const uint32_t u = block + bit;
+            if (WaitsIdle(k, u)) continue;
+            MoveUnitTallyWalk(u);
+            if (TickReachesOtherUnits(u, minutes)) CatchUpAllUnitTallies();
+            PlaneTick(static_cast<int32_t>(u), minutes);
         }
     }
+    FinishUnitTallyWalk();
+#if defined(__SANITIZE_ADDRESS__)
+    // The checked build proves the lazy count equal to an eager one.
+    if (const int32_t group = FindUnitTallyMismatch(); group >= 0) {
+        std::fprintf(stderr, "unit tally %d differs from a recount\n", group);
+        std::abort();
+    }
+#endif
     RecountPilots();
     ManReservePlanes();
 }
 
 bool CheckLanding(int32_t flight) {
-    if (flight < 1 || !IsFlightIndex(flight)) return false;
+    if (!LandingActs(flight)) return false;
     Flight& f = gFlight[flight];
     const Location* base = BaseOfGroup(f.group);
-    if (base == nullptr) return false;
     if (f.missionType >= 13) {
         ShowMapMessage(flight, 3, "%.20s returning home to %.20s%4516@", gGroup[f.group].name, base->name);
         f.missionType = MISSION_RETURNING;

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-constexpr int32_t kGroupPlaneIndexSize = 100;
-// The planes of each group in plane-index order (the first 99 counted).
-extern uint32_t gGroupPlaneIndex[2000][kGroupPlaneIndexSize];
+// gGroupPlaneIndex, the sweep's list of each unit's planes, is kept with the units.
+#include "game/data/groups.h"
 
 // The most ready planes a group keeps before idle pilots stop getting reserve
 // planes, by unit role 0..8.

@@ -204,6 +204,8 @@ int32_t TickStepFactor() {
 
 void AirborneMinute() {
     if (gPlane == nullptr) return;
+    // One poll block is one word of the set of waiting planes.
+    static_assert(kPlanePollStride == 64);
     // Only a flying plane's minute or the input can change the count (a crash may lower it): it is read
     // again after either.
     uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
@@ -212,18 +214,27 @@ void AirborneMinute() {
         // The slot polled at was counted before the poll: it is worked in any case.
         limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
         uint32_t end = std::min(limit, block + kPlanePollStride);
-        // The compact copy follows every write of a plane's minute; most planes are passed over on it.
+        // The compact copy and its sets follow every write of a plane's minute. A waiting plane's minute
+        // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
-        for (uint32_t i = block; i < end; ++i) {
-            const uint8_t status = k.status[i];
-            // Ready and assigned are neighbours: one unsigned test takes both.
-            static_assert(PLANE_ASSIGNED == PLANE_READY + 1);
-            if (static_cast<uint8_t>(status - PLANE_READY) <= 1) {
+        const uint64_t* const set = &k.waiting[block / 64];
+        const auto inBlock = [&] {
+            const uint32_t width = end - block;
+            return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        };
+        for (uint64_t left = *set & inBlock(); left != 0;) {
+            const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
+            left &= left - 1;
+            const uint32_t i = block + bit;
+            if (k.status[i] != PLANE_FLYING) {
                 WaitingPlaneMinute(k.group[i], k.pilot[i]);
-            } else if (status == PLANE_FLYING && k.planeType[i] >= 1 && k.planeType[i] <= 499) {
+            } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);
+                if (end <= block) break;
+                const uint64_t passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+                left = *set & inBlock() & ~passed;
             }
         }
     }

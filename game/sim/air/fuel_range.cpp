@@ -251,7 +251,6 @@ void ReturnRaidFlight(int32_t flight) {
                     Plane& p = gPlane[i];
                     if (p.group != g) continue;
                     p.group = static_cast<int16_t>(to);
-                    NotePlaneGroup(i);
                     if (gPilot != nullptr && IsPilotIndex(p.pilot)) {
                         gPilot[p.pilot].group = static_cast<int16_t>(to);
                         NotePilotGroup(p.pilot);

@@ -1,7 +1,6 @@
 #include "game/sim/air/jamming.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -69,15 +68,14 @@ void ApplyJamming() {
         for (int32_t s = 0; s < 10; ++s)
             if (DeviceKindOf(p.devices[s]) == DEV_JAMMING) JammerEffect(p.flight, p.devices[s]);
     };
-    // Most planes are on the ground: the compact copy of the statuses passes over them. A jammer
-    // changes no plane.
-    const uint8_t* const status = LivePlaneKeys().status;
-    const uint8_t* const stop = status + n;
-    for (const uint8_t* at = status; at < stop; ++at) {
-        at = static_cast<const uint8_t*>(std::memchr(at, PLANE_FLYING, static_cast<size_t>(stop - at)));
-        if (at == nullptr) break;
-        jam(gPlane[at - status]);
-    }
+    // Most planes are on the ground: the set of flying slots passes over them. A jammer changes no plane.
+    const uint64_t* const flying = LivePlaneKeys().flying;
+    for (uint32_t w = 0; w * 64 < n; ++w)
+        for (uint64_t left = flying[w]; left != 0; left &= left - 1) {
+            const uint32_t i = w * 64 + static_cast<uint32_t>(__builtin_ctzll(left));
+            if (i >= n) break;
+            jam(gPlane[i]);
+        }
 }
 
 void JammerEffect(int32_t flight, int32_t device) {

@@ -171,7 +171,6 @@ int32_t BoardPlanes(int32_t n, int32_t raid, int32_t g, int32_t slot, int32_t fo
         ChargeFormUpFuel(p, formUpFuel);
         AddPilotFatigue(p.pilot, formUpFuel);
         p.group = f.group;
-        NotePlaneGroup(i);
         if (pilot != nullptr) {
             pilot->group = f.group;
             NotePilotGroup(p.pilot);

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,58 @@ TEST_F(PlaneKeysTest, TheCheckFindsBytesWrittenWithoutForgettingAndANewTableIsCo
     gPlane = live;
     EXPECT_EQ(CopyOf(5).timer, 1);
     ExpectCopyExact("back on the live table");
+}
+
+bool InSet(const uint64_t* set, int32_t slot) {
+    return (set[slot / 64] >> (slot % 64) & 1u) != 0;
+}
+
+// The passes that work a few planes walk these sets instead of the table: a slot missing from one is a
+// plane those passes never work.
+TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
+    struct Case {
+        uint8_t status;
+        uint16_t timer;
+        uint16_t flight;
+        bool mayAct, waiting, flying;
+    };
+    const Case cases[] = {
+        {PLANE_RESERVE, 0, 0xFFFF, false, false, false},
+        {PLANE_RESERVE, 1, 0xFFFF, true, false, false},   // a timer runs
+        {PLANE_REPAIRING, 0, 0xFFFF, true, false, false}, // a timed ground status
+        {PLANE_FUELLING, 0, 0xFFFF, true, false, false},
+        {PLANE_READY, 0, 0xFFFF, false, true, false},
+        {PLANE_READY, 0, 0, false, true, false},    // slot 0 is no flight
+        {PLANE_ASSIGNED, 0, 12, true, true, false}, // linked to a flight slot
+        {PLANE_FLYING, 0, 999, true, true, true},
+        {PLANE_FLYING, 0, 1000, false, true, true}, // past the flight table
+        {PLANE_LANDING, 0, 0xFFFF, false, false, false},
+    };
+    LivePlaneKeys();
+    for (int32_t round = 0; round < 2; ++round) {
+        // Slots from 63 straddle a word of the sets.
+        for (int32_t n = 0; n < static_cast<int32_t>(std::size(cases)); ++n) {
+            const Case& c = cases[n];
+            Plane& p = gPlane[63 + n];
+            p.status = c.status;
+            p.timer = c.timer;
+            p.flight = c.flight;
+        }
+        const PlaneKeys& k = LivePlaneKeys();
+        for (int32_t n = 0; n < static_cast<int32_t>(std::size(cases)); ++n) {
+            EXPECT_EQ(InSet(k.mayAct, 63 + n), cases[n].mayAct) << n << " round " << round;
+            EXPECT_EQ(InSet(k.waiting, 63 + n), cases[n].waiting) << n << " round " << round;
+            EXPECT_EQ(InSet(k.flying, 63 + n), cases[n].flying) << n << " round " << round;
+        }
+        ExpectCopyExact("sets");
+        // The same from a copy built afresh.
+        ForgetTableCaches();
+    }
+    // A slot leaves its sets when its fields change back.
+    gPlane[70].status = PLANE_RESERVE;
+    gPlane[70].flight = 0xFFFF;
+    EXPECT_FALSE(InSet(LivePlaneKeys().flying, 70));
+    EXPECT_FALSE(InSet(LivePlaneKeys().mayAct, 70));
 }
 
 TEST_F(PlaneKeysTest, OnHandCountsFollowEveryFieldThatDecidesThem) {

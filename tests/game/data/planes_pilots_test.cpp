@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -259,45 +258,32 @@ TEST_F(PlanesPilotsTest, ReplacementPoolsGrowByTheRateUpToTenDays) {
     EXPECT_EQ(gPilotPool[NAT_GERMAN], 150);
 }
 
-// A unit's tally read from the scope's lists must match a scan of the whole
-// table after planes join it, leave it and are freed between two tallies.
-TEST_F(PlanesPilotsTest, UnitTallyInAScopeMatchesAFreshScanAfterPlanesChangeUnit) {
-    struct Result {
-        Group unit;
-        std::vector<Plane> planes;
-        std::vector<Pilot> pilots;
-    };
-    const auto play = [this](bool scoped) {
-        SetUp();
-        Type(5, CLASS_FIGHTER);
-        Unit(4, 5, 1, NAT_BRITISH);
-        Unit(9, 5, 1, NAT_BRITISH);
-        const int32_t a = PlaneOf(4, PLANE_READY, NewPilot(4));
-        const int32_t b = PlaneOf(9, PLANE_FLYING, NewPilot(9));
-        const int32_t c = PlaneOf(4, PLANE_REPAIRING);
-        const int32_t d = PlaneOf(9, PLANE_RESERVE);
-        const int32_t e = PlaneOf(4, PLANE_FUELLING, NewPilot(4));
-        std::unique_ptr<GroupPlaneScope> scope;
-        if (scoped) scope = std::make_unique<GroupPlaneScope>();
-        TallyGroupPlanes(4); // builds the lists
-        gPlane[b].group = 4; // joins: told
-        NotePlaneGroup(b);
-        gPlane[d].group = 4;
-        NotePlaneGroup(d);
-        gPlane[a].group = 9; // leaves: its entry lingers
-        gPlane[c].status = PLANE_FREE;
-        gPilot[gPlane[e].pilot].plane = a; // a broken back link is mended
-        TallyGroupPlanes(4);
-        return Result{gGroup[4], std::vector<Plane>(gPlane, gPlane + 8),
-                      std::vector<Pilot>(gPilot, gPilot + 8)};
-    };
-    const Result scanned = play(false);
-    const Result listed = play(true);
-    EXPECT_EQ(listed.unit.planeCount, 3);
-    EXPECT_EQ(std::memcmp(&listed.unit, &scanned.unit, sizeof(Group)), 0);
-    EXPECT_EQ(std::memcmp(listed.planes.data(), scanned.planes.data(), sizeof(Plane) * 8), 0);
-    EXPECT_EQ(std::memcmp(listed.pilots.data(), scanned.pilots.data(), sizeof(Pilot) * 8), 0);
-    EXPECT_EQ(listed.planes[3].group, -1); // the freed plane left its unit
+// A unit's tally reads the unit's own plane list: planes that joined it count,
+// those that left it or were freed do not, and broken pilot links are mended.
+TEST_F(PlanesPilotsTest, UnitTallyCountsThePlanesThatJoinedItAndNotThoseThatLeft) {
+    Type(5, CLASS_FIGHTER);
+    Unit(4, 5, 1, NAT_BRITISH);
+    Unit(9, 5, 1, NAT_BRITISH);
+    const int32_t a = PlaneOf(4, PLANE_READY, NewPilot(4));
+    const int32_t b = PlaneOf(9, PLANE_FLYING, NewPilot(9));
+    const int32_t c = PlaneOf(4, PLANE_REPAIRING);
+    const int32_t d = PlaneOf(9, PLANE_RESERVE);
+    const int32_t e = PlaneOf(4, PLANE_FUELLING, NewPilot(4));
+    TallyGroupPlanes(4);
+    EXPECT_EQ(gGroup[4].planeCount, 3);
+    gPlane[b].group = 4; // joins
+    gPlane[d].group = 4;
+    gPlane[a].group = 9; // leaves
+    gPlane[c].status = PLANE_FREE;
+    gPilot[gPlane[e].pilot].plane = a; // a broken back link is mended
+    TallyGroupPlanes(4);
+    const Group& g = gGroup[4];
+    EXPECT_EQ(g.planeCount, 3);
+    EXPECT_EQ(PlanesByStatus(g, PLANE_FLYING), 1);
+    EXPECT_EQ(PlanesByStatus(g, PLANE_RESERVE), 2) << "the plane whose pilot flies another is in reserve";
+    EXPECT_EQ(PlanesByStatus(g, PLANE_READY), 0);
+    EXPECT_EQ(gPlane[e].pilot, -1);
+    EXPECT_EQ(gPlane[c].group, -1) << "the freed plane left its unit";
 }
 
 // The lists of pilots by unit hold at least every pilot of the unit, in order,

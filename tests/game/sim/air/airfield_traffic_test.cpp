@@ -95,6 +95,44 @@ TEST_F(AirfieldTest, TwoPlanesStartingToFuelInOneSweepGetTimersAMinuteApart) {
     EXPECT_EQ(gLocation[1].fuel, 1000 - 4); // a side-1 base pays for each
 }
 
+// A plane starting to fuel waits for its own unit's fuelling planes in the slots before it, as the
+// sweep found them, and for no others.
+TEST_F(AirfieldTest, AFuellingTimerCountsOnlyTheUnitsFuellingPlanesBeforeIt) {
+    Unit(11, 4, 1, NAT_BRITISH, 1);
+    const int32_t before = Plane(PLANE_FUELLING, 100);
+    const int32_t other = PlaneOf(11, PLANE_FUELLING, NewPilot(11));
+    gPlane[other].timer = 100;
+    const int32_t first = Plane(PLANE_MAINTENANCE, 1);
+    Plane(PLANE_FUELLING, 100); // after both: not yet counted for the first
+    const int32_t second = Plane(PLANE_MAINTENANCE, 1);
+    TakeOffAndLand(1);
+    EXPECT_EQ(gPlane[before].timer, 99);
+    EXPECT_EQ(gPlane[first].timer, 31);
+    EXPECT_EQ(gPlane[second].timer, 33) << "three fuelling planes of the unit before it";
+    EXPECT_EQ(PlanesByStatus(gGroup[10], PLANE_FUELLING), 4);
+    EXPECT_EQ(PlanesByStatus(gGroup[11], PLANE_FUELLING), 1);
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+}
+
+// The landing frees its empty flight, which recounts the unit in the middle of the sweep: the recount
+// stands for the planes passed and the sweep counts the landed plane and those after it on top.
+TEST_F(AirfieldTest, ARecountByALandingInTheSweepIsCountedOnFromTheLandedPlane) {
+    gDaylight = 100;
+    Plane(PLANE_READY, 0);
+    Fly(300, 10, 100, 100, 1, 1, MISSION_RETURNING);
+    const int32_t landed = gFlight[300].firstPlane;
+    gPilot[gPlane[landed].pilot].skill = 100;
+    Plane(PLANE_READY, 0);
+    TakeOffAndLand(1);
+    ASSERT_EQ(gFlight[300].planeType, 0) << "the flight was freed";
+    ASSERT_NE(gPlane[landed].status, PLANE_FREE);
+    EXPECT_EQ(gGroup[10].planeCount, 3 + 2);
+    EXPECT_EQ(PlanesByStatus(gGroup[10], PLANE_READY), 2 + 1);
+    EXPECT_EQ(FindUnitTallyMismatch(), -1) << "no other unit differs from a recount";
+    TakeOffAndLand(1);
+    EXPECT_EQ(gGroup[10].planeCount, 3) << "the next sweep counts from nothing";
+}
+
 TEST_F(AirfieldTest, AMaintenanceTimerOfZeroStillEnds) {
     const int32_t p = Plane(PLANE_MAINTENANCE, 0);
     TakeOffAndLand(1);

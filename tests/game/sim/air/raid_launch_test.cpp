@@ -103,15 +103,14 @@ TEST_F(RaidLaunchTest, TheLeadFlightFlysFromTheFormUpPointWithItsPlanesChained) 
     }
 }
 
-// A shuttle raid's planes join a new detachment; the minute's unit lists, built
-// before the launch, must count them there.
+// A shuttle raid's planes join a new detachment; the unit lists, read before the
+// launch, must count them there.
 TEST_F(RaidLaunchTest, AShuttleRaidsPlanesAreTalliedInTheirDetachmentWithinTheMinute) {
     Place(5, 5, 0, 300, 300);
     gRaid[7].shuttleBase = 5;
     gRaid[7].shuttleX = gRaid[7].shuttleY = 300;
     gClock = 600;
-    const GroupPlaneScope scope;
-    TallyGroupPlanes(10); // the lists are built now
+    TallyGroupPlanes(10);
     LaunchDueRaids();
     const int32_t d = gFlight[7].group;
     ASSERT_NE(d, 10);
