@@ -23,11 +23,14 @@ constexpr int32_t kWeatherZones = 6;
 inline int32_t RootOfSquares(uint32_t sum) {
     return static_cast<int32_t>(std::sqrt(static_cast<double>(sum)) + 0.5);
 }
-inline int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    // The sum of squares wraps in 32 bits and is read unsigned.
+// The sum of squares wraps in 32 bits and is read unsigned.
+inline uint32_t SumOfSquares(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const uint32_t dx = static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
     const uint32_t dy = static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
-    return RootOfSquares(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
+}
+inline int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return RootOfSquares(SumOfSquares(x1, y1, x2, y2));
 }
 inline int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return kOffMapDistance;

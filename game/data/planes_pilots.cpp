@@ -282,6 +282,12 @@ int32_t PlanesOnHandOfGroup(int32_t group) {
     return gOnHand[group];
 }
 
+const int32_t* PlanesOnHandByGroup() {
+    if (gPlane == nullptr) return nullptr;
+    LivePlaneKeys();
+    return gOnHand;
+}
+
 uint32_t PlanesOnHandEnd() {
     if (gPlane == nullptr) return 0;
     LivePlaneKeys();
