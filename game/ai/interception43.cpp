@@ -68,18 +68,25 @@ class FatigueList {
 };
 
 // The distance from each base to the nearest raid, worked out once per base
-// until a scramble changes the flights.
+// until a scramble changes the flights; the raids measured are gathered once
+// in that time too.
 class NearestRaidList {
   public:
     int32_t From(int32_t base) {
         Entry& e = entry_[base];
-        if (e.generation != generation_)
-            e = {generation_, DistanceToNearestRaid(gLocation[base].x, gLocation[base].y)};
+        if (e.generation != generation_) {
+            if (raidsGeneration_ != generation_) {
+                GatherNearRaidSlots(raids_);
+                raidsGeneration_ = generation_;
+            }
+            e = {generation_, DistanceToNearestRaidOf(raids_, gLocation[base].x, gLocation[base].y)};
+        }
         return e.distance;
     }
     void FlightsChanged() {
         if (++generation_ == 0) {
             entry_.fill({});
+            raidsGeneration_ = 0;
             generation_ = 1;
         }
     }
@@ -91,6 +98,8 @@ class NearestRaidList {
     };
     std::array<Entry, kLocationSlots> entry_{};
     uint32_t generation_ = 1;
+    std::vector<int16_t> raids_;
+    uint32_t raidsGeneration_ = 0;
 };
 
 struct RaidFlight {

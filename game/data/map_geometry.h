@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 struct Raid;
 
@@ -37,7 +38,13 @@ inline int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return MapDistanceRaw(x1, y1, x2, y2);
 }
 int32_t FlightDistance(int16_t a, int16_t b);
+// The distance from the point to the nearest raid launched with 40 planes or more whose lead
+// flies on the map; 9999 for none.
 int32_t DistanceToNearestRaid(int32_t x, int32_t y);
+// The lead slots of those raids, ascending, and the same distance over slots so gathered while
+// the raids stay as they were.
+void GatherNearRaidSlots(std::vector<int16_t>& out);
+int32_t DistanceToNearestRaidOf(const std::vector<int16_t>& slots, int32_t x, int32_t y);
 
 // The points a raid flies through in order: form-up, three inbound points,
 // initial point, target, exit, three outbound points and home (the shuttle
