@@ -68,18 +68,25 @@ class FatigueList {
 };
 
 // The distance from each base to the nearest raid, worked out once per base
-// until a scramble changes the flights.
+// until a scramble changes the flights; the raids measured are gathered once
+// in that time too.
 class NearestRaidList {
   public:
     int32_t From(int32_t base) {
         Entry& e = entry_[base];
-        if (e.generation != generation_)
-            e = {generation_, DistanceToNearestRaid(gLocation[base].x, gLocation[base].y)};
+        if (e.generation != generation_) {
+            if (raidsGeneration_ != generation_) {
+                GatherNearRaidSlots(raids_);
+                raidsGeneration_ = generation_;
+            }
+            e = {generation_, DistanceToNearestRaidOf(raids_, gLocation[base].x, gLocation[base].y)};
+        }
         return e.distance;
     }
     void FlightsChanged() {
         if (++generation_ == 0) {
             entry_.fill({});
+            raidsGeneration_ = 0;
             generation_ = 1;
         }
     }
@@ -91,6 +98,8 @@ class NearestRaidList {
     };
     std::array<Entry, kLocationSlots> entry_{};
     uint32_t generation_ = 1;
+    std::vector<int16_t> raids_;
+    uint32_t raidsGeneration_ = 0;
 };
 
 struct RaidFlight {
@@ -105,28 +114,35 @@ struct RaidFlight {
 };
 
 // The first checks of a group that may go after a flight at all: they read
-// neither the flight nor the generator.
-bool MayIntercept(int32_t gi) {
+// neither the flight nor the generator. Gives the group's headquarters, or -1
+// when the group may not.
+int16_t MayIntercept(int32_t gi) {
     const Group& g = gGroup[gi];
     const int32_t cls = GroupPlaneClass(g);
-    if (g.planeType < 1 || cls < 0 || g.arrivalDelay != 0) return false;
+    if (g.planeType < 1 || cls < 0 || g.arrivalDelay != 0) return -1;
     const int16_t hq = GetGroupHQ(gi);
-    if (!IsLocationIndex(hq)) return false;
-    if (cls == CLASS_NIGHT_FIGHTER && gHour >= 5 && gHour <= 17) return false;
-    if (!IsLocationIndex(g.base) || !InMapBounds(gLocationPos[g.base].x, gLocationPos[g.base].y))
-        return false;
-    return gHQDoctrine[hq].computerControl != 0;
+    if (!IsLocationIndex(hq)) return -1;
+    if (cls == CLASS_NIGHT_FIGHTER && gHour >= 5 && gHour <= 17) return -1;
+    if (!IsLocationIndex(g.base) || !InMapBounds(gLocationPos[g.base].x, gLocationPos[g.base].y)) return -1;
+    return gHQDoctrine[hq].computerControl != 0 ? hq : -1;
 }
 
-// The groups that pass MayIntercept, ascending. Between two scrambles the
-// weighing changes only flights, so the list holds until the next scramble.
+struct Interceptor {
+    int16_t group;
+    int16_t hq;
+};
+
+// The groups that pass MayIntercept, ascending, with their headquarters.
+// Between two scrambles the weighing changes only flights, so the list holds
+// until the next scramble.
 class InterceptorList {
   public:
-    const std::vector<int16_t>& Get() {
+    const std::vector<Interceptor>& Get() {
         if (!fresh_) {
             groups_.clear();
             for (int32_t gi = 0; gi < kGroupSlots; ++gi)
-                if (MayIntercept(gi)) groups_.push_back(static_cast<int16_t>(gi));
+                if (const int16_t hq = MayIntercept(gi); hq >= 0)
+                    groups_.push_back({static_cast<int16_t>(gi), hq});
             fresh_ = true;
         }
         return groups_;
@@ -134,7 +150,7 @@ class InterceptorList {
     void GroupsChanged() { fresh_ = false; }
 
   private:
-    std::vector<int16_t> groups_;
+    std::vector<Interceptor> groups_;
     bool fresh_ = false;
 };
 
@@ -152,8 +168,9 @@ bool Qualifies43(int32_t gi, const Flight& f) {
 enum class Decision { Pass, Scramble };
 
 // Steps 4-6.4 for a qualifying group: the send-or-not of the group against the flight.
-Decision Weigh(int32_t gi, const RaidFlight& rf, bool night, bool nightScrambled, FatigueList& fatigue,
-               NearestRaidList& nearestRaid) {
+Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nightScrambled,
+               FatigueList& fatigue, NearestRaidList& nearestRaid) {
+    const int32_t gi = in.group;
     const Group& g = gGroup[gi];
     const Flight& f = gFlight[rf.index];
     const Raid& r = gRaid[rf.raid];
@@ -171,8 +188,7 @@ Decision Weigh(int32_t gi, const RaidFlight& rf, bool night, bool nightScrambled
     if (4 * static_cast<int64_t>(nearestRaid.From(g.base)) < dBase) return Decision::Pass;
     if (rf.dForm > 500 && 3 * delay + dFB > 600 && f.interceptLink > 0) return Decision::Pass;
 
-    const int16_t hq = GetGroupHQ(gi);
-    const int32_t doctrine = gHQDoctrine[hq].doctrine[g.planeType];
+    const int32_t doctrine = gHQDoctrine[in.hq].doctrine[g.planeType];
     const bool dayRaid = r.night == 0;
     if (dayRaid && r.planesLaunched > 1) {
         const int32_t reach = rf.dForm + 2 * dBase;
@@ -267,18 +283,22 @@ void AIIntercept() {
         if (!ReadRaidFlight(i, night, rf)) continue;
         const Flight& f = gFlight[i];
         const Raid& r = gRaid[rf.raid];
-        const std::vector<int16_t>& groups = interceptors.Get();
+        const std::vector<Interceptor>& groups = interceptors.Get();
         for (size_t k = 0; k < groups.size();) {
-            const int32_t gi = groups[k++];
+            const Interceptor in = groups[k++];
+            const int32_t gi = in.group;
             if (!Qualifies43(gi, f)) continue;
-            if (Weigh(gi, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
+            if (Weigh(in, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
             if (f.planeCount < 1) continue;
             ScrambleGroupAgainst(gi, i);
             nearestRaid.FlightsChanged();
             // A scramble may change any group: the rest are read afresh, from the next index on.
             interceptors.GroupsChanged();
-            const std::vector<int16_t>& fresh = interceptors.Get();
-            k = static_cast<size_t>(std::upper_bound(fresh.begin(), fresh.end(), gi) - fresh.begin());
+            const std::vector<Interceptor>& fresh = interceptors.Get();
+            k = static_cast<size_t>(
+                std::upper_bound(fresh.begin(), fresh.end(), gi,
+                                 [](int32_t g, const Interceptor& e) { return g < e.group; }) -
+                fresh.begin());
             if (gDaylight < 50) nightScrambled = true;
             if (r.interceptorCount > f.estStrength / rf.k) break;
         }

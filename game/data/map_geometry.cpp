@@ -71,17 +71,28 @@ int32_t FlightDistance(int16_t a, int16_t b) {
     return MapDistance(gFlightPos[a].x, gFlightPos[a].y, gFlightPos[b].x, gFlightPos[b].y);
 }
 
-int32_t DistanceToNearestRaid(int32_t x, int32_t y) {
-    int32_t best = kNoCandidate;
+void GatherNearRaidSlots(std::vector<int16_t>& out) {
+    out.clear();
     for (int32_t r = 1; r < kRaidSlots; ++r) {
         const Raid& raid = gRaid[r];
         if (raid.leadGroup < 1 || raid.planesLaunched < 40) continue;
         const FlightPos& p = gFlightPos[r];
         if (p.x <= 0 || p.y <= 0 || gFlight[r].planeCount <= 0) continue;
-        const int32_t d = MapDistance(x, y, p.x, p.y);
-        if (d < best) best = d;
+        out.push_back(static_cast<int16_t>(r));
     }
+}
+
+int32_t DistanceToNearestRaidOf(const std::vector<int16_t>& slots, int32_t x, int32_t y) {
+    int32_t best = kNoCandidate;
+    for (const int16_t r : slots)
+        best = std::min(best, MapDistance(x, y, gFlightPos[r].x, gFlightPos[r].y));
     return best;
+}
+
+int32_t DistanceToNearestRaid(int32_t x, int32_t y) {
+    static std::vector<int16_t> slots;
+    GatherNearRaidSlots(slots);
+    return DistanceToNearestRaidOf(slots, x, y);
 }
 
 RaidRoute RaidRoutePoints(const Raid& r) {

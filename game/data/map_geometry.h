@@ -24,18 +24,27 @@ constexpr int32_t kWeatherZones = 6;
 inline int32_t RootOfSquares(uint32_t sum) {
     return static_cast<int32_t>(std::sqrt(static_cast<double>(sum)) + 0.5);
 }
-inline int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    // The sum of squares wraps in 32 bits and is read unsigned.
+// The sum of squares wraps in 32 bits and is read unsigned.
+inline uint32_t SumOfSquares(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const uint32_t dx = static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
     const uint32_t dy = static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
-    return RootOfSquares(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
+}
+inline int32_t MapDistanceRaw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return RootOfSquares(SumOfSquares(x1, y1, x2, y2));
 }
 inline int32_t MapDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return kOffMapDistance;
     return MapDistanceRaw(x1, y1, x2, y2);
 }
 int32_t FlightDistance(int16_t a, int16_t b);
+// The distance from the point to the nearest raid launched with 40 planes or more whose lead
+// flies on the map; 9999 for none.
 int32_t DistanceToNearestRaid(int32_t x, int32_t y);
+// The lead slots of those raids, ascending, and the same distance over slots so gathered while
+// the raids stay as they were.
+void GatherNearRaidSlots(std::vector<int16_t>& out);
+int32_t DistanceToNearestRaidOf(const std::vector<int16_t>& slots, int32_t x, int32_t y);
 
 // The points a raid flies through in order: form-up, three inbound points,
 // initial point, target, exit, three outbound points and home (the shuttle

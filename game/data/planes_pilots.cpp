@@ -347,6 +347,12 @@ const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group) {
     return gSlotsOfGroup[group];
 }
 
+const int32_t* PlanesOnHandByGroup() {
+    if (gPlane == nullptr) return nullptr;
+    LivePlaneKeys();
+    return gOnHand;
+}
+
 uint32_t PlanesOnHandEnd() {
     if (gPlane == nullptr) return 0;
     LivePlaneKeys();

@@ -199,6 +199,8 @@ inline bool PlaneOnHand(int32_t status, int32_t type, int32_t pilot) {
 }
 // The planes on hand among the live table's slots whose unit is the group (0..1999).
 int32_t PlanesOnHandOfGroup(int32_t group);
+// The same counts for every unit at once, indexed by unit; null without a live table.
+const int32_t* PlanesOnHandByGroup();
 // No slot from this one up has held a plane on hand since the copy was built.
 uint32_t PlanesOnHandEnd();
 // The first slot where the copy differs from the live table (or its on-hand

@@ -82,6 +82,8 @@ struct MarkerDamagePlaces {
     // Each place whose markers are read has a slot of its own; -1 for the others.
     int32_t ownerSlot[kLocationSlots] = {};
     int32_t owners = 0;
+    // The large place that also reads the place's markers; -1 for none.
+    int32_t largeParentOf[kLocationSlots] = {};
 
     void Refresh() {
         if (stamp == LocationLayoutStamp()) return;
@@ -107,14 +109,16 @@ struct MarkerDamagePlaces {
             return IsLocationIndex(p) && p != i && kind[p] == kLarge ? p : -1;
         };
         std::fill(std::begin(childStart), std::end(childStart), 0);
-        for (int32_t i = 0; i < kLocationSlots; ++i)
-            if (const int32_t p = largeParent(i); p >= 0) ++childStart[p + 1];
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            largeParentOf[i] = largeParent(i);
+            if (const int32_t p = largeParentOf[i]; p >= 0) ++childStart[p + 1];
+        }
         for (int32_t i = 0; i < kLocationSlots; ++i)
             childStart[i + 1] += childStart[i];
         static int32_t fill[kLocationSlots];
         std::copy_n(childStart, kLocationSlots, fill);
         for (int32_t i = 0; i < kLocationSlots; ++i)
-            if (const int32_t p = largeParent(i); p >= 0) childList[fill[p]++] = i;
+            if (const int32_t p = largeParentOf[i]; p >= 0) childList[fill[p]++] = i;
 
         std::fill(std::begin(ownerSlot), std::end(ownerSlot), -1);
         owners = 0;
@@ -291,6 +295,14 @@ void ApplyMarkerDamage() {
     static int32_t head[kLocationSlots];
     static int32_t tail[kLocationSlots];
     static int32_t next[kMarkerSlots];
+    // The places that read a marker in this pass (reachedIn equal to the pass); a place that reads
+    // none takes nothing from the markers and draws nothing.
+    static uint32_t reachedIn[kLocationSlots];
+    static uint32_t pass = 0;
+    if (++pass == 0) {
+        std::fill(std::begin(reachedIn), std::end(reachedIn), 0u);
+        pass = 1;
+    }
     std::fill_n(head, places.owners, -1);
     std::fill_n(tail, places.owners, -1);
     const uint32_t markers = gMarkerCount < uint32_t(kMarkerSlots) ? gMarkerCount : uint32_t(kMarkerSlots);
@@ -300,10 +312,13 @@ void ApplyMarkerDamage() {
         const int32_t slot = places.ownerSlot[o];
         if (slot < 0) continue;
         next[m] = -1;
-        if (tail[slot] < 0)
+        if (tail[slot] < 0) {
             head[slot] = int32_t(m);
-        else
+            reachedIn[o] = pass;
+            if (const int32_t p = places.largeParentOf[o]; p >= 0) reachedIn[p] = pass;
+        } else {
             next[tail[slot]] = int32_t(m);
+        }
         tail[slot] = int32_t(m);
     }
     auto forMarkersOf = [&](int32_t owner, auto visit) {
@@ -313,7 +328,9 @@ void ApplyMarkerDamage() {
 
     for (const int32_t i : places.touched) {
         Location& l = gLocation[i];
+        const bool reached = reachedIn[i] == pass;
         if (places.kind[i] == MarkerDamagePlaces::kIndustry) {
+            if (!reached) continue;
             const int32_t n = l.type == LOC_AREA ? l.capacity * 10 : l.size;
             forMarkersOf(i, [&](int32_t m) {
                 Marker& mk = gMarker[m];
@@ -346,9 +363,11 @@ void ApplyMarkerDamage() {
                 }
             });
         };
-        addMarkersOf(i);
-        for (int32_t k = places.childStart[i]; k < places.childStart[i + 1]; ++k)
-            addMarkersOf(places.childList[k]);
+        if (reached) {
+            addMarkersOf(i);
+            for (int32_t k = places.childStart[i]; k < places.childStart[i + 1]; ++k)
+                addMarkersOf(places.childList[k]);
+        }
         int64_t pct = total / area;
         pct = pct < 0 ? 0 : (pct > 100 ? 100 : pct);
         rail = rail > 200 ? 200 : rail;

@@ -51,9 +51,11 @@ struct PlanesOnHandBySide {
 // slots outside.
 PlanesOnHandBySide CountPlanesOnHand() {
     PlanesOnHandBySide n;
-    if (!gPlane) return n;
+    const int32_t* byGroup = PlanesOnHandByGroup();
+    if (byGroup == nullptr) return n;
+    // Most units have none on hand: their records are not read.
     for (int32_t g = 0; g < kGroupSlots; ++g)
-        n.Add(gGroup[g].side, PlanesOnHandOfGroup(g));
+        if (byGroup[g] != 0) n.Add(gGroup[g].side, byGroup[g]);
     const auto leaveOut = [&n](uint32_t i) {
         if (OnHand(gPlane[i])) n.Add(PlaneSide(gPlane[i]), -1);
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -47,22 +48,25 @@ struct Point {
     int32_t x, y;
 };
 
-// Where the attacker's visible flights are; the alert pass moves none of them.
+// Where the attacker's visible flights on the map are; the alert pass moves none of them. One off
+// the map is farther than kNoEnemy from every point.
 void GatherVisibleAttackers(std::vector<Point>& out) {
     out.clear();
     for (int32_t i = 1; i < kFlightSlots; ++i) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
         if (p.side != 0 || f.planeType < 1 || f.planeCount < 1 || p.hidden != 0) continue;
-        out.push_back({p.x, p.y});
+        if (p.x >= 1 && p.y >= 1) out.push_back({p.x, p.y});
     }
 }
 
+// The rounded root grows with the sum of squares, so only the least sum is rooted.
 int32_t NearestVisibleAttacker(const std::vector<Point>& attackers, int32_t x, int32_t y) {
-    int32_t nearest = kNoEnemy;
+    if (attackers.empty() || x < 1 || y < 1) return kNoEnemy;
+    uint32_t least = UINT32_MAX;
     for (const Point& p : attackers)
-        nearest = std::min(nearest, MapDistance(x, y, p.x, p.y));
-    return nearest;
+        least = std::min(least, SumOfSquares(x, y, p.x, p.y));
+    return std::min(kNoEnemy, RootOfSquares(least));
 }
 
 void AddLaunchDelay(Group& g, int32_t minutes) {

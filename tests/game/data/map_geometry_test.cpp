@@ -369,6 +369,15 @@ TEST_F(MapGeometryTest, NearestRaidCountsOnlyLargeLaunchedRaidsOnTheMap) {
     gRaid[1].planesLaunched = 39;
     gFlightPos[2].x = 0;
     EXPECT_EQ(DistanceToNearestRaid(100, 100), 30);
+    std::vector<int16_t> slots;
+    GatherNearRaidSlots(slots);
+    EXPECT_EQ(slots, std::vector<int16_t>{3});
+    EXPECT_EQ(DistanceToNearestRaidOf(slots, 100, 100), 30);
+    EXPECT_EQ(DistanceToNearestRaidOf(slots, 0, 100), 9999) << "off the map";
+    gRaid[1].planesLaunched = 40;
+    GatherNearRaidSlots(slots);
+    EXPECT_EQ(slots, (std::vector<int16_t>{1, 3}));
+    EXPECT_EQ(DistanceToNearestRaidOf(slots, 100, 100), 10);
 }
 
 } // namespace

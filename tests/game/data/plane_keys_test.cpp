@@ -203,6 +203,8 @@ TEST_F(PlaneKeysTest, OnHandCountsFollowEveryFieldThatDecidesThem) {
         s.write(gPlane[31]);
         EXPECT_EQ(PlanesOnHandOfGroup(4), s.unit4) << s.what;
         EXPECT_EQ(PlanesOnHandOfGroup(5), s.unit5) << s.what;
+        EXPECT_EQ(PlanesOnHandByGroup()[4], s.unit4) << s.what;
+        EXPECT_EQ(PlanesOnHandByGroup()[5], s.unit5) << s.what;
         ExpectCopyExact(s.what);
     }
     EXPECT_EQ(PlanesOnHandOfGroup(-1), 0);

@@ -168,6 +168,31 @@ TEST_F(DayCycleTest, LargePlaceCountsItsOwnAndItsChildrensMarkersInIndexOrder) {
     }
 }
 
+TEST_F(DayCycleTest, LargePlaceTakesItsChildrensMarkersAloneAndSettlesWithoutAny) {
+    Location& city = Place(20, LOC_AREA, 1, 300, 300, 400); // area 50
+    city.capacity = 1;
+    Place(21, 9, 1, 310, 300, 150).parent = 20;
+    Location& other = Place(40, LOC_AREA, 1, 700, 700, 400);
+    other.capacity = 1;
+    other.damage = other.reportedDamage = 30;
+    other.fires = 4;
+    MarkerAt(0, 21, 310, 300, 2500).fire = 3;
+    ApplyMarkerDamage();
+    EXPECT_EQ(city.damage, 50) << "a marker of the child alone";
+    EXPECT_EQ(city.fires, 3);
+    EXPECT_EQ(other.damage, 0) << "no marker at all: an area follows down to none";
+    EXPECT_EQ(other.reportedDamage, 15);
+    EXPECT_EQ(other.fires, 0);
+
+    // The child's marker moves to a place outside the city: nothing is left to read.
+    gMarker[0].location = 40;
+    ApplyMarkerDamage();
+    EXPECT_EQ(city.damage, 0);
+    EXPECT_EQ(city.reportedDamage, 12);
+    EXPECT_EQ(city.fires, 0);
+    EXPECT_EQ(other.damage, 50);
+}
+
 TEST_F(DayCycleTest, MarkerDamageFollowsPlacesThatTheirServicesChange) {
     // Which places take damage is kept between passes: a parent the area
     // pass sets and a kind a dispersal changes reach the next pass.

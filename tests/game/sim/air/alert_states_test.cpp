@@ -148,6 +148,38 @@ TEST_F(AlertTest, AnEnemyNearTheBaseRaisesTheAlertAndAddsTheDelay) {
     EXPECT_EQ(g.launchDelay, 255);
 }
 
+TEST_F(AlertTest, TheNearestVisibleAttackerOnTheMapDecides) {
+    // From fifteen minutes a group goes to ten once an attacker is under 200 away.
+    struct Point {
+        int32_t x, y;
+    };
+    const struct {
+        std::vector<Point> attackers;
+        int32_t alert;
+    } cases[] = {
+        {{{300, 100}}, 2},
+        {{{299, 100}}, 3},
+        {{{0, 100}}, 2}, // off the map: no distance at all, not 100
+        {{{300, 100}, {250, 120}}, 3},
+        {{{250, 120}, {300, 100}, {0, 0}}, 3},
+    };
+    Type(5, CLASS_LEVEL_BOMBER);
+    BasedUnit(5, 5, 0, 2600, 900, 900);
+    for (const auto& c : cases) {
+        for (int32_t i = 201; i < 210; ++i)
+            gFlight[i].planeCount = 0;
+        int32_t slot = 201;
+        for (const Point& p : c.attackers)
+            Fly(slot++, 5, p.x, p.y);
+        Group& g = gGroup[1];
+        g.alertType = 2;
+        g.launchDelay = 0;
+        gRadioActivity[0] = 0;
+        UpdateAlertStates();
+        EXPECT_EQ(g.alertType, c.alert) << c.attackers.size() << " attackers, first at " << c.attackers[0].x;
+    }
+}
+
 TEST_F(AlertTest, ReadyPilotsTireByTheirGroupsAlert) {
     Group& g = gGroup[1];
     g.alertType = 5;
