@@ -169,7 +169,9 @@ SaveStatus WriteSaveArchive(const std::string& path, const char* password, const
     ZipWriter* zip = CreateZip(path, password);
     if (!zip) return SaveStatus::WriteFailed;
     bool ok = ZipAdd(zip, "header", header, kSaveHeaderSize);
-    ok = ok && ZipAdd(zip, "data", buffer.get(), uint64_t(used));
+    // Most of a day's tables are as the previous save left them.
+    static DeflateCache cache;
+    ok = ok && ZipAdd(zip, "data", buffer.get(), uint64_t(used), &cache);
     // Even after a failed add the writer is closed, which frees it.
     ok = CloseZipWriter(zip) && ok;
     if (!ok) return SaveStatus::WriteFailed;

@@ -5,6 +5,8 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <list>
@@ -72,6 +74,84 @@ zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source
     }
 }
 
+// One chunk deflated on its own: a fresh stream (no match reaches back before
+// the chunk) ended by a sync flush, so the chunk's blocks end on a byte
+// boundary and chunks join into one stream. A low level with a small hash
+// table packs tables that are mostly zeros smaller than the default and in
+// about half the time.
+class ChunkDeflater {
+  public:
+    ChunkDeflater() { ready_ = deflateInit2(&z_, 2, Z_DEFLATED, -MAX_WBITS, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~ChunkDeflater() {
+        if (ready_) deflateEnd(&z_);
+    }
+    ChunkDeflater(const ChunkDeflater&) = delete;
+    ChunkDeflater& operator=(const ChunkDeflater&) = delete;
+
+    // flush is Z_SYNC_FLUSH for a chunk, Z_FINISH for the closing empty block.
+    bool Piece(const uint8_t* data, size_t n, int flush, std::vector<uint8_t>* out) {
+        if (!ready_ || deflateReset(&z_) != Z_OK) return false;
+        // The bound is for a whole stream; the sync flush adds its empty stored block.
+        out->resize(size_t(deflateBound(&z_, uLong(n))) + 16);
+        z_.next_in = const_cast<Bytef*>(data);
+        z_.avail_in = uInt(n);
+        z_.next_out = out->data();
+        z_.avail_out = uInt(out->size());
+        const int status = deflate(&z_, flush);
+        const bool ok = flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK && z_.avail_in == 0;
+        out->resize(ok ? out->size() - z_.avail_out : 0);
+        return ok;
+    }
+
+  private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+
+constexpr size_t kDeflateChunk = 65536;
+
+// The entry's raw deflate stream and checksum, chunk by chunk. A chunk whose
+// bytes are those of the cache's previous entry keeps its blocks and checksum.
+bool DeflateEntry(const uint8_t* data, uint64_t n, DeflateCache* cache, std::vector<uint8_t>* out,
+                  uint32_t* crc) {
+    DeflateCache scratch;
+    DeflateCache& c = cache != nullptr ? *cache : scratch;
+    const size_t oldSize = c.input.size();
+    const size_t count = size_t((n + kDeflateChunk - 1) / kDeflateChunk);
+    c.input.resize(size_t(n));
+    c.pieces.resize(count);
+    c.crcs.resize(count);
+    ChunkDeflater deflater;
+    uLong whole = crc32_z(0, nullptr, 0);
+    size_t total = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t start = k * kDeflateChunk;
+        const size_t length = std::min<size_t>(kDeflateChunk, size_t(n) - start);
+        const size_t oldLength = start < oldSize ? std::min(kDeflateChunk, oldSize - start) : 0;
+        const bool kept =
+            oldLength == length && std::memcmp(c.input.data() + start, data + start, length) == 0;
+        if (!kept) {
+            std::memcpy(c.input.data() + start, data + start, length);
+            if (!deflater.Piece(data + start, length, Z_SYNC_FLUSH, &c.pieces[k])) {
+                c.input.clear(); // nothing kept is trusted after a failure
+                return false;
+            }
+            c.crcs[k] = uint32_t(crc32_z(crc32_z(0, nullptr, 0), data + start, length));
+        }
+        whole = crc32_combine(whole, c.crcs[k], z_off_t(length));
+        total += c.pieces[k].size();
+    }
+    std::vector<uint8_t> last;
+    if (!deflater.Piece(nullptr, 0, Z_FINISH, &last)) return false;
+    out->clear();
+    out->reserve(total + last.size());
+    for (const std::vector<uint8_t>& piece : c.pieces)
+        out->insert(out->end(), piece.begin(), piece.end());
+    out->insert(out->end(), last.begin(), last.end());
+    *crc = uint32_t(whole);
+    return true;
+}
+
 // The zip entry checksum, in pieces zlib's length type holds.
 uint32_t Checksum(const uint8_t* data, uint64_t n) {
     uLong crc = crc32_z(0, nullptr, 0);
@@ -82,38 +162,6 @@ uint32_t Checksum(const uint8_t* data, uint64_t n) {
         n -= piece;
     }
     return uint32_t(crc);
-}
-
-// Raw deflate at a low level with a small hash table: on tables that are mostly
-// zeros this packs smaller than the default and in about half the time.
-bool DeflateEntry(const uint8_t* data, uint64_t n, std::vector<uint8_t>* out) {
-    constexpr int kLevel = 2, kMemLevel = 4;
-    z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out->resize(size_t(deflateBound(&z, uLong(n))));
-    z.next_out = out->data();
-    z.avail_out = uInt(out->size() < (1u << 30) ? out->size() : (1u << 30));
-    int status = Z_OK;
-    uint64_t fed = 0;
-    while (status == Z_OK) {
-        if (z.avail_in == 0 && fed < n) {
-            const uint64_t piece = n - fed < (1u << 30) ? n - fed : (1u << 30);
-            z.next_in = const_cast<Bytef*>(data + fed);
-            z.avail_in = uInt(piece);
-            fed += piece;
-        }
-        if (z.avail_out == 0) {
-            const size_t used = size_t(z.next_out - out->data());
-            if (used == out->size()) break; // the bound was wrong: fail rather than write past it
-            const size_t room = out->size() - used;
-            z.avail_out = uInt(room < (1u << 30) ? room : (1u << 30));
-        }
-        status = deflate(&z, fed == n ? Z_FINISH : Z_NO_FLUSH);
-    }
-    const bool ok = status == Z_STREAM_END;
-    out->resize(ok ? size_t(z.total_out) : 0);
-    deflateEnd(&z);
-    return ok;
 }
 
 } // namespace
@@ -153,16 +201,16 @@ ZipWriter* CreateZip(const std::string& path, const char* password) {
     return zip;
 }
 
-bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache) {
     if (!zip || zip->failed) return false;
     Deflated& entry = zip->entries.emplace_back();
-    if (!DeflateEntry(static_cast<const uint8_t*>(data), n, &entry.bytes)) {
+    if (n > SIZE_MAX ||
+        !DeflateEntry(static_cast<const uint8_t*>(data), n, cache, &entry.bytes, &entry.crc)) {
         zip->entries.pop_back();
         zip->failed = true;
         return false;
     }
     entry.size = n;
-    entry.crc = Checksum(static_cast<const uint8_t*>(data), n);
     entry.made = time(nullptr);
     zip_source_t* src = zip_source_function(zip->archive, DeflatedSource, &entry);
     zip_int64_t index = src ? zip_file_add(zip->archive, name, src, ZIP_FL_ENC_UTF_8) : -1;

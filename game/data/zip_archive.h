@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ZipWriter;
 struct ZipReader;
@@ -17,8 +18,17 @@ struct ZipItem {
 // Starts an archive, made in memory, that CloseZipWriter writes to path
 // (an engine or host path); null on failure.
 ZipWriter* CreateZip(const std::string& path, const char* password);
-// Adds an entry; data must stay valid until CloseZipWriter.
-bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
+// The chunks of the entry a cache last deflated: an entry added again with
+// few changes (the daily save) deflates only the chunks that changed.
+struct DeflateCache {
+    std::vector<uint8_t> input;
+    std::vector<std::vector<uint8_t>> pieces;
+    std::vector<uint32_t> crcs;
+};
+
+// Adds an entry, deflated now; with a cache, the chunks of the cache's previous
+// entry that did not change keep their blocks.
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache = nullptr);
 // Writes the archive to a temporary file beside path and renames it over
 // path, then frees the writer; false when the file was not replaced.
 bool CloseZipWriter(ZipWriter* zip);

@@ -457,3 +457,41 @@ TEST(SaveArchive, MostlyZeroTablesPackSmallAndReadBackExactly) {
         CloseZip(in);
     }
 }
+
+// The daily save deflates only the chunks that changed since the previous one:
+// whatever changed (a byte, the length, nothing), it reads back exactly.
+TEST(SaveArchive, ASaveAgainWithFewChangesReadsBackExactly) {
+    const std::string dir = TempDir("cache");
+    std::vector<uint8_t> data(300000, 0);
+    for (size_t i = 0; i < data.size(); i += 97)
+        data[i] = uint8_t(i / 97);
+    struct Step {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+    } steps[] = {
+        {"first", [](std::vector<uint8_t>&) {}},
+        {"unchanged", [](std::vector<uint8_t>&) {}},
+        {"one byte", [](std::vector<uint8_t>& d) { d[140000] ^= 0x5A; }},
+        {"last chunk", [](std::vector<uint8_t>& d) { d.back() = 7; }},
+        {"shorter", [](std::vector<uint8_t>& d) { d.resize(200000); }},
+        {"longer", [](std::vector<uint8_t>& d) { d.resize(330000, 3); }},
+        {"a chunk long exactly", [](std::vector<uint8_t>& d) { d.resize(65536); }},
+        {"empty", [](std::vector<uint8_t>& d) { d.clear(); }},
+        {"again", [](std::vector<uint8_t>& d) { d.assign(70000, 9); }},
+    };
+    DeflateCache cache;
+    for (const Step& step : steps) {
+        step.change(data);
+        const std::string path = dir + "/cache.ksv";
+        ZipWriter* zip = CreateZip(path, kPassword);
+        ASSERT_NE(zip, nullptr);
+        ASSERT_TRUE(ZipAdd(zip, "data", data.data(), data.size(), &cache)) << step.what;
+        ASSERT_TRUE(CloseZipWriter(zip)) << step.what;
+        ZipReader* in = OpenZip(path, kPassword);
+        ASSERT_NE(in, nullptr);
+        std::vector<uint8_t> back(data.size() + 1, 0xEE);
+        EXPECT_TRUE(UnzipItem(in, 0, back.data(), data.size())) << step.what;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin())) << step.what;
+        CloseZip(in);
+    }
+}
