@@ -115,7 +115,7 @@ struct UnitTallyWalk {
     // of the unit changed its unit or status since.
     bool kept[kGroupSlots];
     bool changed[kGroupSlots];
-    uint8_t keptByStatus[kGroupSlots][10];
+    uint8_t keptByStatus[kGroupSlots][sizeof(Group::planesByStatus)];
     uint8_t keptCount[kGroupSlots];
     uint32_t keptBound = 0;
 };

@@ -49,12 +49,12 @@ const std::vector<uint16_t>& AirfieldSlots() {
     });
 }
 
-// The first airfield with the smallest distance; distance() gives kNoCandidate for one that does not
-// count.
-template <typename Distance> int16_t NearestAirfield(Distance distance) {
+// The first of the slots with the smallest distance; distance() gives kNoCandidate for a place that
+// does not count.
+template <typename Slots, typename Distance> int16_t NearestOf(const Slots& slots, Distance distance) {
     int32_t best = kNoCandidate;
     int16_t found = -1;
-    for (const uint16_t i : AirfieldSlots()) {
+    for (const auto i : slots) {
         const int32_t d = distance(gLocation[i]);
         if (d < best) {
             best = d;
@@ -62,6 +62,10 @@ template <typename Distance> int16_t NearestAirfield(Distance distance) {
         }
     }
     return found;
+}
+
+template <typename Distance> int16_t NearestAirfield(Distance distance) {
+    return NearestOf(AirfieldSlots(), distance);
 }
 
 } // namespace
@@ -215,16 +219,7 @@ std::vector<int16_t> UsableAttackerAirfields() {
 
 int16_t FindNearestAirfieldAmong(const std::vector<int16_t>& fields, int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
-    int32_t best = kNoCandidate;
-    int16_t found = -1;
-    for (const int16_t i : fields) {
-        const int32_t d = AirfieldDistance(gLocation[i], x, y, zone);
-        if (d < best) {
-            best = d;
-            found = i;
-        }
-    }
-    return found;
+    return NearestOf(fields, [&](const Location& l) { return AirfieldDistance(l, x, y, zone); });
 }
 
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {
@@ -305,9 +300,7 @@ struct NearestFields {
         const int32_t dy = gLocationPos[i].y - y;
         if (dy >= w || -dy >= w) return;
         if (l.x < 1 || l.y < 1) return;
-        const uint32_t ex = static_cast<uint32_t>(x) - static_cast<uint32_t>(l.x);
-        const uint32_t ey = static_cast<uint32_t>(y) - static_cast<uint32_t>(l.y);
-        const uint32_t sum = ex * ex + ey * ey;
+        const uint32_t sum = SumOfSquares(l.x, l.y, x, y);
         if (l.side == 0 && sum < ownSum) ownSum = sum;
         if (l.side == 1 && sum < enemySum) enemySum = sum;
     }

@@ -153,6 +153,10 @@ extern uint32_t gKillReportPilot;
 extern uint32_t gFateReportPilot;
 
 constexpr uint32_t kPlaneSetWords = (kPlaneSlots + 63) / 64;
+// The bits below bit n of a word of such a set (n from 0 to 64).
+constexpr uint64_t LowBits(uint32_t n) {
+    return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+}
 
 // A ground status whose timer ran out before the airfield tick still lasts a minute.
 constexpr uint32_t kTimedGroundStatuses =

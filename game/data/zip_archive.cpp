@@ -108,6 +108,18 @@ class ChunkDeflater {
     bool ready_ = false;
 };
 
+// The zip entry checksum, in pieces zlib's length type holds.
+uint32_t Checksum(const uint8_t* data, uint64_t n) {
+    uLong crc = crc32_z(0, nullptr, 0);
+    while (n > 0) {
+        const uint64_t piece = n < (uint64_t(1) << 30) ? n : (uint64_t(1) << 30);
+        crc = crc32_z(crc, data, z_size_t(piece));
+        data += piece;
+        n -= piece;
+    }
+    return uint32_t(crc);
+}
+
 constexpr size_t kDeflateChunk = 65536;
 
 // The entry's raw deflate stream and checksum, chunk by chunk. A chunk whose
@@ -136,7 +148,7 @@ bool DeflateEntry(const uint8_t* data, uint64_t n, DeflateCache* cache, std::vec
                 c.input.clear(); // nothing kept is trusted after a failure
                 return false;
             }
-            c.crcs[k] = uint32_t(crc32_z(crc32_z(0, nullptr, 0), data + start, length));
+            c.crcs[k] = Checksum(data + start, length);
         }
         whole = crc32_combine(whole, c.crcs[k], z_off_t(length));
         total += c.pieces[k].size();
@@ -150,18 +162,6 @@ bool DeflateEntry(const uint8_t* data, uint64_t n, DeflateCache* cache, std::vec
     out->insert(out->end(), last.begin(), last.end());
     *crc = uint32_t(whole);
     return true;
-}
-
-// The zip entry checksum, in pieces zlib's length type holds.
-uint32_t Checksum(const uint8_t* data, uint64_t n) {
-    uLong crc = crc32_z(0, nullptr, 0);
-    while (n > 0) {
-        const uint64_t piece = n < (uint64_t(1) << 30) ? n : (uint64_t(1) << 30);
-        crc = crc32_z(crc, data, z_size_t(piece));
-        data += piece;
-        n -= piece;
-    }
-    return uint32_t(crc);
 }
 
 } // namespace
@@ -204,8 +204,7 @@ ZipWriter* CreateZip(const std::string& path, const char* password) {
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache) {
     if (!zip || zip->failed) return false;
     Deflated& entry = zip->entries.emplace_back();
-    if (n > SIZE_MAX ||
-        !DeflateEntry(static_cast<const uint8_t*>(data), n, cache, &entry.bytes, &entry.crc)) {
+    if (!DeflateEntry(static_cast<const uint8_t*>(data), n, cache, &entry.bytes, &entry.crc)) {
         zip->entries.pop_back();
         zip->failed = true;
         return false;

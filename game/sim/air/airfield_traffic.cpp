@@ -387,14 +387,13 @@ void TakeOffAndLand(int32_t minutes) {
         // The compact copy and its sets follow every write of a plane's tick, so the set is read again
         // after each plane, past the planes already visited.
         const PlaneKeys& k = LivePlaneKeys();
-        const uint32_t width = std::min(planes - block, kPlanePollStride);
-        const uint64_t inBlock = width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        const uint64_t inBlock = LowBits(std::min(planes - block, kPlanePollStride));
         uint64_t passed = 0;
         for (;;) {
             const uint64_t left = k.mayAct[block / 64] & inBlock & ~passed;
             if (left == 0) break;
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
-            passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+            passed = LowBits(bit + 1);
             const uint32_t u = block + bit;
             if (WaitsIdle(k, u)) continue;
             MoveUnitTallyWalk(u);

@@ -218,11 +218,7 @@ void AirborneMinute() {
         // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t* const set = &k.waiting[block / 64];
-        const auto inBlock = [&] {
-            const uint32_t width = end - block;
-            return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
-        };
-        for (uint64_t left = *set & inBlock(); left != 0;) {
+        for (uint64_t left = *set & LowBits(end - block); left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
             const uint32_t i = block + bit;
@@ -233,8 +229,7 @@ void AirborneMinute() {
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);
                 if (end <= block) break;
-                const uint64_t passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
-                left = *set & inBlock() & ~passed;
+                left = *set & LowBits(end - block) & ~LowBits(bit + 1);
             }
         }
     }
