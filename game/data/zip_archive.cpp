@@ -81,7 +81,7 @@ zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source
 // about half the time.
 class ChunkDeflater {
   public:
-    ChunkDeflater() { ready_ = deflateInit2(&z_, 2, Z_DEFLATED, -MAX_WBITS, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ChunkDeflater() { ready_ = deflateInit2(&z_, 2, Z_DEFLATED, -MAX_WBITS, 5, Z_DEFAULT_STRATEGY) == Z_OK; }
     ~ChunkDeflater() {
         if (ready_) deflateEnd(&z_);
     }
@@ -92,20 +92,28 @@ class ChunkDeflater {
     bool Piece(const uint8_t* data, size_t n, int flush, std::vector<uint8_t>* out) {
         if (!ready_ || deflateReset(&z_) != Z_OK) return false;
         // The bound is for a whole stream; the sync flush adds its empty stored block.
-        out->resize(size_t(deflateBound(&z_, uLong(n))) + 16);
+        // The scratch grows once to a chunk's bound: a piece is only as long as
+        // its blocks, and filling a fresh bound for every chunk cost more than
+        // the copy.
+        const size_t bound = size_t(deflateBound(&z_, uLong(n))) + 16;
+        if (scratch_.size() < bound) scratch_.resize(bound);
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = uInt(n);
-        z_.next_out = out->data();
-        z_.avail_out = uInt(out->size());
+        z_.next_out = scratch_.data();
+        z_.avail_out = uInt(bound);
         const int status = deflate(&z_, flush);
         const bool ok = flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK && z_.avail_in == 0;
-        out->resize(ok ? out->size() - z_.avail_out : 0);
+        if (ok)
+            out->assign(scratch_.data(), scratch_.data() + (bound - z_.avail_out));
+        else
+            out->clear();
         return ok;
     }
 
   private:
     z_stream z_{};
     bool ready_ = false;
+    std::vector<uint8_t> scratch_;
 };
 
 // The zip entry checksum, in pieces zlib's length type holds.
