@@ -135,7 +135,7 @@ bool StagedValue(const SaveBlock* table, const SaveRecordView* records, int32_t 
     return true;
 }
 
-int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer, uint64_t capacity) {
+int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint64_t capacity, DeflateCache* into) {
     uint64_t used = 0;
     for (int32_t i = 0; i < rows; i++) {
         const SaveBlock& row = table[i];
@@ -145,9 +145,11 @@ int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer,
         // A count beyond its block would read past the block's memory.
         if (n > row.maxSize) return -1;
         if (used + 8 + uint64_t(n) > capacity) return -1;
-        WriteU32(buffer + used, uint32_t(row.id));
-        WriteU32(buffer + used + 4, uint32_t(n));
-        std::memcpy(buffer + used + 8, row.data, size_t(n));
+        uint8_t head[8];
+        WriteU32(head, uint32_t(row.id));
+        WriteU32(head + 4, uint32_t(n));
+        StageEntryBytes(into, used, head, sizeof head);
+        StageEntryBytes(into, used + 8, row.data, uint64_t(n));
         used += 8 + uint64_t(n);
     }
     return int64_t(used);
@@ -155,12 +157,11 @@ int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer,
 
 SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table,
                             int32_t rows, const uint8_t* header) {
-    // One buffer serves every save: a fresh one would be faulted in page by
-    // page with each daily save.
-    static std::unique_ptr<uint8_t[]> buffer;
-    if (!buffer) buffer = Allocate(kSaveBufferSize);
-    if (!buffer) return SaveStatus::NoMemory;
-    int64_t used = GatherSaveRecords(table, rows, buffer.get(), kSaveBufferSize);
+    // Most of a day's tables are as the previous save left them: the records
+    // are gathered straight into the cache, which copies and deflates again
+    // only the chunks that changed.
+    static DeflateCache cache;
+    int64_t used = GatherSaveRecords(table, rows, kSaveBufferSize, &cache);
     if (used < 0) return SaveStatus::TooLarge;
 
     std::error_code ec;
@@ -169,9 +170,7 @@ SaveStatus WriteSaveArchive(const std::string& path, const char* password, const
     ZipWriter* zip = CreateZip(path, password);
     if (!zip) return SaveStatus::WriteFailed;
     bool ok = ZipAdd(zip, "header", header, kSaveHeaderSize);
-    // Most of a day's tables are as the previous save left them.
-    static DeflateCache cache;
-    ok = ok && ZipAdd(zip, "data", buffer.get(), uint64_t(used), &cache);
+    ok = ok && ZipAddStaged(zip, "data", &cache, uint64_t(used));
     // Even after a failed add the writer is closed, which frees it.
     ok = CloseZipWriter(zip) && ok;
     if (!ok) return SaveStatus::WriteFailed;

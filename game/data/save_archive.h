@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/save_block_table.h"
+#include "game/data/zip_archive.h"
 
 constexpr uint32_t kSaveHeaderSize = 3000;
 constexpr uint32_t kSaveBufferSize = 20000000; // the largest data entry written or read
@@ -43,10 +44,10 @@ using SaveDataCheck = bool (*)(const SaveBlock* table, const SaveRecordView* rec
 bool StagedValue(const SaveBlock* table, const SaveRecordView* records, int32_t count, int32_t row,
                  uint32_t offset, void* out, uint32_t n);
 
-// Gathers the records of table (rows in order) into buffer; returns the
-// used length, or -1 when they do not fit or a counted row's bytes exceed
-// its maxSize.
-int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint8_t* buffer, uint64_t capacity);
+// Gathers the records of table (rows in order) into the cache's next entry;
+// returns the used length, or -1 when they do not fit capacity or a counted
+// row's bytes exceed its maxSize.
+int64_t GatherSaveRecords(const SaveBlock* table, int32_t rows, uint64_t capacity, DeflateCache* into);
 
 SaveStatus WriteSaveArchive(const std::string& path, const char* password, const SaveBlock* table,
                             int32_t rows, const uint8_t* header);

@@ -130,15 +130,13 @@ uint32_t Checksum(const uint8_t* data, uint64_t n) {
 
 constexpr size_t kDeflateChunk = 65536;
 
-// The entry's raw deflate stream and checksum, chunk by chunk. A chunk whose
-// bytes are those of the cache's previous entry keeps its blocks and checksum.
-bool DeflateEntry(const uint8_t* data, uint64_t n, DeflateCache* cache, std::vector<uint8_t>* out,
-                  uint32_t* crc) {
-    DeflateCache scratch;
-    DeflateCache& c = cache != nullptr ? *cache : scratch;
-    const size_t oldSize = c.input.size();
+// The staged entry's raw deflate stream and checksum, chunk by chunk. A chunk
+// whose bytes did not change since its piece was deflated keeps its blocks
+// and checksum.
+bool DeflateStaged(DeflateCache& c, uint64_t n, std::vector<uint8_t>* out, uint32_t* crc) {
     const size_t count = size_t((n + kDeflateChunk - 1) / kDeflateChunk);
     c.input.resize(size_t(n));
+    c.stale.resize(count, 1);
     c.pieces.resize(count);
     c.crcs.resize(count);
     ChunkDeflater deflater;
@@ -147,20 +145,22 @@ bool DeflateEntry(const uint8_t* data, uint64_t n, DeflateCache* cache, std::vec
     for (size_t k = 0; k < count; ++k) {
         const size_t start = k * kDeflateChunk;
         const size_t length = std::min<size_t>(kDeflateChunk, size_t(n) - start);
-        const size_t oldLength = start < oldSize ? std::min(kDeflateChunk, oldSize - start) : 0;
-        const bool kept =
-            oldLength == length && std::memcmp(c.input.data() + start, data + start, length) == 0;
-        if (!kept) {
-            std::memcpy(c.input.data() + start, data + start, length);
-            if (!deflater.Piece(data + start, length, Z_SYNC_FLUSH, &c.pieces[k])) {
-                c.input.clear(); // nothing kept is trusted after a failure
+        const size_t oldLength =
+            start < c.deflatedSize ? std::min<size_t>(kDeflateChunk, size_t(c.deflatedSize) - start) : 0;
+        if (c.stale[k] != 0 || oldLength != length) {
+            if (!deflater.Piece(c.input.data() + start, length, Z_SYNC_FLUSH, &c.pieces[k])) {
+                // Nothing kept is trusted after a failure.
+                std::fill(c.stale.begin(), c.stale.end(), uint8_t(1));
+                c.deflatedSize = 0;
                 return false;
             }
-            c.crcs[k] = Checksum(data + start, length);
+            c.crcs[k] = Checksum(c.input.data() + start, length);
+            c.stale[k] = 0;
         }
         whole = crc32_combine(whole, c.crcs[k], z_off_t(length));
         total += c.pieces[k].size();
     }
+    c.deflatedSize = n;
     std::vector<uint8_t> last;
     if (!deflater.Piece(nullptr, 0, Z_FINISH, &last)) return false;
     out->clear();
@@ -209,10 +209,37 @@ ZipWriter* CreateZip(const std::string& path, const char* password) {
     return zip;
 }
 
-bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache) {
+void StageEntryBytes(DeflateCache* cache, uint64_t offset, const void* data, uint64_t n) {
+    if (!cache || n == 0) return;
+    DeflateCache& c = *cache;
+    const uint64_t end = offset + n;
+    // Bytes new to the entry are zeros until compared below; their chunks are
+    // stale anyway, as their length changed.
+    if (c.input.size() < end) c.input.resize(size_t(end));
+    const size_t chunks = size_t((end + kDeflateChunk - 1) / kDeflateChunk);
+    if (c.stale.size() < chunks) c.stale.resize(chunks, 1);
+    const auto* from = static_cast<const uint8_t*>(data);
+    for (uint64_t at = offset; at < end;) {
+        const size_t k = size_t(at / kDeflateChunk);
+        const uint64_t stop = std::min<uint64_t>(uint64_t(k + 1) * kDeflateChunk, end);
+        const size_t length = size_t(stop - at);
+        uint8_t* into = c.input.data() + at;
+        if (std::memcmp(into, from + (at - offset), length) != 0) {
+            std::memcpy(into, from + (at - offset), length);
+            c.stale[k] = 1;
+        }
+        at = stop;
+    }
+}
+
+bool ZipAddStaged(ZipWriter* zip, const char* name, DeflateCache* cache, uint64_t n) {
     if (!zip || zip->failed) return false;
+    if (!cache || n > cache->input.size()) {
+        zip->failed = true;
+        return false;
+    }
     Deflated& entry = zip->entries.emplace_back();
-    if (!DeflateEntry(static_cast<const uint8_t*>(data), n, cache, &entry.bytes, &entry.crc)) {
+    if (!DeflateStaged(*cache, n, &entry.bytes, &entry.crc)) {
         zip->entries.pop_back();
         zip->failed = true;
         return false;
@@ -233,6 +260,14 @@ bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, Defl
         return false;
     }
     return true;
+}
+
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache) {
+    if (!zip || zip->failed) return false;
+    DeflateCache scratch;
+    DeflateCache* c = cache != nullptr ? cache : &scratch;
+    StageEntryBytes(c, 0, data, n);
+    return ZipAddStaged(zip, name, c, n);
 }
 
 namespace {

@@ -21,11 +21,20 @@ ZipWriter* CreateZip(const std::string& path, const char* password);
 // The chunks of the entry a cache last deflated: an entry added again with
 // few changes (the daily save) deflates only the chunks that changed.
 struct DeflateCache {
-    std::vector<uint8_t> input;
+    std::vector<uint8_t> input; // the next entry's bytes as staged so far
     std::vector<std::vector<uint8_t>> pieces;
     std::vector<uint32_t> crcs;
+    std::vector<uint8_t> stale; // per chunk: its bytes changed since its piece was deflated
+    uint64_t deflatedSize = 0;  // the length of the entry the pieces were deflated from
 };
 
+// Lays n bytes at offset into the cache's next entry, copying only what
+// differs from the bytes already there; bytes never staged keep the previous
+// entry's. Gathering straight into the cache spares a copy of the whole entry.
+void StageEntryBytes(DeflateCache* cache, uint64_t offset, const void* data, uint64_t n);
+// Adds the first n staged bytes of the cache as an entry: chunks whose bytes
+// did not change since they were last deflated keep their blocks.
+bool ZipAddStaged(ZipWriter* zip, const char* name, DeflateCache* cache, uint64_t n);
 // Adds an entry, deflated now; with a cache, the chunks of the cache's previous
 // entry that did not change keep their blocks.
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache = nullptr);

@@ -495,3 +495,60 @@ TEST(SaveArchive, ASaveAgainWithFewChangesReadsBackExactly) {
         CloseZip(in);
     }
 }
+
+// The save gathers its records straight into the cache, piece by piece: the
+// entry read back is what was staged, whatever was staged before it (an
+// aborted gather included), and bytes never staged keep their last value.
+TEST(SaveArchive, BytesStagedInPiecesReadBackExactly) {
+    const std::string dir = TempDir("staged");
+    struct Stage {
+        uint64_t offset;
+        uint64_t n;
+        uint8_t seed;
+    };
+    struct Step {
+        const char* what;
+        std::vector<Stage> stages;
+        int64_t add; // the entry's length, or -1: staged but never added
+    } steps[] = {
+        {"first, in pieces", {{0, 70000, 1}, {70000, 130000, 2}}, 200000},
+        {"the same again", {{0, 70000, 1}, {70000, 130000, 2}}, 200000},
+        {"one byte in a later chunk", {{131077, 1, 9}}, 200000},
+        {"staged and never added", {{10, 5000, 4}}, -1},
+        {"added after that without staging", {}, 200000},
+        {"grown by a stage past the end", {{250000, 100, 5}}, 250100},
+        {"cut to one chunk", {}, 65536},
+        {"grown again past the cut", {{70000, 10, 6}}, 70010},
+        {"empty", {}, 0},
+    };
+    DeflateCache cache;
+    std::vector<uint8_t> model; // what the entry must hold
+    for (const Step& step : steps) {
+        for (const Stage& s : step.stages) {
+            std::vector<uint8_t> bytes(s.n);
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = (i % 7 == 0) ? uint8_t(s.seed + i / 7) : 0;
+            StageEntryBytes(&cache, s.offset, bytes.data(), s.n);
+            if (model.size() < s.offset + s.n) model.resize(s.offset + s.n, 0);
+            std::copy(bytes.begin(), bytes.end(), model.begin() + std::ptrdiff_t(s.offset));
+        }
+        if (step.add < 0) continue;
+        model.resize(size_t(step.add));
+        const std::string path = dir + "/staged.ksv";
+        ZipWriter* zip = CreateZip(path, kPassword);
+        ASSERT_NE(zip, nullptr);
+        ASSERT_TRUE(ZipAddStaged(zip, "data", &cache, uint64_t(step.add))) << step.what;
+        ASSERT_TRUE(CloseZipWriter(zip)) << step.what;
+        ZipReader* in = OpenZip(path, kPassword);
+        ASSERT_NE(in, nullptr);
+        std::vector<uint8_t> back(model.size() + 1, 0xEE);
+        EXPECT_TRUE(UnzipItem(in, 0, back.data(), model.size())) << step.what;
+        EXPECT_TRUE(std::equal(model.begin(), model.end(), back.begin())) << step.what;
+        CloseZip(in);
+    }
+    // An entry longer than what was staged is refused, not padded.
+    ZipWriter* zip = CreateZip(dir + "/long.ksv", kPassword);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_FALSE(ZipAddStaged(zip, "data", &cache, 10));
+    EXPECT_FALSE(CloseZipWriter(zip));
+}
