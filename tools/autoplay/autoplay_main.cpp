@@ -1,7 +1,7 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
 // [--step N] [--save-day N FILE] [--minimised] [--times] [--blocks] [--check]: plays a set-up or a
 // saved game headless with both sides under computer control; --minimised draws nothing, --times
-// tells each day's processor seconds on stderr.
+// tells each day's processor seconds, game minutes played out and action-phase seconds on stderr.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +35,8 @@ bool gFailed = false;
 bool gBlocks = false;
 bool gTimes = false;
 double gDayStartCpu = 0;
+double gActionStartCpu = 0;
+double gActionCpu = 0; // processor time of the day's action phase, the ticks' own
 uint32_t gActionStartTicks = 0;
 int32_t gActionMinutes = 0; // game minutes the day's action played out, tick by tick
 
@@ -81,9 +83,13 @@ void OnPhase(uint16_t phase) {
     if (phase == PHASE_ACTION) {
         gPaused = 0;
         gActionStartTicks = gTickCount;
+        if (gTimes) gActionStartCpu = CpuSeconds();
     }
     // Skipped idle time is not played out, at the default pace or here.
-    if (phase == PHASE_END_OF_DAY) gActionMinutes = int32_t(gTickCount - gActionStartTicks) * gTimeStep;
+    if (phase == PHASE_END_OF_DAY) {
+        gActionMinutes = int32_t(gTickCount - gActionStartTicks) * gTimeStep;
+        if (gTimes) gActionCpu = CpuSeconds() - gActionStartCpu;
+    }
     // The day's autosave was written as the day began, before its planning.
     if (phase == PHASE_ATTACKER_PLANNING && gDay == gSaveDay && !gSaveFile.empty()) {
         if (CopyDailyAutosave(gSaveFile)) {
@@ -103,8 +109,10 @@ void OnPhase(uint16_t phase) {
     std::fflush(stdout);
     if (gTimes) {
         const double now = CpuSeconds();
-        std::fprintf(stderr, "cpu day %d %.3f %d\n", gDaysPlayed + 1, now - gDayStartCpu, gActionMinutes);
+        std::fprintf(stderr, "cpu day %d %.3f %d %.3f\n", gDaysPlayed + 1, now - gDayStartCpu, gActionMinutes,
+                     gActionCpu);
         gActionMinutes = 0;
+        gActionCpu = 0;
         gDayStartCpu = now;
     }
     if (gCheckMode) CheckTablesAfterDay();
