@@ -1,5 +1,8 @@
 #include "game/sim/air/raid_bookkeeping.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -142,10 +145,47 @@ int32_t CountRaidTypePlanes(int32_t raid, int32_t which) {
     return n;
 }
 
-void MarkRaidBases(int32_t raid) {
+void RaidBookings::Gather() {
+    std::fill(std::begin(start_), std::end(start_), uint16_t{0});
+    // The bookings in group order, counted by raid, then set out by raid: few groups are booked.
+    int16_t raids[2 * kGroupSlots], groups[2 * kGroupSlots];
+    int32_t n = 0;
+    auto note = [&](int32_t raid, int32_t g) {
+        if (raid < 1 || raid >= kRaidSlots) return;
+        raids[n] = static_cast<int16_t>(raid);
+        groups[n++] = static_cast<int16_t>(g);
+        ++start_[raid + 1];
+    };
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
+        note(r0, g);
+        if (r1 != r0) note(r1, g);
+    }
+    for (int32_t r = 0; r < kRaidSlots; ++r)
+        start_[r + 1] = static_cast<uint16_t>(start_[r + 1] + start_[r]);
+    uint16_t next[kRaidSlots];
+    std::copy(start_, start_ + kRaidSlots, next);
+    for (int32_t k = 0; k < n; ++k)
+        group_[next[raids[k]]++] = groups[k];
+}
+
+int32_t RaidBookings::Of(int32_t raid, int32_t also, int16_t* out) const {
+    if (raid < 1 || raid >= kRaidSlots) return 0;
+    const int16_t* first = group_ + start_[raid];
+    const int16_t* last = group_ + start_[raid + 1];
+    const int16_t* at = std::lower_bound(first, last, also);
+    int16_t* end = std::copy(first, at, out);
+    if (IsGroupIndex(also) && (at == last || *at != also)) *end++ = static_cast<int16_t>(also);
+    return static_cast<int32_t>(std::copy(at, last, end) - out);
+}
+
+void MarkRaidBases(int32_t raid, const RaidBookings& booked) {
     ClearMapBoxes();
     if (!IsRaidIndex(raid)) return;
-    for (int32_t i = 0; i < kGroupSlots; ++i) {
+    int16_t groups[kGroupSlots];
+    const int32_t n = booked.Of(raid, gRaid[raid].leadGroup, groups);
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = groups[k];
         const Group& g = gGroup[i];
         if ((g.raid[0] != raid && gRaid[raid].leadGroup != i) || !IsLocationIndex(g.base)) continue;
         AddMapSpot(gLocation[g.base].x, gLocation[g.base].y, kWhite);

@@ -244,40 +244,75 @@ bool LaunchGroup(int32_t raid, int32_t g, int32_t slot, bool lead) {
     return true;
 }
 
+// The raids' groups, gathered at the first raid of a pass that reads them.
+class PassBookings {
+  public:
+    const RaidBookings& Get() {
+        if (!gathered_) {
+            bookings_.Gather();
+            gathered_ = true;
+        }
+        return bookings_;
+    }
+
+  private:
+    RaidBookings bookings_;
+    bool gathered_ = false;
+};
+
+void CompleteRaid(int32_t raid, PassBookings& bookings);
+
 } // namespace
 
 void LaunchDueRaids() {
     std::memcpy(gRadioActivityPrev, gRadioActivity, sizeof gRadioActivityPrev);
+    // A launch pass books no group into a raid: one gathering serves every raid.
+    PassBookings bookings;
     for (int32_t r = 1; r < kRaidSlots; ++r)
-        CompleteRaidData(r);
+        CompleteRaid(r, bookings);
 }
 
 void CompleteRaidData(int32_t raid) {
+    PassBookings bookings;
+    CompleteRaid(raid, bookings);
+}
+
+namespace {
+
+void CompleteRaid(int32_t raid, PassBookings& bookings) {
     if (raid < 1 || raid >= kRaidSlots) return;
-    PushDStack("CompleteRaidData.1%4509@");
     Raid& r = gRaid[raid];
     const int32_t t = static_cast<int16_t>(gClock - r.startMinute);
     const int32_t step = gTimeStep;
     const int32_t half = step / 2;
     const int32_t leadGroup = r.leadGroup;
     const bool inUse = leadGroup >= 1 && IsGroupIndex(leadGroup);
+    // Most raids are far from their start or done with it: they read nothing more.
+    const bool marks = -90 < t && t <= 0 && inUse && r.singlePlane == 0;
+    auto outOfWindow = [&] { return t < 1 - step || t > r.maxFighterDelay + half + 11 || !inUse; };
+    if (!marks && outOfWindow()) return;
+    PushDStack("CompleteRaidData.1%4509@");
     const int32_t leadType = inUse ? gGroup[leadGroup].planeType : 0;
     const int32_t leadClass = IsPlaneTypeIndex(leadType) ? gPlaneType[leadType].planeClass : -1;
     const int32_t zone = std::clamp(GetWeatherZone(r.formUpX, r.formUpY), 0, 5);
 
-    if (-90 < t && t <= 0 && inUse && r.singlePlane == 0) {
+    if (marks) {
         if (gRadioActivity[zone] < 1) PlaySoundEffect(65 + Random(6));
         gRadioActivity[zone] += static_cast<uint32_t>(2 * step);
-        MarkRaidBases(raid);
+        MarkRaidBases(raid, bookings.Get());
         if (t > -15) AIScrambleNearPoint(r.formUpX, r.formUpY);
     }
-    if (t < 1 - step || t > r.maxFighterDelay + half + 11 || !inUse) {
+    if (outOfWindow()) {
         PopDStack();
         return;
     }
 
     bool leadLaunched = false;
-    for (int32_t g = 0; g < kGroupSlots; ++g) {
+    // Any other group takes no part in this tick.
+    int16_t groups[kGroupSlots];
+    const int32_t candidates = bookings.Get().Of(raid, leadGroup, groups);
+    for (int32_t k = 0; k < candidates; ++k) {
+        const int32_t g = groups[k];
         const Group& grp = gGroup[g];
         const bool isLead = g == leadGroup;
         int32_t slot = -1;
@@ -344,3 +379,5 @@ void CompleteRaidData(int32_t raid) {
     }
     PopDStack();
 }
+
+} // namespace
