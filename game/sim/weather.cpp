@@ -73,6 +73,11 @@ struct CloudIndex {
 };
 CloudIndex gCloudIndex;
 
+// The cell of an index id: the table's zones lie one after another.
+const CloudCell& CellOf(int32_t id) {
+    return (&gCloudCell[0][0])[id];
+}
+
 // Positions off the grid fall into its edge buckets.
 int32_t BucketOf(int64_t v, int32_t buckets) {
     if (v < 0) return 0;
@@ -88,7 +93,7 @@ void BuildCloudIndex() {
     std::fill(std::begin(ix.first), std::end(ix.first), kNoCell);
     // Put at the head of its bucket from the last cell down: each list comes out ascending.
     for (int32_t id = kCells - 1; id >= 0; --id) {
-        const CloudCell& c = gCloudCell[id / kCloudCellsPerZone][id % kCloudCellsPerZone];
+        const CloudCell& c = CellOf(id);
         if (c.imageId == 0) continue;
         const int32_t b = BucketOfCell(c);
         ix.next[id] = ix.first[b];
@@ -467,7 +472,7 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     // Every cell is off-map distance from a point off the map.
     if (x < 1 || y < 1) return 0;
     if (!gCloudIndex.valid) BuildCloudIndex();
-    const int32_t zones = ZonesInPlay();
+    const int32_t cellsInPlay = ZonesInPlay() * kCloudCellsPerZone;
     // The cells within reach on both axes, summed in table order as a full scan would.
     int16_t near[kCells];
     int32_t n = 0;
@@ -478,9 +483,9 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     for (int32_t by = by0; by <= by1; ++by) {
         for (int32_t bx = bx0; bx <= bx1; ++bx) {
             for (int32_t id = gCloudIndex.first[by * kBucketsX + bx]; id != kNoCell; id = gCloudIndex.next[id]) {
-                const CloudCell& c = gCloudCell[id / kCloudCellsPerZone][id % kCloudCellsPerZone];
+                const CloudCell& c = CellOf(id);
                 // Within reach on both axes, tested as one unsigned range each; off-map cells count nothing.
-                if (id >= zones * kCloudCellsPerZone || c.imageId == 0 || c.x < 1 || c.y < 1 ||
+                if (id >= cellsInPlay || c.imageId == 0 || c.x < 1 || c.y < 1 ||
                     static_cast<uint64_t>(int64_t{c.x} - x + kCoverReach) > 2u * kCoverReach ||
                     static_cast<uint64_t>(int64_t{c.y} - y + kCoverReach) > 2u * kCoverReach)
                     continue;
@@ -491,7 +496,7 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     if (bx0 != bx1 || by0 != by1) std::sort(near, near + n);
     int32_t sum = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const CloudCell& c = gCloudCell[near[k] / kCloudCellsPerZone][near[k] % kCloudCellsPerZone];
+        const CloudCell& c = CellOf(near[k]);
         const uint32_t squares = SumOfSquares(c.x, c.y, x, y);
         if (RootBelow(squares, 21)) sum += c.cover;
         if (RootBelow(squares, 18)) sum += c.cover + 33;
