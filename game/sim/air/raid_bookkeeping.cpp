@@ -125,12 +125,37 @@ void RemoveGroupFromRaid(int32_t group, int32_t raid) {
     }
 }
 
+namespace {
+
+bool BookedTo(const Group& g, int32_t raid) {
+    return g.raid[0] == raid || g.raid[1] == raid;
+}
+
+// Books back the groups among the candidates (ascending) that the raid holds, and frees it.
+void CancelAmong(int32_t raid, const int16_t* groups, int32_t n) {
+    gFlight[raid].planeType = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t g = groups[k];
+        if (g >= 1 && BookedTo(gGroup[g], raid)) RemoveGroupFromRaid(g, raid);
+    }
+    FreeRaid(raid);
+}
+
+} // namespace
+
 void CancelRaid(int32_t raid) {
     if (raid < 1 || raid >= kRaidSlots) return;
-    gFlight[raid].planeType = 0;
+    int16_t groups[kGroupSlots];
+    int32_t n = 0;
     for (int32_t g = 1; g < kGroupSlots; ++g)
-        if (gGroup[g].raid[0] == raid || gGroup[g].raid[1] == raid) RemoveGroupFromRaid(g, raid);
-    FreeRaid(raid);
+        if (BookedTo(gGroup[g], raid)) groups[n++] = static_cast<int16_t>(g);
+    CancelAmong(raid, groups, n);
+}
+
+void CancelRaid(int32_t raid, const RaidBookings& booked) {
+    if (raid < 1 || raid >= kRaidSlots) return;
+    int16_t groups[kGroupSlots];
+    CancelAmong(raid, groups, booked.Of(raid, -1, groups));
 }
 
 int32_t CountRaidTypePlanes(int32_t raid, int32_t which) {

@@ -36,6 +36,8 @@ class RaidBookings {
 };
 
 void MarkRaidBases(int32_t raid, const RaidBookings& booked);
+// CancelRaid with the bookings gathered since the groups were last booked.
+void CancelRaid(int32_t raid, const RaidBookings& booked);
 void SetDropTankFuel(int32_t plane);
 void SetPlaneLoadout(int32_t plane, int32_t group, int32_t type);
 void SwapBombSlot(int32_t plane, int32_t slot);
