@@ -175,16 +175,19 @@ void RaidBookings::Gather() {
     // The bookings in group order, counted by raid, then set out by raid: few groups are booked.
     int16_t raids[2 * kGroupSlots], groups[2 * kGroupSlots];
     int32_t n = 0;
+    auto raidSlot = [](int32_t raid) { return static_cast<uint32_t>(raid - 1) < uint32_t{kRaidSlots - 1}; };
     auto note = [&](int32_t raid, int32_t g) {
-        if (raid < 1 || raid >= kRaidSlots) return;
         raids[n] = static_cast<int16_t>(raid);
         groups[n++] = static_cast<int16_t>(g);
         ++start_[raid + 1];
     };
     for (int32_t g = 0; g < kGroupSlots; ++g) {
         const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
-        note(r0, g);
-        if (r1 != r0) note(r1, g);
+        const bool in0 = raidSlot(r0), in1 = raidSlot(r1) && r1 != r0;
+        if (!(in0 | in1)) [[likely]]
+            continue;
+        if (in0) note(r0, g);
+        if (in1) note(r1, g);
     }
     for (int32_t r = 0; r < kRaidSlots; ++r)
         start_[r + 1] = static_cast<uint16_t>(start_[r + 1] + start_[r]);
