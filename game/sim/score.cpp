@@ -1,6 +1,7 @@
 #include "game/sim/score.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/trace_stack.h"
 #include "game/data/campaign_block.h"
@@ -87,6 +88,24 @@ void CountLosses40() {
     }
 }
 
+bool IsSectorAirfield(const Location& l) {
+    return l.type == LOC_PRIMARY_AIRFIELD && (l.parent == 502 || l.parent == 503 || l.parent == 504);
+}
+
+// The defender's places whose damage may score: the sector airfields and every other place but
+// the airfields, satellites and radars. By side, type and parent alone: kept while the layout stays.
+const std::vector<uint16_t>& DamageScoringPlaces() {
+    static LayoutSlotList list;
+    return list.Get([](std::vector<uint16_t>& slots) {
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& l = gLocation[i];
+            if (l.side == 1 && (l.type == LOC_PRIMARY_AIRFIELD ? IsSectorAirfield(l)
+                                                              : l.type != LOC_RADAR && l.type != LOC_SECONDARY_AIRFIELD))
+                slots.push_back(static_cast<uint16_t>(i));
+        }
+    });
+}
+
 void AddDamage40() {
     const int32_t last = gLastDay;
     // Airfield damage and the other places' damage, in one pass over the places.
@@ -95,15 +114,14 @@ void AddDamage40() {
     if (!airfields && !places) return;
     const int32_t mult = last > 28 ? 3 : 1;
     const int32_t d = gYear == 40 ? 1 : 20;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    for (const uint16_t i : DamageScoringPlaces()) {
         const Location& l = gLocation[i];
-        if (l.side != 1) continue;
         if (l.type == LOC_PRIMARY_AIRFIELD) {
-            if (!airfields || (l.parent != 502 && l.parent != 503 && l.parent != 504)) continue;
+            if (!airfields) continue;
             const int32_t points = (l.commDamage + l.serviceDamage) * mult;
             gAttackerPoints += points;
             gAirfieldDamagePoints += points;
-        } else if (places && l.type != LOC_RADAR && l.type != LOC_SECONDARY_AIRFIELD) {
+        } else if (places) {
             const int32_t damage = l.type == LOC_AREA ? l.railDamage : l.damage;
             gAttackerPoints += damage * l.capacity / d;
         }
