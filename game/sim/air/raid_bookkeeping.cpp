@@ -1,6 +1,7 @@
 #include "game/sim/air/raid_bookkeeping.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "game/data/campaign_block.h"
@@ -181,13 +182,16 @@ void RaidBookings::Gather() {
         groups[n++] = static_cast<int16_t>(g);
         ++start_[raid + 1];
     };
+    static_assert(sizeof Group::raid == sizeof(uint32_t));
     for (int32_t g = 0; g < kGroupSlots; ++g) {
-        const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
-        const bool in0 = raidSlot(r0), in1 = raidSlot(r1) && r1 != r0;
-        if (!(in0 | in1)) [[likely]]
+        // Both slots none (-1) or both blank (0), as most units are, on one word.
+        uint32_t both;
+        std::memcpy(&both, gGroup[g].raid, sizeof both);
+        if (both == 0xFFFFFFFFu || both == 0) [[likely]]
             continue;
-        if (in0) note(r0, g);
-        if (in1) note(r1, g);
+        const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
+        if (raidSlot(r0)) note(r0, g);
+        if (raidSlot(r1) && r1 != r0) note(r1, g);
     }
     for (int32_t r = 0; r < kRaidSlots; ++r)
         start_[r + 1] = static_cast<uint16_t>(start_[r + 1] + start_[r]);
