@@ -40,6 +40,16 @@ class ScoreTest : public RecordTest {
         put(SB_LOSS_RATIO_LIMIT, lossLimit);
         put(SB_CAMPAIGN_DAYS, days);
     }
+    // The defender's sector airfield 100 with damage 10 + 5 and factory 101 with damage 4 x 5.
+    static void SectorAirfieldAndFactory() {
+        Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
+        sector.parent = 504;
+        sector.commDamage = 10;
+        sector.serviceDamage = 5;
+        Location& factory = Place(101, LOC_FACTORY, 1, 320, 300);
+        factory.damage = 4;
+        factory.capacity = 5;
+    }
     // Planes on hand (ready, with a pilot) for a side's group.
     static void PlanesOnHand(int32_t group, int32_t n) {
         for (int32_t i = 0; i < n; ++i) {
@@ -100,13 +110,7 @@ TEST_F(ScoreTest, PlaceDamageCountsByGameAndLength) {
         SetUp();
         gYear = c.year;
         gLastDay = c.lastDay;
-        Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
-        sector.parent = 504;
-        sector.commDamage = 10;
-        sector.serviceDamage = 5;
-        Location& factory = Place(101, LOC_FACTORY, 1, 320, 300);
-        factory.damage = 4;
-        factory.capacity = 5;
+        SectorAirfieldAndFactory();
         for (const int16_t type : {LOC_RADAR, LOC_SECONDARY_AIRFIELD}) {
             Location& other = Place(102 + type, type, 1, 340, 300);
             other.damage = other.commDamage = other.serviceDamage = 50;
@@ -124,13 +128,7 @@ TEST_F(ScoreTest, PlaceDamageCountsByGameAndLength) {
 TEST_F(ScoreTest, PlaceDamageFollowsThePlacesAsTheyChange) {
     gYear = 40;
     gLastDay = 20;
-    Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
-    sector.parent = 504;
-    sector.commDamage = 10;
-    sector.serviceDamage = 5;
-    Location& factory = Place(101, LOC_FACTORY, 1, 320, 300);
-    factory.damage = 4;
-    factory.capacity = 5;
+    SectorAirfieldAndFactory();
     Location& radar = Place(102, LOC_RADAR, 1, 340, 300);
     radar.damage = 50;
     radar.capacity = 5;
