@@ -68,14 +68,17 @@ void AIInterceptRaids() {
             const Group& g = gGroup[gi];
             if (!Qualifies40(g, gi, f)) continue;
             const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
-            const int16_t gf = FindGroupFlight(static_cast<int16_t>(gi));
+            // A group with nothing in the air wants its patrol flight only for a close alert.
+            const int16_t gf = flying > 0 ? FindGroupFlight(static_cast<int16_t>(gi)) : -1;
             int32_t d = kNoPatrolDistance;
             if (flying == 0 && IsLocationIndex(g.base))
                 d = MapDistance(pos.x, pos.y, gLocation[g.base].x, gLocation[g.base].y);
             else if (flying > 0 && gf >= 0)
                 d = FlightDistance(static_cast<int16_t>(i), gf);
+            const bool closeAlert = g.alertType > 3 && d < 75 &&
+                                    (flying > 0 ? gf : FindGroupFlight(static_cast<int16_t>(gi))) < 0;
             const bool engages =
-                (g.alertType > 3 && d < 75 && gf < 0) || (g.alertFlag != 0 && radio < 15) ||
+                closeAlert || (g.alertFlag != 0 && radio < 15) ||
                 (gDaylight < 50 && d < 200 && !own && f.interceptLink == 0 && !nightScramble) ||
                 (flying > 0 && d < 100);
             if (!engages || d >= 3 * gPlaneType[g.planeType].fuel) continue;

@@ -239,6 +239,7 @@ bool ReadRaidFlight(int32_t i, bool night, RaidFlight& rf) {
     const FlightPos& pos = gFlightPos[i];
     if (f.planeType < kFirstAttackerType || (pos.x <= 0 && pos.y <= 0) || !IsRaidFlightTarget(i))
         return false;
+    rf = RaidFlight{};
     rf.index = i;
     rf.raid = f.raid;
     const Raid& r = gRaid[f.raid];
@@ -279,7 +280,8 @@ void AIIntercept() {
     interceptors.GroupsChanged();
     bool nightScrambled = false;
     for (int32_t i = 1; i < kFlightSlots; ++i) {
-        RaidFlight rf{};
+        // Filled only for a slot that holds a raid flight.
+        RaidFlight rf;
         if (!ReadRaidFlight(i, night, rf)) continue;
         const Flight& f = gFlight[i];
         const Raid& r = gRaid[rf.raid];

@@ -183,8 +183,11 @@ void AlertFatigue(int32_t minutes) {
 }
 
 void ClearRaidsAndFlights() {
+    // Cancelling books no group: one gathering serves every raid.
+    RaidBookings booked;
+    booked.Gather();
     for (int32_t r = 0; r < kRaidSlots; ++r) {
-        CancelRaid(r);
+        CancelRaid(r, booked);
         std::memset(&gRaid[r], 0, sizeof gRaid[r]);
     }
     std::memset(gFlightPos, 0, sizeof gFlightPos);

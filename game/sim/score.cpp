@@ -1,6 +1,7 @@
 #include "game/sim/score.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/trace_stack.h"
 #include "game/data/campaign_block.h"
@@ -87,27 +88,47 @@ void CountLosses40() {
     }
 }
 
+bool IsSectorAirfield(const Location& l) {
+    return l.type == LOC_PRIMARY_AIRFIELD && (l.parent == 502 || l.parent == 503 || l.parent == 504);
+}
+
+// The defender's places whose damage may score, by side, type and parent alone: kept while the
+// layout stays. The sector airfields, and every other place but the airfields, satellites and radars.
+template <bool Airfields>
+const std::vector<uint16_t>& DamageScoringPlaces() {
+    static LayoutSlotList list;
+    return list.Get([](std::vector<uint16_t>& slots) {
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& l = gLocation[i];
+            if (l.side != 1) continue;
+            const bool scores = Airfields ? IsSectorAirfield(l)
+                                          : l.type != LOC_PRIMARY_AIRFIELD && l.type != LOC_RADAR &&
+                                                l.type != LOC_SECONDARY_AIRFIELD;
+            if (scores) slots.push_back(static_cast<uint16_t>(i));
+        }
+    });
+}
+
+// Airfield damage and the other places' damage; the sums do not depend on the order of the places.
 void AddDamage40() {
     const int32_t last = gLastDay;
-    // Airfield damage and the other places' damage, in one pass over the places.
     const bool airfields = !(gYear == 41 && last <= 28);
     const bool places = last <= 28 && !(airfields && gYear == 40 && last < 9);
-    if (!airfields && !places) return;
     const int32_t mult = last > 28 ? 3 : 1;
     const int32_t d = gYear == 40 ? 1 : 20;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& l = gLocation[i];
-        if (l.side != 1) continue;
-        if (l.type == LOC_PRIMARY_AIRFIELD) {
-            if (!airfields || (l.parent != 502 && l.parent != 503 && l.parent != 504)) continue;
+    if (airfields)
+        for (const uint16_t i : DamageScoringPlaces<true>()) {
+            const Location& l = gLocation[i];
             const int32_t points = (l.commDamage + l.serviceDamage) * mult;
             gAttackerPoints += points;
             gAirfieldDamagePoints += points;
-        } else if (places && l.type != LOC_RADAR && l.type != LOC_SECONDARY_AIRFIELD) {
+        }
+    if (places)
+        for (const uint16_t i : DamageScoringPlaces<false>()) {
+            const Location& l = gLocation[i];
             const int32_t damage = l.type == LOC_AREA ? l.railDamage : l.damage;
             gAttackerPoints += damage * l.capacity / d;
         }
-    }
 }
 
 struct GroundScoreRules {

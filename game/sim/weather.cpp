@@ -58,24 +58,30 @@ void FreeCell(CloudCell& c) {
     c.image = -1;
 }
 
-// The cells in use, sorted into square buckets by position, so that a point's
+// The cells in use, listed by square buckets of position, so that a point's
 // cover reads only the cells near it. Built again after the cells change.
-constexpr int32_t kBucketSize = 48;
-constexpr int32_t kBucketsX = 40, kBucketsY = 40;
+constexpr int32_t kBucketShift = 6; // 64 map units a side
+constexpr int32_t kBucketsX = 32, kBucketsY = 32;
 constexpr int32_t kCells = kCloudZones * kCloudCellsPerZone;
 constexpr int32_t kCoverReach = 20;
+constexpr int16_t kNoCell = -1;
 
 struct CloudIndex {
     bool valid = false;
-    uint16_t start[kBucketsX * kBucketsY + 1];
-    uint16_t cell[kCells]; // zone * kCloudCellsPerZone + slot, ascending in each bucket
+    int16_t first[kBucketsX * kBucketsY]; // each bucket's lowest cell
+    int16_t next[kCells];                 // zone * kCloudCellsPerZone + slot, ascending in each bucket
 };
 CloudIndex gCloudIndex;
+
+// The cell of an index id: the table's zones lie one after another.
+const CloudCell& CellOf(int32_t id) {
+    return (&gCloudCell[0][0])[id];
+}
 
 // Positions off the grid fall into its edge buckets.
 int32_t BucketOf(int64_t v, int32_t buckets) {
     if (v < 0) return 0;
-    return v / kBucketSize >= buckets ? buckets - 1 : static_cast<int32_t>(v / kBucketSize);
+    return (v >> kBucketShift) >= buckets ? buckets - 1 : static_cast<int32_t>(v >> kBucketShift);
 }
 
 int32_t BucketOfCell(const CloudCell& c) {
@@ -84,27 +90,25 @@ int32_t BucketOfCell(const CloudCell& c) {
 
 void BuildCloudIndex() {
     CloudIndex& ix = gCloudIndex;
-    std::fill(std::begin(ix.start), std::end(ix.start), uint16_t{0});
-    // Each cell in use with its bucket, in table order, found in one pass.
-    uint16_t ids[kCells], buckets[kCells];
-    int32_t used = 0;
-    for (int32_t z = 0; z < kCloudZones; ++z)
-        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
-            const CloudCell& c = gCloudCell[z][i];
-            if (c.imageId == 0) continue;
-            const int32_t b = BucketOfCell(c);
-            ids[used] = static_cast<uint16_t>(z * kCloudCellsPerZone + i);
-            buckets[used++] = static_cast<uint16_t>(b);
-            ++ix.start[b + 1];
-        }
-    for (int32_t b = 0; b < kBucketsX * kBucketsY; ++b)
-        ix.start[b + 1] = static_cast<uint16_t>(ix.start[b + 1] + ix.start[b]);
-    uint16_t next[kBucketsX * kBucketsY];
-    std::copy(ix.start, ix.start + kBucketsX * kBucketsY, next);
-    for (int32_t k = 0; k < used; ++k)
-        ix.cell[next[buckets[k]]++] = ids[k];
+    std::fill(std::begin(ix.first), std::end(ix.first), kNoCell);
+    // Put at the head of its bucket from the last cell down: each list comes out ascending.
+    for (int32_t id = kCells - 1; id >= 0; --id) {
+        const CloudCell& c = CellOf(id);
+        if (c.imageId == 0) continue;
+        const int32_t b = BucketOfCell(c);
+        ix.next[id] = ix.first[b];
+        ix.first[b] = static_cast<int16_t>(id);
+    }
     ix.valid = true;
 }
+
+// Whether the rounded root of a sum of squares, as MapDistanceRaw gives it, is below d:
+// root + 0.5 < d exactly while 4 * sum < (2d - 1) squared.
+constexpr bool RootBelow(uint32_t sum, uint32_t d) {
+    return 4 * uint64_t{sum} < uint64_t{2 * d - 1} * (2 * d - 1);
+}
+static_assert(RootBelow(420, 21) && !RootBelow(421, 21) && RootBelow(306, 18) && !RootBelow(307, 18) &&
+              RootBelow(132, 12) && !RootBelow(133, 12));
 
 // The lowest slot of each zone that may be free. Kept only through one pass of
 // the cloud routines, which alone write the cells meanwhile: a pass that places
@@ -465,10 +469,12 @@ void DriftClouds(int32_t minutes) {
 int32_t GetCloudCover(int32_t x, int32_t y) {
     if (x < 0) x += gCloudFieldWidth / 2;
     if (y < 0) y += gCloudFieldHeight / 2;
+    // Every cell is off-map distance from a point off the map.
+    if (x < 1 || y < 1) return 0;
     if (!gCloudIndex.valid) BuildCloudIndex();
-    const int32_t zones = ZonesInPlay();
+    const int32_t cellsInPlay = ZonesInPlay() * kCloudCellsPerZone;
     // The cells within reach on both axes, summed in table order as a full scan would.
-    uint16_t near[kCells];
+    int16_t near[kCells];
     int32_t n = 0;
     const int32_t bx0 = BucketOf(int64_t{x} - kCoverReach, kBucketsX);
     const int32_t bx1 = BucketOf(int64_t{x} + kCoverReach, kBucketsX);
@@ -476,27 +482,25 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     const int32_t by1 = BucketOf(int64_t{y} + kCoverReach, kBucketsY);
     for (int32_t by = by0; by <= by1; ++by) {
         for (int32_t bx = bx0; bx <= bx1; ++bx) {
-            const int32_t b = by * kBucketsX + bx;
-            for (int32_t k = gCloudIndex.start[b]; k < gCloudIndex.start[b + 1]; ++k) {
-                const uint16_t id = gCloudIndex.cell[k];
-                const CloudCell& c = gCloudCell[id / kCloudCellsPerZone][id % kCloudCellsPerZone];
-                // Within reach on both axes, tested as one unsigned range each.
-                if (id >= zones * kCloudCellsPerZone || c.imageId == 0 ||
+            for (int32_t id = gCloudIndex.first[by * kBucketsX + bx]; id != kNoCell; id = gCloudIndex.next[id]) {
+                const CloudCell& c = CellOf(id);
+                // Within reach on both axes, tested as one unsigned range each; off-map cells count nothing.
+                if (id >= cellsInPlay || c.imageId == 0 || c.x < 1 || c.y < 1 ||
                     static_cast<uint64_t>(int64_t{c.x} - x + kCoverReach) > 2u * kCoverReach ||
                     static_cast<uint64_t>(int64_t{c.y} - y + kCoverReach) > 2u * kCoverReach)
                     continue;
-                near[n++] = id;
+                near[n++] = static_cast<int16_t>(id);
             }
         }
     }
     if (bx0 != bx1 || by0 != by1) std::sort(near, near + n);
     int32_t sum = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const CloudCell& c = gCloudCell[near[k] / kCloudCellsPerZone][near[k] % kCloudCellsPerZone];
-        const int32_t d = MapDistance(c.x, c.y, x, y);
-        if (d < 21) sum += c.cover;
-        if (d < 18) sum += c.cover + 33;
-        if (d < 12) sum += c.cover + 33;
+        const CloudCell& c = CellOf(near[k]);
+        const uint32_t squares = SumOfSquares(c.x, c.y, x, y);
+        if (RootBelow(squares, 21)) sum += c.cover;
+        if (RootBelow(squares, 18)) sum += c.cover + 33;
+        if (RootBelow(squares, 12)) sum += c.cover + 33;
         if (sum > 99) return 99;
     }
     return sum;

@@ -1,5 +1,9 @@
 #include "game/sim/air/raid_bookkeeping.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -122,12 +126,37 @@ void RemoveGroupFromRaid(int32_t group, int32_t raid) {
     }
 }
 
+namespace {
+
+bool BookedTo(const Group& g, int32_t raid) {
+    return g.raid[0] == raid || g.raid[1] == raid;
+}
+
+// Books back the groups among the candidates (ascending) that the raid holds, and frees it.
+void CancelAmong(int32_t raid, const int16_t* groups, int32_t n) {
+    gFlight[raid].planeType = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t g = groups[k];
+        if (g >= 1 && BookedTo(gGroup[g], raid)) RemoveGroupFromRaid(g, raid);
+    }
+    FreeRaid(raid);
+}
+
+} // namespace
+
 void CancelRaid(int32_t raid) {
     if (raid < 1 || raid >= kRaidSlots) return;
-    gFlight[raid].planeType = 0;
+    int16_t groups[kGroupSlots];
+    int32_t n = 0;
     for (int32_t g = 1; g < kGroupSlots; ++g)
-        if (gGroup[g].raid[0] == raid || gGroup[g].raid[1] == raid) RemoveGroupFromRaid(g, raid);
-    FreeRaid(raid);
+        if (BookedTo(gGroup[g], raid)) groups[n++] = static_cast<int16_t>(g);
+    CancelAmong(raid, groups, n);
+}
+
+void CancelRaid(int32_t raid, const RaidBookings& booked) {
+    if (raid < 1 || raid >= kRaidSlots) return;
+    int16_t groups[kGroupSlots];
+    CancelAmong(raid, groups, booked.Of(raid, -1, groups));
 }
 
 int32_t CountRaidTypePlanes(int32_t raid, int32_t which) {
@@ -142,10 +171,53 @@ int32_t CountRaidTypePlanes(int32_t raid, int32_t which) {
     return n;
 }
 
-void MarkRaidBases(int32_t raid) {
+void RaidBookings::Gather() {
+    std::fill(std::begin(start_), std::end(start_), uint16_t{0});
+    // The bookings in group order, counted by raid, then set out by raid: few groups are booked.
+    int16_t raids[2 * kGroupSlots], groups[2 * kGroupSlots];
+    int32_t n = 0;
+    auto raidSlot = [](int32_t raid) { return static_cast<uint32_t>(raid - 1) < uint32_t{kRaidSlots - 1}; };
+    auto note = [&](int32_t raid, int32_t g) {
+        raids[n] = static_cast<int16_t>(raid);
+        groups[n++] = static_cast<int16_t>(g);
+        ++start_[raid + 1];
+    };
+    static_assert(sizeof Group::raid == sizeof(uint32_t));
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        // Both slots none (-1) or both blank (0), as most units are, on one word.
+        uint32_t both;
+        std::memcpy(&both, gGroup[g].raid, sizeof both);
+        if (both == 0xFFFFFFFFu || both == 0) [[likely]]
+            continue;
+        const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
+        if (raidSlot(r0)) note(r0, g);
+        if (raidSlot(r1) && r1 != r0) note(r1, g);
+    }
+    for (int32_t r = 0; r < kRaidSlots; ++r)
+        start_[r + 1] = static_cast<uint16_t>(start_[r + 1] + start_[r]);
+    uint16_t next[kRaidSlots];
+    std::copy(start_, start_ + kRaidSlots, next);
+    for (int32_t k = 0; k < n; ++k)
+        group_[next[raids[k]]++] = groups[k];
+}
+
+int32_t RaidBookings::Of(int32_t raid, int32_t also, int16_t* out) const {
+    if (raid < 1 || raid >= kRaidSlots) return 0;
+    const int16_t* first = group_ + start_[raid];
+    const int16_t* last = group_ + start_[raid + 1];
+    const int16_t* at = std::lower_bound(first, last, also);
+    int16_t* end = std::copy(first, at, out);
+    if (IsGroupIndex(also) && (at == last || *at != also)) *end++ = static_cast<int16_t>(also);
+    return static_cast<int32_t>(std::copy(at, last, end) - out);
+}
+
+void MarkRaidBases(int32_t raid, const RaidBookings& booked) {
     ClearMapBoxes();
     if (!IsRaidIndex(raid)) return;
-    for (int32_t i = 0; i < kGroupSlots; ++i) {
+    int16_t groups[kGroupSlots];
+    const int32_t n = booked.Of(raid, gRaid[raid].leadGroup, groups);
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = groups[k];
         const Group& g = gGroup[i];
         if ((g.raid[0] != raid && gRaid[raid].leadGroup != i) || !IsLocationIndex(g.base)) continue;
         AddMapSpot(gLocation[g.base].x, gLocation[g.base].y, kWhite);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/trace_stack.h"
 #include "game/ai/scramble.h"
@@ -154,12 +155,12 @@ int32_t BoardPlanes(int32_t n, int32_t raid, int32_t g, int32_t slot, int32_t fo
                           (grp.raidRole[slot] == MISSION_NIGHT_INTRUDER && r.singlePlane != 0);
     int32_t last = 0, launched = 0;
     const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    // The compact copy passes over the other units' planes.
     const PlaneKeys& k = LivePlaneKeys();
-    for (uint32_t u = 1; u < end; ++u) {
+    // Boards the plane when it is one of the unit's ready ones; false when the flight is full.
+    auto board = [&](uint32_t u) {
         if (k.group[u] != g || k.pilot[u] < 0 || !IsPilotIndex(k.pilot[u]) || k.planeType[u] < 1 ||
             (k.status[u] != PLANE_READY && k.status[u] != PLANE_ASSIGNED))
-            continue;
+            return true;
         Plane& p = gPlane[u];
         const int32_t i = static_cast<int32_t>(u);
         LoadPlane(p, f, grp, slot, bombs);
@@ -192,7 +193,17 @@ int32_t BoardPlanes(int32_t n, int32_t raid, int32_t g, int32_t slot, int32_t fo
         ++r.planesLaunched;
         ++gSortiesToday[0];
         ++gSorties[0];
-        if (onePlane) break;
+        return !onePlane;
+    };
+    if (g >= 1) {
+        // The unit's own slots, copied: boarding may hand planes to a detachment, and none joins the unit.
+        const std::vector<uint32_t> slots = PlaneSlotsOfGroup(g);
+        for (const uint32_t u : slots)
+            if (u >= 1 && u < end && !board(u)) break;
+    } else {
+        // Unit 0 keeps no list of its slots.
+        for (uint32_t u = 1; u < end; ++u)
+            if (!board(u)) break;
     }
     return launched;
 }
@@ -244,40 +255,96 @@ bool LaunchGroup(int32_t raid, int32_t g, int32_t slot, bool lead) {
     return true;
 }
 
+// The raids' groups, gathered at the first raid of a pass that reads them.
+class PassBookings {
+  public:
+    const RaidBookings& Get() {
+        if (!gathered_) {
+            bookings_.Gather();
+            gathered_ = true;
+        }
+        return bookings_;
+    }
+
+  private:
+    RaidBookings bookings_;
+    bool gathered_ = false;
+};
+
+void CompleteRaid(int32_t raid, PassBookings& bookings);
+
+// The tick of the raid's start, counted from it.
+int32_t RaidTick(const Raid& r) {
+    return static_cast<int16_t>(gClock - r.startMinute);
+}
+
+// A raid whose lead is near its start marks its bases; the sound and the scramble go with it.
+bool MarksBases(const Raid& r, int32_t t, bool inUse) {
+    return -90 < t && t <= 0 && inUse && r.singlePlane == 0;
+}
+
+bool InLaunchWindow(const Raid& r, int32_t t, bool inUse) {
+    return !(t < 1 - gTimeStep || t > r.maxFighterDelay + gTimeStep / 2 + 11 || !inUse);
+}
+
+bool HasLead(const Raid& r) {
+    return r.leadGroup >= 1 && IsGroupIndex(r.leadGroup);
+}
+
 } // namespace
 
 void LaunchDueRaids() {
     std::memcpy(gRadioActivityPrev, gRadioActivity, sizeof gRadioActivityPrev);
-    for (int32_t r = 1; r < kRaidSlots; ++r)
-        CompleteRaidData(r);
+    // A launch pass books no group into a raid: one gathering serves every raid.
+    PassBookings bookings;
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        // Most raids are far from their start or done with it: they read nothing more.
+        const Raid& raid = gRaid[r];
+        const int32_t t = RaidTick(raid);
+        const bool inUse = HasLead(raid);
+        if (MarksBases(raid, t, inUse) || InLaunchWindow(raid, t, inUse)) CompleteRaid(r, bookings);
+    }
 }
 
 void CompleteRaidData(int32_t raid) {
+    PassBookings bookings;
+    CompleteRaid(raid, bookings);
+}
+
+namespace {
+
+void CompleteRaid(int32_t raid, PassBookings& bookings) {
     if (raid < 1 || raid >= kRaidSlots) return;
-    PushDStack("CompleteRaidData.1%4509@");
     Raid& r = gRaid[raid];
-    const int32_t t = static_cast<int16_t>(gClock - r.startMinute);
+    const int32_t t = RaidTick(r);
     const int32_t step = gTimeStep;
     const int32_t half = step / 2;
     const int32_t leadGroup = r.leadGroup;
-    const bool inUse = leadGroup >= 1 && IsGroupIndex(leadGroup);
+    const bool inUse = HasLead(r);
+    const bool marks = MarksBases(r, t, inUse);
+    if (!marks && !InLaunchWindow(r, t, inUse)) return;
+    PushDStack("CompleteRaidData.1%4509@");
     const int32_t leadType = inUse ? gGroup[leadGroup].planeType : 0;
     const int32_t leadClass = IsPlaneTypeIndex(leadType) ? gPlaneType[leadType].planeClass : -1;
     const int32_t zone = std::clamp(GetWeatherZone(r.formUpX, r.formUpY), 0, 5);
 
-    if (-90 < t && t <= 0 && inUse && r.singlePlane == 0) {
+    if (marks) {
         if (gRadioActivity[zone] < 1) PlaySoundEffect(65 + Random(6));
         gRadioActivity[zone] += static_cast<uint32_t>(2 * step);
-        MarkRaidBases(raid);
+        MarkRaidBases(raid, bookings.Get());
         if (t > -15) AIScrambleNearPoint(r.formUpX, r.formUpY);
     }
-    if (t < 1 - step || t > r.maxFighterDelay + half + 11 || !inUse) {
+    if (!InLaunchWindow(r, t, inUse)) {
         PopDStack();
         return;
     }
 
     bool leadLaunched = false;
-    for (int32_t g = 0; g < kGroupSlots; ++g) {
+    // Any other group takes no part in this tick.
+    int16_t groups[kGroupSlots];
+    const int32_t candidates = bookings.Get().Of(raid, leadGroup, groups);
+    for (int32_t k = 0; k < candidates; ++k) {
+        const int32_t g = groups[k];
         const Group& grp = gGroup[g];
         const bool isLead = g == leadGroup;
         int32_t slot = -1;
@@ -344,3 +411,5 @@ void CompleteRaidData(int32_t raid) {
     }
     PopDStack();
 }
+
+} // namespace

@@ -1,6 +1,7 @@
 // The computer defender's interception control: which groups go up against
 // which detected raid flights, under the 1940/41 and the 1943/44 rules, and
 // the few interceptors a flight in the air detaches against one enemy.
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -122,6 +123,30 @@ TEST_F(Intercept40Test, AtNightOneNightFighterGroupGoesUpPerTick) {
     AIInterceptRaids();
     EXPECT_GT(Scrambled(5), 0);
     EXPECT_EQ(Scrambled(6), 0);
+}
+
+// A group on short alert near the raid stays down while a patrol of its own waits to take off.
+TEST_F(Intercept40Test, AShortAlertGroupWithAPatrolWaitingOnTheGroundStaysDown) {
+    for (const bool patrolWaits : {false, true}) {
+        SetUp();
+        Fighters(5, kFighter, 20, 400, 420, 8);
+        if (patrolWaits) {
+            Flight& patrol = gFlight[260];
+            std::memset(&patrol, 0, sizeof patrol);
+            patrol.group = 5;
+            patrol.planeType = kFighter;
+            patrol.missionType = MISSION_PATROL;
+            patrol.planeCount = 2;
+            gFlightPos[260] = {400, 420, 1, 0, 0}; // over its base
+            for (int32_t k = 0; k < 2; ++k)
+                gPlane[PlaneOf(5, PLANE_ASSIGNED, NewPilot(5))].flight = 260;
+            TallyGroupPlanes(5);
+            RecountFlights();
+        }
+        AIInterceptRaids();
+        EXPECT_EQ(gRaid[3].interceptorCount, patrolWaits ? 0 : 8) << patrolWaits;
+        EXPECT_EQ(gFlight[260].missionType, patrolWaits ? MISSION_PATROL : 0) << patrolWaits;
+    }
 }
 
 TEST_F(Intercept40Test, APatrolInTheAirIsSentAndDetachesAFewAgainstALonePlane) {

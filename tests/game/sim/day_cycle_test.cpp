@@ -2,7 +2,12 @@
 // daily oil and fuel use, on small hand-built fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "game/ai/factory_moves.h"
+#include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/weather.h"
 #include "tests/game/data/record_fixture.h"
@@ -76,6 +81,41 @@ TEST_F(DayCycleTest, IdleTimeNeverJumpsPastTheEndOfTheActionDay) {
     PlannedRaid(3, 300).complete = 1;
     SkipIdleTime();
     EXPECT_EQ(gClock, 2160);
+}
+
+// The day's clearing books every group back as cancelling each raid in turn with a scan of the groups would.
+TEST_F(DayCycleTest, ClearingTheRaidsBooksBackWhatCancellingEachRaidWould) {
+    Type(1, CLASS_LEVEL_BOMBER);
+    Type(2, CLASS_FIGHTER);
+    // Slot 0, slot 1, two raids, one raid in both slots, and the first and last slots of the table.
+    const struct {
+        int32_t group;
+        int16_t raid0, raid1;
+    } bookings[] = {{1, 3, -1}, {2, -1, 3}, {3, 3, 9}, {4, 9, 3}, {5, 9, 9}, {0, 3, -1}, {kGroupSlots - 1, 9, -1}};
+    for (const auto& b : bookings) {
+        Group& g = Unit(b.group, static_cast<int16_t>(1 + b.group % 2), 0, NAT_GERMAN);
+        *PlanesByStatusRef(g, PLANE_READY) = 12;
+        g.raid[0] = b.raid0;
+        AssignGroupToRaid(b.group, b.raid0);
+        g.raid[1] = b.raid1;
+    }
+    for (const int32_t r : {3, 9}) {
+        gRaid[r].leadGroup = 1;
+        gRaid[r].singlePlane = 0;
+    }
+    std::vector<Group> groups(gGroup, gGroup + kGroupSlots);
+    std::vector<Raid> raids(gRaid, gRaid + kRaidSlots);
+    ClearRaidsAndFlights();
+    const std::vector<Group> cleared(gGroup, gGroup + kGroupSlots);
+    std::copy(groups.begin(), groups.end(), gGroup);
+    std::copy(raids.begin(), raids.end(), gRaid);
+    for (int32_t r = 0; r < kRaidSlots; ++r)
+        CancelRaid(r);
+    for (const auto& b : bookings) {
+        EXPECT_EQ(std::memcmp(&cleared[b.group], &gGroup[b.group], sizeof(Group)), 0) << "group " << b.group;
+        EXPECT_EQ(gGroup[b.group].raid[0] == 3 || gGroup[b.group].raid[1] == 3, b.group == 0) << b.group;
+    }
+    EXPECT_EQ(PlanesByStatus(gGroup[1], PLANE_READY), 12);
 }
 
 TEST_F(DayCycleTest, AlertMinutesSplitAtSixInTheEvening) {

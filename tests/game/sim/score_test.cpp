@@ -1,6 +1,7 @@
 // Points and the victory checks of both games on small fixtures.
 #include <gtest/gtest.h>
 
+#include "game/data/locations.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/score.h"
 #include "tests/game/data/record_fixture.h"
@@ -38,6 +39,16 @@ class ScoreTest : public RecordTest {
         put(SB_WIN_SCORE_SHORT, winShort);
         put(SB_LOSS_RATIO_LIMIT, lossLimit);
         put(SB_CAMPAIGN_DAYS, days);
+    }
+    // The defender's sector airfield 100 with damage 10 + 5 and factory 101 with damage 4 x 5.
+    static void SectorAirfieldAndFactory() {
+        Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
+        sector.parent = 504;
+        sector.commDamage = 10;
+        sector.serviceDamage = 5;
+        Location& factory = Place(101, LOC_FACTORY, 1, 320, 300);
+        factory.damage = 4;
+        factory.capacity = 5;
     }
     // Planes on hand (ready, with a pilot) for a side's group.
     static void PlanesOnHand(int32_t group, int32_t n) {
@@ -99,13 +110,7 @@ TEST_F(ScoreTest, PlaceDamageCountsByGameAndLength) {
         SetUp();
         gYear = c.year;
         gLastDay = c.lastDay;
-        Location& sector = Place(100, LOC_PRIMARY_AIRFIELD, 1, 300, 300);
-        sector.parent = 504;
-        sector.commDamage = 10;
-        sector.serviceDamage = 5;
-        Location& factory = Place(101, LOC_FACTORY, 1, 320, 300);
-        factory.damage = 4;
-        factory.capacity = 5;
+        SectorAirfieldAndFactory();
         for (const int16_t type : {LOC_RADAR, LOC_SECONDARY_AIRFIELD}) {
             Location& other = Place(102 + type, type, 1, 340, 300);
             other.damage = other.commDamage = other.serviceDamage = 50;
@@ -116,6 +121,34 @@ TEST_F(ScoreTest, PlaceDamageCountsByGameAndLength) {
         enemy.capacity = 5;
         AddScore();
         EXPECT_EQ(gAttackerPoints, c.points) << c.year << " " << c.lastDay;
+    }
+}
+
+// The places that score follow a capture, a change of type and a change of command as the table changes.
+TEST_F(ScoreTest, PlaceDamageFollowsThePlacesAsTheyChange) {
+    gYear = 40;
+    gLastDay = 20;
+    SectorAirfieldAndFactory();
+    Location& radar = Place(102, LOC_RADAR, 1, 340, 300);
+    radar.damage = 50;
+    radar.capacity = 5;
+    const struct {
+        const char* change;
+        void (*apply)();
+        int32_t points;
+    } steps[] = {
+        {"as placed", [] {}, 15 + 20},
+        {"more damage", [] { gLocation[101].damage = 6; }, 15 + 30},
+        {"the factory is captured", [] { gLocation[101].side = 0; }, 15},
+        {"the radar becomes a factory", [] { gLocation[102].type = LOC_FACTORY; }, 15 + 250},
+        {"the airfield leaves the sectors", [] { gLocation[100].parent = 505; }, 250},
+        {"and returns", [] { gLocation[100].parent = 502; }, 15 + 250},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        ForgetLocationLayout(); // as every change of side, type or parent does
+        AddScore();
+        EXPECT_EQ(gAttackerPoints, step.points) << step.change;
     }
 }
 

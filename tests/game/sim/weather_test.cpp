@@ -351,10 +351,14 @@ TEST_F(WeatherTest, CoverForgetsCellsWrittenByHand) {
 TEST_F(WeatherTest, CoverStopsAt99InTableOrderWhenCellsSubtract) {
     // Covers below zero come only from a written table; the sum still stops where a scan would,
     // though the later cell lies in an earlier bucket.
+    // Rows at a bucket's edge and inside one, so the later cell comes before or after in its bucket.
     Game43();
-    Cell(0, 0, 300, 300, 40);
-    Cell(3, 0, 280, 300, -90);
-    EXPECT_EQ(GetCloudCover(290, 300), 99);
-    for (const int32_t x : {270, 281, 299, 310})
-        EXPECT_EQ(GetCloudCover(x, 300), ScannedCover(x, 300)) << x;
+    for (const int32_t y : {300, 290, 260, 100}) {
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        Cell(0, 0, 300, y, 40);
+        Cell(3, 0, 280, y, -90);
+        EXPECT_EQ(GetCloudCover(290, y), 99) << y;
+        for (const int32_t x : {270, 281, 299, 310})
+            EXPECT_EQ(GetCloudCover(x, y), ScannedCover(x, y)) << x << "," << y;
+    }
 }

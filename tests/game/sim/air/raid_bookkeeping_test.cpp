@@ -1,5 +1,9 @@
 // Booking groups into and out of raids, and the planes' load-outs and fuel.
+#include <algorithm>
+#include <vector>
+
 #include "air_fixture.h"
+#include "ui/map/map_overlays.h"
 
 namespace {
 
@@ -110,6 +114,79 @@ TEST_F(BookingTest, CancelBooksEveryGroupBackAndFreesTheRaid) {
         EXPECT_EQ(Ready(g), 10);
         EXPECT_EQ(gGroup[g].raid[0], -1);
     }
+}
+
+// The gathered bookings against a scan of the groups as they are now.
+std::vector<int16_t> ScanBooked(int32_t raid, int32_t also) {
+    std::vector<int16_t> v;
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (gGroup[g].raid[0] == raid || gGroup[g].raid[1] == raid || g == also) v.push_back(static_cast<int16_t>(g));
+    return v;
+}
+
+std::vector<int16_t> Gathered(const RaidBookings& b, int32_t raid, int32_t also) {
+    std::vector<int16_t> v(kGroupSlots);
+    v.resize(static_cast<size_t>(b.Of(raid, also, v.data())));
+    return v;
+}
+
+TEST_F(BookingTest, GatheredBookingsHoldEveryBookedGroupOnceInOrder) {
+    // Slot 0, slot 1, both slots alike, two raids, and the table's first and last groups.
+    const struct {
+        int32_t group;
+        int16_t raid0, raid1;
+    } bookings[] = {{0, 5, -1}, {4, -1, 5}, {7, 5, 5}, {9, 5, 6}, {12, 6, 5}, {kGroupSlots - 1, 5, 0}};
+    for (Group& g : gGroup)
+        g.raid[0] = g.raid[1] = -1;
+    for (const auto& b : bookings) {
+        gGroup[b.group].raid[0] = b.raid0;
+        gGroup[b.group].raid[1] = b.raid1;
+    }
+    RaidBookings booked;
+    booked.Gather();
+    for (const int32_t raid : {5, 6, 1, kRaidSlots - 1})
+        for (const int32_t also : {-1, 0, 3, 7, 10, kGroupSlots - 1, kGroupSlots})
+            EXPECT_EQ(Gathered(booked, raid, also), ScanBooked(raid, IsGroupIndex(also) ? also : -1))
+                << "raid " << raid << " also " << also;
+    EXPECT_TRUE(Gathered(booked, 0, 3).empty()); // no raid 0
+    EXPECT_TRUE(Gathered(booked, kRaidSlots, 3).empty());
+
+    // Groups taken out of a raid stay in the old lists, which still hold every group booked.
+    RemoveGroupFromRaid(7, 5);
+    RemoveGroupFromRaid(4, 5);
+    CancelRaid(6);
+    for (const int32_t raid : {5, 6}) {
+        const std::vector<int16_t> old = Gathered(booked, raid, -1);
+        for (const int16_t g : ScanBooked(raid, -1))
+            EXPECT_NE(std::find(old.begin(), old.end(), g), old.end()) << "raid " << raid << " group " << g;
+    }
+    booked.Gather();
+    for (const int32_t raid : {5, 6})
+        EXPECT_EQ(Gathered(booked, raid, 2), ScanBooked(raid, 2)) << "raid " << raid;
+}
+
+// The lead's base is marked though the lead is booked elsewhere; a group booked in its second slot only is not.
+TEST_F(BookingTest, RaidBasesAreTheBasesOfTheFirstSlotsAndTheLead) {
+    for (Group& g : gGroup)
+        g.raid[0] = g.raid[1] = -1;
+    const int16_t bases[] = {0, 11, 12, 13, 14};
+    for (int32_t g = 1; g <= 4; ++g) {
+        Place(bases[g], 5, 0, static_cast<int16_t>(100 * g), 50);
+        gGroup[g].base = bases[g];
+    }
+    gRaid[5].leadGroup = 1;
+    gGroup[1].raid[0] = 6;
+    gGroup[2].raid[0] = 5;
+    gGroup[3].raid[1] = 5;
+    gGroup[4].raid[0] = 5;
+    gGroup[4].raid[1] = 6;
+    RaidBookings booked;
+    booked.Gather();
+    MarkRaidBases(5, booked);
+    std::vector<int32_t> marked;
+    for (const MapBox& b : gMapBoxes)
+        if (b.x > 0) marked.push_back(b.x);
+    EXPECT_EQ(marked, (std::vector<int32_t>{100, 200, 400}));
 }
 
 class LoadTest : public AirTest {

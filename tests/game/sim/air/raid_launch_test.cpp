@@ -156,6 +156,31 @@ TEST_F(RaidLaunchTest, FollowersLaunchInTheTickOfTheirDelayEachWithItsOwnChain) 
     EXPECT_GE(flightOf13, 0);
 }
 
+// A follower's booking in either slot launches it in its tick; the other slot may hold another raid.
+TEST_F(RaidLaunchTest, AFollowerLaunchesFromEitherBookingSlot) {
+    const struct {
+        int16_t raid0, raid1;
+        int32_t slot;
+    } cases[] = {{7, -1, 0}, {9, 7, 1}, {-1, 7, 1}};
+    for (const auto& c : cases) {
+        SetUp();
+        Bombers(12, 4, 4, 120, 200);
+        gGroup[12].raid[0] = c.raid0;
+        gGroup[12].raid[1] = c.raid1;
+        gGroup[12].raidRole[c.slot] = MISSION_CLOSE_ESCORT;
+        gGroup[12].raidDelay[c.slot] = 5;
+        int32_t launchedAt = -1;
+        for (int32_t t = 0; t <= 10 && launchedAt < 0; ++t) {
+            gClock = static_cast<int16_t>(600 + t);
+            LaunchDueRaids();
+            for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i)
+                if (gFlight[i].group == 12 && gFlight[i].planeCount > 0) launchedAt = t;
+        }
+        EXPECT_EQ(launchedAt, 5) << c.raid0 << " " << c.raid1;
+        EXPECT_EQ(gFlight[7].planeCount, 3);
+    }
+}
+
 TEST_F(RaidLaunchTest, HeavyWeatherOverTheFormUpPointDelaysOrCancels) {
     struct Case {
         int16_t hour;
