@@ -344,6 +344,32 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
 
 INSTANTIATE_TEST_SUITE_P(GridOrIndex, AirspaceChangesTest, ::testing::Bool());
 
+TEST_F(MapGeometryTest, AirspaceGridKeptBetweenScopesFollowsFieldsMovedMeanwhile) {
+    // Fields of both sides close together, so that a field moved a few blocks decides many points.
+    for (int32_t i = 1; i <= 60; ++i)
+        Place(i, i % 4 == 0 ? LOC_SECONDARY_AIRFIELD : LOC_PRIMARY_AIRFIELD, static_cast<int16_t>(i % 2),
+              static_cast<int16_t>(200 + (i * 29) % 300), static_cast<int16_t>(200 + (i * 41) % 300));
+    RebuildLocationIndex();
+    auto expectSameEverywhere = [](const char* step) {
+        const AirspaceScope scope;
+        for (int32_t y = 60; y < 640; y += 9)
+            for (int32_t x = 60; x < 640; x += 11)
+                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << step << " " << x << "," << y;
+    };
+    expectSameEverywhere("first scope");
+    // Moved along y only (the x order holds) with the layout stamp left as it was, between two scopes.
+    for (const auto& [i, y] : {std::pair{7, 560}, {8, 90}, {21, 330}}) {
+        gLocation[i].y = static_cast<int16_t>(y);
+        gLocationPos[i].y = static_cast<int16_t>(y);
+    }
+    expectSameEverywhere("moved");
+    // Shown away from where it lies, again with no stamp change.
+    gLocationPos[30].y = static_cast<int16_t>(gLocation[30].y + 70);
+    expectSameEverywhere("shown elsewhere");
+    gLocationPos[30].y = gLocation[30].y;
+    expectSameEverywhere("shown back");
+}
+
 TEST_F(MapGeometryTest, From43FixedRegionsAnswerFirst) {
     gYear = 43;
     Place(62, LOC_PRIMARY_AIRFIELD, 1, 300, 200); // defender field right at the point
