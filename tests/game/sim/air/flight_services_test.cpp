@@ -3,6 +3,7 @@
 
 #include "air_fixture.h"
 #include "game/data/game_random.h"
+#include "game/sim/air/attrition.h"
 
 namespace {
 
@@ -311,6 +312,33 @@ TEST_F(CombatCheckTest, FarFlightsAreOutOfReach) {
     Enemy(1, 7, 15000); // reach is at most (350 - 0) / 60 + 1 = 6
     EXPECT_EQ(ChooseAirCombatTarget(201), -1);
     EXPECT_EQ(gFlight[1].detection, 0);
+}
+
+TEST_F(CombatCheckTest, ReachIsASquareOpenAtItsEdgeOnEverySide) {
+    // The reach is drawn on each call: worked out from a twin of the generator, then an enemy put
+    // just inside or on the edge of the square, on each side and at the corners.
+    struct Case {
+        double dx, dy; // in reach units: -1 is -reach, 0.5 is reach - 1, -0.5 is -(reach - 1)
+        bool inReach;
+    } cases[] = {
+        {0.5, 0, true},  {-0.5, 0, true},  {1, 0, false},     {-1, 0, false},   {0, 0.5, true},
+        {0, -0.5, true}, {0, 1, false},    {0, -1, false},    {0.5, -0.5, true}, {-1, 0.5, false},
+        {0.5, 1, false}, {-0.5, 0.5, true}, {0, 0, true},
+    };
+    auto offset = [](double units, int32_t reach) {
+        return units == 0 ? 0 : units == 1 ? reach : units == -1 ? -reach : units > 0 ? reach - 1 : 1 - reach;
+    };
+    for (const Case& c : cases) {
+        RandomGenerator twin;
+        CloneGameRandom(twin);
+        const int32_t reach = (gPlaneType[2].speed - static_cast<int32_t>(twin.RandomBelow(120))) / 60 + TickStepFactor();
+        ASSERT_GT(reach, 1);
+        Flight& e = Enemy(1, offset(c.dx, reach), 15000);
+        gFlightPos[1].y = 200 + offset(c.dy, reach);
+        e.detection = 0;
+        EXPECT_EQ(ChooseAirCombatTarget(201), c.inReach ? 1 : -1) << c.dx << "," << c.dy << " reach " << reach;
+        EXPECT_EQ(e.detection, c.inReach ? 2 : 0) << c.dx << "," << c.dy;
+    }
 }
 
 TEST_F(CombatCheckTest, DoctrineTwoLeavesFormationsAboveAlone) {
