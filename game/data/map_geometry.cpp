@@ -1,6 +1,7 @@
 #include "game/data/map_geometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
@@ -450,11 +451,43 @@ bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y) {
     return IsAttackerAirspace(x, y);
 }
 
-int32_t GetWeatherZone(int32_t x, int32_t y) {
-    if (gDataSet43 != 1) return 0;
+namespace {
+
+// Bit z set when the coordinate lies within zone z's span on that axis; the zone of a point is the
+// first whose spans hold both. Tables over the map's coordinates, the test itself beyond them.
+constexpr int32_t kZoneAxis = 2048;
+
+constexpr uint8_t ZoneSpanBits(int32_t v, bool x) {
+    uint8_t bits = 0;
     for (int32_t z = 0; z < kWeatherZones; ++z) {
         const ZoneRect& r = kZones[z];
-        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return z;
+        if (x ? (v >= r.x0 && v <= r.x1) : (v >= r.y0 && v <= r.y1)) bits = static_cast<uint8_t>(bits | 1u << z);
     }
-    return kWeatherZones;
+    return bits;
+}
+
+struct ZoneSpans {
+    uint8_t x[kZoneAxis], y[kZoneAxis];
+};
+
+constexpr ZoneSpans MakeZoneSpans() {
+    ZoneSpans s{};
+    for (int32_t v = 0; v < kZoneAxis; ++v) {
+        s.x[v] = ZoneSpanBits(v, true);
+        s.y[v] = ZoneSpanBits(v, false);
+    }
+    return s;
+}
+
+constexpr ZoneSpans kZoneSpans = MakeZoneSpans();
+
+} // namespace
+
+int32_t GetWeatherZone(int32_t x, int32_t y) {
+    if (gDataSet43 != 1) return 0;
+    const bool inX = static_cast<uint32_t>(x) < static_cast<uint32_t>(kZoneAxis),
+               inY = static_cast<uint32_t>(y) < static_cast<uint32_t>(kZoneAxis);
+    const uint32_t both = static_cast<uint32_t>(inX ? kZoneSpans.x[x] : ZoneSpanBits(x, true)) &
+                          static_cast<uint32_t>(inY ? kZoneSpans.y[y] : ZoneSpanBits(y, false));
+    return both != 0 ? std::countr_zero(both) : kWeatherZones;
 }
