@@ -83,6 +83,30 @@ TEST_F(ServiceTest, RelinkInsideTheMinuteFollowsPlanesThatChangedFlight) {
     EXPECT_EQ(gFlight[201].planeCount, 2);
 }
 
+// The minute's lists are built by one pass over the plane keys that skips runs of planes in no flight:
+// planes at the edges of those runs and just below the table's top are all found.
+TEST_F(ServiceTest, FlightPlaneListsHoldEveryPlaneAScanFinds) {
+    Fly(201, 1, 100, 100, 0, 2);
+    Fly(202, 1, 100, 100, 0, 1);
+    Fly(203, 1, 100, 100, 0, 45);
+    for (uint32_t i = 30; i < 38; ++i) // a run of eight in no flight
+        gPlane[i].flight = 0;
+    const uint32_t top = PlaneTableTop();
+    ASSERT_GT(top, 40u);
+    for (const uint32_t i : {1u, 7u, 8u, 9u, 16u, 29u, 38u, top - 9, top - 8, top - 2, top - 1})
+        gPlane[i].flight = static_cast<uint16_t>(i % 2 == 0 ? 201 : 202);
+    ForgetPlaneTableTops();
+    ASSERT_EQ(PlaneTableTop(), top);
+    const FlightPlaneScope scope;
+    for (const int32_t flight : {201, 202, 203}) {
+        std::vector<uint32_t> scanned;
+        for (uint32_t i = 1; i < top; ++i)
+            if (gPlane[i].flight == flight) scanned.push_back(i);
+        ASSERT_NE(FlightPlaneList(flight), nullptr);
+        EXPECT_EQ(*FlightPlaneList(flight), scanned) << flight;
+    }
+}
+
 // The table-order walk of a flight's planes meets what a scan of the table from slot 0 meets, in and
 // out of the minute's lists, and stops where the bound read before each plane says.
 TEST_F(ServiceTest, TableOrderWalkMeetsWhatAScanMeets) {
