@@ -463,8 +463,10 @@ void CheckStraffTarget(int32_t flight) {
     const uint16_t m = f.missionType;
     const bool intruder = m == MISSION_NIGHT_INTRUDER;
     if (!intruder && !((m == MISSION_SWEEP || m == MISSION_CLOSE_ESCORT) && f.taskDone != 0)) return;
-    const int32_t cover = EffectiveCover(flight);
-    if (Random(100) > gDaylight || Random(100) < cover) return;
+    // The cover is read only when the daylight draw lets the run go on: it draws nothing.
+    if (Random(100) > gDaylight) return;
+    const int32_t seen = Random(100);
+    if (seen < EffectiveCover(flight)) return;
 
     const int32_t sx = gFlightPos[flight].x, sy = gFlightPos[flight].y;
     const int32_t n = LocationBound();
@@ -507,9 +509,11 @@ void CheckTargetOfOpportunity(int32_t flight) {
     if (f.planeCount < 1) return;
     const bool recon = ClassOf(flight) == kReconClass && f.taskDone != 0 && EmptySightSlot(f) >= 0;
     if (!recon && (f.missionType != MISSION_BOMBING_OPPORTUNITY || !IsActiveRaid(f.raid))) return;
-    const int32_t cover = EffectiveCover(flight);
     const int32_t morale = IsGroupIndex(f.group) ? gGroup[f.group].morale : 0;
-    if (Random(100) > morale || Random(100) > gDaylight || Random(50) < cover) return;
+    // The cover is read only when the morale and daylight draws let the search go on: it draws nothing.
+    if (Random(100) > morale || Random(100) > gDaylight) return;
+    const int32_t seen = Random(50);
+    if (seen < EffectiveCover(flight)) return;
 
     Raid* r = IsActiveRaid(f.raid) ? &gRaid[f.raid] : nullptr;
     const int32_t n = LocationBound();
