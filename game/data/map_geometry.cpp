@@ -319,7 +319,8 @@ bool AirfieldsAsSeen(const std::vector<uint16_t>& fields) {
     if (seen.size() != fields.size()) return false;
     for (size_t k = 0; k < fields.size(); ++k) {
         const uint16_t i = fields[k];
-        if (!(seen[k] == AirfieldGrid::Seen{i, gLocation[i].x, gLocation[i].y, gLocationPos[i].y})) return false;
+        if (!(seen[k] == AirfieldGrid::Seen{i, gLocation[i].x, gLocation[i].y, gLocationPos[i].y}))
+            return false;
     }
     return true;
 }
@@ -333,7 +334,8 @@ void BuildAirfieldGrid(const std::vector<uint16_t>& byX) {
         if (!ShownWhereItLies(i)) g.shownElsewhere.push_back(i);
     }
     g.rows.Build(byX, [](uint16_t i) { return BlockOf(gLocation[i].y) * kBlocks + BlockOf(gLocation[i].x); });
-    g.columns.Build(byX, [](uint16_t i) { return BlockOf(gLocation[i].x) * kBlocks + BlockOf(gLocation[i].y); });
+    g.columns.Build(byX,
+                    [](uint16_t i) { return BlockOf(gLocation[i].x) * kBlocks + BlockOf(gLocation[i].y); });
 }
 
 void RefreshAirfieldGrid() {
@@ -461,7 +463,8 @@ constexpr uint8_t ZoneSpanBits(int32_t v, bool x) {
     uint8_t bits = 0;
     for (int32_t z = 0; z < kWeatherZones; ++z) {
         const ZoneRect& r = kZones[z];
-        if (x ? (v >= r.x0 && v <= r.x1) : (v >= r.y0 && v <= r.y1)) bits = static_cast<uint8_t>(bits | 1u << z);
+        if (x ? (v >= r.x0 && v <= r.x1) : (v >= r.y0 && v <= r.y1))
+            bits = static_cast<uint8_t>(bits | 1u << z);
     }
     return bits;
 }

@@ -339,7 +339,8 @@ void AirSearchUnit(int32_t flight) {
         // most fail its x part, |dx| < 6 or beyond kNoWrap, taken first with unsigned compares.
         const FlightPos& ep = gFlightPos[i];
         const int64_t dx = int64_t{ep.x} - pos.x;
-        if (static_cast<uint64_t>(dx + 5) >= 11 && static_cast<uint64_t>(dx + kNoWrap) <= 2 * kNoWrap) return true;
+        if (static_cast<uint64_t>(dx + 5) >= 11 && static_cast<uint64_t>(dx + kNoWrap) <= 2 * kNoWrap)
+            return true;
         if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) return true;
         return search(i);
     });

@@ -60,7 +60,7 @@ TEST_F(MapGeometryTest, WeatherZonesTakeTheFirstRectangleAndOnlyOnThe43Data) {
     // first of the rectangles holding the point.
     struct Rect {
         int32_t x0, y0, x1, y1;
-    } zones[] = {{1, 1, 500, 600},   {500, 1, 1100, 490},   {1100, 1, 1900, 450},
+    } zones[] = {{1, 1, 500, 600},    {500, 1, 1100, 490},    {1100, 1, 1900, 450},
                  {1, 600, 500, 1800}, {500, 490, 1100, 1800}, {1100, 450, 1900, 1800}};
     auto firstHolding = [&](int32_t x, int32_t y) {
         for (int32_t z = 0; z < 6; ++z)
@@ -375,7 +375,8 @@ TEST_F(MapGeometryTest, AirspaceGridKeptBetweenScopesFollowsFieldsMovedMeanwhile
         const AirspaceScope scope;
         for (int32_t y = 60; y < 640; y += 9)
             for (int32_t x = 60; x < 640; x += 11)
-                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << step << " " << x << "," << y;
+                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
+                    << step << " " << x << "," << y;
     };
     expectSameEverywhere("first scope");
     // Moved along y only (the x order holds) with the layout stamp left as it was, between two scopes.

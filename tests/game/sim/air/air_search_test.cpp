@@ -58,8 +58,8 @@ TEST_F(AirSearchTest, SearchReachesFiveCellsEachWayAndNoFurther) {
         int32_t dx, dy;
         bool found;
     } cases[] = {
-        {5, 0, true},   {-5, 0, true},   {0, 5, true},   {0, -5, true},  {3, -4, true},
-        {-6, 0, false}, {6, 0, false},   {0, -6, false}, {0, 6, false},  {-5, 6, false},
+        {5, 0, true},   {-5, 0, true}, {0, 5, true},   {0, -5, true}, {3, -4, true},
+        {-6, 0, false}, {6, 0, false}, {0, -6, false}, {0, 6, false}, {-5, 6, false},
     };
     for (const Case& c : cases) {
         Flight& f = Fly(201, kBombers, 100 + c.dx, 100 + c.dy, 0, 1);

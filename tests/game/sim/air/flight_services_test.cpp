@@ -345,8 +345,8 @@ TEST_F(CombatCheckTest, ReachIsASquareOpenAtItsEdgeOnEverySide) {
         double dx, dy; // in reach units: -1 is -reach, 0.5 is reach - 1, -0.5 is -(reach - 1)
         bool inReach;
     } cases[] = {
-        {0.5, 0, true},  {-0.5, 0, true},  {1, 0, false},     {-1, 0, false},   {0, 0.5, true},
-        {0, -0.5, true}, {0, 1, false},    {0, -1, false},    {0.5, -0.5, true}, {-1, 0.5, false},
+        {0.5, 0, true},  {-0.5, 0, true},   {1, 0, false},  {-1, 0, false},    {0, 0.5, true},
+        {0, -0.5, true}, {0, 1, false},     {0, -1, false}, {0.5, -0.5, true}, {-1, 0.5, false},
         {0.5, 1, false}, {-0.5, 0.5, true}, {0, 0, true},
     };
     auto offset = [](double units, int32_t reach) {
@@ -355,12 +355,14 @@ TEST_F(CombatCheckTest, ReachIsASquareOpenAtItsEdgeOnEverySide) {
     for (const Case& c : cases) {
         RandomGenerator twin;
         CloneGameRandom(twin);
-        const int32_t reach = (gPlaneType[2].speed - static_cast<int32_t>(twin.RandomBelow(120))) / 60 + TickStepFactor();
+        const int32_t reach =
+            (gPlaneType[2].speed - static_cast<int32_t>(twin.RandomBelow(120))) / 60 + TickStepFactor();
         ASSERT_GT(reach, 1);
         Flight& e = Enemy(1, offset(c.dx, reach), 15000);
         gFlightPos[1].y = 200 + offset(c.dy, reach);
         e.detection = 0;
-        EXPECT_EQ(ChooseAirCombatTarget(201), c.inReach ? 1 : -1) << c.dx << "," << c.dy << " reach " << reach;
+        EXPECT_EQ(ChooseAirCombatTarget(201), c.inReach ? 1 : -1)
+            << c.dx << "," << c.dy << " reach " << reach;
         EXPECT_EQ(e.detection, c.inReach ? 2 : 0) << c.dx << "," << c.dy;
     }
 }
