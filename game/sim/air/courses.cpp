@@ -75,49 +75,7 @@ int32_t LookAhead(const int32_t* ahead, int32_t last) {
     return at(1);
 }
 
-// The points of a flight's leg from some index on, kept while the leg stays as it is: the flight
-// reads a few points ahead at each step and steps one or a few of them. A point of a line depends on
-// the line and its index alone.
-constexpr int32_t kLegRunCells = 48;
-
-struct LegRun {
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int32_t first = 0, count = 0;
-    int32_t xs[kLegRunCells], ys[kLegRunCells];
-};
-LegRun gLegRuns[kFlightSlots];
-
 } // namespace
-
-// A new leg works out only the points asked; a leg stepped along past its kept points a longer run.
-int32_t LegPointRun(int32_t flight, int32_t first, int32_t count, int32_t points, int32_t* xs, int32_t* ys) {
-    if (!IsFlightIndex(flight)) return 0;
-    const Flight& f = gFlight[flight];
-    auto direct = [&] {
-        return LinePointRun(f.legStartX, f.legStartY, f.legEndX, f.legEndY, first, count, xs, ys);
-    };
-    if (first < 0 || count < 1) return direct();
-    LegRun& run = gLegRuns[flight];
-    const bool sameLeg =
-        run.x1 == f.legStartX && run.y1 == f.legStartY && run.x2 == f.legEndX && run.y2 == f.legEndY;
-    if (!sameLeg || first < run.first || first + count > run.first + run.count) {
-        const int32_t want = sameLeg ? std::min(kLegRunCells, points - first) : count;
-        if (want < count || count > kLegRunCells) return direct();
-        run.x1 = f.legStartX;
-        run.y1 = f.legStartY;
-        run.x2 = f.legEndX;
-        run.y2 = f.legEndY;
-        run.first = first;
-        run.count = LinePointRun(run.x1, run.y1, run.x2, run.y2, first, want, run.xs, run.ys);
-        if (run.count < count) {
-            run.count = 0;
-            return direct();
-        }
-    }
-    std::copy_n(run.xs + (first - run.first), count, xs);
-    std::copy_n(run.ys + (first - run.first), count, ys);
-    return count;
-}
 
 uint32_t FeetTravelled(uint32_t speed, uint32_t minutes) {
     return speed * minutes * static_cast<uint32_t>(kFeetPerCell) / 60u;
@@ -288,7 +246,8 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
         int32_t k = at >= 0 && at < n - 1 ? static_cast<int32_t>(at) : -1;
         const int32_t reach = k >= 0 ? std::min(kLookAheadCells, n - k) : 0;
         if (k >= 0 &&
-            (LegPointRun(flight, k, reach, n, aheadX, aheadY) < 1 || aheadX[0] != px || aheadY[0] != py))
+            (LinePointRun(f.legStartX, f.legStartY, f.legEndX, f.legEndY, k, reach, aheadX, aheadY) < 1 ||
+             aheadX[0] != px || aheadY[0] != py))
             k = -1;
         if (k < 0) {
             if (px == f.legStartX && py == f.legStartY) return;

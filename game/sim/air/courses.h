@@ -18,9 +18,6 @@ void SetCourse(int32_t flight);
 void GrantMovePoints(int32_t flight, int32_t minutes);
 // The cell the flight enters from the first count cells of its leg's line.
 void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y);
-// LinePointRun over the flight's leg: count points from first, of the given number on the leg (the
-// most worth working out ahead), from points kept for the flight while its leg stays the same.
-int32_t LegPointRun(int32_t flight, int32_t first, int32_t count, int32_t points, int32_t* xs, int32_t* ys);
 // Clears the way-points and lays the square of the given half side round the patrol centre.
 void LayPatrolSquare(int32_t flight, int32_t half);
 void RefreshPatrols();

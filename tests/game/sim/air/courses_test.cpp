@@ -115,36 +115,6 @@ TEST_F(CourseTest, ShortLegsFollowTheLineAndLongLegsStayAdjacent) {
     }
 }
 
-// The points kept for a flight's leg are those of its line at each index, whatever steps, jumps back,
-// runs near the end or changes of leg (and back) came before.
-TEST_F(CourseTest, LegPointsKeptForAFlightAreThoseOfItsLine) {
-    Flight& f = Fly(1, 1, 100, 100);
-    struct Ask {
-        int32_t x1, y1, x2, y2, first, count;
-    } asks[] = {
-        {100, 100, 400, 190, 0, 6},   {100, 100, 400, 190, 1, 6},   {100, 100, 400, 190, 3, 6},
-        {100, 100, 400, 190, 40, 6},  {100, 100, 400, 190, 44, 6},  {100, 100, 400, 190, 2, 6},
-        {100, 100, 400, 190, 296, 5}, {100, 100, 400, 190, 299, 2}, {100, 100, 400, 190, 0, 1},
-        {100, 101, 400, 190, 1, 6},   {100, 101, 400, 190, 2, 6},   {100, 100, 400, 190, 2, 6},
-        {300, 300, 290, 100, 0, 6},   {300, 300, 290, 100, 1, 6},   {300, 300, 290, 100, 190, 6},
-        {300, 300, 290, 100, 60, 60}, {300, 300, 300, 300, 0, 6},   {50, 50, 55, 52, 1, 5},
-    };
-    for (const Ask& a : asks) {
-        f.legStartX = a.x1;
-        f.legStartY = a.y1;
-        f.legEndX = a.x2;
-        f.legEndY = a.y2;
-        const int32_t points = LinePointCount(a.x1, a.y1, a.x2, a.y2);
-        int32_t kx[60] = {}, ky[60] = {}, lx[60] = {}, ly[60] = {};
-        const int32_t kept = LegPointRun(1, a.first, a.count, points, kx, ky);
-        ASSERT_EQ(kept, LinePointRun(a.x1, a.y1, a.x2, a.y2, a.first, a.count, lx, ly)) << a.first;
-        for (int32_t c = 0; c < kept; ++c) {
-            EXPECT_EQ(kx[c], lx[c]) << a.x1 << "," << a.y1 << " " << a.first << "+" << c;
-            EXPECT_EQ(ky[c], ly[c]) << a.x1 << "," << a.y1 << " " << a.first << "+" << c;
-        }
-    }
-}
-
 TEST_F(CourseTest, OffTheLineTheLegStartsAgainFromThePresentCell) {
     Flight& f = Fly(1, 1, 100, 100);
     AddWaypoint(1, 105, 100);
