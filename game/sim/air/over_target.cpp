@@ -560,12 +560,12 @@ void CheckTargetOfOpportunity(int32_t flight) {
     }
 }
 
-void CheckInterceptTarget(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// Kept apart from the test of CheckInterceptTarget: most flights it is asked about are no
+// interceptors, and the test alone is cheap to enter and leave.
+[[gnu::noinline]] void InterceptorChecks(int32_t flight) {
     Flight& f = gFlight[flight];
-    if (gFlightPos[flight].side != 1 || f.missionType != MISSION_INTERCEPT || f.planeCount < 1 ||
-        f.planeType < 1)
-        return;
     const int32_t e = f.leader;
     bool breakOff = !IsFlightIndex(e) || gFlightPos[e].x < 2 || gFlightPos[e].y < 2;
     if (!breakOff) {
@@ -611,6 +611,17 @@ void CheckInterceptTarget(int32_t flight) {
     f.missionType = MISSION_PATROL;
     f.stepCost = kFeetPerCell;
     LayPatrolSquare(flight, 2);
+}
+
+} // namespace
+
+void CheckInterceptTarget(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (gFlightPos[flight].side != 1 || f.missionType != MISSION_INTERCEPT || f.planeCount < 1 ||
+        f.planeType < 1)
+        return;
+    InterceptorChecks(flight);
 }
 
 void ReturnAndInterceptChecks() {
