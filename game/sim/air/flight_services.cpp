@@ -162,11 +162,13 @@ void AirCombatCheck(int32_t flight) {
     if (target >= 0) AirAttack(flight, target);
 }
 
-int32_t ChooseAirCombatTarget(int32_t flight) {
-    if (gDaylight < 50 || !IsFlightIndex(flight)) return -1;
+namespace {
+
+// The day check of a flight on the map, out of line from the tests that rule out every flight by
+// night and those off the map.
+[[gnu::noinline]] int32_t ChooseDayCombatTarget(int32_t flight) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
-    if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
     const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
@@ -243,6 +245,16 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
         if (sum > x) return gCandidates[k].flight;
     }
     return -1;
+}
+
+} // namespace
+
+int32_t ChooseAirCombatTarget(int32_t flight) {
+    if (gDaylight < 50 || !IsFlightIndex(flight)) return -1;
+    const Flight& f = gFlight[flight];
+    const FlightPos& pos = gFlightPos[flight];
+    if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
+    return ChooseDayCombatTarget(flight);
 }
 
 int32_t CalcFlightBestSkill(int32_t flight) {
