@@ -455,10 +455,6 @@ bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y) {
 
 namespace {
 
-// Bit z set when the coordinate lies within zone z's span on that axis; the zone of a point is the
-// first whose spans hold both. Tables over the map's coordinates, the test itself beyond them.
-constexpr int32_t kZoneAxis = 2048;
-
 constexpr uint8_t ZoneSpanBits(int32_t v, bool x) {
     uint8_t bits = 0;
     for (int32_t z = 0; z < kWeatherZones; ++z) {
@@ -469,28 +465,20 @@ constexpr uint8_t ZoneSpanBits(int32_t v, bool x) {
     return bits;
 }
 
-struct ZoneSpans {
-    uint8_t x[kZoneAxis], y[kZoneAxis];
-};
-
-constexpr ZoneSpans MakeZoneSpans() {
-    ZoneSpans s{};
-    for (int32_t v = 0; v < kZoneAxis; ++v) {
+constexpr ZoneSpanTables MakeZoneSpanTables() {
+    ZoneSpanTables s{};
+    for (int32_t v = 0; v < kZoneSpanAxis; ++v) {
         s.x[v] = ZoneSpanBits(v, true);
         s.y[v] = ZoneSpanBits(v, false);
     }
     return s;
 }
 
-constexpr ZoneSpans kZoneSpans = MakeZoneSpans();
-
 } // namespace
 
-int32_t GetWeatherZone(int32_t x, int32_t y) {
-    if (gDataSet43 != 1) return 0;
-    const bool inX = static_cast<uint32_t>(x) < static_cast<uint32_t>(kZoneAxis),
-               inY = static_cast<uint32_t>(y) < static_cast<uint32_t>(kZoneAxis);
-    const uint32_t both = static_cast<uint32_t>(inX ? kZoneSpans.x[x] : ZoneSpanBits(x, true)) &
-                          static_cast<uint32_t>(inY ? kZoneSpans.y[y] : ZoneSpanBits(y, false));
+constexpr ZoneSpanTables kZoneSpanTables = MakeZoneSpanTables();
+
+int32_t WeatherZoneBeyondTables(int32_t x, int32_t y) {
+    const uint32_t both = static_cast<uint32_t>(ZoneSpanBits(x, true)) & ZoneSpanBits(y, false);
     return both != 0 ? std::countr_zero(both) : kWeatherZones;
 }
