@@ -336,7 +336,7 @@ void AirSearchUnit(int32_t flight) {
     };
     ForEachListedSlot(LiveEnemySlots(gFlightPos[flight].side), n, [&](int32_t i) {
         // Nothing before the range test below draws or writes, so the far flights are passed over first:
-        // most fail its x part, |dx| < 6 or beyond kNoWrap, taken first with unsigned compares.
+        // most fail its test of x, |dx| < 6 or beyond kNoWrap, taken first with unsigned compares.
         const FlightPos& ep = gFlightPos[i];
         const int64_t dx = int64_t{ep.x} - pos.x;
         if (static_cast<uint64_t>(dx + 5) >= 11 && static_cast<uint64_t>(dx + kNoWrap) <= 2 * kNoWrap)
