@@ -75,46 +75,7 @@ bool OnPathfinderFlight(const Plane& p) {
     return IsFlightIndex(p.flight) && gFlight[p.flight].missionType == MISSION_PATHFINDER;
 }
 
-// The marker slots of the few points one flight's bombs fall on, kept while a bombing run is open. A
-// slot found is still the first with its point while it holds it below the marker count: only
-// AddMarker gives a slot a point, and FindOrAddMarker adds none while one is there.
-struct ImpactMarkers {
-    struct Known {
-        int32_t x, y;
-        int16_t slot;
-    };
-    static constexpr int32_t kKept = 16;
-    int32_t runs = 0, count = 0;
-    Known known[kKept];
-
-    int16_t At(int32_t x, int32_t y) {
-        if (runs == 0) return FindOrAddMarker(x, y);
-        for (int32_t k = 0; k < count; ++k) {
-            Known& c = known[k];
-            if (c.x != x || c.y != y) continue;
-            if (!Holds(c.slot, x, y)) c.slot = FindOrAddMarker(x, y);
-            return c.slot;
-        }
-        const int16_t slot = FindOrAddMarker(x, y);
-        if (count < kKept) known[count++] = {x, y, slot};
-        return slot;
-    }
-    static bool Holds(int16_t slot, int32_t x, int32_t y) {
-        const uint32_t n = gMarkerCount <= static_cast<uint32_t>(kMarkerSlots) ? gMarkerCount : kMarkerSlots;
-        return slot >= 0 && static_cast<uint32_t>(slot) < n && gMarker[slot].x == x && gMarker[slot].y == y;
-    }
-};
-ImpactMarkers gImpactMarkers;
-
 } // namespace
-
-BombingRun::BombingRun() {
-    if (gImpactMarkers.runs++ == 0) gImpactMarkers.count = 0;
-}
-
-BombingRun::~BombingRun() {
-    --gImpactMarkers.runs;
-}
 
 int32_t BombAccuracyAt(int32_t index) {
     const int32_t i = std::clamp(index, 0, 49);
@@ -146,7 +107,7 @@ void AddLocationHit(int32_t location, int32_t device, int32_t n) {
 
 int32_t MarkImpact(int32_t plane, int32_t x, int32_t y) {
     if (!IsPlaneIndex(plane) || gPlane == nullptr) return -1;
-    const int16_t mi = gImpactMarkers.At(x, y);
+    const int16_t mi = FindOrAddMarker(x, y);
     if (mi < 0) return -1;
     Marker& m = gMarker[mi];
     const int32_t l = m.location;
@@ -221,7 +182,6 @@ int32_t BombHit(int32_t plane, int32_t aim, int32_t target) {
 
 void BombArea(int32_t flight, int32_t x, int32_t y) {
     if (!IsFlightIndex(flight) || gPlane == nullptr) return;
-    const BombingRun run;
     const Flight& f = gFlight[flight];
     const int32_t cloud = PointCloud(x, y, f.altitude);
     int32_t drops = 0, struck = -1;
@@ -270,7 +230,6 @@ void BombTarget(int32_t flight) {
     const Raid& r = gRaid[f.raid];
     const int32_t target = r.primaryTarget;
     if (!IsLocationIndex(target)) return;
-    const BombingRun run;
     Location& t = gLocation[target];
     const uint16_t cls = FlightClass(f);
     int32_t skill = f.bestSkill;

@@ -14,15 +14,6 @@ void BombArea(int32_t flight, int32_t x, int32_t y);
 int32_t BombHit(int32_t plane, int32_t aim, int32_t target);
 // The location of the marker at the point, -1 when none.
 int32_t MarkImpact(int32_t plane, int32_t x, int32_t y);
-// While one is open, impacts find the marker of a point they struck before without a search of the
-// table; BombTarget and BombArea open one for their planes.
-class BombingRun {
-  public:
-    BombingRun();
-    ~BombingRun();
-    BombingRun(const BombingRun&) = delete;
-    BombingRun& operator=(const BombingRun&) = delete;
-};
 void BombLoadValue(const Plane& plane, int32_t* incendiary, int32_t* generalPurpose);
 // n 0 a direct hit, 1 a near miss.
 void AddLocationHit(int32_t location, int32_t device, int32_t n);

@@ -1,11 +1,4 @@
 // The bombing run, impacts on the ground markers and damage to places and parked aircraft.
-#include <algorithm>
-#include <optional>
-#include <utility>
-#include <vector>
-
-#include "game/data/game_random.h"
-#include "game/data/markers.h"
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
 #include "target_fixture.h"
@@ -71,48 +64,6 @@ TEST_F(BombingTest, ImpactWithoutAFreeMarkerChangesNothing) {
     const int32_t plane = gFlight[201].firstPlane;
     EXPECT_EQ(MarkImpact(plane, 5, 5), -1);
     EXPECT_EQ(BombHit(plane, 100000, -1), -1);
-}
-
-TEST_F(BombingTest, BombingRunStrikesTheMarkersADirectLookupFinds) {
-    // Open country round a factory: a marker there with no fire is spent, so the next new point takes
-    // its slot over and the earlier point must be given a slot afresh.
-    Place(kTarget, LOC_FACTORY, 1, 50, 50, 50);
-    RebuildLocationIndex();
-    Fly(201, kBombers, 50, 50, 0, 1);
-    Arm(201, kGpBomb, 4);
-    const int32_t plane = gFlight[201].firstPlane;
-    for (int32_t i = 0; i < 40; ++i) { // some markers already down, one of them spent
-        gMarker[i] = Marker{};
-        gMarker[i].x = 200 + i;
-        gMarker[i].y = 200;
-        gMarker[i].location = static_cast<int16_t>(i == 7 ? 0 : kTarget);
-    }
-    gMarkerCount = 40;
-    const std::pair<int32_t, int32_t> points[] = {{50, 50}, {80, 80}, {81, 80}, {80, 80}, {50, 51},
-                                                  {81, 80}, {80, 81}, {80, 80}, {50, 50}, {207, 200}};
-    RandomGenerator start;
-    start.CopyStateFrom(gRandom);
-    const std::vector<Marker> before(gMarker, gMarker + kMarkerSlots);
-    auto play = [&](bool run) {
-        gRandom.CopyStateFrom(start);
-        std::copy(before.begin(), before.end(), gMarker);
-        gMarkerCount = 40;
-        std::optional<BombingRun> open;
-        if (run) open.emplace();
-        std::vector<int32_t> seen;
-        for (int32_t pass = 0; pass < 5; ++pass)
-            for (const auto& [x, y] : points)
-                seen.push_back(MarkImpact(plane, x, y));
-        for (int32_t i = 0; i < 60; ++i)
-            for (const int32_t v : {gMarker[i].x, gMarker[i].y, int32_t{gMarker[i].location},
-                                    int32_t{gMarker[i].destruction}, int32_t{gMarker[i].fire}})
-                seen.push_back(v);
-        seen.push_back(static_cast<int32_t>(gMarkerCount));
-        seen.push_back(Random(1u << 30));
-        return seen;
-    };
-    const std::vector<int32_t> direct = play(false);
-    EXPECT_EQ(play(true), direct);
 }
 
 TEST_F(BombingTest, ImpactMarksDestructionAndFireAndPathfinderMarking) {
