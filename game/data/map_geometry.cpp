@@ -1,6 +1,7 @@
 #include "game/data/map_geometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
@@ -254,18 +255,42 @@ const std::vector<uint16_t>& AirfieldsByX() {
     });
 }
 
-// The airfields by block of 64 x 64 cells (places beyond the map in the edge blocks), each block's in
-// the x-sorted index order. A field shown away from its own y is kept aside: the blocks bound the
-// distance from a point only for fields that lie where they are shown.
-constexpr int32_t kBlockShift = 6;
+// The airfields by block of 16 x 16 cells (places beyond the map in the edge blocks), kept twice in
+// one flat list each: by rows of blocks and by columns of blocks, so that the blocks of a row or of
+// a column of the grid are one run of its list. A field shown away from its own y is kept aside: the
+// blocks bound the distance from a point only for fields that lie where they are shown.
+constexpr int32_t kBlockShift = 4;
 constexpr int32_t kBlockSize = 1 << kBlockShift;
-constexpr int32_t kBlocks = 32;
+constexpr int32_t kBlocks = 128;
+
+// Fields by block, block (major, minor) the run from start[major * kBlocks + minor].
+struct BlockRuns {
+    std::vector<uint32_t> start;
+    std::vector<uint16_t> fields;
+    template <typename Fn> void Build(const std::vector<uint16_t>& byX, Fn key);
+    // The fields of blocks minor0..minor1 of one major line.
+    template <typename Fn> void Visit(int32_t major, int32_t minor0, int32_t minor1, Fn fn) const {
+        const int32_t base = major * kBlocks;
+        for (uint32_t k = start[base + minor0], end = start[base + minor1 + 1]; k < end; ++k)
+            fn(fields[k]);
+    }
+};
 
 struct AirfieldGrid {
     int32_t scopes = 0;
+    // Compared with the places once a scope and whenever the layout stamp moves: the grid is kept
+    // from scope to scope while no airfield moved.
+    bool checked = false;
     uint32_t stamp = 0;
-    std::vector<uint16_t> block[kBlocks][kBlocks];
+    BlockRuns rows, columns;
     std::vector<uint16_t> shownElsewhere;
+    // What the grid was made from: each airfield of the index with where it lies and where it is shown.
+    struct Seen {
+        uint16_t index;
+        int32_t x, y, shownY;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
 };
 AirfieldGrid gAirfieldGrid;
 
@@ -273,18 +298,53 @@ int32_t BlockOf(int32_t v) {
     return std::clamp(v >> kBlockShift, 0, kBlocks - 1);
 }
 
-void BuildAirfieldGrid() {
-    for (auto& column : gAirfieldGrid.block)
-        for (std::vector<uint16_t>& b : column)
-            b.clear();
-    gAirfieldGrid.shownElsewhere.clear();
-    for (const uint16_t i : AirfieldsByX()) {
-        if (gLocationPos[i].y != gLocation[i].y)
-            gAirfieldGrid.shownElsewhere.push_back(i);
-        else
-            gAirfieldGrid.block[BlockOf(gLocation[i].x)][BlockOf(gLocation[i].y)].push_back(i);
+bool ShownWhereItLies(uint16_t i) {
+    return gLocationPos[i].y == gLocation[i].y;
+}
+
+template <typename Fn> void BlockRuns::Build(const std::vector<uint16_t>& byX, Fn key) {
+    start.assign(static_cast<size_t>(kBlocks) * kBlocks + 1, 0);
+    for (const uint16_t i : byX)
+        if (ShownWhereItLies(i)) ++start[key(i) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    fields.assign(start.back(), 0);
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const uint16_t i : byX)
+        if (ShownWhereItLies(i)) fields[fill[key(i)]++] = i;
+}
+
+bool AirfieldsAsSeen(const std::vector<uint16_t>& fields) {
+    const std::vector<AirfieldGrid::Seen>& seen = gAirfieldGrid.seen;
+    if (seen.size() != fields.size()) return false;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const uint16_t i = fields[k];
+        if (!(seen[k] == AirfieldGrid::Seen{i, gLocation[i].x, gLocation[i].y, gLocationPos[i].y}))
+            return false;
     }
-    gAirfieldGrid.stamp = LocationLayoutStamp();
+    return true;
+}
+
+void BuildAirfieldGrid(const std::vector<uint16_t>& byX) {
+    AirfieldGrid& g = gAirfieldGrid;
+    g.seen.clear();
+    g.shownElsewhere.clear();
+    for (const uint16_t i : byX) {
+        g.seen.push_back({i, gLocation[i].x, gLocation[i].y, gLocationPos[i].y});
+        if (!ShownWhereItLies(i)) g.shownElsewhere.push_back(i);
+    }
+    g.rows.Build(byX, [](uint16_t i) { return BlockOf(gLocation[i].y) * kBlocks + BlockOf(gLocation[i].x); });
+    g.columns.Build(byX,
+                    [](uint16_t i) { return BlockOf(gLocation[i].x) * kBlocks + BlockOf(gLocation[i].y); });
+}
+
+void RefreshAirfieldGrid() {
+    AirfieldGrid& g = gAirfieldGrid;
+    if (g.checked && g.stamp == LocationLayoutStamp()) return;
+    const std::vector<uint16_t>& byX = AirfieldsByX();
+    if (g.rows.start.empty() || !AirfieldsAsSeen(byX)) BuildAirfieldGrid(byX);
+    g.checked = true;
+    g.stamp = LocationLayoutStamp();
 }
 
 // The nearest active airfield of each side within the window of half-width w about the point, as
@@ -313,21 +373,27 @@ struct NearestFields {
 // The same answer from the grid, block ring by block ring out from the point's block: once the
 // fields found so far decide it whatever the fields beyond the rings could add, the rest is not read.
 bool AttackerAirspaceFromGrid(NearestFields& near) {
-    if (gAirfieldGrid.stamp != LocationLayoutStamp()) BuildAirfieldGrid();
-    for (const uint16_t i : gAirfieldGrid.shownElsewhere)
+    RefreshAirfieldGrid();
+    const AirfieldGrid& g = gAirfieldGrid;
+    for (const uint16_t i : g.shownElsewhere)
         near.Consider(i);
     const int32_t x = near.x, y = near.y, w = near.w;
     const int32_t wx0 = BlockOf(x - w), wx1 = BlockOf(x + w), wy0 = BlockOf(y - w), wy1 = BlockOf(y + w);
     const int32_t cx = BlockOf(x), cy = BlockOf(y);
+    auto consider = [&](uint16_t i) { near.Consider(i); };
     for (int32_t r = 0;; ++r) {
         const int32_t vx0 = std::max(wx0, cx - r), vx1 = std::min(wx1, cx + r);
         const int32_t vy0 = std::max(wy0, cy - r), vy1 = std::min(wy1, cy + r);
-        for (int32_t bx = vx0; bx <= vx1; ++bx)
-            for (int32_t by = vy0; by <= vy1; ++by) {
-                if (std::max(std::abs(bx - cx), std::abs(by - cy)) != r) continue;
-                for (const uint16_t i : gAirfieldGrid.block[bx][by])
-                    near.Consider(i);
-            }
+        // Only the blocks of ring r inside the window: its two rows, then its two columns between them,
+        // each one run.
+        for (const int32_t by : {cy - r, cy + r}) {
+            if (by >= wy0 && by <= wy1) g.rows.Visit(by, vx0, vx1, consider);
+            if (r == 0) break;
+        }
+        const int32_t sy0 = std::max(wy0, cy - r + 1), sy1 = std::min(wy1, cy + r - 1);
+        if (r > 0 && sy0 <= sy1)
+            for (const int32_t bx : {cx - r, cx + r})
+                if (bx >= wx0 && bx <= wx1) g.columns.Visit(bx, sy0, sy1, consider);
         const int32_t own = NearestFields::Distance(near.ownSum),
                       enemy = NearestFields::Distance(near.enemySum);
         // The least squared distance of a field in a block beyond the rings, by the side it lies on.
@@ -350,8 +416,8 @@ bool AttackerAirspaceFromGrid(NearestFields& near) {
 } // namespace
 
 AirspaceScope::AirspaceScope() {
-    // Made on first use in the scope: the places may have moved since the last one.
-    if (gAirfieldGrid.scopes++ == 0) gAirfieldGrid.stamp = 0;
+    // Checked on first use in the scope: the places may have moved since the last one.
+    if (gAirfieldGrid.scopes++ == 0) gAirfieldGrid.checked = false;
 }
 
 AirspaceScope::~AirspaceScope() {
@@ -387,11 +453,32 @@ bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y) {
     return IsAttackerAirspace(x, y);
 }
 
-int32_t GetWeatherZone(int32_t x, int32_t y) {
-    if (gDataSet43 != 1) return 0;
+namespace {
+
+constexpr uint8_t ZoneSpanBits(int32_t v, bool x) {
+    uint8_t bits = 0;
     for (int32_t z = 0; z < kWeatherZones; ++z) {
         const ZoneRect& r = kZones[z];
-        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return z;
+        if (x ? (v >= r.x0 && v <= r.x1) : (v >= r.y0 && v <= r.y1))
+            bits = static_cast<uint8_t>(bits | 1u << z);
     }
-    return kWeatherZones;
+    return bits;
+}
+
+constexpr ZoneSpanTables MakeZoneSpanTables() {
+    ZoneSpanTables s{};
+    for (int32_t v = 0; v < kZoneSpanAxis; ++v) {
+        s.x[v] = ZoneSpanBits(v, true);
+        s.y[v] = ZoneSpanBits(v, false);
+    }
+    return s;
+}
+
+} // namespace
+
+constexpr ZoneSpanTables kZoneSpanTables = MakeZoneSpanTables();
+
+int32_t WeatherZoneBeyondTables(int32_t x, int32_t y) {
+    const uint32_t both = static_cast<uint32_t>(ZoneSpanBits(x, true)) & ZoneSpanBits(y, false);
+    return both != 0 ? std::countr_zero(both) : kWeatherZones;
 }

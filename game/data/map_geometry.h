@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "game/data/data_set.h"
 
 struct Raid;
 
@@ -65,8 +68,9 @@ int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t hq);
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y);
 
 bool IsAttackerAirspace(int32_t x, int32_t y);
-// While one is open, the airspace test finds the airfields near a point from a grid of map blocks,
-// made on first use and again whenever the place layout changes. No place may move while it is open
+// While one is open, the airspace test finds the airfields near a point from a grid of map blocks.
+// The grid is kept from scope to scope and made again when, on first use in a scope or after the
+// place layout changed, an airfield is found to have moved. No place may move while a scope is open
 // (the move pass moves none); side and delay are read from the places themselves.
 class AirspaceScope {
   public:
@@ -76,4 +80,20 @@ class AirspaceScope {
     AirspaceScope& operator=(const AirspaceScope&) = delete;
 };
 bool IsAttackerAirspaceOrOffMap(int32_t x, int32_t y);
-int32_t GetWeatherZone(int32_t x, int32_t y);
+// Inline: the clouds ask for the zone of every cell they drift over. Bit z of a table entry is set
+// when the coordinate lies within zone z's span on that axis; the zone of a point is the first
+// whose spans hold both, kWeatherZones for none.
+constexpr int32_t kZoneSpanAxis = 2048;
+struct ZoneSpanTables {
+    uint8_t x[kZoneSpanAxis], y[kZoneSpanAxis];
+};
+extern const ZoneSpanTables kZoneSpanTables;
+int32_t WeatherZoneBeyondTables(int32_t x, int32_t y);
+inline int32_t GetWeatherZone(int32_t x, int32_t y) {
+    if (gDataSet43 != 1) return 0;
+    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(kZoneSpanAxis) ||
+        static_cast<uint32_t>(y) >= static_cast<uint32_t>(kZoneSpanAxis))
+        return WeatherZoneBeyondTables(x, y);
+    const uint32_t both = static_cast<uint32_t>(kZoneSpanTables.x[x]) & kZoneSpanTables.y[y];
+    return both != 0 ? std::countr_zero(both) : kWeatherZones;
+}

@@ -87,8 +87,19 @@ const std::vector<uint32_t>* FlightPlaneList(int32_t flight) {
         // Slots above the table's top are blank: their flight is 0.
         const uint32_t top = PlaneTableTop();
         const uint16_t* flights = LivePlaneKeys().flight;
-        for (uint32_t i = 1; i < top; ++i)
+        for (uint32_t i = 1; i < top;) {
+            // Most planes are in no flight: eight keys at a time are passed over while all are 0.
+            if (i + 8 <= top) {
+                uint64_t keys[2];
+                std::memcpy(keys, flights + i, sizeof keys);
+                if ((keys[0] | keys[1]) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
             if (flights[i] >= 1) add(flights[i], i);
+            ++i;
+        }
     });
 }
 

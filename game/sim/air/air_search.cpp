@@ -62,8 +62,9 @@ bool IsEnemy(int32_t searcher, int32_t flight) {
 
 // Sighting and the sets reach under six cells. False only where the distance is surely six or more:
 // beyond the span where the squared distance could wrap, the exact test decides.
+constexpr int64_t kNoWrap = 46340;
+
 bool MaybeInSearchRange(const FlightPos& a, const FlightPos& b) {
-    constexpr int64_t kNoWrap = 46340;
     const int64_t dx = std::abs(static_cast<int64_t>(b.x) - a.x);
     const int64_t dy = std::abs(static_cast<int64_t>(b.y) - a.y);
     return b.y >= 1 && (dx < 6 || dx > kNoWrap) && (dy < 6 || dy > kNoWrap);
@@ -282,10 +283,8 @@ void AirSearchUnit(int32_t flight) {
     if (pos.x < 1 || pos.y < 1) return;
     const int32_t n = static_cast<int32_t>(FlightBound());
     // A sighting or detection may add flights; the walk stops there.
-    ForEachListedSlot(LiveEnemySlots(gFlightPos[flight].side), n, [&](int32_t i) {
-        // Nothing before the range test below draws or writes, so the far flights are passed over first.
-        const FlightPos& ep = gFlightPos[i];
-        if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) return true;
+    // The enemy in range, searched for; false when the walk stops.
+    auto search = [&](int32_t i) {
         if (!IsEnemy(i, flight)) return true;
         const Flight& e = gFlight[i];
         if (e.attacksThisMinute >= e.planeCount) return true;
@@ -334,5 +333,15 @@ void AirSearchUnit(int32_t flight) {
             p = next;
         }
         return true;
+    };
+    ForEachListedSlot(LiveEnemySlots(gFlightPos[flight].side), n, [&](int32_t i) {
+        // Nothing before the range test below draws or writes, so the far flights are passed over first:
+        // most fail its test of x, |dx| < 6 or beyond kNoWrap, taken first with unsigned compares.
+        const FlightPos& ep = gFlightPos[i];
+        const int64_t dx = int64_t{ep.x} - pos.x;
+        if (static_cast<uint64_t>(dx + 5) >= 11 && static_cast<uint64_t>(dx + kNoWrap) <= 2 * kNoWrap)
+            return true;
+        if (ep.x <= 0 || ep.side == pos.side || !MaybeInSearchRange(pos, ep)) return true;
+        return search(i);
     });
 }

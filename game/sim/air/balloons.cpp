@@ -86,13 +86,12 @@ int32_t BalloonStrength(int32_t location, int32_t altitude, int32_t x, int32_t y
     return sum > 0 ? sum / 8 + 1 : sum;
 }
 
-void BalloonAttackUnit(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// The barrage a low flight meets, kept apart from BalloonAttackUnit's tests that most flights fail.
+[[gnu::noinline]] void BalloonAttack(int32_t flight, bool fighter) {
     Flight& f = gFlight[flight];
-    if (f.planeCount < 1 || f.planeType < 1 || !IsPlaneTypeIndex(f.planeType)) return;
     const PlaneType& type = gPlaneType[f.planeType];
-    const bool fighter = type.planeClass == CLASS_FIGHTER;
-    if ((f.altitude > kBalloonCeiling && !fighter) || f.altitude > 9999) return;
     int32_t h0 = f.altitude;
     Barrage b = GatherBarrage(flight, h0);
     if (b.strength < 1) return;
@@ -149,4 +148,15 @@ void BalloonAttackUnit(int32_t flight) {
     RecountPlanes();
     RecountPilots();
     RelinkFlightPlanes(flight);
+}
+
+} // namespace
+
+void BalloonAttackUnit(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (f.planeCount < 1 || f.planeType < 1 || !IsPlaneTypeIndex(f.planeType)) return;
+    const bool fighter = gPlaneType[f.planeType].planeClass == CLASS_FIGHTER;
+    if ((f.altitude > kBalloonCeiling && !fighter) || f.altitude > 9999) return;
+    BalloonAttack(flight, fighter);
 }

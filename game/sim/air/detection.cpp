@@ -238,11 +238,13 @@ int32_t FlightCloudValue(int32_t flight, int32_t pointCover) {
     return LookCloud(flight, DrawPointCoverLook(), cell);
 }
 
-void GroundSearchUnit(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// The ground's search for an attacker flight not yet identified, kept apart from GroundSearchUnit's
+// first test that most flights fail.
+[[gnu::noinline]] void GroundSearch(int32_t flight) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
-    if (pos.side != 0 || f.planeType < 1 || f.idLevel >= 2 || f.homeAirspace != 0) return;
     const int32_t want = Random(static_cast<uint32_t>(f.idLevel * 200 + 100));
     const int32_t chance = Random(static_cast<uint32_t>(f.planeCount + gTimeStep));
     if (want > chance + 10) return;
@@ -274,6 +276,15 @@ void GroundSearchUnit(int32_t flight) {
         if (l.type == kRadarSite && RadarTry(flight, site, d)) continue;
         ObserverTry(flight, site, d, cloud);
     }
+}
+
+} // namespace
+
+void GroundSearchUnit(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (gFlightPos[flight].side != 0 || f.planeType < 1 || f.idLevel >= 2 || f.homeAirspace != 0) return;
+    GroundSearch(flight);
 }
 
 void ReportRaidDetection(int32_t raid, int32_t flight) {

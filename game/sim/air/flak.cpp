@@ -175,13 +175,13 @@ int32_t FlakStrength(int32_t location, int32_t altitude, int32_t x, int32_t y, i
     return sum;
 }
 
-void FlakAttackUnit(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// The flak and searchlights a flight meets, kept apart from FlakAttackUnit's first test that most
+// flights fail.
+[[gnu::noinline]] void FlakAttack(int32_t flight) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
-    if (f.detection < RandomFrom1(2) || f.altitude > kFlakCeiling || f.planeCount < 1 ||
-        !IsPlaneTypeIndex(f.planeType) || f.planeType < 1)
-        return;
     FlakPass pass{flight, 0, 0, 0, 0, 0, 0, gDaylight < 50};
     pass.a = pass.night ? kSkillNight[YearRow()] : kSkillDay[YearRow()];
     pass.b = kEvasion[YearRow()];
@@ -235,4 +235,15 @@ void FlakAttackUnit(int32_t flight) {
     }
     ReportFlak(pass, burst);
     if (pass.night && f.detection > 2) AirSearchUnit(flight);
+}
+
+} // namespace
+
+void FlakAttackUnit(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (f.detection < RandomFrom1(2) || f.altitude > kFlakCeiling || f.planeCount < 1 ||
+        !IsPlaneTypeIndex(f.planeType) || f.planeType < 1)
+        return;
+    FlakAttack(flight);
 }

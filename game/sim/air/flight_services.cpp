@@ -162,11 +162,13 @@ void AirCombatCheck(int32_t flight) {
     if (target >= 0) AirAttack(flight, target);
 }
 
-int32_t ChooseAirCombatTarget(int32_t flight) {
-    if (gDaylight < 50 || !IsFlightIndex(flight)) return -1;
+namespace {
+
+// The day check of a flight on the map, out of line from the tests that rule out every flight by
+// night and those off the map.
+[[gnu::noinline]] int32_t ChooseDayCombatTarget(int32_t flight) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
-    if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
     const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
@@ -177,16 +179,14 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     int32_t count = 0;
     bool level = false;
     int32_t nearestBelow = -1, nearestAbove = -1;
-    // The walk creates no flight.
-    ForEachListedSlot(LiveEnemySlots(pos.side), kFlightSlots, [&](int32_t i) {
-        // The small position records rule out most flights before their own are read.
+    // The flight in reach, seen and weighed; the walk below reads only positions for the far ones.
+    auto weigh = [&](int32_t i) {
         FlightPos& cp = gFlightPos[i];
-        if (cp.side == pos.side) return true;
+        if (cp.side == pos.side) return;
         // A flight off the map or not yet placed is never in reach.
-        if (cp.x < 1 || cp.y < 1) return true;
-        if (std::abs(cp.x - pos.x) >= reach || std::abs(cp.y - pos.y) >= reach) return true;
+        if (cp.x < 1 || cp.y < 1) return;
         Flight& c = gFlight[i];
-        if (c.planeType < 1 || c.planeCount < 1) return true;
+        if (c.planeType < 1 || c.planeCount < 1) return;
         if (c.detection < 2) {
             c.detection = 2;
             cp.hidden = 0;
@@ -194,9 +194,9 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
         c.estAltitude = c.altitude;
         const bool above = c.altitude > f.altitude;
         const int32_t diff = std::abs(static_cast<int32_t>(c.altitude) - f.altitude);
-        if (c.altitude > type.maxAltitude) return true;
-        if (above ? diff >= type.climb : diff > 6000) return true;
-        if (above && f.attackDoctrine == 2 && c.planeCount > 1) return true;
+        if (c.altitude > type.maxAltitude) return;
+        if (above ? diff >= type.climb : diff > 6000) return;
+        if (above && f.attackDoctrine == 2 && c.planeCount > 1) return;
 
         const uint16_t cls =
             IsPlaneTypeIndex(c.planeType) ? gPlaneType[c.planeType].planeClass : uint16_t{CLASS_FIGHTER};
@@ -216,8 +216,20 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
         if (diff == 0) level = true;
         int32_t& nearest = above ? nearestAbove : nearestBelow;
         if (nearest < 0 || diff < nearest) nearest = diff;
-        return true;
-    });
+    };
+    // In reach is |dx| < reach and |dy| < reach: one unsigned compare each. Every test of weigh is a
+    // read, so the order they run in does not matter; none is in reach when reach is below 1.
+    // The walk creates no flight.
+    const std::vector<uint16_t>* enemies = LiveEnemySlots(pos.side);
+    if (reach >= 1) {
+        const uint64_t span = 2 * static_cast<uint64_t>(reach) - 1;
+        const int64_t bx = int64_t{reach} - 1 - pos.x, by = int64_t{reach} - 1 - pos.y;
+        ForEachListedSlot(enemies, kFlightSlots, [&](int32_t i) {
+            const FlightPos& cp = gFlightPos[i];
+            if (static_cast<uint64_t>(cp.x + bx) < span && static_cast<uint64_t>(cp.y + by) < span) weigh(i);
+            return true;
+        });
+    }
 
     int32_t total = 0;
     for (int32_t k = 0; k < count; ++k) {
@@ -233,6 +245,16 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
         if (sum > x) return gCandidates[k].flight;
     }
     return -1;
+}
+
+} // namespace
+
+int32_t ChooseAirCombatTarget(int32_t flight) {
+    if (gDaylight < 50 || !IsFlightIndex(flight)) return -1;
+    const Flight& f = gFlight[flight];
+    const FlightPos& pos = gFlightPos[flight];
+    if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
+    return ChooseDayCombatTarget(flight);
 }
 
 int32_t CalcFlightBestSkill(int32_t flight) {

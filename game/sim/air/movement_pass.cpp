@@ -128,19 +128,12 @@ void MoveAll() {
     PopDStack();
 }
 
-void StepFlight(int32_t flight, uint8_t followers) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// One step along the leg, out of line from StepFlight's tests that most flights of a pass fail.
+[[gnu::noinline]] void StepAlongLeg(int32_t flight) {
     Flight& f = gFlight[flight];
     FlightPos& pos = gFlightPos[flight];
-    if (pos.x < 0) return;
-    if (followers != 0) {
-        if (f.moveMode != 2) return;
-        SetCourse(flight);
-    } else if (f.moveMode == 2) {
-        return;
-    }
-    if (f.movePoints < f.stepCost || AtLegEnd(flight)) return;
-
     f.movePoints -= f.stepCost;
     const int32_t n = LinePointCount(f.legStartX, f.legStartY, f.legEndX, f.legEndY);
     gFlightHeading[flight].heading = LegHeading(flight, f);
@@ -159,6 +152,22 @@ void StepFlight(int32_t flight, uint8_t followers) {
         MoveLeadCompanions(flight);
     }
     if (f.movePoints >= f.stepCost && !AtLegEnd(flight)) gPassMoved = 1;
+}
+
+} // namespace
+
+void StepFlight(int32_t flight, uint8_t followers) {
+    if (!IsFlightIndex(flight)) return;
+    Flight& f = gFlight[flight];
+    if (gFlightPos[flight].x < 0) return;
+    if (followers != 0) {
+        if (f.moveMode != 2) return;
+        SetCourse(flight);
+    } else if (f.moveMode == 2) {
+        return;
+    }
+    if (f.movePoints < f.stepCost || AtLegEnd(flight)) return;
+    StepAlongLeg(flight);
 }
 
 void MoveLeadCompanions(int32_t flight) {

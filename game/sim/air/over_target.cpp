@@ -401,19 +401,16 @@ void SetWrongTarget(int32_t raid) {
     PopDStack();
 }
 
-void OverTargetCheck(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// The checks of a raid flight at its target point; most flights OverTargetCheck is asked about are
+// elsewhere.
+[[gnu::noinline]] void OverTarget(int32_t flight) {
     Flight& f = gFlight[flight];
     const uint16_t m = f.missionType;
-    if (m == MISSION_HIGH_ESCORT || m == MISSION_INTERCEPT || m == MISSION_PATROL || m == MISSION_RETURNING ||
-        gFlightPos[flight].side == 1 || f.planeCount < 1 || !IsActiveRaid(f.raid))
-        return;
     const int32_t raid = f.raid;
     Raid& r = gRaid[raid];
-    if (!IsLocationIndex(r.primaryTarget)) return;
-    const FlightPos& pos = gFlightPos[flight];
     const bool day = r.night == 0;
-    if (day ? (pos.x != r.targetX || pos.y != r.targetY) : (pos.x != f.targetX || pos.y != f.targetY)) return;
 
     const int32_t skill = CalcFlightBestSkill(flight);
     const int32_t cover = EffectiveCover(flight);
@@ -451,10 +448,29 @@ void OverTargetCheck(int32_t flight) {
     if (day) f.movePoints = 0;
 }
 
-void CheckStraffTarget(int32_t flight) {
-    if (flight < 1 || flight >= kFlightSlots) return;
+} // namespace
+
+void OverTargetCheck(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
     Flight& f = gFlight[flight];
-    if (gFlightPos[flight].side != 0 || f.planeCount < 1 || !IsActiveRaid(f.raid)) return;
+    const uint16_t m = f.missionType;
+    if (m == MISSION_HIGH_ESCORT || m == MISSION_INTERCEPT || m == MISSION_PATROL || m == MISSION_RETURNING ||
+        gFlightPos[flight].side == 1 || f.planeCount < 1 || !IsActiveRaid(f.raid))
+        return;
+    const Raid& r = gRaid[f.raid];
+    if (!IsLocationIndex(r.primaryTarget)) return;
+    const FlightPos& pos = gFlightPos[flight];
+    if (r.night == 0 ? (pos.x != r.targetX || pos.y != r.targetY)
+                     : (pos.x != f.targetX || pos.y != f.targetY))
+        return;
+    OverTarget(flight);
+}
+
+namespace {
+
+// The strafing checks of an attacker raid flight, kept apart from CheckStraffTarget's first test.
+[[gnu::noinline]] void StraffTarget(int32_t flight) {
+    Flight& f = gFlight[flight];
     const uint16_t cls = ClassOf(flight);
     if (cls > 2) return;
     const Raid& r = gRaid[f.raid];
@@ -463,8 +479,10 @@ void CheckStraffTarget(int32_t flight) {
     const uint16_t m = f.missionType;
     const bool intruder = m == MISSION_NIGHT_INTRUDER;
     if (!intruder && !((m == MISSION_SWEEP || m == MISSION_CLOSE_ESCORT) && f.taskDone != 0)) return;
-    const int32_t cover = EffectiveCover(flight);
-    if (Random(100) > gDaylight || Random(100) < cover) return;
+    // The cover is read only when the daylight draw lets the run go on: it draws nothing.
+    if (Random(100) > gDaylight) return;
+    const int32_t seen = Random(100);
+    if (seen < EffectiveCover(flight)) return;
 
     const int32_t sx = gFlightPos[flight].x, sy = gFlightPos[flight].y;
     const int32_t n = LocationBound();
@@ -501,15 +519,26 @@ void CheckStraffTarget(int32_t flight) {
     }
 }
 
-void CheckTargetOfOpportunity(int32_t flight) {
+} // namespace
+
+void CheckStraffTarget(int32_t flight) {
     if (flight < 1 || flight >= kFlightSlots) return;
     Flight& f = gFlight[flight];
-    if (f.planeCount < 1) return;
-    const bool recon = ClassOf(flight) == kReconClass && f.taskDone != 0 && EmptySightSlot(f) >= 0;
-    if (!recon && (f.missionType != MISSION_BOMBING_OPPORTUNITY || !IsActiveRaid(f.raid))) return;
-    const int32_t cover = EffectiveCover(flight);
+    if (gFlightPos[flight].side != 0 || f.planeCount < 1 || !IsActiveRaid(f.raid)) return;
+    StraffTarget(flight);
+}
+
+namespace {
+
+// The search of a recon flight or a raid flight free to bomb what it finds, kept apart from
+// CheckTargetOfOpportunity's first tests.
+[[gnu::noinline]] void TargetOfOpportunity(int32_t flight, bool recon) {
+    Flight& f = gFlight[flight];
     const int32_t morale = IsGroupIndex(f.group) ? gGroup[f.group].morale : 0;
-    if (Random(100) > morale || Random(100) > gDaylight || Random(50) < cover) return;
+    // The cover is read only when the morale and daylight draws let the search go on: it draws nothing.
+    if (Random(100) > morale || Random(100) > gDaylight) return;
+    const int32_t seen = Random(50);
+    if (seen < EffectiveCover(flight)) return;
 
     Raid* r = IsActiveRaid(f.raid) ? &gRaid[f.raid] : nullptr;
     const int32_t n = LocationBound();
@@ -556,12 +585,23 @@ void CheckTargetOfOpportunity(int32_t flight) {
     }
 }
 
-void CheckInterceptTarget(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+} // namespace
+
+void CheckTargetOfOpportunity(int32_t flight) {
+    if (flight < 1 || flight >= kFlightSlots) return;
     Flight& f = gFlight[flight];
-    if (gFlightPos[flight].side != 1 || f.missionType != MISSION_INTERCEPT || f.planeCount < 1 ||
-        f.planeType < 1)
-        return;
+    if (f.planeCount < 1) return;
+    const bool recon = ClassOf(flight) == kReconClass && f.taskDone != 0 && EmptySightSlot(f) >= 0;
+    if (!recon && (f.missionType != MISSION_BOMBING_OPPORTUNITY || !IsActiveRaid(f.raid))) return;
+    TargetOfOpportunity(flight, recon);
+}
+
+namespace {
+
+// Kept apart from the test of CheckInterceptTarget: most flights it is asked about are no
+// interceptors, and the test alone is cheap to enter and leave.
+[[gnu::noinline]] void InterceptorChecks(int32_t flight) {
+    Flight& f = gFlight[flight];
     const int32_t e = f.leader;
     bool breakOff = !IsFlightIndex(e) || gFlightPos[e].x < 2 || gFlightPos[e].y < 2;
     if (!breakOff) {
@@ -607,6 +647,17 @@ void CheckInterceptTarget(int32_t flight) {
     f.missionType = MISSION_PATROL;
     f.stepCost = kFeetPerCell;
     LayPatrolSquare(flight, 2);
+}
+
+} // namespace
+
+void CheckInterceptTarget(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (gFlightPos[flight].side != 1 || f.missionType != MISSION_INTERCEPT || f.planeCount < 1 ||
+        f.planeType < 1)
+        return;
+    InterceptorChecks(flight);
 }
 
 void ReturnAndInterceptChecks() {

@@ -305,31 +305,27 @@ int32_t SplitStreamFlight(int32_t flight) {
 
 // Both are asked at every step of every flight: the flight's own fields,
 // which rule out most, are tested before the raid's.
-void StreamIntruders(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+namespace {
+
+// The streams and the spread below go on out of line from the tests of the flight itself that rule
+// out most flights at every step.
+[[gnu::noinline]] void StreamIntruderFlight(int32_t flight) {
     const Flight& f = gFlight[flight];
-    if (f.missionType != MISSION_NIGHT_INTRUDER && f.missionType != MISSION_ELECTRONIC_WARFARE) return;
-    if (f.planeCount < 2 || !StreamGates(flight)) return;
+    if (!StreamGates(flight)) return;
     StreamOut(flight, FeetTravelled(200, f.planeCount > 11 ? 3 : 6), 1);
 }
 
-void StreamPathfinders(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+[[gnu::noinline]] void StreamBomberFlight(int32_t flight, bool heavyBomber) {
     const Flight& f = gFlight[flight];
-    const bool heavyBomber = SplitsInThrees(f.planeType) && f.missionType == MISSION_BOMBING;
-    if ((!heavyBomber && f.missionType != MISSION_PATHFINDER) || f.planeCount < 5 || !StreamGates(flight))
-        return;
+    if (!StreamGates(flight)) return;
     const bool pathfinder =
         f.missionType == MISSION_PATHFINDER && gRaid[f.raid].planesLaunched <= f.planeCount;
     if (!heavyBomber && !pathfinder) return;
     StreamOut(flight, FeetTravelled(200, 2), 4);
 }
 
-void SpreadFlight(int32_t flight) {
-    if (!IsFlightIndex(flight)) return;
+[[gnu::noinline]] void SpreadInterceptors(int32_t flight) {
     const Flight& f = gFlight[flight];
-    // The flight's own tests first: they rule out most flights at every step.
-    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
     if (!IsFlightIndex(f.leader)) return;
     const int32_t raid = gFlight[f.leader].raid;
     const bool nightRaid = IsRaidIndex(raid) && gRaid[raid].night == 1;
@@ -349,4 +345,30 @@ void SpreadFlight(int32_t flight) {
         if (best < 0) return;
         DetachInterceptors(flight, best);
     }
+}
+
+} // namespace
+
+void StreamIntruders(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    if (f.missionType != MISSION_NIGHT_INTRUDER && f.missionType != MISSION_ELECTRONIC_WARFARE) return;
+    if (f.planeCount < 2) return;
+    StreamIntruderFlight(flight);
+}
+
+void StreamPathfinders(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    const bool heavyBomber = SplitsInThrees(f.planeType) && f.missionType == MISSION_BOMBING;
+    if ((!heavyBomber && f.missionType != MISSION_PATHFINDER) || f.planeCount < 5) return;
+    StreamBomberFlight(flight, heavyBomber);
+}
+
+void SpreadFlight(int32_t flight) {
+    if (!IsFlightIndex(flight)) return;
+    const Flight& f = gFlight[flight];
+    // The flight's own tests first: they rule out most flights at every step.
+    if (gFlightPos[flight].side != 1 || f.moveMode != 2 || gDaylight > 50 || f.planeCount < 4) return;
+    SpreadInterceptors(flight);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "game/data/game_random.h"
 #include "record_fixture.h"
@@ -55,6 +56,26 @@ TEST_F(MapGeometryTest, WeatherZonesTakeTheFirstRectangleAndOnlyOnThe43Data) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetWeatherZone(c.x, c.y), c.zone) << c.x << "," << c.y;
+    // Every edge and its neighbours, within the map's coordinates and far beyond them, against the
+    // first of the rectangles holding the point.
+    struct Rect {
+        int32_t x0, y0, x1, y1;
+    } zones[] = {{1, 1, 500, 600},    {500, 1, 1100, 490},    {1100, 1, 1900, 450},
+                 {1, 600, 500, 1800}, {500, 490, 1100, 1800}, {1100, 450, 1900, 1800}};
+    auto firstHolding = [&](int32_t x, int32_t y) {
+        for (int32_t z = 0; z < 6; ++z)
+            if (x >= zones[z].x0 && x <= zones[z].x1 && y >= zones[z].y0 && y <= zones[z].y1) return z;
+        return 6;
+    };
+    std::vector<int32_t> xs = {-70000, -1, 2047, 2048, 5000, 70000}, ys = xs;
+    for (const Rect& r : zones)
+        for (int32_t d = -1; d <= 1; ++d) {
+            xs.insert(xs.end(), {r.x0 + d, r.x1 + d});
+            ys.insert(ys.end(), {r.y0 + d, r.y1 + d});
+        }
+    for (const int32_t x : xs)
+        for (const int32_t y : ys)
+            ASSERT_EQ(GetWeatherZone(x, y), firstHolding(x, y)) << x << "," << y;
 }
 
 TEST_F(MapGeometryTest, RouteLengthRunsTheWholeRouteAndEndsAtTheShuttlePoint) {
@@ -343,6 +364,33 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GridOrIndex, AirspaceChangesTest, ::testing::Bool());
+
+TEST_F(MapGeometryTest, AirspaceGridKeptBetweenScopesFollowsFieldsMovedMeanwhile) {
+    // Fields of both sides close together, so that a field moved a few blocks decides many points.
+    for (int32_t i = 1; i <= 60; ++i)
+        Place(i, i % 4 == 0 ? LOC_SECONDARY_AIRFIELD : LOC_PRIMARY_AIRFIELD, static_cast<int16_t>(i % 2),
+              static_cast<int16_t>(200 + (i * 29) % 300), static_cast<int16_t>(200 + (i * 41) % 300));
+    RebuildLocationIndex();
+    auto expectSameEverywhere = [](const char* step) {
+        const AirspaceScope scope;
+        for (int32_t y = 60; y < 640; y += 9)
+            for (int32_t x = 60; x < 640; x += 11)
+                ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
+                    << step << " " << x << "," << y;
+    };
+    expectSameEverywhere("first scope");
+    // Moved along y only (the x order holds) with the layout stamp left as it was, between two scopes.
+    for (const auto& [i, y] : {std::pair{7, 560}, {8, 90}, {21, 330}}) {
+        gLocation[i].y = static_cast<int16_t>(y);
+        gLocationPos[i].y = static_cast<int16_t>(y);
+    }
+    expectSameEverywhere("moved");
+    // Shown away from where it lies, again with no stamp change.
+    gLocationPos[30].y = static_cast<int16_t>(gLocation[30].y + 70);
+    expectSameEverywhere("shown elsewhere");
+    gLocationPos[30].y = gLocation[30].y;
+    expectSameEverywhere("shown back");
+}
 
 TEST_F(MapGeometryTest, From43FixedRegionsAnswerFirst) {
     gYear = 43;

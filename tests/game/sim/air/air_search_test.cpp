@@ -53,6 +53,25 @@ TEST_F(AirSearchTest, IdentifiedOrDistantFlightsAreNotFound) {
     EXPECT_EQ(far.detection, 0);
 }
 
+TEST_F(AirSearchTest, SearchReachesFiveCellsEachWayAndNoFurther) {
+    struct Case {
+        int32_t dx, dy;
+        bool found;
+    } cases[] = {
+        {5, 0, true},   {-5, 0, true}, {0, 5, true},   {0, -5, true}, {3, -4, true},
+        {-6, 0, false}, {6, 0, false}, {0, -6, false}, {0, 6, false}, {-5, 6, false},
+    };
+    for (const Case& c : cases) {
+        Flight& f = Fly(201, kBombers, 100 + c.dx, 100 + c.dy, 0, 1);
+        f.planeCount = 50;
+        f.detection = 0;
+        Patrol(100, 100);
+        for (int32_t k = 0; k < 300 && f.detection == 0; ++k)
+            AirSearchUnit(201);
+        EXPECT_EQ(f.detection != 0, c.found) << c.dx << "," << c.dy;
+    }
+}
+
 TEST_F(AirSearchTest, EmittingSetIsHeardByEveryRadarThatChecksIt) {
     gDaylight = 0;
     Dev(kSet, DEV_AIRCRAFT_RADAR, 50, 0); // a set that never finds anything itself

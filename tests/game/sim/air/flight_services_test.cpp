@@ -3,6 +3,7 @@
 
 #include "air_fixture.h"
 #include "game/data/game_random.h"
+#include "game/sim/air/attrition.h"
 
 namespace {
 
@@ -80,6 +81,30 @@ TEST_F(ServiceTest, RelinkInsideTheMinuteFollowsPlanesThatChangedFlight) {
     std::erase(joined, a[1]);
     EXPECT_EQ(Chain(201), joined);
     EXPECT_EQ(gFlight[201].planeCount, 2);
+}
+
+// The minute's lists are built by one pass over the plane keys that skips runs of planes in no flight:
+// planes at the edges of those runs and just below the table's top are all found.
+TEST_F(ServiceTest, FlightPlaneListsHoldEveryPlaneAScanFinds) {
+    Fly(201, 1, 100, 100, 0, 2);
+    Fly(202, 1, 100, 100, 0, 1);
+    Fly(203, 1, 100, 100, 0, 45);
+    for (uint32_t i = 30; i < 38; ++i) // a run of eight in no flight
+        gPlane[i].flight = 0;
+    const uint32_t top = PlaneTableTop();
+    ASSERT_GT(top, 40u);
+    for (const uint32_t i : {1u, 7u, 8u, 9u, 16u, 29u, 38u, top - 9, top - 8, top - 2, top - 1})
+        gPlane[i].flight = static_cast<uint16_t>(i % 2 == 0 ? 201 : 202);
+    ForgetPlaneTableTops();
+    ASSERT_EQ(PlaneTableTop(), top);
+    const FlightPlaneScope scope;
+    for (const int32_t flight : {201, 202, 203}) {
+        std::vector<uint32_t> scanned;
+        for (uint32_t i = 1; i < top; ++i)
+            if (gPlane[i].flight == flight) scanned.push_back(i);
+        ASSERT_NE(FlightPlaneList(flight), nullptr);
+        EXPECT_EQ(*FlightPlaneList(flight), scanned) << flight;
+    }
 }
 
 // The table-order walk of a flight's planes meets what a scan of the table from slot 0 meets, in and
@@ -311,6 +336,35 @@ TEST_F(CombatCheckTest, FarFlightsAreOutOfReach) {
     Enemy(1, 7, 15000); // reach is at most (350 - 0) / 60 + 1 = 6
     EXPECT_EQ(ChooseAirCombatTarget(201), -1);
     EXPECT_EQ(gFlight[1].detection, 0);
+}
+
+TEST_F(CombatCheckTest, ReachIsASquareOpenAtItsEdgeOnEverySide) {
+    // The reach is drawn on each call: worked out from a twin of the generator, then an enemy put
+    // just inside or on the edge of the square, on each side and at the corners.
+    struct Case {
+        double dx, dy; // in reach units: -1 is -reach, 0.5 is reach - 1, -0.5 is -(reach - 1)
+        bool inReach;
+    } cases[] = {
+        {0.5, 0, true},  {-0.5, 0, true},   {1, 0, false},  {-1, 0, false},    {0, 0.5, true},
+        {0, -0.5, true}, {0, 1, false},     {0, -1, false}, {0.5, -0.5, true}, {-1, 0.5, false},
+        {0.5, 1, false}, {-0.5, 0.5, true}, {0, 0, true},
+    };
+    auto offset = [](double units, int32_t reach) {
+        return units == 0 ? 0 : units == 1 ? reach : units == -1 ? -reach : units > 0 ? reach - 1 : 1 - reach;
+    };
+    for (const Case& c : cases) {
+        RandomGenerator twin;
+        CloneGameRandom(twin);
+        const int32_t reach =
+            (gPlaneType[2].speed - static_cast<int32_t>(twin.RandomBelow(120))) / 60 + TickStepFactor();
+        ASSERT_GT(reach, 1);
+        Flight& e = Enemy(1, offset(c.dx, reach), 15000);
+        gFlightPos[1].y = 200 + offset(c.dy, reach);
+        e.detection = 0;
+        EXPECT_EQ(ChooseAirCombatTarget(201), c.inReach ? 1 : -1)
+            << c.dx << "," << c.dy << " reach " << reach;
+        EXPECT_EQ(e.detection, c.inReach ? 2 : 0) << c.dx << "," << c.dy;
+    }
 }
 
 TEST_F(CombatCheckTest, DoctrineTwoLeavesFormationsAboveAlone) {
