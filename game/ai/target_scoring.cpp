@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "game/ai/ai_common.h"
 #include "game/ai/planning_handover.h"
@@ -34,11 +35,6 @@ constexpr Rect kRegions40[4] = {
     {1, 540, 230, 660}, {231, 540, 400, 660}, {1, 451, 400, 539}, {1, 1, 379, 450}};
 constexpr Rect kRegions43[6] = {{1, 175, 550, 800},  {550, 1, 1000, 550},    {1000, 1, 1900, 450},
                                 {1, 800, 550, 1700}, {550, 490, 1100, 1700}, {1100, 450, 1900, 1700}};
-
-// A defender's place in use that no raid of the day has taken yet.
-bool OpenDefenderPlace(const Location& l) {
-    return l.type >= 0 && l.type < kLocationTypeCount && l.side == 1 && !l.targeted;
-}
 
 bool IsStrategicType(int32_t type) {
     return type == 0 || type == 7 || (type >= 9 && type <= 22) || type == 25 || type == 26;
@@ -97,10 +93,12 @@ class AirfieldRange {
 
     void Gather() {
         gathered_ = true;
-        for (int32_t i = 0; i < kLocationSlots; ++i) {
-            const Location& a = gLocation[i];
-            if (IsAirfieldLocationType(a.type) && a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y))
-                fields_.push_back({a.x, a.y});
+        // The order fields are met in is lost to the sort by x.
+        for (const int32_t type : {LOC_PRIMARY_AIRFIELD, LOC_SECONDARY_AIRFIELD}) {
+            for (const uint16_t i : SlotsOfType(type)) {
+                const Location& a = gLocation[i];
+                if (a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y)) fields_.push_back({a.x, a.y});
+            }
         }
         std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
         plain_ = !fields_.empty() && std::all_of(fields_.begin(), fields_.end(),
@@ -290,9 +288,12 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    for (int32_t i = 0, end = LocationsInUse(); i < end; ++i) {
+    // Open places: the defender's that no raid of the day has taken yet.
+    const int32_t end = LocationsInUse();
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= end) break;
         const Location& l = gLocation[i];
-        if (!OpenDefenderPlace(l)) continue;
+        if (l.targeted) continue;
         const int32_t reported = cls == 6 ? l.reportedRailDamage : l.reportedDamage;
         if (reported >= limit && (hq || !DamageOverstated(l))) continue;
         if (!TypeAllowed40(l, cls, kind, hq)) continue;
@@ -513,10 +514,11 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    for (int32_t i = 0, end = LocationsInUse(); i < end; ++i) {
+    const int32_t end = LocationsInUse();
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= end) break;
         const Location& l = gLocation[i];
-        if (!OpenDefenderPlace(l) || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y))
-            continue;
+        if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
         if (!PassesFilters43(l, i, q)) continue;
         const int64_t w = Weight43(l, i, q);
         if (w <= 0) continue;

@@ -73,6 +73,44 @@ template <typename Keep> int16_t NearestIndexedDefender(int32_t x, int32_t y, in
 
 } // namespace
 
+namespace {
+
+struct PlaceSlotLists {
+    uint32_t stamp = 0;
+    std::vector<uint16_t> ofType[kLocationTypeCount];
+    std::vector<uint16_t> defender;
+};
+
+// One scan fills every list.
+const PlaceSlotLists& CurrentPlaceSlotLists() {
+    static PlaceSlotLists lists;
+    if (lists.stamp != LocationLayoutStamp()) {
+        lists.stamp = LocationLayoutStamp();
+        for (std::vector<uint16_t>& v : lists.ofType)
+            v.clear();
+        lists.defender.clear();
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& l = gLocation[i];
+            if (l.type < 0 || l.type >= kLocationTypeCount) continue;
+            lists.ofType[l.type].push_back(static_cast<uint16_t>(i));
+            if (l.side == 1) lists.defender.push_back(static_cast<uint16_t>(i));
+        }
+    }
+    return lists;
+}
+
+} // namespace
+
+const std::vector<uint16_t>& SlotsOfType(int32_t type) {
+    static const std::vector<uint16_t> none;
+    if (type < 0 || type >= kLocationTypeCount) return none;
+    return CurrentPlaceSlotLists().ofType[type];
+}
+
+const std::vector<uint16_t>& DefenderPlaceSlots() {
+    return CurrentPlaceSlotLists().defender;
+}
+
 void ForgetLocationLayout() {
     if (++gLayoutStamp == 0) gLayoutStamp = 1;
 }
@@ -263,9 +301,20 @@ bool IndexListsEveryPlace(uint32_t n) {
     return true;
 }
 
-bool IndexInOrder() {
-    for (uint32_t k = 1; k < gLocationByXCount; ++k)
-        if (!IndexedBefore(gLocationByX[k - 1], gLocationByX[k])) return false;
+// Whether the index holds n entries below n in strict order: the order is a
+// total one, so no entry repeats and each place below n is listed once.
+bool IndexWholeAndInOrder(uint32_t n) {
+    if (gLocationByXCount != n) return false;
+    uint32_t prev = kLocationSlots;
+    int32_t prevX = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= n) return false;
+        const int32_t x = gLocation[i].x;
+        // IndexedBefore(prev, i), with the previous x read once.
+        if (k > 0 && (prevX > x || (prevX == x && prev <= i))) return false;
+        prev = i, prevX = x;
+    }
     return true;
 }
 
@@ -274,10 +323,11 @@ bool IndexInOrder() {
 void RebuildLocationIndex() {
     const uint32_t n =
         gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
+    // Nothing moved since the last rebuild: one pass shows it.
+    if (IndexWholeAndInOrder(n)) return;
     if (IndexListsEveryPlace(n)) {
-        // Most rebuilds find nothing moved, or a place or two: the order is
-        // a total one, so mending the old order gives what a fresh sort gives.
-        if (IndexInOrder()) return;
+        // A place or two moved, most often: the order is a total one, so
+        // mending the old order gives what a fresh sort gives.
         uint64_t shifts = 0;
         const uint64_t budget = 16 * uint64_t(gLocationByXCount);
         for (uint32_t k = 1; k < gLocationByXCount && shifts <= budget; ++k) {

@@ -193,6 +193,12 @@ class LayoutSlotList {
     std::vector<uint16_t> slots_;
     uint32_t stamp_ = 0;
 };
+// The slots of the places of one type (none for a type out of the table),
+// and of the defender's places of every type in the table; ascending, kept
+// until the layout changes. Only type and side pick a slot: the callers read
+// every other field live.
+const std::vector<uint16_t>& SlotsOfType(int32_t type);
+const std::vector<uint16_t>& DefenderPlaceSlots();
 void RebuildLocationIndex();
 void InsertLocationIndex(int32_t location);
 void CountBasedGroups();
