@@ -1,6 +1,7 @@
 #include "game/data/locations.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -305,15 +306,15 @@ bool IndexListsEveryPlace(uint32_t n) {
 // total one, so no entry repeats and each place below n is listed once.
 bool IndexWholeAndInOrder(uint32_t n) {
     if (gLocationByXCount != n) return false;
-    uint32_t prev = kLocationSlots;
-    int32_t prevX = 0;
+    // The order as one rising key: x, then the later slot first.
+    static_assert(kLocationSlots <= 0x10000);
+    int64_t prev = INT64_MIN;
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t i = gLocationByX[k];
         if (i >= n) return false;
-        const int32_t x = gLocation[i].x;
-        // IndexedBefore(prev, i), with the previous x read once.
-        if (k > 0 && (prevX > x || (prevX == x && prev <= i))) return false;
-        prev = i, prevX = x;
+        const int64_t key = int64_t{gLocation[i].x} * 0x10000 + (0xFFFF - i);
+        if (key <= prev) return false;
+        prev = key;
     }
     return true;
 }
