@@ -120,12 +120,6 @@ uint32_t LocationLayoutStamp() {
     return gLayoutStamp;
 }
 
-bool InMapBounds(int32_t x, int32_t y) {
-    if (x < 0 || y < 0) return false;
-    if (gMapBounds.right < 1) return true;
-    return x >= gMapBounds.left && x < gMapBounds.right && y >= gMapBounds.top && y < gMapBounds.bottom;
-}
-
 int32_t FindLocationByX(int32_t x) {
     int32_t lo = 0, hi = LocationIndexCount();
     while (lo < hi) {
@@ -197,16 +191,9 @@ int16_t GetLocationCommand(int32_t location) {
     return static_cast<int16_t>(location);
 }
 
-bool IsTargetOfType(int32_t location, int32_t targetType) {
-    if (targetType < 0) return true;
-    if (!IsLocationIndex(location)) return false;
+bool InTargetRegion(int32_t location, int32_t targetType) {
     const Location& l = gLocation[location];
     const LocationPos& p = gLocationPos[location];
-    // A negative delay reads as a long one.
-    if (static_cast<uint16_t>(l.delay) > 90) return false;
-    if (l.delay >= 1 && l.type == LOC_AA_SITE) return false;
-    if (l.type == targetType) return true;
-    if (l.type == LOC_AREA && l.capacity > 1 && targetType == LOC_RAILYARD) return true;
     const bool regionKind = l.type == LOC_AREA || l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_RADAR ||
                             l.type == LOC_OIL_STORAGE || l.type == LOC_PORT || l.type == LOC_V_SITE ||
                             l.type == LOC_TROOPS;

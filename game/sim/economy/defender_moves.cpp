@@ -1,7 +1,6 @@
 #include "game/sim/economy/defender_moves.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -68,8 +67,8 @@ class ScopedNearestMemo {
 };
 
 // The distance of a least sum of squares, kNone at most.
-int32_t RoundedRoot(uint64_t least) {
-    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(least)) + 0.5);
+int32_t RoundedRoot(uint32_t least) {
+    const int32_t d = RootOfSquares(least);
     return d < kNone ? d : kNone;
 }
 
@@ -86,9 +85,7 @@ int32_t ScanNearestOfSide(int32_t place, int32_t side) {
         const Location& l = gLocation[i];
         if (l.x >= p.x + 750) break;
         if (l.side != side || l.x < 1 || l.y < 1) continue;
-        const uint32_t dx = static_cast<uint32_t>(l.x) - static_cast<uint32_t>(p.x);
-        const uint32_t dy = static_cast<uint32_t>(l.y) - static_cast<uint32_t>(p.y);
-        const uint32_t sum = dx * dx + dy * dy;
+        const uint32_t sum = SumOfSquares(p.x, p.y, l.x, l.y);
         if (!found || sum < least) least = sum;
         found = true;
     }
@@ -370,19 +367,16 @@ int32_t SidePlaceDistances::Nearest(int32_t place, int32_t side) const {
     const auto lo = std::lower_bound(v.begin(), v.end(), p.x - 750, byX);
     const auto hi = std::lower_bound(lo, v.end(), p.x + 750, byX);
     const auto mid = std::lower_bound(lo, hi, p.x, byX);
+    // Within the window the sums of squares of places on the map cannot wrap.
     bool found = false;
-    uint64_t least = 0;
+    uint32_t least = 0;
     auto visit = [&](const Point& q) {
-        const int64_t dx = q.x - p.x, dy = q.y - p.y;
-        const uint64_t sum = static_cast<uint64_t>(dx * dx + dy * dy);
+        const uint32_t sum = SumOfSquares(p.x, p.y, q.x, q.y);
         if (!found || sum < least) least = sum;
         found = true;
     };
     // Past a place whose x alone is as far as the best, no place is nearer.
-    auto beyond = [&](const Point& q) {
-        const int64_t dx = q.x - p.x;
-        return found && static_cast<uint64_t>(dx * dx) >= least;
-    };
+    auto beyond = [&](const Point& q) { return found && SumOfSquares(p.x, 0, q.x, 0) >= least; };
     for (auto q = mid; q != hi && !beyond(*q); ++q)
         visit(*q);
     for (auto q = mid; q != lo && !beyond(*(q - 1)); --q)
