@@ -303,70 +303,36 @@ struct RecalcInputs {
     }
 };
 
-void GatherGlobals(std::vector<int32_t>& globals) {
-    globals.clear();
-    globals.push_back(gScenarioId);
-    globals.push_back(gYear);
-    for (int32_t t = 0; t < kTargetTypes; ++t) {
-        globals.push_back(gTargetTypeReference[t]);
-        globals.push_back(gTargetTypeValue[t]);
-        globals.push_back(gTargetTypeValueReported[t]);
-    }
-}
-
-void ReadPlace(int32_t i, PlaceInputs& out) {
-    const Location& l = gLocation[i];
-    const LocationPos& p = gLocationPos[i];
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&l);
-    std::memcpy(out.place, bytes + offsetof(Location, side), kPlaceSpan);
-    std::memcpy(out.damage, bytes + offsetof(Location, size), kDamageSpan);
-    std::memcpy(out.rail, bytes + offsetof(Location, delay), kRailSpan);
-    out.aaGuns = l.aaGuns;
-    std::memcpy(out.value, bytes + offsetof(Location, value), kValueSpan);
-    out.posX = p.x;
-    out.posY = p.y;
-}
-
-// The equipment a troop place's strength is worked out from, twelve words.
-template <typename Take> void ReadTroops(const Location& l, Take take) {
-    for (int32_t s = 0; s < 4; ++s)
-        take(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
-    for (int32_t s = 0; s < 8; ++s)
-        take(l.deviceSlot[s] << 8 | l.deviceCount[s]);
-}
-
 void GatherRecalcInputs(const TargetCandidates& candidates, RecalcInputs& in) {
-    GatherGlobals(in.globals);
+    in.globals.clear();
+    in.globals.push_back(gScenarioId);
+    in.globals.push_back(gYear);
+    for (int32_t t = 0; t < kTargetTypes; ++t) {
+        in.globals.push_back(gTargetTypeReference[t]);
+        in.globals.push_back(gTargetTypeValue[t]);
+        in.globals.push_back(gTargetTypeValueReported[t]);
+    }
     in.places.resize(candidates.read.size());
     in.troops.clear();
     PlaceInputs* out = in.places.data();
     for (const int32_t i : candidates.read) {
-        ReadPlace(i, *out++);
-        if (gLocation[i].type == LOC_TROOPS) ReadTroops(gLocation[i], [&](int32_t v) { in.troops.push_back(v); });
+        const Location& l = gLocation[i];
+        const LocationPos& p = gLocationPos[i];
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&l);
+        std::memcpy(out->place, bytes + offsetof(Location, side), kPlaceSpan);
+        std::memcpy(out->damage, bytes + offsetof(Location, size), kDamageSpan);
+        std::memcpy(out->rail, bytes + offsetof(Location, delay), kRailSpan);
+        out->aaGuns = l.aaGuns;
+        std::memcpy(out->value, bytes + offsetof(Location, value), kValueSpan);
+        out->posX = p.x;
+        out->posY = p.y;
+        ++out;
+        if (l.type != LOC_TROOPS) continue;
+        for (int32_t s = 0; s < 4; ++s)
+            in.troops.push_back(IsDeviceIndex(l.deviceSlot[s]) ? gDevice[l.deviceSlot[s]].effectiveness : -1);
+        for (int32_t s = 0; s < 8; ++s)
+            in.troops.push_back(l.deviceSlot[s] << 8 | l.deviceCount[s]);
     }
-}
-
-// Whether gathering the inputs now would give in: read against it in place,
-// to the first difference.
-bool InputsStillAre(const TargetCandidates& candidates, const RecalcInputs& in) {
-    static std::vector<int32_t> globals;
-    GatherGlobals(globals);
-    if (globals != in.globals || candidates.read.size() != in.places.size()) return false;
-    const PlaceInputs* was = in.places.data();
-    size_t troop = 0;
-    bool same = true;
-    for (const int32_t i : candidates.read) {
-        PlaceInputs now;
-        ReadPlace(i, now);
-        if (std::memcmp(&now, was++, sizeof now) != 0) return false;
-        if (gLocation[i].type != LOC_TROOPS) continue;
-        ReadTroops(gLocation[i], [&](int32_t v) {
-            same = same && troop < in.troops.size() && in.troops[troop] == v;
-            ++troop;
-        });
-        if (!same) return false;
-    }
-    return troop == in.troops.size();
 }
 
 } // namespace
@@ -381,13 +347,13 @@ void RecalcTargetValues() {
     static bool known = false;
     static int32_t industry = 0;
     if (candidates.Refresh()) known = false;
-    if (known && InputsStillAre(candidates, settled)) {
+    GatherRecalcInputs(candidates, entry);
+    if (known && entry == settled) {
         for (const RailTrafficStep& step : traffic)
             AddRailTraffic(gLocation[step.area], step.amount);
         gIndustryValue = industry;
         return;
     }
-    GatherRecalcInputs(candidates, entry);
     traffic.clear();
     gRailTrafficLog = &traffic;
     ComputeTargetValues(candidates);
