@@ -273,37 +273,48 @@ bool IndexedBefore(uint32_t a, uint32_t b) {
     return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
 }
 
-// Whether the index lists each place below n exactly once, in any order.
-bool IndexListsEveryPlace(uint32_t n) {
-    const uint32_t count = gLocationByXCount;
-    if (count > n) return false;
-    static std::vector<uint8_t> listed;
-    listed.assign(n, 0);
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t i = gLocationByX[k];
-        if (i >= n || listed[i] || !IsLocationIndex(static_cast<int32_t>(i))) return false;
-        listed[i] = 1;
-    }
-    for (uint32_t i = 0; i < n; ++i)
-        if (!listed[i] && IsLocationIndex(static_cast<int32_t>(i))) return false;
-    return true;
+// The order as one rising key: x, then the later slot first.
+int64_t IndexKey(uint32_t i) {
+    static_assert(kLocationSlots <= 0x10000);
+    return int64_t{gLocation[i].x} * 0x10000 + (0xFFFF - i);
 }
 
-// Whether the index holds n entries below n in strict order: the order is a
-// total one, so no entry repeats and each place below n is listed once.
-bool IndexWholeAndInOrder(uint32_t n) {
-    if (gLocationByXCount != n) return false;
-    // The order as one rising key: x, then the later slot first.
-    static_assert(kLocationSlots <= 0x10000);
-    int64_t prev = INT64_MIN;
+enum class Mend { Unmoved, Mended, Broken };
+
+// Puts back in order an index that lists each place below n exactly once: a
+// place or two moved, most often. The order is a total one, so mending the
+// old order gives what a fresh sort gives. Broken when the entries are not
+// such a list (the index may be left part sorted).
+Mend MendIndex(uint32_t n) {
+    if (gLocationByXCount != n) return Mend::Broken;
+    uint64_t shifts = 0;
+    const uint64_t budget = 16 * uint64_t(n);
+    bool sortAll = false;
+    int64_t top = INT64_MIN; // the key of the last entry of the part in order
     for (uint32_t k = 0; k < n; ++k) {
-        const uint32_t i = gLocationByX[k];
-        if (i >= n) return false;
-        const int64_t key = int64_t{gLocation[i].x} * 0x10000 + (0xFFFF - i);
-        if (key <= prev) return false;
-        prev = key;
+        const uint32_t moved = gLocationByX[k];
+        if (moved >= n) return Mend::Broken;
+        const int64_t key = IndexKey(moved);
+        if (key > top) {
+            top = key;
+            continue;
+        }
+        if (key == top) return Mend::Broken; // listed twice
+        if (sortAll) continue;
+        uint32_t at = k;
+        for (; at > 0 && IndexKey(gLocationByX[at - 1]) > key; --at)
+            gLocationByX[at] = gLocationByX[at - 1];
+        if (at > 0 && IndexKey(gLocationByX[at - 1]) == key) return Mend::Broken;
+        gLocationByX[at] = moved;
+        shifts += k - at;
+        // Much out of place: a sort is quicker once every entry is checked.
+        sortAll = shifts > budget;
     }
-    return true;
+    if (!sortAll) return shifts == 0 ? Mend::Unmoved : Mend::Mended;
+    std::sort(gLocationByX, gLocationByX + n, IndexedBefore);
+    for (uint32_t k = 1; k < n; ++k)
+        if (gLocationByX[k] == gLocationByX[k - 1]) return Mend::Broken;
+    return Mend::Mended;
 }
 
 } // namespace
@@ -311,24 +322,10 @@ bool IndexWholeAndInOrder(uint32_t n) {
 void RebuildLocationIndex() {
     const uint32_t n =
         gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
-    // Nothing moved since the last rebuild: one pass shows it.
-    if (IndexWholeAndInOrder(n)) return;
-    if (IndexListsEveryPlace(n)) {
-        // A place or two moved, most often: the order is a total one, so
-        // mending the old order gives what a fresh sort gives.
-        uint64_t shifts = 0;
-        const uint64_t budget = 16 * uint64_t(gLocationByXCount);
-        for (uint32_t k = 1; k < gLocationByXCount && shifts <= budget; ++k) {
-            const uint32_t moved = gLocationByX[k];
-            uint32_t at = k;
-            for (; at > 0 && IndexedBefore(moved, gLocationByX[at - 1]); --at)
-                gLocationByX[at] = gLocationByX[at - 1];
-            gLocationByX[at] = moved;
-            shifts += k - at;
-        }
-        // Much out of place: a sort is quicker.
-        if (shifts > budget) std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
-    } else {
+    const Mend mend = MendIndex(n);
+    // Nothing moved since the last rebuild.
+    if (mend == Mend::Unmoved) return;
+    if (mend == Mend::Broken) {
         gLocationByXCount = 0;
         for (uint32_t i = 0; i < n; ++i)
             if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;

@@ -43,12 +43,14 @@ TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
         const char* name;
         std::vector<std::pair<int32_t, int32_t>> moves; // place, new x
         bool scatter;                                   // every place moves: past what mending is worth
+        bool twice = false;                             // and one entry is written over another
     } cases[] = {
         {"nothing moved", {}, false},
         {"one place to the far left", {{150, 1}}, false},
         {"one place to the far right", {{3, 5000}}, false},
         {"onto another's x: the later place first", {{40, 80}, {7, 80}}, false},
         {"every place", {}, true},
+        {"every place, and one listed twice", {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +61,7 @@ TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
             gLocation[place].x = x;
         for (int32_t i = 1; c.scatter && i < 200; ++i)
             gLocation[i].x = 2000 - 7 * i + (i % 3) * 11;
+        if (c.twice) gLocationByX[50] = gLocationByX[120];
         const uint32_t stamp = LocationLayoutStamp();
         RebuildLocationIndex();
         // Lists kept in index order are forgotten only when it changed.
