@@ -570,16 +570,16 @@ int32_t ScoreTargetsNearHq() {
     NearHqWeighting k{};
     k.primary = gHQDoctrine[hq].primaryTargetType;
     k.primaryClass = k.classOf(k.primary);
-    const int32_t n = static_cast<int32_t>(
-        gLocationCount < static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots);
+    // Both lists are of the defender's places.
+    const int32_t n = LocationsInUse();
     std::vector<int32_t> qualifying;
     int32_t hqCloud = -1;
-    for (int32_t i = 0; i < n; ++i) {
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= n) break;
         const Location& l = gLocation[i];
-        if (l.type < 0 || l.type >= kLocationTypeCount) continue;
         if (std::abs(l.x - cx) >= range || std::abs(l.y - cy) >= range) continue;
         const int32_t d = MapDistance(l.x, l.y, cx, cy);
-        if (d >= range || l.capacity < 2 || l.side != 1 || !InMapBounds(l.x, l.y)) continue;
+        if (d >= range || l.capacity < 2 || !InMapBounds(l.x, l.y)) continue;
         if (!IsStrategicType(l.type) || l.delay != 0 || l.reportedCapacity < 1 || l.reconAge > 249) continue;
         if (l.targeted || l.railDamage > 24) continue;
         if (l.type != k.primary && k.classOf(l.type) != k.primaryClass) continue;
@@ -599,10 +599,10 @@ int32_t ScoreTargetsNearHq() {
     std::vector<Neighbour> neighbours;
     if (!qualifying.empty()) {
         const bool shortCampaign = InCampaign() && gLastDay < 9;
-        for (int32_t j = 0; j < n; ++j) {
+        for (const int32_t j : DefenderPlaceSlots()) {
+            if (j >= n) break;
             const Location& o = gLocation[j];
-            if (o.type < 0 || o.type >= kLocationTypeCount || o.side != 1 || !IsStrategicType(o.type))
-                continue;
+            if (!IsStrategicType(o.type)) continue;
             const bool intact = o.type == LOC_AREA ? o.railDamage < 50 : o.damage < 50;
             if (!intact || o.reportedCapacity < 1 || o.targeted || o.capacity <= 1) continue;
             int32_t scale = 1;
