@@ -93,21 +93,27 @@ class AirfieldRange {
 
     void Gather() {
         gathered_ = true;
-        // The order fields are met in is lost to the sort by x.
         for (const int32_t type : {LOC_PRIMARY_AIRFIELD, LOC_SECONDARY_AIRFIELD}) {
             for (const uint16_t i : SlotsOfType(type)) {
                 const Location& a = gLocation[i];
                 if (a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y)) fields_.push_back({a.x, a.y});
             }
         }
-        std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+        // The same fields met in the same order as the last call's: its sort
+        // by x stands (only the order by x counts, not among equal x).
+        if (fields_ == GatheredFields()) {
+            fields_ = KeptFields();
+        } else {
+            GatheredFields() = fields_;
+            std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+            // Other fields than the last call's: every kept distance is forgotten.
+            if (fields_ != KeptFields()) {
+                KeptFields() = fields_;
+                KeptDistances().assign(kLocationSlots, Kept{});
+            }
+        }
         plain_ = !fields_.empty() && std::all_of(fields_.begin(), fields_.end(),
                                                  [](const Field& f) { return Plain(f.x) && Plain(f.y); });
-        // Other fields than the last call's: every kept distance is forgotten.
-        if (fields_ != KeptFields()) {
-            KeptFields() = fields_;
-            KeptDistances().assign(kLocationSlots, Kept{});
-        }
     }
 
     // The distance to the nearest field, out from the place's x both ways
@@ -126,6 +132,11 @@ class AirfieldRange {
         return best;
     }
 
+    // The last call's fields as met, and by x.
+    static std::vector<Field>& GatheredFields() {
+        static std::vector<Field> fields;
+        return fields;
+    }
     static std::vector<Field>& KeptFields() {
         static std::vector<Field> fields;
         return fields;
