@@ -287,11 +287,21 @@ enum class Mend { Unmoved, Mended, Broken };
 // such a list (the index may be left part sorted).
 Mend MendIndex(uint32_t n) {
     if (gLocationByXCount != n) return Mend::Broken;
+    int64_t top = INT64_MIN; // the key of the last entry of the part in order
+    uint32_t k = 0;
+    // Most often nothing moved: the run in order, on its own.
+    for (; k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= n) return Mend::Broken;
+        const int64_t key = IndexKey(i);
+        if (key <= top) break;
+        top = key;
+    }
+    if (k == n) return Mend::Unmoved;
     uint64_t shifts = 0;
     const uint64_t budget = 16 * uint64_t(n);
     bool sortAll = false;
-    int64_t top = INT64_MIN; // the key of the last entry of the part in order
-    for (uint32_t k = 0; k < n; ++k) {
+    for (; k < n; ++k) {
         const uint32_t moved = gLocationByX[k];
         if (moved >= n) return Mend::Broken;
         const int64_t key = IndexKey(moved);
@@ -310,10 +320,10 @@ Mend MendIndex(uint32_t n) {
         // Much out of place: a sort is quicker once every entry is checked.
         sortAll = shifts > budget;
     }
-    if (!sortAll) return shifts == 0 ? Mend::Unmoved : Mend::Mended;
+    if (!sortAll) return Mend::Mended;
     std::sort(gLocationByX, gLocationByX + n, IndexedBefore);
-    for (uint32_t k = 1; k < n; ++k)
-        if (gLocationByX[k] == gLocationByX[k - 1]) return Mend::Broken;
+    for (uint32_t j = 1; j < n; ++j)
+        if (gLocationByX[j] == gLocationByX[j - 1]) return Mend::Broken;
     return Mend::Mended;
 }
 
