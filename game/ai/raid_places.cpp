@@ -65,6 +65,14 @@ bool InBounds(const Location& l) {
     return InMapBounds(l.x, l.y);
 }
 
+// Whether the place is at least reach from (x, y) along an axis, where the
+// distance is at least that: while the sum of squares cannot wrap.
+bool BeyondAlongAnAxis(const Location& l, int32_t x, int32_t y, int64_t reach) {
+    constexpr int64_t kNoWrap = 46340;
+    const int64_t dx = std::abs(int64_t(l.x) - x), dy = std::abs(int64_t(l.y) - y);
+    return dx <= kNoWrap && dy <= kNoWrap && (dx >= reach || dy >= reach);
+}
+
 // The nearest of the slots (ascending) passing the test whose distance from
 // (x, y) is at least lowest and below limit; ties keep the smaller index.
 // The slots hold every place the test can pass.
@@ -72,8 +80,13 @@ template <typename Test>
 int32_t NearestPlace(const std::vector<uint16_t>& slots, int32_t x, int32_t y, int32_t lowest, int32_t limit,
                      Test passes) {
     int32_t best = kNoPlace, bestD = 0;
+    // Within the map, a place farther than the limit along either axis is
+    // past it (while the sum of squares cannot wrap); off it, the distance
+    // is the off-map one: no test is needed to leave such a place out.
+    const bool boxed = limit <= kOffMapDistance;
     for (const int32_t i : slots) {
         const Location& l = gLocation[i];
+        if (boxed && (l.x < 1 || l.y < 1 || x < 1 || y < 1 || BeyondAlongAnAxis(l, x, y, limit))) continue;
         if (!passes(l)) continue;
         const int32_t d = DistanceTo(l, x, y);
         if (d < lowest || d >= limit) continue;
@@ -129,13 +142,11 @@ int32_t FindAlternateTarget(int32_t x, int32_t y, int16_t code) {
     // at least the larger offset while the squares cannot wrap.
     if (x < 1 || y < 1) return kNoPlace;
     const int64_t reach = 4 * bound;
-    constexpr int64_t kNoWrap = 46340;
     int32_t best = kNoPlace, bestW = 0;
     for (const int32_t i : DefenderPlaceSlots()) {
         const Location& l = gLocation[i];
         if (l.x < 1 || l.y < 1) continue;
-        const int64_t dx = std::abs(int64_t(l.x) - x), dy = std::abs(int64_t(l.y) - y);
-        if (dx <= kNoWrap && dy <= kNoWrap && (dx >= reach || dy >= reach)) continue;
+        if (BeyondAlongAnAxis(l, x, y, reach)) continue;
         const int32_t t = l.type;
         if (!IsTypeCode(t)) continue;
         const int32_t cls = AlternateClass(t);
