@@ -304,9 +304,9 @@ bool MoveUnitFromHome(int32_t target) {
                            (home.capacity < RandomFrom1(5) && home.capacity < ValueShare(home.type)) ||
                            (home.type != gFlakPriorityType && RandomFrom1(100) < 5);
         if (!spare) continue;
-        for (int32_t u = 1; u < kLocationSlots; ++u) {
+        for (const int32_t u : SlotsOfType(LOC_AA_SITE)) {
             const Location& unit = gLocation[u];
-            if (unit.type != LOC_AA_SITE || unit.delay != 0 || !HasHeavyGun(unit)) continue;
+            if (u == 0 || unit.delay != 0 || !HasHeavyGun(unit)) continue;
             if (!((unit.x == home.x && unit.y == home.y) || GuardedPlace(unit) == h)) continue;
             SendUnit(u, target, 1);
             CountUnitMoving(h, -1);
@@ -322,9 +322,9 @@ bool MoveUnitFromHome(int32_t target) {
 // Search B: a unit that guards nothing, or guards a home that does not need it.
 void MoveFreeUnit(int32_t target) {
     const bool airfield = IsAirfieldLocationType(gLocation[target].type);
-    for (int32_t u = 1; u < kLocationSlots; ++u) {
+    for (const int32_t u : SlotsOfType(LOC_AA_SITE)) {
         const Location& unit = gLocation[u];
-        if (unit.type != LOC_AA_SITE || unit.delay != 0) continue;
+        if (u == 0 || unit.delay != 0) continue;
         const int32_t home = GuardedPlace(unit);
         if (home == target) continue;
         bool fits;

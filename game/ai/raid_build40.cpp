@@ -173,9 +173,6 @@ int32_t AIBuildRaid(int16_t target, int16_t kind, int16_t follow) {
         const int32_t cls = EffectiveGroupClass(grp);
         const int32_t c = BaseCommand(grp);
         const int32_t d = MapDistance(fx, fy, b.x, b.y);
-        int32_t range = GetCombatRange(t, raid.altitude);
-        if (cls == CLASS_FIGHTER) range = static_cast<int32_t>(range * 1.75);
-        if (cls == CLASS_RECON) range = static_cast<int32_t>(range * 1.1);
 
         if ((cls == CLASS_FIGHTER_BOMBER || cls == CLASS_RECON) &&
             ((b.x > 330 && fx < 300 && ty > 514) || (b.x < 250 && fx > 260 && ty > 514)))
@@ -191,6 +188,10 @@ int32_t AIBuildRaid(int16_t target, int16_t kind, int16_t follow) {
         if (b.x > 330 && fx < 260 && k != 5 && k != 6 && crossing) continue;
         if (b.x < 260 && fx > 330 && k != 5 && crossing) continue;
         if (k == 1 && cls != CLASS_RECON) continue;
+        // The range last: the tests above are cheaper and draw the same either way.
+        int32_t range = GetCombatRange(t, raid.altitude);
+        if (cls == CLASS_FIGHTER) range = static_cast<int32_t>(range * 1.75);
+        if (cls == CLASS_RECON) range = static_cast<int32_t>(range * 1.1);
         if (range <= length + 2 * d || grp.raid[0] >= 1) continue;
 
         list.push_back({g, Role40(cls), d});

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "game/ai/trace_scope.h"
 #include "game/ai/ai_common.h"
@@ -64,13 +65,28 @@ bool InBounds(const Location& l) {
     return InMapBounds(l.x, l.y);
 }
 
-// The nearest place passing the test whose distance from (x, y) is at least
-// lowest and below limit; ties keep the smaller index.
+// Whether the place is at least reach from (x, y) along an axis, where the
+// distance is at least that: while the sum of squares cannot wrap.
+bool BeyondAlongAnAxis(const Location& l, int32_t x, int32_t y, int64_t reach) {
+    constexpr int64_t kNoWrap = 46340;
+    const int64_t dx = std::abs(int64_t(l.x) - x), dy = std::abs(int64_t(l.y) - y);
+    return dx <= kNoWrap && dy <= kNoWrap && (dx >= reach || dy >= reach);
+}
+
+// The nearest of the slots (ascending) passing the test whose distance from
+// (x, y) is at least lowest and below limit; ties keep the smaller index.
+// The slots hold every place the test can pass.
 template <typename Test>
-int32_t NearestPlace(int32_t x, int32_t y, int32_t lowest, int32_t limit, Test passes) {
+int32_t NearestPlace(const std::vector<uint16_t>& slots, int32_t x, int32_t y, int32_t lowest, int32_t limit,
+                     Test passes) {
     int32_t best = kNoPlace, bestD = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    // Within the map, a place farther than the limit along either axis is
+    // past it (while the sum of squares cannot wrap); off it, the distance
+    // is the off-map one: no test is needed to leave such a place out.
+    const bool boxed = limit <= kOffMapDistance;
+    for (const int32_t i : slots) {
         const Location& l = gLocation[i];
+        if (boxed && (l.x < 1 || l.y < 1 || x < 1 || y < 1 || BeyondAlongAnAxis(l, x, y, limit))) continue;
         if (!passes(l)) continue;
         const int32_t d = DistanceTo(l, x, y);
         if (d < lowest || d >= limit) continue;
@@ -126,13 +142,11 @@ int32_t FindAlternateTarget(int32_t x, int32_t y, int16_t code) {
     // at least the larger offset while the squares cannot wrap.
     if (x < 1 || y < 1) return kNoPlace;
     const int64_t reach = 4 * bound;
-    constexpr int64_t kNoWrap = 46340;
     int32_t best = kNoPlace, bestW = 0;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    for (const int32_t i : DefenderPlaceSlots()) {
         const Location& l = gLocation[i];
         if (l.x < 1 || l.y < 1) continue;
-        const int64_t dx = std::abs(int64_t(l.x) - x), dy = std::abs(int64_t(l.y) - y);
-        if (dx <= kNoWrap && dy <= kNoWrap && (dx >= reach || dy >= reach)) continue;
+        if (BeyondAlongAnAxis(l, x, y, reach)) continue;
         const int32_t t = l.type;
         if (!IsTypeCode(t)) continue;
         const int32_t cls = AlternateClass(t);
@@ -169,7 +183,7 @@ int32_t FindNearbyTarget(int32_t x, int32_t y) {
     TraceScope trace("in FindNearbyTarget");
     const bool game43 = gYear >= 43;
     const Location* hq = CurrentCommand();
-    return NearestPlace(x, y, 1, 75, [game43, hq](const Location& l) {
+    return NearestPlace(DefenderPlaceSlots(), x, y, 1, 75, [game43, hq](const Location& l) {
         if (!IsTypeCode(l.type) || !IsDefenderPlace(l)) return false;
         const int32_t cls = kNearbyClass[l.type];
         if (cls <= 0) return false;
@@ -193,25 +207,25 @@ int32_t FindRadarTarget43(int32_t x, int32_t y) {
     } else if (y > 800 && gLocation[368].side == 0) {
         rx = 925, ry = 1075;
     }
-    const int32_t r0 = NearestPlace(rx, ry, 1, 600, [](const Location& l) {
+    const int32_t r0 = NearestPlace(SlotsOfType(LOC_RADAR), rx, ry, 1, 600, [](const Location& l) {
         return l.type == LOC_RADAR && GroundStrength(l) < 1 && InBounds(l);
     });
     if (r0 == kNoPlace) return kNoPlace;
-    return NearestPlace(gLocation[r0].x + 2, gLocation[r0].y + 2, 1, 300, [](const Location& l) {
+    return NearestPlace(SlotsOfType(LOC_RADAR), gLocation[r0].x + 2, gLocation[r0].y + 2, 1, 300, [](const Location& l) {
         return l.type == LOC_RADAR && l.damage < 55 && !l.targeted && InBounds(l);
     });
 }
 
 int32_t FindVWeaponSite(int32_t x, int32_t y) {
     TraceScope trace("in FindVWeaponSite");
-    return NearestPlace(x, y, 1, 700, [](const Location& l) {
+    return NearestPlace(SlotsOfType(LOC_V_SITE), x, y, 1, 700, [](const Location& l) {
         return l.type == LOC_V_SITE && !l.targeted && l.damage < 50 && InBounds(l);
     });
 }
 
 int32_t FindAreaTarget(int32_t x, int32_t y) {
     TraceScope trace("in FindAreaTarget");
-    return NearestPlace(x, y, 1, 700, [](const Location& l) {
+    return NearestPlace(SlotsOfType(LOC_AREA), x, y, 1, 700, [](const Location& l) {
         return l.type == LOC_AREA && l.capacity > 1 && GroundStrength(l) < 1 && !l.targeted &&
                l.railDamage < 25 && InBounds(l);
     });
@@ -267,7 +281,7 @@ int32_t AverageCloud(int32_t x, int32_t y, int32_t minute) {
 int32_t FindScreenedRadar(int32_t location) {
     if (!IsLocationIndex(location)) return kNoPlace;
     const Location& ref = gLocation[location];
-    return NearestPlace(ref.x, ref.y, 0, INT32_MAX, [](const Location& l) {
+    return NearestPlace(SlotsOfType(LOC_RADAR), ref.x, ref.y, 0, INT32_MAX, [](const Location& l) {
         return l.type == LOC_RADAR && l.aaGuns + l.balloons < 10 && l.x < 316 && HasWantedRadarSet(l);
     });
 }
@@ -275,7 +289,7 @@ int32_t FindScreenedRadar(int32_t location) {
 int32_t FindNearestRadar(int32_t location) {
     if (!IsLocationIndex(location)) return kNoPlace;
     const Location& ref = gLocation[location];
-    return NearestPlace(ref.x, ref.y, 0, INT32_MAX, IsWorkingRadar);
+    return NearestPlace(SlotsOfType(LOC_RADAR), ref.x, ref.y, 0, INT32_MAX, IsWorkingRadar);
 }
 
 int32_t FindRadarGap(int32_t location) {
@@ -286,7 +300,7 @@ int32_t FindRadarGap(int32_t location) {
     if (radar.damage <= 54 && !radar.targeted) return kNoPlace;
     // A lone radar leaves a gap whatever the range.
     int32_t nearest = kOffMapDistance;
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
+    for (const int32_t i : SlotsOfType(LOC_RADAR)) {
         if (i == r || !IsWorkingRadar(gLocation[i])) continue;
         const int32_t d = DistanceTo(gLocation[i], radar.x, radar.y);
         if (d < nearest) nearest = d;

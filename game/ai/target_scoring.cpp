@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "game/ai/ai_common.h"
 #include "game/ai/planning_handover.h"
@@ -34,11 +35,6 @@ constexpr Rect kRegions40[4] = {
     {1, 540, 230, 660}, {231, 540, 400, 660}, {1, 451, 400, 539}, {1, 1, 379, 450}};
 constexpr Rect kRegions43[6] = {{1, 175, 550, 800},  {550, 1, 1000, 550},    {1000, 1, 1900, 450},
                                 {1, 800, 550, 1700}, {550, 490, 1100, 1700}, {1100, 450, 1900, 1700}};
-
-// A defender's place in use that no raid of the day has taken yet.
-bool OpenDefenderPlace(const Location& l) {
-    return l.type >= 0 && l.type < kLocationTypeCount && l.side == 1 && !l.targeted;
-}
 
 bool IsStrategicType(int32_t type) {
     return type == 0 || type == 7 || (type >= 9 && type <= 22) || type == 25 || type == 26;
@@ -97,19 +93,27 @@ class AirfieldRange {
 
     void Gather() {
         gathered_ = true;
-        for (int32_t i = 0; i < kLocationSlots; ++i) {
-            const Location& a = gLocation[i];
-            if (IsAirfieldLocationType(a.type) && a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y))
-                fields_.push_back({a.x, a.y});
+        for (const int32_t type : {LOC_PRIMARY_AIRFIELD, LOC_SECONDARY_AIRFIELD}) {
+            for (const uint16_t i : SlotsOfType(type)) {
+                const Location& a = gLocation[i];
+                if (a.side == 0 && a.delay == 0 && InMapBounds(a.x, a.y)) fields_.push_back({a.x, a.y});
+            }
         }
-        std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+        // The same fields met in the same order as the last call's: its sort
+        // by x stands (only the order by x counts, not among equal x).
+        if (fields_ == GatheredFields()) {
+            fields_ = KeptFields();
+        } else {
+            GatheredFields() = fields_;
+            std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+            // Other fields than the last call's: every kept distance is forgotten.
+            if (fields_ != KeptFields()) {
+                KeptFields() = fields_;
+                KeptDistances().assign(kLocationSlots, Kept{});
+            }
+        }
         plain_ = !fields_.empty() && std::all_of(fields_.begin(), fields_.end(),
                                                  [](const Field& f) { return Plain(f.x) && Plain(f.y); });
-        // Other fields than the last call's: every kept distance is forgotten.
-        if (fields_ != KeptFields()) {
-            KeptFields() = fields_;
-            KeptDistances().assign(kLocationSlots, Kept{});
-        }
     }
 
     // The distance to the nearest field, out from the place's x both ways
@@ -128,6 +132,11 @@ class AirfieldRange {
         return best;
     }
 
+    // The last call's fields as met, and by x.
+    static std::vector<Field>& GatheredFields() {
+        static std::vector<Field> fields;
+        return fields;
+    }
     static std::vector<Field>& KeptFields() {
         static std::vector<Field> fields;
         return fields;
@@ -290,9 +299,12 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    for (int32_t i = 0, end = LocationsInUse(); i < end; ++i) {
+    // Open places: the defender's that no raid of the day has taken yet.
+    const int32_t end = LocationsInUse();
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= end) break;
         const Location& l = gLocation[i];
-        if (!OpenDefenderPlace(l)) continue;
+        if (l.targeted) continue;
         const int32_t reported = cls == 6 ? l.reportedRailDamage : l.reportedDamage;
         if (reported >= limit && (hq || !DamageOverstated(l))) continue;
         if (!TypeAllowed40(l, cls, kind, hq)) continue;
@@ -513,10 +525,11 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    for (int32_t i = 0, end = LocationsInUse(); i < end; ++i) {
+    const int32_t end = LocationsInUse();
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= end) break;
         const Location& l = gLocation[i];
-        if (!OpenDefenderPlace(l) || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y))
-            continue;
+        if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
         if (!PassesFilters43(l, i, q)) continue;
         const int64_t w = Weight43(l, i, q);
         if (w <= 0) continue;
@@ -568,16 +581,16 @@ int32_t ScoreTargetsNearHq() {
     NearHqWeighting k{};
     k.primary = gHQDoctrine[hq].primaryTargetType;
     k.primaryClass = k.classOf(k.primary);
-    const int32_t n = static_cast<int32_t>(
-        gLocationCount < static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots);
+    // Both lists are of the defender's places.
+    const int32_t n = LocationsInUse();
     std::vector<int32_t> qualifying;
     int32_t hqCloud = -1;
-    for (int32_t i = 0; i < n; ++i) {
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= n) break;
         const Location& l = gLocation[i];
-        if (l.type < 0 || l.type >= kLocationTypeCount) continue;
         if (std::abs(l.x - cx) >= range || std::abs(l.y - cy) >= range) continue;
         const int32_t d = MapDistance(l.x, l.y, cx, cy);
-        if (d >= range || l.capacity < 2 || l.side != 1 || !InMapBounds(l.x, l.y)) continue;
+        if (d >= range || l.capacity < 2 || !InMapBounds(l.x, l.y)) continue;
         if (!IsStrategicType(l.type) || l.delay != 0 || l.reportedCapacity < 1 || l.reconAge > 249) continue;
         if (l.targeted || l.railDamage > 24) continue;
         if (l.type != k.primary && k.classOf(l.type) != k.primaryClass) continue;
@@ -597,10 +610,10 @@ int32_t ScoreTargetsNearHq() {
     std::vector<Neighbour> neighbours;
     if (!qualifying.empty()) {
         const bool shortCampaign = InCampaign() && gLastDay < 9;
-        for (int32_t j = 0; j < n; ++j) {
+        for (const int32_t j : DefenderPlaceSlots()) {
+            if (j >= n) break;
             const Location& o = gLocation[j];
-            if (o.type < 0 || o.type >= kLocationTypeCount || o.side != 1 || !IsStrategicType(o.type))
-                continue;
+            if (!IsStrategicType(o.type)) continue;
             const bool intact = o.type == LOC_AREA ? o.railDamage < 50 : o.damage < 50;
             if (!intact || o.reportedCapacity < 1 || o.targeted || o.capacity <= 1) continue;
             int32_t scale = 1;

@@ -1,6 +1,7 @@
 #include "game/data/locations.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -73,18 +74,50 @@ template <typename Keep> int16_t NearestIndexedDefender(int32_t x, int32_t y, in
 
 } // namespace
 
+namespace {
+
+struct PlaceSlotLists {
+    uint32_t stamp = 0;
+    std::vector<uint16_t> ofType[kLocationTypeCount];
+    std::vector<uint16_t> defender;
+};
+
+// One scan fills every list.
+const PlaceSlotLists& CurrentPlaceSlotLists() {
+    static PlaceSlotLists lists;
+    if (lists.stamp != LocationLayoutStamp()) {
+        lists.stamp = LocationLayoutStamp();
+        for (std::vector<uint16_t>& v : lists.ofType)
+            v.clear();
+        lists.defender.clear();
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& l = gLocation[i];
+            if (l.type < 0 || l.type >= kLocationTypeCount) continue;
+            lists.ofType[l.type].push_back(static_cast<uint16_t>(i));
+            if (l.side == 1) lists.defender.push_back(static_cast<uint16_t>(i));
+        }
+    }
+    return lists;
+}
+
+} // namespace
+
+const std::vector<uint16_t>& SlotsOfType(int32_t type) {
+    static const std::vector<uint16_t> none;
+    if (type < 0 || type >= kLocationTypeCount) return none;
+    return CurrentPlaceSlotLists().ofType[type];
+}
+
+const std::vector<uint16_t>& DefenderPlaceSlots() {
+    return CurrentPlaceSlotLists().defender;
+}
+
 void ForgetLocationLayout() {
     if (++gLayoutStamp == 0) gLayoutStamp = 1;
 }
 
 uint32_t LocationLayoutStamp() {
     return gLayoutStamp;
-}
-
-bool InMapBounds(int32_t x, int32_t y) {
-    if (x < 0 || y < 0) return false;
-    if (gMapBounds.right < 1) return true;
-    return x >= gMapBounds.left && x < gMapBounds.right && y >= gMapBounds.top && y < gMapBounds.bottom;
 }
 
 int32_t FindLocationByX(int32_t x) {
@@ -158,16 +191,9 @@ int16_t GetLocationCommand(int32_t location) {
     return static_cast<int16_t>(location);
 }
 
-bool IsTargetOfType(int32_t location, int32_t targetType) {
-    if (targetType < 0) return true;
-    if (!IsLocationIndex(location)) return false;
+bool InTargetRegion(int32_t location, int32_t targetType) {
     const Location& l = gLocation[location];
     const LocationPos& p = gLocationPos[location];
-    // A negative delay reads as a long one.
-    if (static_cast<uint16_t>(l.delay) > 90) return false;
-    if (l.delay >= 1 && l.type == LOC_AA_SITE) return false;
-    if (l.type == targetType) return true;
-    if (l.type == LOC_AREA && l.capacity > 1 && targetType == LOC_RAILYARD) return true;
     const bool regionKind = l.type == LOC_AREA || l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_RADAR ||
                             l.type == LOC_OIL_STORAGE || l.type == LOC_PORT || l.type == LOC_V_SITE ||
                             l.type == LOC_TROOPS;
@@ -247,26 +273,58 @@ bool IndexedBefore(uint32_t a, uint32_t b) {
     return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
 }
 
-// Whether the index lists each place below n exactly once, in any order.
-bool IndexListsEveryPlace(uint32_t n) {
-    const uint32_t count = gLocationByXCount;
-    if (count > n) return false;
-    static std::vector<uint8_t> listed;
-    listed.assign(n, 0);
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t i = gLocationByX[k];
-        if (i >= n || listed[i] || !IsLocationIndex(static_cast<int32_t>(i))) return false;
-        listed[i] = 1;
-    }
-    for (uint32_t i = 0; i < n; ++i)
-        if (!listed[i] && IsLocationIndex(static_cast<int32_t>(i))) return false;
-    return true;
+// The order as one rising key: x, then the later slot first.
+int64_t IndexKey(uint32_t i) {
+    static_assert(kLocationSlots <= 0x10000);
+    return int64_t{gLocation[i].x} * 0x10000 + (0xFFFF - i);
 }
 
-bool IndexInOrder() {
-    for (uint32_t k = 1; k < gLocationByXCount; ++k)
-        if (!IndexedBefore(gLocationByX[k - 1], gLocationByX[k])) return false;
-    return true;
+enum class Mend { Unmoved, Mended, Broken };
+
+// Puts back in order an index that lists each place below n exactly once: a
+// place or two moved, most often. The order is a total one, so mending the
+// old order gives what a fresh sort gives. Broken when the entries are not
+// such a list (the index may be left part sorted).
+Mend MendIndex(uint32_t n) {
+    if (gLocationByXCount != n) return Mend::Broken;
+    int64_t top = INT64_MIN; // the key of the last entry of the part in order
+    uint32_t k = 0;
+    // Most often nothing moved: the run in order, on its own.
+    for (; k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= n) return Mend::Broken;
+        const int64_t key = IndexKey(i);
+        if (key <= top) break;
+        top = key;
+    }
+    if (k == n) return Mend::Unmoved;
+    uint64_t shifts = 0;
+    const uint64_t budget = 16 * uint64_t(n);
+    bool sortAll = false;
+    for (; k < n; ++k) {
+        const uint32_t moved = gLocationByX[k];
+        if (moved >= n) return Mend::Broken;
+        const int64_t key = IndexKey(moved);
+        if (key > top) {
+            top = key;
+            continue;
+        }
+        if (key == top) return Mend::Broken; // listed twice
+        if (sortAll) continue;
+        uint32_t at = k;
+        for (; at > 0 && IndexKey(gLocationByX[at - 1]) > key; --at)
+            gLocationByX[at] = gLocationByX[at - 1];
+        if (at > 0 && IndexKey(gLocationByX[at - 1]) == key) return Mend::Broken;
+        gLocationByX[at] = moved;
+        shifts += k - at;
+        // Much out of place: a sort is quicker once every entry is checked.
+        sortAll = shifts > budget;
+    }
+    if (!sortAll) return Mend::Mended;
+    std::sort(gLocationByX, gLocationByX + n, IndexedBefore);
+    for (uint32_t j = 1; j < n; ++j)
+        if (gLocationByX[j] == gLocationByX[j - 1]) return Mend::Broken;
+    return Mend::Mended;
 }
 
 } // namespace
@@ -274,23 +332,10 @@ bool IndexInOrder() {
 void RebuildLocationIndex() {
     const uint32_t n =
         gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
-    if (IndexListsEveryPlace(n)) {
-        // Most rebuilds find nothing moved, or a place or two: the order is
-        // a total one, so mending the old order gives what a fresh sort gives.
-        if (IndexInOrder()) return;
-        uint64_t shifts = 0;
-        const uint64_t budget = 16 * uint64_t(gLocationByXCount);
-        for (uint32_t k = 1; k < gLocationByXCount && shifts <= budget; ++k) {
-            const uint32_t moved = gLocationByX[k];
-            uint32_t at = k;
-            for (; at > 0 && IndexedBefore(moved, gLocationByX[at - 1]); --at)
-                gLocationByX[at] = gLocationByX[at - 1];
-            gLocationByX[at] = moved;
-            shifts += k - at;
-        }
-        // Much out of place: a sort is quicker.
-        if (shifts > budget) std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
-    } else {
+    const Mend mend = MendIndex(n);
+    // Nothing moved since the last rebuild.
+    if (mend == Mend::Unmoved) return;
+    if (mend == Mend::Broken) {
         gLocationByXCount = 0;
         for (uint32_t i = 0; i < n; ++i)
             if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/data/map_geometry.h"
+
 static_assert(std::endian::native == std::endian::little, "saved blocks are little-endian byte images");
 
 constexpr int32_t kLocationSlots = 6000;
@@ -145,7 +147,12 @@ inline int32_t LocationRadius(const Location& l) {
 }
 
 // Range searches and picking.
-bool InMapBounds(int32_t x, int32_t y);
+// Inline: the planning asks it of every place it weighs.
+inline bool InMapBounds(int32_t x, int32_t y) {
+    if (x < 0 || y < 0) return false;
+    if (gMapBounds.right < 1) return true;
+    return x >= gMapBounds.left && x < gMapBounds.right && y >= gMapBounds.top && y < gMapBounds.bottom;
+}
 int32_t FindLocationByX(int32_t x);
 int16_t FindNearbyLocation(int32_t x, int32_t y);
 int16_t FindLocationAtPoint(int32_t x, int32_t y);
@@ -155,7 +162,23 @@ int16_t PickLocations(int32_t side, int32_t screenX, int32_t screenY, uint32_t* 
 int16_t FindLocationHQ(int32_t location);
 int16_t GetLocationCommand(int32_t location);
 
-bool IsTargetOfType(int32_t location, int32_t targetType);
+// Whether a place of a kind a region takes in counts as a target of the
+// region type; false for any other target type.
+bool InTargetRegion(int32_t location, int32_t targetType);
+// Inline up to the region test: the planning asks it of every place it weighs.
+inline bool IsTargetOfType(int32_t location, int32_t targetType) {
+    if (targetType < 0) return true;
+    if (!IsLocationIndex(location)) return false;
+    const Location& l = gLocation[location];
+    // A negative delay reads as a long one.
+    if (static_cast<uint16_t>(l.delay) > 90) return false;
+    if (l.delay >= 1 && l.type == LOC_AA_SITE) return false;
+    if (l.type == targetType) return true;
+    if (l.type == LOC_AREA && l.capacity > 1 && targetType == LOC_RAILYARD) return true;
+    const bool region = targetType == LOC_REGION_AVALANCHE || targetType == LOC_REGION_BALKANS ||
+                        targetType == LOC_REGION_OVERLORD;
+    return region && InTargetRegion(location, targetType);
+}
 
 // Devices and flak.
 void AddLocationDevices(int32_t location, int32_t device, int32_t n);
@@ -193,6 +216,12 @@ class LayoutSlotList {
     std::vector<uint16_t> slots_;
     uint32_t stamp_ = 0;
 };
+// The slots of the places of one type (none for a type out of the table),
+// and of the defender's places of every type in the table; ascending, kept
+// until the layout changes. Only type and side pick a slot: the callers read
+// every other field live.
+const std::vector<uint16_t>& SlotsOfType(int32_t type);
+const std::vector<uint16_t>& DefenderPlaceSlots();
 void RebuildLocationIndex();
 void InsertLocationIndex(int32_t location);
 void CountBasedGroups();

@@ -1,8 +1,9 @@
 #include "game/sim/economy/defender_moves.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -42,6 +43,9 @@ struct NearestMemo {
     Entry entry[2][kLocationSlots];
     uint32_t generation = 0;
     bool active = false;
+    // The places of each side, gathered on the pass's first search.
+    SidePlaceDistances sides;
+    bool sidesGathered = false;
 };
 NearestMemo gNearestMemo;
 
@@ -55,11 +59,18 @@ class ScopedNearestMemo {
             gNearestMemo.generation = 1;
         }
         gNearestMemo.active = true;
+        gNearestMemo.sidesGathered = false;
     }
     ~ScopedNearestMemo() { gNearestMemo.active = false; }
     ScopedNearestMemo(const ScopedNearestMemo&) = delete;
     ScopedNearestMemo& operator=(const ScopedNearestMemo&) = delete;
 };
+
+// The distance of a least sum of squares, kNone at most.
+int32_t RoundedRoot(uint32_t least) {
+    const int32_t d = RootOfSquares(least);
+    return d < kNone ? d : kNone;
+}
 
 // The rounded root grows with the sum of squares, so the nearest place is the
 // one of least sum; an off-map place is farther than kNone.
@@ -74,23 +85,26 @@ int32_t ScanNearestOfSide(int32_t place, int32_t side) {
         const Location& l = gLocation[i];
         if (l.x >= p.x + 750) break;
         if (l.side != side || l.x < 1 || l.y < 1) continue;
-        const uint32_t dx = static_cast<uint32_t>(l.x) - static_cast<uint32_t>(p.x);
-        const uint32_t dy = static_cast<uint32_t>(l.y) - static_cast<uint32_t>(p.y);
-        const uint32_t sum = dx * dx + dy * dy;
+        const uint32_t sum = SumOfSquares(p.x, p.y, l.x, l.y);
         if (!found || sum < least) least = sum;
         found = true;
     }
-    if (!found) return kNone;
-    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(least)) + 0.5);
-    return d < kNone ? d : kNone;
+    return found ? RoundedRoot(least) : kNone;
 }
 
 int32_t NearestOfSide(int32_t place, int32_t side) {
     if (!IsLocationIndex(place)) return kNone;
     if (!gNearestMemo.active || side < 0 || side > 1) return ScanNearestOfSide(place, side);
     NearestMemo::Entry& e = gNearestMemo.entry[side][place];
-    if (e.generation != gNearestMemo.generation)
-        e = {gNearestMemo.generation, ScanNearestOfSide(place, side)};
+    if (e.generation != gNearestMemo.generation) {
+        if (!gNearestMemo.sidesGathered) {
+            gNearestMemo.sides.Gather();
+            gNearestMemo.sidesGathered = true;
+        }
+        const SidePlaceDistances& sides = gNearestMemo.sides;
+        const int32_t d = sides.Usable() ? sides.Nearest(place, side) : ScanNearestOfSide(place, side);
+        e = {gNearestMemo.generation, d};
+    }
     return e.distance;
 }
 
@@ -328,6 +342,47 @@ void Reequip(int32_t gi, int32_t keepType, int32_t newType) {
 }
 
 } // namespace
+
+void SidePlaceDistances::Gather() {
+    usable_ = false;
+    side_[0].clear();
+    side_[1].clear();
+    if (gLocationByXCount > static_cast<uint32_t>(kLocationSlots)) return;
+    for (uint32_t k = 0; k < gLocationByXCount; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) return;
+        const Location& l = gLocation[i];
+        if (k > 0 && gLocation[gLocationByX[k - 1]].x > l.x) return;
+        if ((l.side == 0 || l.side == 1) && l.x >= 1 && l.y >= 1) side_[l.side].push_back({l.x, l.y});
+    }
+    usable_ = true;
+}
+
+int32_t SidePlaceDistances::Nearest(int32_t place, int32_t side) const {
+    if (!IsLocationIndex(place) || side < 0 || side > 1) return kNone;
+    const Location& p = gLocation[place];
+    if (p.x < 1 || p.y < 1) return kNone;
+    const std::vector<Point>& v = side_[side];
+    auto byX = [](const Point& a, int32_t x) { return a.x < x; };
+    const auto lo = std::lower_bound(v.begin(), v.end(), p.x - 750, byX);
+    const auto hi = std::lower_bound(lo, v.end(), p.x + 750, byX);
+    const auto mid = std::lower_bound(lo, hi, p.x, byX);
+    // Within the window the sums of squares of places on the map cannot wrap.
+    bool found = false;
+    uint32_t least = 0;
+    auto visit = [&](const Point& q) {
+        const uint32_t sum = SumOfSquares(p.x, p.y, q.x, q.y);
+        if (!found || sum < least) least = sum;
+        found = true;
+    };
+    // Past a place whose x alone is as far as the best, no place is nearer.
+    auto beyond = [&](const Point& q) { return found && SumOfSquares(p.x, 0, q.x, 0) >= least; };
+    for (auto q = mid; q != hi && !beyond(*q); ++q)
+        visit(*q);
+    for (auto q = mid; q != lo && !beyond(*(q - 1)); --q)
+        visit(*(q - 1));
+    return found ? RoundedRoot(least) : kNone;
+}
 
 int32_t NearestDefenderDistance(int32_t place) {
     return NearestOfSide(place, 1);

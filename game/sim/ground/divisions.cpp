@@ -237,8 +237,10 @@ int32_t DivisionFront(int32_t division) {
     return gLocation[division].parent == kItalyCommand ? kItalianFront : kWesternFront;
 }
 
-void AddNewTroops() {
-    if (!GroundWarActive()) return;
+namespace {
+
+// The troops arriving on the day; the caller rebuilds the place index.
+void AddTroopsOfTheDay() {
     const bool campaign44 = gScenarioId == 2 || gScenarioId == 3;
     for (const Arrival& a : kArrivals) {
         if (a.day != gDayOfMonth || a.month != gMonth || a.year != gYear) continue;
@@ -251,14 +253,23 @@ void AddNewTroops() {
         ForgetLocationLayout();
         if (gDay > 0) ShowMessage(1, "%.20s is assigned to %.20s%209@", l.name, gLocation[l.parent].name);
     }
+}
+
+} // namespace
+
+void AddNewTroops() {
+    if (!GroundWarActive()) return;
+    AddTroopsOfTheDay();
     RebuildLocationIndex();
 }
 
 void GetNewTroops44() {
     const int16_t day = gDayOfMonth, month = gMonth, year = gYear;
     // Every month counts 31 days; days a month lacks match no arrival.
+    // Nothing between the days reads the place index: it is rebuilt once, after them.
+    const bool active = GroundWarActive();
     while (gYear > 43 || (gYear == 43 && gMonth >= 8)) {
-        AddNewTroops();
+        if (active) AddTroopsOfTheDay();
         if (--gDayOfMonth < 1) {
             gDayOfMonth = 31;
             if (--gMonth < 1) {
@@ -270,6 +281,7 @@ void GetNewTroops44() {
     gDayOfMonth = day;
     gMonth = month;
     gYear = year;
+    if (active) RebuildLocationIndex();
 }
 
 void PlayBattleSound() {

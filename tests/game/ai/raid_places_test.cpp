@@ -126,6 +126,22 @@ TEST_F(RaidPlacesTest, NearbyTargetTakesTheNearestLiveDefenderPlace) {
     EXPECT_EQ(FindNearbyTarget(100, 100), -1);
 }
 
+// The nearby search reaches below 75 miles, along an axis or across.
+TEST_F(RaidPlacesTest, NearbyTargetReachesJustBelowItsLimit) {
+    const struct {
+        int16_t dx, dy;
+        bool found;
+    } kCases[] = {{74, 0, true}, {75, 0, false}, {0, -74, true}, {0, 75, false},
+                  {52, 52, true}, {53, 53, false}, {-74, 0, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        gLocation[40] = {};
+        Target(40, LOC_ALUMINUM, static_cast<int16_t>(400 + c.dx), static_cast<int16_t>(400 + c.dy));
+        EXPECT_EQ(FindNearbyTarget(400, 400), c.found ? 40 : -1);
+    }
+    EXPECT_EQ(FindNearbyTarget(0, 400), -1) << "from off the map, nothing is near";
+}
+
 TEST_F(RaidPlacesTest, RadarVWeaponAndCitySearchesTable) {
     gYear = 43;
     Radar(50, 600, 600);

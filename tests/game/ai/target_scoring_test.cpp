@@ -124,6 +124,18 @@ TEST_F(ScoringTest, TheRangeTestFollowsMovedAndClosedAirfieldsAndMovedPlaces) {
         {"asked again", [] {}, 30},
         {"the airfield moved away", [&] { field.y = 100; }, -1},
         {"and back", [&] { field.y = 400; }, 30},
+        {"the airfield made a factory",
+         [&] {
+             field.type = LOC_FACTORY;
+             ForgetLocationLayout();
+         },
+         -1},
+        {"an airfield again",
+         [&] {
+             field.type = LOC_PRIMARY_AIRFIELD;
+             ForgetLocationLayout();
+         },
+         30},
         {"the place moved away", [] { gLocation[30].y = 660; }, -1},
         {"and back", [] { gLocation[30].y = 600; }, 30},
         {"a shorter range", [] { gLocation[2511].maxTargetRange = 199; }, -1},

@@ -1,5 +1,7 @@
 #include "record_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using LocationsTest = RecordTest;
@@ -41,12 +43,14 @@ TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
         const char* name;
         std::vector<std::pair<int32_t, int32_t>> moves; // place, new x
         bool scatter;                                   // every place moves: past what mending is worth
+        bool twice = false;                             // and one entry is written over another
     } cases[] = {
         {"nothing moved", {}, false},
         {"one place to the far left", {{150, 1}}, false},
         {"one place to the far right", {{3, 5000}}, false},
         {"onto another's x: the later place first", {{40, 80}, {7, 80}}, false},
         {"every place", {}, true},
+        {"every place, and one listed twice", {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +61,7 @@ TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
             gLocation[place].x = x;
         for (int32_t i = 1; c.scatter && i < 200; ++i)
             gLocation[i].x = 2000 - 7 * i + (i % 3) * 11;
+        if (c.twice) gLocationByX[50] = gLocationByX[120];
         const uint32_t stamp = LocationLayoutStamp();
         RebuildLocationIndex();
         // Lists kept in index order are forgotten only when it changed.
@@ -66,6 +71,88 @@ TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
         RebuildLocationIndex();
         EXPECT_EQ(mended, std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount));
     }
+}
+
+TEST_F(LocationsTest, AnIndexThatOnlyLooksSortedIsBuiltAfresh) {
+    // Each entry list is in x order, yet is not the index of places 0..5.
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> index;
+    } cases[] = {
+        {"a place twice, one left out", {0, 1, 1, 4, 3, 5}},
+        {"equal x with the smaller slot first", {0, 1, 2, 3, 4, 5}},
+        {"a slot past the places in use", {0, 1, 2, 4, 3, 7}},
+        {"one place short", {0, 1, 2, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 1; i < 6; ++i)
+            Place(i, LOC_FACTORY, 1, i == 4 ? 30 : static_cast<int16_t>(10 * i), 100);
+        gLocation[7].x = 60;
+        gLocationByXCount = 0;
+        RebuildLocationIndex();
+        const std::vector<uint32_t> fresh(gLocationByX, gLocationByX + gLocationByXCount);
+        ASSERT_EQ(fresh, (std::vector<uint32_t>{0, 1, 2, 4, 3, 5}));
+        std::copy(c.index.begin(), c.index.end(), gLocationByX);
+        gLocationByXCount = static_cast<uint32_t>(c.index.size());
+        RebuildLocationIndex();
+        EXPECT_EQ(std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount), fresh);
+    }
+}
+
+TEST_F(LocationsTest, KeptSlotListsFollowTypeAndSideChanges) {
+    Place(3, LOC_RADAR, 1, 10, 10);
+    Place(9, LOC_RADAR, 0, 20, 10);
+    Place(12, LOC_PORT, 1, 30, 10);
+    gLocation[40].type = -1;
+    ForgetLocationLayout();
+    // kLocationTypeCount stands for the defender's list.
+    auto fresh = [](int32_t type) {
+        std::vector<uint16_t> out;
+        for (int32_t i = 0; i < kLocationSlots; ++i) {
+            const Location& l = gLocation[i];
+            const bool typed = l.type >= 0 && l.type < kLocationTypeCount;
+            if (typed && (type == kLocationTypeCount ? l.side == 1 : l.type == type))
+                out.push_back(static_cast<uint16_t>(i));
+        }
+        return out;
+    };
+    auto check = [&] {
+        for (const int32_t t : {int32_t{LOC_RADAR}, int32_t{LOC_PORT}, int32_t{LOC_TROOPS}, int32_t{LOC_AREA}})
+            EXPECT_EQ(SlotsOfType(t), fresh(t)) << "type " << t;
+        EXPECT_EQ(DefenderPlaceSlots(), fresh(kLocationTypeCount));
+    };
+    struct Step {
+        const char* name;
+        void (*change)();
+    } steps[] = {
+        {"a radar becomes a port",
+         [] {
+             gLocation[3].type = LOC_PORT;
+             ForgetLocationLayout();
+         }},
+        {"a port changes side",
+         [] {
+             gLocation[12].side = 0;
+             ForgetLocationLayout();
+         }},
+        {"a troop unit is raised", [] { CreateTroopUnit(2, 1, 300, 400); }},
+        {"a slot is emptied, another filled",
+         [] {
+             gLocation[9].type = -1;
+             gLocation[40].type = LOC_RADAR;
+             gLocation[40].side = 1;
+             ForgetLocationLayout();
+         }},
+    };
+    check();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        check();
+    }
+    EXPECT_TRUE(SlotsOfType(-1).empty());
+    EXPECT_TRUE(SlotsOfType(kLocationTypeCount).empty());
 }
 
 TEST_F(LocationsTest, PointSearchesKeepToDefendersTheirRadiusAndTheWindow) {

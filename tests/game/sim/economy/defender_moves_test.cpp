@@ -1,6 +1,7 @@
 #include "game/sim/economy/defender_moves.h"
 
 #include <cstring>
+#include <random>
 
 #include "economy_fixture.h"
 
@@ -148,4 +149,50 @@ TEST_F(MovesTest, ReequipmentWaitsForTheRightType) {
     EXPECT_EQ(g.arrivalDelay, 90);
     EXPECT_EQ(gPlane[p].status, PLANE_FREE);
     EXPECT_EQ(gPlanePool[30], 1);
+}
+
+// The distances gathered for a pass against the scan of the index, over
+// places scattered, clustered on one x, off the map and of a third side.
+TEST_F(MovesTest, APassGathersTheDistancesTheIndexScanFinds) {
+    std::mt19937 rng(7);
+    auto coordinate = [&](int32_t span) {
+        const int32_t r = static_cast<int32_t>(rng() % 20);
+        if (r == 0) return int32_t{0};                         // off the map
+        if (r == 1) return int32_t{900};                       // a crowd on one line
+        return static_cast<int32_t>(rng() % span) - 10;        // a few below 1 too
+    };
+    for (int32_t i = 100; i < 700; ++i)
+        Place(i, LOC_AREA, static_cast<int16_t>(rng() % 3), static_cast<int16_t>(coordinate(2400)),
+              static_cast<int16_t>(coordinate(1800)));
+    auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        RebuildLocationIndex();
+        SidePlaceDistances sides;
+        sides.Gather();
+        ASSERT_TRUE(sides.Usable());
+        for (int32_t i = 0; i < 700; ++i) {
+            ASSERT_EQ(sides.Nearest(i, 0), NearestAttackerDistance(i)) << i;
+            ASSERT_EQ(sides.Nearest(i, 1), NearestDefenderDistance(i)) << i;
+        }
+    };
+    compare("as placed");
+    for (int32_t i = 100; i < 700; i += 7) {
+        gLocation[i].x = static_cast<int16_t>(coordinate(2400));
+        gLocation[i].side = static_cast<int16_t>(rng() % 2);
+    }
+    compare("after moves and captures");
+    // Few places, at the window's edges.
+    for (int32_t i = 100; i < 700; ++i)
+        gLocation[i].side = 2;
+    Place(101, LOC_AREA, 0, 1250, 600);
+    Place(102, LOC_AREA, 0, 1249, 1500);
+    Place(103, LOC_AREA, 1, 1, 1);
+    Place(104, LOC_AREA, 1, 751, 1700);
+    compare("sparse");
+
+    // A place moved after the index was sorted: the index is scanned instead.
+    gLocation[150].x = static_cast<int16_t>(gLocation[gLocationByX[0]].x - 1);
+    SidePlaceDistances stale;
+    stale.Gather();
+    EXPECT_FALSE(stale.Usable());
 }

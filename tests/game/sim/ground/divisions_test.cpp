@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ground_fixture.h"
 
@@ -296,12 +297,19 @@ TEST_F(DivisionsTest, The1944CampaignGetsEveryEarlierArrival) {
     gYear = 44;
     gMonth = 2;
     gDayOfMonth = 20;
+    gLocationCount = kLocationSlots;
+    RebuildLocationIndex();
     GetNewTroops44();
     EXPECT_EQ(CountDivisions(kWest), 8);
     EXPECT_EQ(CountDivisions(kItaly), 0);
     EXPECT_EQ(gDayOfMonth, 20);
     EXPECT_EQ(gMonth, 2);
     EXPECT_EQ(gYear, 44);
+    // The arrivals are in the place index, where a fresh build puts them.
+    const std::vector<uint32_t> index(gLocationByX, gLocationByX + gLocationByXCount);
+    gLocationByXCount = 0;
+    RebuildLocationIndex();
+    EXPECT_EQ(index, std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount));
 }
 
 TEST_F(DivisionsTest, AssaultsLeaveClosedFrontsAlone) {
