@@ -537,11 +537,7 @@ void AddPilotFatigue(int32_t pilot, int32_t n) {
     if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
     Pilot& p = gPilot[pilot];
     p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints + 10 * n);
-    if (p.fatiguePoints > p.fatigue + 10 && p.fatigue < 90) {
-        const int32_t old = p.fatigue;
-        p.fatigue = static_cast<uint8_t>(old + 1);
-        p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints - (old + 10));
-    }
+    SettlePilotFatigue(p);
 }
 
 int16_t GetPilotKills(int32_t pilot) {

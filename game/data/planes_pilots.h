@@ -279,6 +279,20 @@ int32_t PilotBaseSkill(int32_t nationality);
 int16_t GetPilotSkill(int32_t pilot);
 void AddPilotExperience(int32_t pilot, int32_t n);
 void AddPilotFatigue(int32_t pilot, int32_t n);
+// Points past the pilot's fatigue and its ten make one more point of fatigue (at most one a call).
+inline void SettlePilotFatigue(Pilot& p) {
+    if (p.fatiguePoints > p.fatigue + 10 && p.fatigue < 90) {
+        const int32_t old = p.fatigue;
+        p.fatigue = static_cast<uint8_t>(old + 1);
+        p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints - (old + 10));
+    }
+}
+// A waiting pilot's alert fatigue points (which may be negative: rest), held within 16 bits.
+inline void ChargeWaitingPilot(Pilot& p, int32_t points) {
+    const int32_t sum = p.fatiguePoints + points;
+    p.fatiguePoints = static_cast<int16_t>(sum < INT16_MIN ? INT16_MIN : sum > INT16_MAX ? INT16_MAX : sum);
+    SettlePilotFatigue(p);
+}
 int16_t GetPilotKills(int32_t pilot);
 uint16_t GetPilotSorties(int32_t pilot);
 void MarkFateReport(int32_t pilot);
