@@ -388,6 +388,7 @@ void RefreshRosterCounts() {
     if (gPlane == nullptr) return;
     for (Group& g : gGroup)
         g.planeCount = 0;
+    NoteAllGroupTalliesWritten();
     for (int32_t i = 0; i < kPlaneSlots; ++i) {
         const Plane& p = gPlane[i];
         if (p.status > 0 && p.planeType > 0 && IsGroupIndex(p.group)) ++gGroup[p.group].planeCount;

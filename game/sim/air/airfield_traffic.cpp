@@ -327,8 +327,9 @@ void ManReservePlanes() {
     static std::vector<uint32_t> idle;
     idle.clear();
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
+    // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
     for (int32_t group = 0; group < kGroupSlots; ++group) {
-        if (!MansReservePlanes(group)) continue;
+        if ((group != 0 && !UnitHadReservePlanes(group)) || !MansReservePlanes(group)) continue;
         for (const uint32_t u : PilotsOfGroup(group))
             if (u < pilots) idle.push_back(u);
     }
