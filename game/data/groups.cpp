@@ -96,7 +96,7 @@ bool TalliedGroup(int32_t group) {
     return group >= 1 && group < kGroupSlots;
 }
 
-constexpr uint32_t kUnitWords = (kGroupSlots + 63) / 64;
+constexpr uint32_t kUnitWords = kUnitSetWords;
 
 // The state of the lazy walk. A unit's cursor is the slot below which its planes are counted.
 struct UnitTallyWalk {
@@ -271,14 +271,14 @@ void FinishUnitTallyWalk() {
             FinishUnit(group);
             const uint64_t mask = uint64_t{1} << bit;
             gWalk.reserve[w] = PlanesByStatus(gGroup[group], PLANE_RESERVE) >= 1 ? gWalk.reserve[w] | mask
-                                                                                  : gWalk.reserve[w] & ~mask;
+                                                                                 : gWalk.reserve[w] & ~mask;
         }
     gWalk.keptBound = gWalk.bound;
     gWalk.active = false;
 }
 
-bool UnitHadReservePlanes(int32_t group) {
-    return TalliedGroup(group) && (gWalk.reserve[group / 64] >> (group % 64) & 1u) != 0;
+const uint64_t* UnitsWithReservePlanes() {
+    return gWalk.reserve;
 }
 
 void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup) {

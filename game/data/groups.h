@@ -157,9 +157,10 @@ void CatchUpUnitTally(int32_t group);
 void CatchUpAllUnitTallies();
 // Every unit counted to the bound; the walk ends.
 void FinishUnitTallyWalk();
-// Whether the unit (1..1999) had a plane in reserve at the end of the last walk: read only straight
-// after it, before anything writes the tallies.
-bool UnitHadReservePlanes(int32_t group);
+// The units (1..1999) with a plane in reserve at the end of the last walk, bit (unit % 64) of word
+// (unit / 64): read only straight after it, before anything writes the tallies.
+constexpr uint32_t kUnitSetWords = (kGroupSlots + 63) / 64;
+const uint64_t* UnitsWithReservePlanes();
 // A write of the unit or the status of a slot of the live table, before the copy changes.
 void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup);
 // The last walk's counts are no longer those of the table (a new or rewritten table).

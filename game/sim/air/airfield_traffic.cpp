@@ -327,12 +327,17 @@ void ManReservePlanes() {
     static std::vector<uint32_t> idle;
     idle.clear();
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
-    // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
-    for (int32_t group = 0; group < kGroupSlots; ++group) {
-        if ((group != 0 && !UnitHadReservePlanes(group)) || !MansReservePlanes(group)) continue;
+    const auto offer = [&](int32_t group) {
+        if (!MansReservePlanes(group)) return;
         for (const uint32_t u : PilotsOfGroup(group))
             if (u < pilots) idle.push_back(u);
-    }
+    };
+    // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
+    offer(0);
+    const uint64_t* reserve = UnitsWithReservePlanes();
+    for (uint32_t w = 0; w < kUnitSetWords; ++w)
+        for (uint64_t left = reserve[w]; left != 0; left &= left - 1)
+            offer(static_cast<int32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(left))));
     std::sort(idle.begin(), idle.end());
     idle.erase(std::unique(idle.begin(), idle.end()), idle.end());
     // A unit that found no plane for one idle pilot finds none for the next in this sweep.

@@ -195,10 +195,14 @@ TEST_F(UnitTallyTest, AUnitWithEveryPlanePassedReadsItsKeptCountsOnlyWhileNothin
 }
 
 TEST_F(UnitTallyTest, TheUnitsWithReservePlanesAfterAWalkAreThoseWhoseTalliesShowOne) {
-    const auto expectSame = [](const char* when) {
+    const auto had = [](int32_t group) {
+        return (UnitsWithReservePlanes()[group / 64] >> (group % 64) & 1u) != 0;
+    };
+    const auto expectSame = [&](const char* when) {
         for (int32_t group = 1; group < kGroupSlots; ++group)
-            EXPECT_EQ(UnitHadReservePlanes(group), PlanesByStatus(gGroup[group], PLANE_RESERVE) >= 1)
+            EXPECT_EQ(had(group), PlanesByStatus(gGroup[group], PLANE_RESERVE) >= 1)
                 << when << " unit " << group;
+        EXPECT_FALSE(had(0)) << when << ": unit 0 is not walked";
     };
     Walk({}, "fresh");
     expectSame("fresh");
@@ -210,9 +214,9 @@ TEST_F(UnitTallyTest, TheUnitsWithReservePlanesAfterAWalkAreThoseWhoseTalliesSho
     *PlanesByStatusRef(gGroup[7], PLANE_RESERVE) = 4;
     Walk({}, "changed");
     expectSame("changed");
-    EXPECT_FALSE(UnitHadReservePlanes(2));
-    EXPECT_TRUE(UnitHadReservePlanes(6));
-    EXPECT_FALSE(UnitHadReservePlanes(7));
+    EXPECT_FALSE(had(2));
+    EXPECT_TRUE(had(6));
+    EXPECT_FALSE(had(7));
     Walk({}, "unchanged");
     expectSame("unchanged");
 }

@@ -256,10 +256,10 @@ TEST_F(SplitTest, EachWaitingPlaneTakesItsOwnUnitsAlertWhereverUnitsAlternate) {
         int32_t points;
     };
     const Case cases[] = {
-        {2, PLANE_READY, PILOT_ACTIVE, 6},   {2, PLANE_ASSIGNED, PILOT_ACTIVE, 6},
-        {3, PLANE_READY, PILOT_ACTIVE, 2},   {2, PLANE_READY, PILOT_ACTIVE, 6},
-        {1, PLANE_READY, PILOT_ACTIVE, 0},   {2, PLANE_READY, PILOT_ACTIVE, 6},
-        {4, PLANE_READY, PILOT_ACTIVE, -2},  {4, PLANE_READY, PILOT_WOUNDED, 0},
+        {2, PLANE_READY, PILOT_ACTIVE, 6},     {2, PLANE_ASSIGNED, PILOT_ACTIVE, 6},
+        {3, PLANE_READY, PILOT_ACTIVE, 2},     {2, PLANE_READY, PILOT_ACTIVE, 6},
+        {1, PLANE_READY, PILOT_ACTIVE, 0},     {2, PLANE_READY, PILOT_ACTIVE, 6},
+        {4, PLANE_READY, PILOT_ACTIVE, -2},    {4, PLANE_READY, PILOT_WOUNDED, 0},
         {4, PLANE_ASSIGNED, PILOT_ACTIVE, -2}, {3, PLANE_RESERVE, PILOT_ACTIVE, 0},
         {3, PLANE_READY, PILOT_ACTIVE, 2},
     };
