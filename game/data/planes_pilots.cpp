@@ -209,14 +209,17 @@ int32_t OnHandGroup(uint32_t slot) {
     return PlaneOnHand(gPlaneKeys.status[slot], gPlaneKeys.planeType[slot], gPlaneKeys.pilot[slot]) ? g : -1;
 }
 
+// The walk word's mark of a flight link: none, kPlaneFlightZero or kPlaneFlightSlot.
+uint32_t FlightLinkKind(uint32_t flight) {
+    if (flight == 0) return kPlaneFlightZero;
+    return flight < static_cast<uint32_t>(kFlightSlots) ? kPlaneFlightSlot : 0;
+}
+
 uint32_t WalkWord(uint32_t slot) {
-    const uint32_t flight = gPlaneKeys.flight[slot];
     uint32_t w =
         static_cast<uint16_t>(gPlaneKeys.group[slot]) | static_cast<uint32_t>(gPlaneKeys.status[slot]) << 16;
     if (gPlaneKeys.timer[slot] != 0) w |= kPlaneTimerRuns;
-    if (flight == 0) w |= kPlaneFlightZero;
-    if (flight >= 1 && flight < static_cast<uint32_t>(kFlightSlots)) w |= kPlaneFlightSlot;
-    return w;
+    return w | FlightLinkKind(gPlaneKeys.flight[slot]);
 }
 
 // The airfield tick of a plane outside these may only count it.
@@ -282,15 +285,21 @@ void BuildPlaneKeys() {
 uintptr_t gPlaneKeysBase;
 
 void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
+    // The walk word and the sets read only whether the timer runs and which kind of link the flight
+    // is: a write that keeps those changes only the copied field.
     switch (key) {
-    case PlaneKey::kFlight:
+    case PlaneKey::kFlight: {
+        const uint32_t kind = FlightLinkKind(gPlaneKeys.flight[slot]);
         gPlaneKeys.flight[slot] = static_cast<uint16_t>(value);
-        KeepWalk(slot);
+        if (FlightLinkKind(gPlaneKeys.flight[slot]) != kind) KeepWalk(slot);
         return;
-    case PlaneKey::kTimer:
+    }
+    case PlaneKey::kTimer: {
+        const bool ran = gPlaneKeys.timer[slot] != 0;
         gPlaneKeys.timer[slot] = static_cast<uint16_t>(value);
-        KeepWalk(slot);
+        if ((gPlaneKeys.timer[slot] != 0) != ran) KeepWalk(slot);
         return;
+    }
     default:
         break;
     }
