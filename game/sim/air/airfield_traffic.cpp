@@ -198,11 +198,24 @@ void RunTimer(int32_t plane, int32_t minutes, bool land) {
     }
 }
 
+// Whether the plane's flight link names a flight the tick checks for landing.
+inline bool InLiveFlight(const PlaneKeys& k, uint32_t u) {
+    const uint16_t flight = k.flight[u];
+    return flight < kFlightSlots && gFlight[flight].planeType > 0;
+}
+
 // Most planes wait outside any flight with no timer running: a tick only counts them.
 inline bool WaitsIdle(const PlaneKeys& k, uint32_t u) {
-    const uint16_t flight = k.flight[u];
-    return k.timer[u] == 0 && !TimedGroundStatus(k.status[u]) &&
-           (flight >= kFlightSlots || gFlight[flight].planeType <= 0);
+    return k.timer[u] == 0 && !TimedGroundStatus(k.status[u]) && !InLiveFlight(k, u);
+}
+
+// A plane of a unit of a type, outside any flight, whose timer outlasts the tick by a step: the tick
+// only runs its timer down (no status ends, nothing is read or counted).
+inline bool OnlyCountsDown(const PlaneKeys& k, uint32_t u, int32_t minutes) {
+    const int32_t group = k.group[u];
+    return minutes > 0 && k.timer[u] > minutes && k.timer[u] - minutes >= gTimeStep &&
+           (gPaused == 0 || minutes > 9) && group >= 1 && group < kGroupSlots && gGroup[group].planeType > 0 &&
+           !InLiveFlight(k, u);
 }
 
 // The whole work of a tick on one plane that may act.
@@ -402,6 +415,10 @@ void TakeOffAndLand(int32_t minutes) {
             passed = LowBits(bit + 1);
             const uint32_t u = block + bit;
             if (WaitsIdle(k, u)) continue;
+            if (OnlyCountsDown(k, u, minutes)) {
+                gPlane[u].timer = static_cast<uint16_t>(k.timer[u] - minutes);
+                continue;
+            }
             MoveUnitTallyWalk(u);
             if (TickReachesOtherUnits(u, minutes)) CatchUpAllUnitTallies();
             PlaneTick(static_cast<int32_t>(u), minutes);
