@@ -285,8 +285,8 @@ void BuildPlaneKeys() {
 uintptr_t gPlaneKeysBase;
 
 void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
-    // The walk word and the sets read only whether the timer runs and which kind of link the flight
-    // is: a write that keeps those changes only the copied field.
+    // The walk word and the sets read only which kind of link the flight is: a write that keeps it
+    // changes only the copied field.
     switch (key) {
     case PlaneKey::kFlight: {
         const uint32_t kind = FlightLinkKind(gPlaneKeys.flight[slot]);
@@ -294,12 +294,10 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
         if (FlightLinkKind(gPlaneKeys.flight[slot]) != kind) KeepWalk(slot);
         return;
     }
-    case PlaneKey::kTimer: {
-        const bool ran = gPlaneKeys.timer[slot] != 0;
+    case PlaneKey::kTimer:
         gPlaneKeys.timer[slot] = static_cast<uint16_t>(value);
-        if ((gPlaneKeys.timer[slot] != 0) != ran) KeepWalk(slot);
+        KeepWalk(slot);
         return;
-    }
     default:
         break;
     }

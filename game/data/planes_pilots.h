@@ -80,13 +80,8 @@ template <typename T, PlaneKey K> class PlaneField {
     }
 
   private:
-    void Set(T v) {
-        v_ = v;
-        // Copies on the stack and other tables lie outside the range.
-        const uintptr_t at = reinterpret_cast<uintptr_t>(this) - gPlaneKeysBase;
-        if (at < static_cast<uintptr_t>(kPlaneSlots) * kPlaneRecordSize)
-            NotePlaneKey(static_cast<uint32_t>(at / kPlaneRecordSize), K, static_cast<int32_t>(v));
-    }
+    // Defined below the copy, which a timer's write keeps itself.
+    void Set(T v);
     T v_;
 };
 
@@ -188,6 +183,23 @@ constexpr uint32_t kPlaneTimerRuns = 1u << 24;
 constexpr uint32_t kPlaneFlightSlot = 1u << 25;
 constexpr uint32_t kPlaneFlightZero = 1u << 26;
 extern PlaneKeys gPlaneKeys;
+
+template <typename T, PlaneKey K> void PlaneField<T, K>::Set(T v) {
+    v_ = v;
+    // Copies on the stack and other tables lie outside the range.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(this) - gPlaneKeysBase;
+    if (at >= static_cast<uintptr_t>(kPlaneSlots) * kPlaneRecordSize) return;
+    const uint32_t slot = static_cast<uint32_t>(at / kPlaneRecordSize);
+    if constexpr (K == PlaneKey::kTimer) {
+        // Most writes run a timer down: the walk word and the sets change only where it starts or stops.
+        uint16_t& copy = gPlaneKeys.timer[slot];
+        if ((copy != 0) == (v != 0)) {
+            copy = v;
+            return;
+        }
+    }
+    NotePlaneKey(slot, K, static_cast<int32_t>(v));
+}
 void BuildPlaneKeys();
 // The copy of gPlane (which must not be null), built afresh when gPlane is
 // not the table it mirrors or the copy was forgotten.
