@@ -204,18 +204,26 @@ inline bool InLiveFlight(const PlaneKeys& k, uint32_t u) {
     return flight < kFlightSlots && gFlight[flight].planeType > 0;
 }
 
-// Most planes wait outside any flight with no timer running: a tick only counts them.
-inline bool WaitsIdle(const PlaneKeys& k, uint32_t u) {
-    return k.timer[u] == 0 && !TimedGroundStatus(k.status[u]) && !InLiveFlight(k, u);
+// The least timer a tick of the minutes only runs down, outside any flight: one that outlasts the tick
+// by a step (no status ends, nothing is read or counted). None while a paused clock stands still.
+uint32_t CountsDownFrom(int32_t minutes) {
+    if (minutes <= 0 || (gPaused != 0 && minutes <= 9)) return UINT32_MAX;
+    return static_cast<uint32_t>(minutes) + static_cast<uint32_t>(std::max<int32_t>(1, gTimeStep));
 }
 
-// A plane of a unit of a type, outside any flight, whose timer outlasts the tick by a step: the tick
-// only runs its timer down (no status ends, nothing is read or counted).
-inline bool OnlyCountsDown(const PlaneKeys& k, uint32_t u, int32_t minutes) {
+// What the sweep does with a plane that may act.
+enum class PlaneWork { kNone, kCountDown, kTick };
+inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom) {
+    const uint32_t timer = k.timer[u];
+    // Most planes wait outside any flight with no timer running: a tick only counts them.
+    if (timer == 0)
+        return TimedGroundStatus(k.status[u]) || InLiveFlight(k, u) ? PlaneWork::kTick : PlaneWork::kNone;
     const int32_t group = k.group[u];
-    return minutes > 0 && k.timer[u] > minutes && k.timer[u] - minutes >= gTimeStep &&
-           (gPaused == 0 || minutes > 9) && group >= 1 && group < kGroupSlots && gGroup[group].planeType > 0 &&
-           !InLiveFlight(k, u);
+    // A plane of a unit of no type keeps its timer, and one of no unit runs it down another way.
+    if (timer >= countsDownFrom && group >= 1 && group < kGroupSlots && gGroup[group].planeType > 0 &&
+        !InLiveFlight(k, u))
+        return PlaneWork::kCountDown;
+    return PlaneWork::kTick;
 }
 
 // The whole work of a tick on one plane that may act.
@@ -404,24 +412,27 @@ void TakeOffAndLand(int32_t minutes) {
     for (uint32_t block = 0; block < planes; block += kPlanePollStride) {
         PollInputTick();
         // The compact copy and its sets follow every write of a plane's tick, so the set is read again
-        // after each plane, past the planes already visited.
+        // after each plane's tick, past the planes already visited.
+        // A plane that is only counted, or whose timer only runs down (it keeps running), leaves the set
+        // as it was.
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t inBlock = LowBits(std::min(planes - block, kPlanePollStride));
-        uint64_t passed = 0;
-        for (;;) {
-            const uint64_t left = k.mayAct[block / 64] & inBlock & ~passed;
-            if (left == 0) break;
+        uint32_t countsDownFrom = CountsDownFrom(minutes);
+        for (uint64_t left = k.mayAct[block / 64] & inBlock; left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
-            passed = LowBits(bit + 1);
+            left &= left - 1;
             const uint32_t u = block + bit;
-            if (WaitsIdle(k, u)) continue;
-            if (OnlyCountsDown(k, u, minutes)) {
-                gPlane[u].timer = static_cast<uint16_t>(k.timer[u] - minutes);
+            const PlaneWork work = WorkOf(k, u, countsDownFrom);
+            if (work == PlaneWork::kNone) continue;
+            if (work == PlaneWork::kCountDown) {
+                gPlane[u].timer = static_cast<uint16_t>(k.timer[u] - static_cast<uint32_t>(minutes));
                 continue;
             }
             MoveUnitTallyWalk(u);
             if (TickReachesOtherUnits(u, minutes)) CatchUpAllUnitTallies();
             PlaneTick(static_cast<int32_t>(u), minutes);
+            left = k.mayAct[block / 64] & inBlock & ~LowBits(bit + 1);
+            countsDownFrom = CountsDownFrom(minutes);
         }
     }
     FinishUnitTallyWalk();
