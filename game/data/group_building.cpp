@@ -141,7 +141,7 @@ int32_t GetGroupPilot(int32_t group) {
         if (p.name[0] == 0 || p.plane >= 0 || p.group != group || p.unavailable != 0 ||
             p.status != PILOT_ACTIVE)
             return;
-        const int32_t score = GetPilotSkill(static_cast<int32_t>(i)) + (p.rank % 11) * 10;
+        const int32_t score = PilotSkillOf(p) + (p.rank % 11) * 10;
         if (score > bestScore) {
             bestScore = score;
             best = static_cast<int32_t>(i);

@@ -520,13 +520,6 @@ void RecountPilots() {
     }
 }
 
-int16_t GetPilotSkill(int32_t pilot) {
-    if (!IsPilotIndex(pilot) || gPilot == nullptr) return 0;
-    const Pilot& p = gPilot[pilot];
-    const int32_t fatigue = p.fatigue < 40 ? p.fatigue : 40;
-    return static_cast<int16_t>((100 - fatigue) * p.skill / 100);
-}
-
 void AddPilotExperience(int32_t pilot, int32_t n) {
     if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
     Pilot& p = gPilot[pilot];

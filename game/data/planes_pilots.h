@@ -288,7 +288,14 @@ int32_t PilotRate(int32_t nationality);
 int32_t PilotBaseSkill(int32_t nationality);
 
 // Pilot services.
-int16_t GetPilotSkill(int32_t pilot);
+// The pilot's skill as fatigue (counted up to 40) wears it down.
+inline int16_t PilotSkillOf(const Pilot& p) {
+    const int32_t fatigue = p.fatigue < 40 ? p.fatigue : 40;
+    return static_cast<int16_t>((100 - fatigue) * p.skill / 100);
+}
+inline int16_t GetPilotSkill(int32_t pilot) {
+    return IsPilotIndex(pilot) && gPilot != nullptr ? PilotSkillOf(gPilot[pilot]) : static_cast<int16_t>(0);
+}
 void AddPilotExperience(int32_t pilot, int32_t n);
 void AddPilotFatigue(int32_t pilot, int32_t n);
 // Points past the pilot's fatigue and its ten make one more point of fatigue (at most one a call).
