@@ -108,7 +108,7 @@ struct UnitTallyWalk {
     uint32_t cursor[kGroupSlots];
     // A unit's tallies are zeroed when first counted or read in the walk (all of them at the first
     // catch-up of all), unless its kept counts already are those of the walk's position.
-    bool started[kGroupSlots];
+    uint64_t started[kUnitWords];
     bool allStarted = false;
     // Recounted by TallyGroupPlanes in this walk, or a plane it held at a passed slot changed.
     bool recounted[kGroupSlots];
@@ -120,7 +120,9 @@ struct UnitTallyWalk {
     uint8_t keptByStatus[kGroupSlots][sizeof(Group::planesByStatus)];
     uint8_t keptCount[kGroupSlots];
     // One past the unit's last plane below the kept bound: from there on the walk counts none of it.
+    // The units with none are in keptNone.
     uint32_t keptEnd[kGroupSlots];
+    uint64_t keptNone[kUnitWords];
     uint32_t keptBound = 0;
     // The units that hold their kept counts, unchanged since: the end of a walk visits only the
     // others, whose tallies may differ from the kept counts or that have none kept.
@@ -142,6 +144,10 @@ bool IsClean(int32_t group) {
     return (gWalk.clean[group / 64] >> (group % 64) & 1u) != 0;
 }
 
+bool IsStarted(int32_t group) {
+    return (gWalk.started[group / 64] >> (group % 64) & 1u) != 0;
+}
+
 void MarkAllDirty() {
     std::memset(gWalk.clean, 0, sizeof gWalk.clean);
 }
@@ -159,7 +165,7 @@ void ZeroTally(Group& g) {
 // A unit first met in the walk at the position: a clean unit none of whose planes lie past it already
 // holds the eager count there; any other starts from nothing.
 void StartUnit(int32_t group, uint32_t to) {
-    gWalk.started[group] = true;
+    gWalk.started[group / 64] |= uint64_t{1} << (group % 64);
     if (IsClean(group) && gWalk.keptEnd[group] <= to) {
         gWalk.cursor[group] = to;
         return;
@@ -169,7 +175,7 @@ void StartUnit(int32_t group, uint32_t to) {
 }
 
 void CatchUp(int32_t group, uint32_t to) {
-    if (!gWalk.started[group]) StartUnit(group, to);
+    if (!IsStarted(group)) StartUnit(group, to);
     uint32_t& cursor = gWalk.cursor[group];
     if (cursor >= to) return;
     const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
@@ -200,6 +206,9 @@ void FinishUnit(int32_t group) {
         const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
         const auto end = std::lower_bound(slots.begin(), slots.end(), gWalk.bound);
         gWalk.keptEnd[group] = end == slots.begin() ? 0 : *(end - 1) + 1;
+        const uint64_t bit = uint64_t{1} << (group % 64);
+        uint64_t& none = gWalk.keptNone[group / 64];
+        none = gWalk.keptEnd[group] == 0 ? none | bit : none & ~bit;
         gWalk.kept[group] = true;
         gWalk.changed[group] = false;
     }
@@ -249,8 +258,14 @@ void CatchUpUnitTally(int32_t group) {
 void CatchUpAllUnitTallies() {
     if (!gWalk.active) return;
     if (!gWalk.allStarted) {
-        for (int32_t group = 1; group < kGroupSlots; ++group)
-            if (!gWalk.started[group]) StartUnit(group, gWalk.at);
+        // A clean unit with no planes at all needs nothing but the mark: no cursor reaches a plane of it.
+        for (uint32_t w = 0; w < kUnitWords; ++w) {
+            const uint64_t start = ~gWalk.started[w] & TalliedUnitsOfWord(w);
+            gWalk.started[w] |= start;
+            for (uint64_t left = start & ~(gWalk.clean[w] & gWalk.keptNone[w]); left != 0; left &= left - 1)
+                StartUnit(static_cast<int32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(left))),
+                          gWalk.at);
+        }
         gWalk.allStarted = true;
     }
     // Every unit is counted to the last such catch-up, so the planes left to count lie past it: the
