@@ -275,6 +275,29 @@ TEST_F(SplitTest, EachWaitingPlaneTakesItsOwnUnitsAlertWhereverUnitsAlternate) {
         EXPECT_EQ(gPilot[pilots[n]].fatiguePoints, cases[n].points) << "plane " << n;
 }
 
+TEST_F(SplitTest, AnAttackersRunOfWaitingPlanesStillLetsItsFlyingPlaneAndTheDefendersAfterItWork) {
+    // In one word: a defender's plane, the attacker's waiting planes with one of them flying, and
+    // perhaps another defender's plane after them.
+    gGroup[2].alertType = 5;
+    for (const bool defenderAfter : {false, true}) {
+        SetUp();
+        gGroup[2].alertType = 5;
+        const int32_t before = NewPilot(2);
+        PlaneOf(2, PLANE_READY, before);
+        PlaneOf(1, PLANE_READY, NewPilot(1));
+        PlaneOf(1, PLANE_ASSIGNED, NewPilot(1));
+        Fly(201, 1, 100, 100, 0, 1);
+        const int32_t flying = gPlane[gFlight[201].firstPlane].pilot;
+        PlaneOf(1, PLANE_READY, NewPilot(1));
+        const int32_t after = NewPilot(2);
+        if (defenderAfter) PlaneOf(2, PLANE_READY, after);
+        AirborneMinute();
+        EXPECT_EQ(gPilot[before].fatiguePoints, 3) << defenderAfter;
+        EXPECT_GE(gPilot[flying].fatiguePoints + gPilot[flying].fatigue, 1) << defenderAfter << ": it flew";
+        EXPECT_EQ(gPilot[after].fatiguePoints, defenderAfter ? 3 : 0);
+    }
+}
+
 TEST_F(SplitTest, BreakOffByDayAfterHeavyLosses) {
     Flight& f = Fly(201, 1, 100, 100, 0, 1);
     gGroup[1].morale = 0;
