@@ -184,7 +184,7 @@ constexpr uint32_t kPlaneFlightSlot = 1u << 25;
 constexpr uint32_t kPlaneFlightZero = 1u << 26;
 extern PlaneKeys gPlaneKeys;
 
-template <typename T, PlaneKey K> void PlaneField<T, K>::Set(T v) {
+template <typename T, PlaneKey K> inline void PlaneField<T, K>::Set(T v) {
     v_ = v;
     // Copies on the stack and other tables lie outside the range.
     const uintptr_t at = reinterpret_cast<uintptr_t>(this) - gPlaneKeysBase;
