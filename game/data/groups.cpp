@@ -44,8 +44,15 @@ void ClearTally(Group& g) {
     g.range = 0;
 }
 
+// Whether no drop tank takes fuel away: then no plane's endurance is below its type's fuel.
+bool DropTanksOnlyAdd() {
+    for (const Device& d : gDevice)
+        if (d.kind == DEV_DROP_TANK && d.effectiveness < 0) return false;
+    return true;
+}
+
 // Counts one plane of its unit, mending its pilot links on the way.
-void CountUnitPlane(int32_t i) {
+void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
     Plane& plane = gPlane[i];
     Group& g = gGroup[plane.group];
     if (plane.status == PLANE_FREE) {
@@ -53,8 +60,12 @@ void CountUnitPlane(int32_t i) {
         plane.group = -1;
         return;
     }
-    const int32_t endurance = PlaneEndurance(plane, g.planeType);
-    if (g.range == 0 || endurance < g.range) g.range = static_cast<uint16_t>(endurance);
+    // A unit's range is its shortest endurance: a plane whose type's fuel reaches it cannot lower it.
+    const int32_t fuel = IsPlaneTypeIndex(g.planeType) ? gPlaneType[g.planeType].fuel : 0;
+    if (!tanksOnlyAdd || g.range == 0 || fuel < g.range) {
+        const int32_t endurance = PlaneEndurance(plane, g.planeType);
+        if (g.range == 0 || endurance < g.range) g.range = static_cast<uint16_t>(endurance);
+    }
 
     if (plane.pilot < 0 || plane.pilot >= kPilotSlots || gPilot == nullptr) {
         plane.pilot = -1;
@@ -375,6 +386,7 @@ void TallyGroupPlanes(int32_t group) {
         MarkDirty(group);
     }
     if (gPlane == nullptr) return;
+    const bool tanksOnlyAdd = DropTanksOnlyAdd();
     // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top. The tally of
     // every unit marks the blank slots as of none, so past those already marked it has nothing to do.
     const int32_t end = static_cast<int32_t>(group >= 1 ? PlaneTableTop() : PlaneBlanksMarkedFrom());
@@ -384,7 +396,7 @@ void TallyGroupPlanes(int32_t group) {
         const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
         for (size_t n = 0; n < slots.size() && slots[n] < static_cast<uint32_t>(end);) {
             const uint32_t i = slots[n];
-            CountUnitPlane(static_cast<int32_t>(i));
+            CountUnitPlane(static_cast<int32_t>(i), tanksOnlyAdd);
             if (n < slots.size() && slots[n] == i) ++n;
         }
         return;
@@ -392,7 +404,7 @@ void TallyGroupPlanes(int32_t group) {
     const int16_t* unit = LivePlaneKeys().group;
     for (int32_t i = 0; i < end; ++i) {
         if (unit[i] < 0 || (group != -1 && unit[i] != group) || !IsGroupIndex(unit[i])) continue;
-        CountUnitPlane(i);
+        CountUnitPlane(i, tanksOnlyAdd);
     }
     if (group == -1) NotePlaneBlanksMarked(PlaneTableTop());
 }
