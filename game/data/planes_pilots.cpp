@@ -354,15 +354,6 @@ const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group) {
     return gSlotsOfGroup[group];
 }
 
-bool GroupHoldsSlots(int32_t group, uint32_t from, uint32_t to) {
-    const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
-    const auto at = std::lower_bound(slots.begin(), slots.end(), from);
-    if (at == slots.end() || *at != from || to < from) return false;
-    // The list ascends strictly: the slots between are all there when the last lies as far on.
-    const size_t n = static_cast<size_t>(at - slots.begin()) + (to - from);
-    return n < slots.size() && slots[n] == to;
-}
-
 const int32_t* PlanesOnHandByGroup() {
     if (gPlane == nullptr) return nullptr;
     LivePlaneKeys();

@@ -209,8 +209,6 @@ inline const PlaneKeys& LivePlaneKeys() {
 }
 // The slots whose copied unit is the group (1..1999), ascending; none for any other unit.
 const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group);
-// Whether every slot from one to the other (inclusive) is the group's, as the copy holds them.
-bool GroupHoldsSlots(int32_t group, uint32_t from, uint32_t to);
 // A plane in a unit's hands: past maintenance, of a type and with a pilot.
 inline bool PlaneOnHand(int32_t status, int32_t type, int32_t pilot) {
     return status > PLANE_MAINTENANCE && type > 0 && pilot >= 1;

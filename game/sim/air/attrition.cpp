@@ -234,12 +234,6 @@ void AirborneMinute() {
                 if (k.group[i] != runGroup) {
                     runGroup = k.group[i];
                     runPoints = WaitingFatiguePoints(runGroup);
-                    // A unit whose planes give none often fills the rest of the word: only its flying
-                    // planes are left to work there.
-                    if (runPoints == kNoWaitingFatigue && left != 0 &&
-                        GroupHoldsSlots(runGroup, i,
-                                        block + 63 - static_cast<uint32_t>(__builtin_clzll(left))))
-                        left &= k.flying[block / 64];
                 }
                 if (runPoints != kNoWaitingFatigue) WaitingPlaneMinute(k.pilot[i], runPoints);
             } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {

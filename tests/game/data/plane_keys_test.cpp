@@ -211,27 +211,4 @@ TEST_F(PlaneKeysTest, OnHandCountsFollowEveryFieldThatDecidesThem) {
     EXPECT_EQ(PlanesOnHandOfGroup(kGroupSlots), 0);
 }
 
-TEST_F(PlaneKeysTest, AUnitHoldsARunOfSlotsOnlyWhenEverySlotOfItIsTheUnits) {
-    // Unit 3 holds slots 10..30 but 17, which unit 4 holds; slot 40 is unit 3's again.
-    for (uint32_t i = 10; i <= 30; ++i)
-        gPlane[i].group = 3;
-    gPlane[17].group = 4;
-    gPlane[40].group = 3;
-    const auto scan = [](int32_t group, uint32_t from, uint32_t to) {
-        for (uint32_t i = from; i <= to; ++i)
-            if (gPlane[i].group != group) return false;
-        return from <= to;
-    };
-    for (int32_t round = 0; round < 2; ++round) {
-        for (const int32_t group : {3, 4, 5})
-            for (uint32_t from = 8; from <= 42; ++from)
-                for (uint32_t to = from - 1; to <= 42; ++to)
-                    EXPECT_EQ(GroupHoldsSlots(group, from, to), scan(group, from, to))
-                        << "round " << round << " unit " << group << " " << from << ".." << to;
-        // Slot 17 comes back and slot 25 leaves: the lists follow.
-        gPlane[17].group = 3;
-        gPlane[25].group = -1;
-    }
-}
-
 } // namespace
