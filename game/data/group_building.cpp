@@ -355,13 +355,14 @@ int32_t TakePoolPlane(int32_t type) {
 void ReinforceGroups(int32_t n) {
     for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
         Group& g = gGroup[gi];
-        if (!IsPlaneTypeIndex(g.planeType)) continue;
+        // Only a unit of n planes gets one in this round: that is checked before the unit's role.
+        if (g.planeCount != n || !IsPlaneTypeIndex(g.planeType)) continue;
         int32_t t = g.planeType;
         const int32_t prev = gPlaneType[t].prevType;
         if (prev > 0 && IsPlaneTypeIndex(prev) && gPlaneType[prev].nextType == g.planeType) t = prev;
         const int32_t role = GetGroupRole(gi);
         if (t < 1 || t > 499 || role < 0 || role > 8) continue;
-        if (g.arrivalDelay != 0 || gPlanePool[t] <= 0 || n >= kRoleCap[role] || g.planeCount != n) continue;
+        if (g.arrivalDelay != 0 || gPlanePool[t] <= 0 || n >= kRoleCap[role]) continue;
         --gPlanePool[t];
         int32_t plane = TakePoolPlane(t);
         if (plane < 0) plane = AddPlane(t, PLANE_TRANSIT, gi);
