@@ -340,6 +340,11 @@ bool MansReservePlanes(int32_t group) {
     return base != nullptr && RoomForAnotherPlane(group, *base) && FreeReservePlane(group) >= 0;
 }
 
+// A pilot with no plane, active and available. Manning a plane changes that only for its own pilot.
+bool IsIdlePilot(const Pilot& p) {
+    return p.plane < 0 && p.status == PILOT_ACTIVE && p.unavailable == 0;
+}
+
 // Idle pilots get reserve planes in pilot order. Only the pilots of units that would man a plane now
 // are visited: manning takes fuel, reserve planes and room below the ready limit and gives none, so
 // no other unit comes to man one in this sweep, and offering it a plane changes nothing.
@@ -351,7 +356,7 @@ void ManReservePlanes() {
     const auto offer = [&](int32_t group) {
         if (!MansReservePlanes(group)) return;
         for (const uint32_t u : PilotsOfGroup(group))
-            if (u < pilots) idle.push_back(u);
+            if (u < pilots && IsIdlePilot(gPilot[u])) idle.push_back(u);
     };
     // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
     offer(0);
@@ -370,7 +375,7 @@ void ManReservePlanes() {
     }
     for (const uint32_t u : idle) {
         const Pilot& pilot = gPilot[u];
-        if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
+        if (!IsIdlePilot(pilot)) continue;
         if (pilot.group < 0 || !IsGroupIndex(pilot.group) || unmannable[pilot.group] == sweep) continue;
         const Group& g = gGroup[pilot.group];
         if (g.kind > UNIT_DETACHMENT) continue;
@@ -576,11 +581,20 @@ void IntruderAttackOnLanding(int32_t plane) {
     const PlaneType* landingType = TypeOf(landing.planeType);
     if (base == nullptr || landingType == nullptr) return;
     const int32_t flight = landing.flight;
-    for (int32_t i = 1; i < kFlightSlots && landing.status != PLANE_FREE; ++i) {
+    // Only an attack changes the landing plane or the flights: the search for the next attacker reads
+    // neither again.
+    const auto nextAttacker = [](int32_t from) {
+        for (; from < kFlightSlots; ++from) {
+            const Flight& f = gFlight[from];
+            if (gFlightPos[from].side == 0 && f.planeCount >= 1 &&
+                (f.missionType == MISSION_NIGHT_INTRUDER || f.missionType == MISSION_PATROL))
+                break;
+        }
+        return from;
+    };
+    for (int32_t i = nextAttacker(1); i < kFlightSlots && landing.status != PLANE_FREE;
+         i = nextAttacker(i + 1)) {
         Flight& intruder = gFlight[i];
-        if (gFlightPos[i].side != 0 || intruder.planeCount < 1 ||
-            (intruder.missionType != MISSION_NIGHT_INTRUDER && intruder.missionType != MISSION_PATROL))
-            continue;
         const int32_t reach = 5 + Random(static_cast<uint32_t>(std::max(0, gTimeStep + 7)));
         if (MapDistance(gFlightPos[i].x, gFlightPos[i].y, base->x, base->y) >= reach) continue;
         // Slots from the table's top up are blank: no plane there flies in the intruder.
