@@ -141,7 +141,7 @@ int32_t GetGroupPilot(int32_t group) {
         if (p.name[0] == 0 || p.plane >= 0 || p.group != group || p.unavailable != 0 ||
             p.status != PILOT_ACTIVE)
             return;
-        const int32_t score = GetPilotSkill(static_cast<int32_t>(i)) + (p.rank % 11) * 10;
+        const int32_t score = PilotSkillOf(p) + (p.rank % 11) * 10;
         if (score > bestScore) {
             bestScore = score;
             best = static_cast<int32_t>(i);
@@ -355,13 +355,14 @@ int32_t TakePoolPlane(int32_t type) {
 void ReinforceGroups(int32_t n) {
     for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
         Group& g = gGroup[gi];
-        if (!IsPlaneTypeIndex(g.planeType)) continue;
+        // Only a unit of n planes gets one in this round: that is checked before the unit's role.
+        if (g.planeCount != n || !IsPlaneTypeIndex(g.planeType)) continue;
         int32_t t = g.planeType;
         const int32_t prev = gPlaneType[t].prevType;
         if (prev > 0 && IsPlaneTypeIndex(prev) && gPlaneType[prev].nextType == g.planeType) t = prev;
         const int32_t role = GetGroupRole(gi);
         if (t < 1 || t > 499 || role < 0 || role > 8) continue;
-        if (g.arrivalDelay != 0 || gPlanePool[t] <= 0 || n >= kRoleCap[role] || g.planeCount != n) continue;
+        if (g.arrivalDelay != 0 || gPlanePool[t] <= 0 || n >= kRoleCap[role]) continue;
         --gPlanePool[t];
         int32_t plane = TakePoolPlane(t);
         if (plane < 0) plane = AddPlane(t, PLANE_TRANSIT, gi);
@@ -388,6 +389,7 @@ void RefreshRosterCounts() {
     if (gPlane == nullptr) return;
     for (Group& g : gGroup)
         g.planeCount = 0;
+    NoteAllGroupTalliesWritten();
     for (int32_t i = 0; i < kPlaneSlots; ++i) {
         const Plane& p = gPlane[i];
         if (p.status > 0 && p.planeType > 0 && IsGroupIndex(p.group)) ++gGroup[p.group].planeCount;

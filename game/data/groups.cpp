@@ -44,8 +44,15 @@ void ClearTally(Group& g) {
     g.range = 0;
 }
 
+// Whether no drop tank takes fuel away: then no plane's endurance is below its type's fuel.
+bool DropTanksOnlyAdd() {
+    for (const Device& d : gDevice)
+        if (d.kind == DEV_DROP_TANK && d.effectiveness < 0) return false;
+    return true;
+}
+
 // Counts one plane of its unit, mending its pilot links on the way.
-void CountUnitPlane(int32_t i) {
+void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
     Plane& plane = gPlane[i];
     Group& g = gGroup[plane.group];
     if (plane.status == PLANE_FREE) {
@@ -53,8 +60,12 @@ void CountUnitPlane(int32_t i) {
         plane.group = -1;
         return;
     }
-    const int32_t endurance = PlaneEndurance(plane, g.planeType);
-    if (g.range == 0 || endurance < g.range) g.range = static_cast<uint16_t>(endurance);
+    // A unit's range is its shortest endurance: a plane whose type's fuel reaches it cannot lower it.
+    const int32_t fuel = IsPlaneTypeIndex(g.planeType) ? gPlaneType[g.planeType].fuel : 0;
+    if (!tanksOnlyAdd || g.range == 0 || fuel < g.range) {
+        const int32_t endurance = PlaneEndurance(plane, g.planeType);
+        if (g.range == 0 || endurance < g.range) g.range = static_cast<uint16_t>(endurance);
+    }
 
     if (plane.pilot < 0 || plane.pilot >= kPilotSlots || gPilot == nullptr) {
         plane.pilot = -1;
@@ -96,6 +107,8 @@ bool TalliedGroup(int32_t group) {
     return group >= 1 && group < kGroupSlots;
 }
 
+constexpr uint32_t kUnitWords = kUnitSetWords;
+
 // The state of the lazy walk. A unit's cursor is the slot below which its planes are counted.
 struct UnitTallyWalk {
     bool active = false;
@@ -105,8 +118,8 @@ struct UnitTallyWalk {
     uint32_t allAt = 0;
     uint32_t cursor[kGroupSlots];
     // A unit's tallies are zeroed when first counted or read in the walk (all of them at the first
-    // catch-up of all).
-    bool started[kGroupSlots];
+    // catch-up of all), unless its kept counts already are those of the walk's position.
+    uint64_t started[kUnitWords];
     bool allStarted = false;
     // Recounted by TallyGroupPlanes in this walk, or a plane it held at a passed slot changed.
     bool recounted[kGroupSlots];
@@ -117,20 +130,63 @@ struct UnitTallyWalk {
     bool changed[kGroupSlots];
     uint8_t keptByStatus[kGroupSlots][sizeof(Group::planesByStatus)];
     uint8_t keptCount[kGroupSlots];
+    // One past the unit's last plane below the kept bound: from there on the walk counts none of it.
+    // The units with none are in keptNone.
+    uint32_t keptEnd[kGroupSlots];
+    uint64_t keptNone[kUnitWords];
     uint32_t keptBound = 0;
+    // The units that hold their kept counts, unchanged since: the end of a walk visits only the
+    // others, whose tallies may differ from the kept counts or that have none kept.
+    uint64_t clean[kUnitWords];
+    // Units with a plane in reserve at the end of the walk that last visited them.
+    uint64_t reserve[kUnitWords];
 };
 UnitTallyWalk gWalk;
+
+void MarkClean(int32_t group) {
+    gWalk.clean[group / 64] |= uint64_t{1} << (group % 64);
+}
+
+void MarkDirty(int32_t group) {
+    gWalk.clean[group / 64] &= ~(uint64_t{1} << (group % 64));
+}
+
+bool IsClean(int32_t group) {
+    return (gWalk.clean[group / 64] >> (group % 64) & 1u) != 0;
+}
+
+bool IsStarted(int32_t group) {
+    return (gWalk.started[group / 64] >> (group % 64) & 1u) != 0;
+}
+
+void MarkAllDirty() {
+    std::memset(gWalk.clean, 0, sizeof gWalk.clean);
+}
+
+// The tallied units (1..1999) of a word of a unit set.
+uint64_t TalliedUnitsOfWord(uint32_t w) {
+    return LowBits(std::min<uint32_t>(kGroupSlots - w * 64, 64)) & (w == 0 ? ~uint64_t{1} : ~uint64_t{0});
+}
 
 void ZeroTally(Group& g) {
     std::memset(g.planesByStatus, 0, sizeof g.planesByStatus);
     g.planeCount = 0;
 }
 
-void CatchUp(int32_t group, uint32_t to) {
-    if (!gWalk.started[group]) {
-        ZeroTally(gGroup[group]);
-        gWalk.started[group] = true;
+// A unit first met in the walk at the position: a clean unit none of whose planes lie past it already
+// holds the eager count there; any other starts from nothing.
+void StartUnit(int32_t group, uint32_t to) {
+    gWalk.started[group / 64] |= uint64_t{1} << (group % 64);
+    if (IsClean(group) && gWalk.keptEnd[group] <= to) {
+        gWalk.cursor[group] = to;
+        return;
     }
+    ZeroTally(gGroup[group]);
+    MarkDirty(group);
+}
+
+void CatchUp(int32_t group, uint32_t to) {
+    if (!IsStarted(group)) StartUnit(group, to);
     uint32_t& cursor = gWalk.cursor[group];
     if (cursor >= to) return;
     const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
@@ -140,12 +196,52 @@ void CatchUp(int32_t group, uint32_t to) {
     cursor = to;
 }
 
+// The unit's counts at the walk's end, and whether they are kept for the next walk.
+void FinishUnit(int32_t group) {
+    Group& g = gGroup[group];
+    // A recount, or a passed plane counted as it was, gives counts that differ from the table's.
+    if (gWalk.recounted[group] || gWalk.passedChanged[group]) {
+        CatchUp(group, gWalk.bound);
+        gWalk.kept[group] = false;
+        return;
+    }
+    // The same planes in the same statuses give the same counts, and the same rows, which only
+    // the walk writes.
+    if (gWalk.kept[group] && !gWalk.changed[group]) {
+        std::memcpy(g.planesByStatus, gWalk.keptByStatus[group], sizeof g.planesByStatus);
+        g.planeCount = gWalk.keptCount[group];
+    } else {
+        CatchUp(group, gWalk.bound);
+        std::memcpy(gWalk.keptByStatus[group], g.planesByStatus, sizeof g.planesByStatus);
+        gWalk.keptCount[group] = g.planeCount;
+        const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
+        const auto end = std::lower_bound(slots.begin(), slots.end(), gWalk.bound);
+        gWalk.keptEnd[group] = end == slots.begin() ? 0 : *(end - 1) + 1;
+        const uint64_t bit = uint64_t{1} << (group % 64);
+        uint64_t& none = gWalk.keptNone[group / 64];
+        none = gWalk.keptEnd[group] == 0 ? none | bit : none & ~bit;
+        gWalk.kept[group] = true;
+        gWalk.changed[group] = false;
+    }
+    MarkClean(group);
+}
+
 } // namespace
+
+void NoteGroupTallyWrite(const Group& g) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(&g) - reinterpret_cast<uintptr_t>(gGroup);
+    if (at < sizeof gGroup) MarkDirty(static_cast<int32_t>(at / sizeof(Group)));
+}
+
+void NoteAllGroupTalliesWritten() {
+    MarkAllDirty();
+}
 
 void StartUnitTallyWalk(uint32_t bound) {
     if (gPlane == nullptr) {
         for (Group& g : gGroup)
             ZeroTally(g);
+        MarkAllDirty();
         return;
     }
     // Unit 0 holds no counted plane.
@@ -153,7 +249,7 @@ void StartUnitTallyWalk(uint32_t bound) {
     std::memset(gWalk.started, 0, sizeof gWalk.started);
     gWalk.allStarted = false;
     LivePlaneKeys();
-    if (bound != gWalk.keptBound) std::memset(gWalk.kept, 0, sizeof gWalk.kept);
+    if (bound != gWalk.keptBound) ForgetUnitTallies();
     std::memset(gWalk.cursor, 0, sizeof gWalk.cursor);
     std::memset(gWalk.recounted, 0, sizeof gWalk.recounted);
     std::memset(gWalk.passedChanged, 0, sizeof gWalk.passedChanged);
@@ -173,11 +269,14 @@ void CatchUpUnitTally(int32_t group) {
 void CatchUpAllUnitTallies() {
     if (!gWalk.active) return;
     if (!gWalk.allStarted) {
-        for (int32_t group = 1; group < kGroupSlots; ++group)
-            if (!gWalk.started[group]) {
-                ZeroTally(gGroup[group]);
-                gWalk.started[group] = true;
-            }
+        // A clean unit with no planes at all needs nothing but the mark: no cursor reaches a plane of it.
+        for (uint32_t w = 0; w < kUnitWords; ++w) {
+            const uint64_t start = ~gWalk.started[w] & TalliedUnitsOfWord(w);
+            gWalk.started[w] |= start;
+            for (uint64_t left = start & ~(gWalk.clean[w] & gWalk.keptNone[w]); left != 0; left &= left - 1)
+                StartUnit(static_cast<int32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(left))),
+                          gWalk.at);
+        }
         gWalk.allStarted = true;
     }
     // Every unit is counted to the last such catch-up, so the planes left to count lie past it: the
@@ -191,36 +290,28 @@ void CatchUpAllUnitTallies() {
 void FinishUnitTallyWalk() {
     if (!gWalk.active) return;
     gWalk.at = gWalk.bound;
-    for (int32_t group = 1; group < kGroupSlots; ++group) {
-        Group& g = gGroup[group];
-        // A recount, or a passed plane counted as it was, gives counts that differ from the table's.
-        if (gWalk.recounted[group] || gWalk.passedChanged[group]) {
-            CatchUp(group, gWalk.bound);
-            gWalk.kept[group] = false;
-            continue;
+    for (uint32_t w = 0; w < kUnitWords; ++w)
+        for (uint64_t left = ~gWalk.clean[w] & TalliedUnitsOfWord(w); left != 0; left &= left - 1) {
+            const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
+            const int32_t group = static_cast<int32_t>(w * 64 + bit);
+            FinishUnit(group);
+            const uint64_t mask = uint64_t{1} << bit;
+            gWalk.reserve[w] = PlanesByStatus(gGroup[group], PLANE_RESERVE) >= 1 ? gWalk.reserve[w] | mask
+                                                                                 : gWalk.reserve[w] & ~mask;
         }
-        // The same planes in the same statuses give the same counts, and the same rows, which only
-        // the walk writes.
-        if (gWalk.kept[group] && !gWalk.changed[group]) {
-            std::memcpy(g.planesByStatus, gWalk.keptByStatus[group], sizeof g.planesByStatus);
-            g.planeCount = gWalk.keptCount[group];
-            gWalk.cursor[group] = gWalk.bound;
-            continue;
-        }
-        CatchUp(group, gWalk.bound);
-        std::memcpy(gWalk.keptByStatus[group], g.planesByStatus, sizeof g.planesByStatus);
-        gWalk.keptCount[group] = g.planeCount;
-        gWalk.kept[group] = true;
-        gWalk.changed[group] = false;
-    }
     gWalk.keptBound = gWalk.bound;
     gWalk.active = false;
+}
+
+const uint64_t* UnitsWithReservePlanes() {
+    return gWalk.reserve;
 }
 
 void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup) {
     for (const int32_t group : {oldGroup, newGroup}) {
         if (!TalliedGroup(group)) continue;
         gWalk.changed[group] = true;
+        MarkDirty(group);
         if (!gWalk.active || slot >= gWalk.at) continue;
         // A passed plane counts as the walk passed it; the unit it joins had not counted it. Either
         // unit's counts now differ from the table's.
@@ -231,6 +322,7 @@ void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup) {
 
 void ForgetUnitTallies() {
     std::memset(gWalk.kept, 0, sizeof gWalk.kept);
+    MarkAllDirty();
 }
 
 int32_t FindUnitTallyMismatch() {
@@ -268,6 +360,7 @@ int16_t AllocGroup() {
     for (int32_t i = kFirstDetachmentGroup; i < kGroupSlots; ++i) {
         if (gGroup[i].planeType < 1) {
             std::memset(&gGroup[i], 0, sizeof(Group));
+            MarkDirty(i);
             return static_cast<int16_t>(i);
         }
     }
@@ -287,10 +380,13 @@ void TallyGroupPlanes(int32_t group) {
     if (group == -1) {
         for (Group& g : gGroup)
             ClearTally(g);
+        MarkAllDirty();
     } else {
         ClearTally(gGroup[group]);
+        MarkDirty(group);
     }
     if (gPlane == nullptr) return;
+    const bool tanksOnlyAdd = DropTanksOnlyAdd();
     // A blank slot belongs to unit 0 or to none, so one unit's planes all lie below the top. The tally of
     // every unit marks the blank slots as of none, so past those already marked it has nothing to do.
     const int32_t end = static_cast<int32_t>(group >= 1 ? PlaneTableTop() : PlaneBlanksMarkedFrom());
@@ -300,7 +396,7 @@ void TallyGroupPlanes(int32_t group) {
         const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
         for (size_t n = 0; n < slots.size() && slots[n] < static_cast<uint32_t>(end);) {
             const uint32_t i = slots[n];
-            CountUnitPlane(static_cast<int32_t>(i));
+            CountUnitPlane(static_cast<int32_t>(i), tanksOnlyAdd);
             if (n < slots.size() && slots[n] == i) ++n;
         }
         return;
@@ -308,7 +404,7 @@ void TallyGroupPlanes(int32_t group) {
     const int16_t* unit = LivePlaneKeys().group;
     for (int32_t i = 0; i < end; ++i) {
         if (unit[i] < 0 || (group != -1 && unit[i] != group) || !IsGroupIndex(unit[i])) continue;
-        CountUnitPlane(i);
+        CountUnitPlane(i, tanksOnlyAdd);
     }
     if (group == -1) NotePlaneBlanksMarked(PlaneTableTop());
 }

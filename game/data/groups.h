@@ -92,10 +92,17 @@ inline uint8_t PlanesByStatus(const Group& g, int32_t status) {
     const int32_t slot = PlanesByStatusSlot(status);
     return slot < 0 ? 0 : g.planesByStatus[slot];
 }
+// Whatever writes a unit's tallies (planeCount, planesByStatus) other than through PlanesByStatusRef
+// says so, for the airfield sweep's kept counts: the one unit (a record outside the table is none) or
+// every unit.
+void NoteGroupTallyWrite(const Group& g);
+void NoteAllGroupTalliesWritten();
 // Writable tally of a status 1..10 (nullptr for any other code).
 inline uint8_t* PlanesByStatusRef(Group& g, int32_t status) {
     const int32_t slot = PlanesByStatusSlot(status);
-    return slot < 0 ? nullptr : &g.planesByStatus[slot];
+    if (slot < 0) return nullptr;
+    NoteGroupTallyWrite(g);
+    return &g.planesByStatus[slot];
 }
 
 struct Ace {
@@ -150,6 +157,10 @@ void CatchUpUnitTally(int32_t group);
 void CatchUpAllUnitTallies();
 // Every unit counted to the bound; the walk ends.
 void FinishUnitTallyWalk();
+// The units (1..1999) with a plane in reserve at the end of the last walk, bit (unit % 64) of word
+// (unit / 64): read only straight after it, before anything writes the tallies.
+constexpr uint32_t kUnitSetWords = (kGroupSlots + 63) / 64;
+const uint64_t* UnitsWithReservePlanes();
 // A write of the unit or the status of a slot of the live table, before the copy changes.
 void NoteUnitTallyWrite(uint32_t slot, int32_t oldGroup, int32_t newGroup);
 // The last walk's counts are no longer those of the table (a new or rewritten table).

@@ -209,14 +209,17 @@ int32_t OnHandGroup(uint32_t slot) {
     return PlaneOnHand(gPlaneKeys.status[slot], gPlaneKeys.planeType[slot], gPlaneKeys.pilot[slot]) ? g : -1;
 }
 
+// The walk word's mark of a flight link: none, kPlaneFlightZero or kPlaneFlightSlot.
+uint32_t FlightLinkKind(uint32_t flight) {
+    if (flight == 0) return kPlaneFlightZero;
+    return flight < static_cast<uint32_t>(kFlightSlots) ? kPlaneFlightSlot : 0;
+}
+
 uint32_t WalkWord(uint32_t slot) {
-    const uint32_t flight = gPlaneKeys.flight[slot];
     uint32_t w =
         static_cast<uint16_t>(gPlaneKeys.group[slot]) | static_cast<uint32_t>(gPlaneKeys.status[slot]) << 16;
     if (gPlaneKeys.timer[slot] != 0) w |= kPlaneTimerRuns;
-    if (flight == 0) w |= kPlaneFlightZero;
-    if (flight >= 1 && flight < static_cast<uint32_t>(kFlightSlots)) w |= kPlaneFlightSlot;
-    return w;
+    return w | FlightLinkKind(gPlaneKeys.flight[slot]);
 }
 
 // The airfield tick of a plane outside these may only count it.
@@ -282,11 +285,15 @@ void BuildPlaneKeys() {
 uintptr_t gPlaneKeysBase;
 
 void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
+    // The walk word and the sets read only which kind of link the flight is: a write that keeps it
+    // changes only the copied field.
     switch (key) {
-    case PlaneKey::kFlight:
+    case PlaneKey::kFlight: {
+        const uint32_t kind = FlightLinkKind(gPlaneKeys.flight[slot]);
         gPlaneKeys.flight[slot] = static_cast<uint16_t>(value);
-        KeepWalk(slot);
+        if (FlightLinkKind(gPlaneKeys.flight[slot]) != kind) KeepWalk(slot);
         return;
+    }
     case PlaneKey::kTimer:
         gPlaneKeys.timer[slot] = static_cast<uint16_t>(value);
         KeepWalk(slot);
@@ -513,13 +520,6 @@ void RecountPilots() {
     }
 }
 
-int16_t GetPilotSkill(int32_t pilot) {
-    if (!IsPilotIndex(pilot) || gPilot == nullptr) return 0;
-    const Pilot& p = gPilot[pilot];
-    const int32_t fatigue = p.fatigue < 40 ? p.fatigue : 40;
-    return static_cast<int16_t>((100 - fatigue) * p.skill / 100);
-}
-
 void AddPilotExperience(int32_t pilot, int32_t n) {
     if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
     Pilot& p = gPilot[pilot];
@@ -537,11 +537,7 @@ void AddPilotFatigue(int32_t pilot, int32_t n) {
     if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
     Pilot& p = gPilot[pilot];
     p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints + 10 * n);
-    if (p.fatiguePoints > p.fatigue + 10 && p.fatigue < 90) {
-        const int32_t old = p.fatigue;
-        p.fatigue = static_cast<uint8_t>(old + 1);
-        p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints - (old + 10));
-    }
+    SettlePilotFatigue(p);
 }
 
 int16_t GetPilotKills(int32_t pilot) {

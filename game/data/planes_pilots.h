@@ -80,13 +80,8 @@ template <typename T, PlaneKey K> class PlaneField {
     }
 
   private:
-    void Set(T v) {
-        v_ = v;
-        // Copies on the stack and other tables lie outside the range.
-        const uintptr_t at = reinterpret_cast<uintptr_t>(this) - gPlaneKeysBase;
-        if (at < static_cast<uintptr_t>(kPlaneSlots) * kPlaneRecordSize)
-            NotePlaneKey(static_cast<uint32_t>(at / kPlaneRecordSize), K, static_cast<int32_t>(v));
-    }
+    // Defined below the copy, which a timer's write keeps itself.
+    void Set(T v);
     T v_;
 };
 
@@ -188,6 +183,23 @@ constexpr uint32_t kPlaneTimerRuns = 1u << 24;
 constexpr uint32_t kPlaneFlightSlot = 1u << 25;
 constexpr uint32_t kPlaneFlightZero = 1u << 26;
 extern PlaneKeys gPlaneKeys;
+
+template <typename T, PlaneKey K> inline void PlaneField<T, K>::Set(T v) {
+    v_ = v;
+    // Copies on the stack and other tables lie outside the range.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(this) - gPlaneKeysBase;
+    if (at >= static_cast<uintptr_t>(kPlaneSlots) * kPlaneRecordSize) return;
+    const uint32_t slot = static_cast<uint32_t>(at / kPlaneRecordSize);
+    if constexpr (K == PlaneKey::kTimer) {
+        // Most writes run a timer down: the walk word and the sets change only where it starts or stops.
+        uint16_t& copy = gPlaneKeys.timer[slot];
+        if ((copy != 0) == (v != 0)) {
+            copy = v;
+            return;
+        }
+    }
+    NotePlaneKey(slot, K, static_cast<int32_t>(v));
+}
 void BuildPlaneKeys();
 // The copy of gPlane (which must not be null), built afresh when gPlane is
 // not the table it mirrors or the copy was forgotten.
@@ -276,9 +288,30 @@ int32_t PilotRate(int32_t nationality);
 int32_t PilotBaseSkill(int32_t nationality);
 
 // Pilot services.
-int16_t GetPilotSkill(int32_t pilot);
+// The pilot's skill as fatigue (counted up to 40) wears it down.
+inline int16_t PilotSkillOf(const Pilot& p) {
+    const int32_t fatigue = p.fatigue < 40 ? p.fatigue : 40;
+    return static_cast<int16_t>((100 - fatigue) * p.skill / 100);
+}
+inline int16_t GetPilotSkill(int32_t pilot) {
+    return IsPilotIndex(pilot) && gPilot != nullptr ? PilotSkillOf(gPilot[pilot]) : static_cast<int16_t>(0);
+}
 void AddPilotExperience(int32_t pilot, int32_t n);
 void AddPilotFatigue(int32_t pilot, int32_t n);
+// Points past the pilot's fatigue and its ten make one more point of fatigue (at most one a call).
+inline void SettlePilotFatigue(Pilot& p) {
+    if (p.fatiguePoints > p.fatigue + 10 && p.fatigue < 90) {
+        const int32_t old = p.fatigue;
+        p.fatigue = static_cast<uint8_t>(old + 1);
+        p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints - (old + 10));
+    }
+}
+// A waiting pilot's alert fatigue points (which may be negative: rest), held within 16 bits.
+inline void ChargeWaitingPilot(Pilot& p, int32_t points) {
+    const int32_t sum = p.fatiguePoints + points;
+    p.fatiguePoints = static_cast<int16_t>(sum < INT16_MIN ? INT16_MIN : sum > INT16_MAX ? INT16_MAX : sum);
+    SettlePilotFatigue(p);
+}
 int16_t GetPilotKills(int32_t pilot);
 uint16_t GetPilotSorties(int32_t pilot);
 void MarkFateReport(int32_t pilot);

@@ -198,11 +198,32 @@ void RunTimer(int32_t plane, int32_t minutes, bool land) {
     }
 }
 
-// Most planes wait outside any flight with no timer running: a tick only counts them.
-inline bool WaitsIdle(const PlaneKeys& k, uint32_t u) {
+// Whether the plane's flight link names a flight the tick checks for landing.
+inline bool InLiveFlight(const PlaneKeys& k, uint32_t u) {
     const uint16_t flight = k.flight[u];
-    return k.timer[u] == 0 && !TimedGroundStatus(k.status[u]) &&
-           (flight >= kFlightSlots || gFlight[flight].planeType <= 0);
+    return flight < kFlightSlots && gFlight[flight].planeType > 0;
+}
+
+// The least timer a tick of the minutes only runs down, outside any flight: one that outlasts the tick
+// by a step (no status ends, nothing is read or counted). None while a paused clock stands still.
+uint32_t CountsDownFrom(int32_t minutes) {
+    if (minutes <= 0 || (gPaused != 0 && minutes <= 9)) return UINT32_MAX;
+    return static_cast<uint32_t>(minutes) + static_cast<uint32_t>(std::max<int32_t>(1, gTimeStep));
+}
+
+// What the sweep does with a plane that may act.
+enum class PlaneWork { kNone, kCountDown, kTick };
+inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom) {
+    const uint32_t timer = k.timer[u];
+    // Most planes wait outside any flight with no timer running: a tick only counts them.
+    if (timer == 0)
+        return TimedGroundStatus(k.status[u]) || InLiveFlight(k, u) ? PlaneWork::kTick : PlaneWork::kNone;
+    const int32_t group = k.group[u];
+    // A plane of a unit of no type keeps its timer, and one of no unit runs it down another way.
+    if (timer >= countsDownFrom && group >= 1 && group < kGroupSlots && gGroup[group].planeType > 0 &&
+        !InLiveFlight(k, u))
+        return PlaneWork::kCountDown;
+    return PlaneWork::kTick;
 }
 
 // The whole work of a tick on one plane that may act.
@@ -319,6 +340,11 @@ bool MansReservePlanes(int32_t group) {
     return base != nullptr && RoomForAnotherPlane(group, *base) && FreeReservePlane(group) >= 0;
 }
 
+// A pilot with no plane, active and available. Manning a plane changes that only for its own pilot.
+bool IsIdlePilot(const Pilot& p) {
+    return p.plane < 0 && p.status == PILOT_ACTIVE && p.unavailable == 0;
+}
+
 // Idle pilots get reserve planes in pilot order. Only the pilots of units that would man a plane now
 // are visited: manning takes fuel, reserve planes and room below the ready limit and gives none, so
 // no other unit comes to man one in this sweep, and offering it a plane changes nothing.
@@ -327,11 +353,17 @@ void ManReservePlanes() {
     static std::vector<uint32_t> idle;
     idle.clear();
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
-    for (int32_t group = 0; group < kGroupSlots; ++group) {
-        if (!MansReservePlanes(group)) continue;
+    const auto offer = [&](int32_t group) {
+        if (!MansReservePlanes(group)) return;
         for (const uint32_t u : PilotsOfGroup(group))
-            if (u < pilots) idle.push_back(u);
-    }
+            if (u < pilots && IsIdlePilot(gPilot[u])) idle.push_back(u);
+    };
+    // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
+    offer(0);
+    const uint64_t* reserve = UnitsWithReservePlanes();
+    for (uint32_t w = 0; w < kUnitSetWords; ++w)
+        for (uint64_t left = reserve[w]; left != 0; left &= left - 1)
+            offer(static_cast<int32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(left))));
     std::sort(idle.begin(), idle.end());
     idle.erase(std::unique(idle.begin(), idle.end()), idle.end());
     // A unit that found no plane for one idle pilot finds none for the next in this sweep.
@@ -343,7 +375,7 @@ void ManReservePlanes() {
     }
     for (const uint32_t u : idle) {
         const Pilot& pilot = gPilot[u];
-        if (pilot.plane >= 0 || pilot.status != PILOT_ACTIVE || pilot.unavailable != 0) continue;
+        if (!IsIdlePilot(pilot)) continue;
         if (pilot.group < 0 || !IsGroupIndex(pilot.group) || unmannable[pilot.group] == sweep) continue;
         const Group& g = gGroup[pilot.group];
         if (g.kind > UNIT_DETACHMENT) continue;
@@ -385,20 +417,27 @@ void TakeOffAndLand(int32_t minutes) {
     for (uint32_t block = 0; block < planes; block += kPlanePollStride) {
         PollInputTick();
         // The compact copy and its sets follow every write of a plane's tick, so the set is read again
-        // after each plane, past the planes already visited.
+        // after each plane's tick, past the planes already visited.
+        // A plane that is only counted, or whose timer only runs down (it keeps running), leaves the set
+        // as it was.
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t inBlock = LowBits(std::min(planes - block, kPlanePollStride));
-        uint64_t passed = 0;
-        for (;;) {
-            const uint64_t left = k.mayAct[block / 64] & inBlock & ~passed;
-            if (left == 0) break;
+        uint32_t countsDownFrom = CountsDownFrom(minutes);
+        for (uint64_t left = k.mayAct[block / 64] & inBlock; left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
-            passed = LowBits(bit + 1);
+            left &= left - 1;
             const uint32_t u = block + bit;
-            if (WaitsIdle(k, u)) continue;
+            const PlaneWork work = WorkOf(k, u, countsDownFrom);
+            if (work == PlaneWork::kNone) continue;
+            if (work == PlaneWork::kCountDown) {
+                gPlane[u].timer = static_cast<uint16_t>(k.timer[u] - static_cast<uint32_t>(minutes));
+                continue;
+            }
             MoveUnitTallyWalk(u);
             if (TickReachesOtherUnits(u, minutes)) CatchUpAllUnitTallies();
             PlaneTick(static_cast<int32_t>(u), minutes);
+            left = k.mayAct[block / 64] & inBlock & ~LowBits(bit + 1);
+            countsDownFrom = CountsDownFrom(minutes);
         }
     }
     FinishUnitTallyWalk();
@@ -542,11 +581,20 @@ void IntruderAttackOnLanding(int32_t plane) {
     const PlaneType* landingType = TypeOf(landing.planeType);
     if (base == nullptr || landingType == nullptr) return;
     const int32_t flight = landing.flight;
-    for (int32_t i = 1; i < kFlightSlots && landing.status != PLANE_FREE; ++i) {
+    // Only an attack changes the landing plane or the flights: the search for the next attacker reads
+    // neither again.
+    const auto nextAttacker = [](int32_t from) {
+        for (; from < kFlightSlots; ++from) {
+            const Flight& f = gFlight[from];
+            if (gFlightPos[from].side == 0 && f.planeCount >= 1 &&
+                (f.missionType == MISSION_NIGHT_INTRUDER || f.missionType == MISSION_PATROL))
+                break;
+        }
+        return from;
+    };
+    for (int32_t i = nextAttacker(1); i < kFlightSlots && landing.status != PLANE_FREE;
+         i = nextAttacker(i + 1)) {
         Flight& intruder = gFlight[i];
-        if (gFlightPos[i].side != 0 || intruder.planeCount < 1 ||
-            (intruder.missionType != MISSION_NIGHT_INTRUDER && intruder.missionType != MISSION_PATROL))
-            continue;
         const int32_t reach = 5 + Random(static_cast<uint32_t>(std::max(0, gTimeStep + 7)));
         if (MapDistance(gFlightPos[i].x, gFlightPos[i].y, base->x, base->y) >= reach) continue;
         // Slots from the table's top up are blank: no plane there flies in the intruder.

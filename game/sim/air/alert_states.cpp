@@ -161,9 +161,7 @@ void ChargeAlertFatigue(int32_t minutes, int32_t night) {
         if (g.planeType < 1 || g.base < 1 || g.side != 1 || !IsPilotIndex(p.pilot)) continue;
         Pilot& pilot = gPilot[p.pilot];
         if (pilot.status != 1) continue;
-        pilot.fatiguePoints = static_cast<int16_t>(std::clamp<int32_t>(
-            pilot.fatiguePoints + AlertFatigueRate(g.alertType) * minutes, INT16_MIN, INT16_MAX));
-        AddPilotFatigue(p.pilot, 0);
+        ChargeWaitingPilot(pilot, AlertFatigueRate(g.alertType) * minutes);
     }
 }
 

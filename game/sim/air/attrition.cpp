@@ -181,16 +181,21 @@ void PlaneHazards(int32_t index, int32_t zone, int32_t n, int32_t k, int32_t mor
     }
 }
 
-// A ready or assigned plane of the unit, flown by the pilot.
-void WaitingPlaneMinute(int32_t group, int32_t pilotIndex) {
-    if (group <= 0 || !IsGroupIndex(group) || !IsPilotIndex(pilotIndex) || gPilot == nullptr) return;
+// The alert fatigue points a minute gives the waiting pilots of the unit, or kNoWaitingFatigue where
+// its planes give none: only the defender's units of a type count.
+constexpr int32_t kNoWaitingFatigue = INT32_MIN;
+int32_t WaitingFatiguePoints(int32_t group) {
+    if (group <= 0 || !IsGroupIndex(group) || gPilot == nullptr) return kNoWaitingFatigue;
     const Group& g = gGroup[group];
-    if (g.planeType < 1 || g.side != 1) return;
+    if (g.planeType < 1 || g.side != 1) return kNoWaitingFatigue;
+    return AlertFatigueRate(g.alertType) * gTimeStep;
+}
+
+// A ready or assigned plane flown by the pilot, of a unit whose planes give these points.
+void WaitingPlaneMinute(int32_t pilotIndex, int32_t points) {
+    if (!IsPilotIndex(pilotIndex)) return;
     Pilot& pilot = gPilot[pilotIndex];
-    if (pilot.status != 1) return;
-    pilot.fatiguePoints = static_cast<int16_t>(std::clamp<int32_t>(
-        pilot.fatiguePoints + AlertFatigueRate(g.alertType) * gTimeStep, INT16_MIN, INT16_MAX));
-    AddPilotFatigue(pilotIndex, 0);
+    if (pilot.status == PILOT_ACTIVE) ChargeWaitingPilot(pilot, points);
 }
 
 } // namespace
@@ -218,14 +223,23 @@ void AirborneMinute() {
         // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t* const set = &k.waiting[block / 64];
+        // A unit's planes mostly lie side by side: its points are looked up once a run. Only a flying
+        // plane's minute or the input can change a unit.
+        int32_t runGroup = -1, runPoints = kNoWaitingFatigue;
         for (uint64_t left = *set & LowBits(end - block); left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
             const uint32_t i = block + bit;
             if (k.status[i] != PLANE_FLYING) {
-                WaitingPlaneMinute(k.group[i], k.pilot[i]);
+                if (k.group[i] != runGroup) {
+                    runGroup = k.group[i];
+                    runPoints = WaitingFatiguePoints(runGroup);
+                }
+                if (runPoints != kNoWaitingFatigue) WaitingPlaneMinute(k.pilot[i], runPoints);
             } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
+                runGroup = -1;
+                runPoints = kNoWaitingFatigue;
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);
                 if (end <= block) break;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "record_fixture.h"
 
@@ -452,6 +453,36 @@ TEST_F(PlanesPilotsTest, TallyKeepsOnlyConsistentPilotLinks) {
     EXPECT_EQ(PlanesByStatus(g, PLANE_RESERVE), 4);
     EXPECT_EQ(PlanesByStatus(g, PLANE_MAINTENANCE), 1);
     EXPECT_EQ(g.range, 100); // the shortest endurance: planes without the tank
+}
+
+TEST_F(PlanesPilotsTest, AUnitsRangeIsItsShortestEnduranceWhateverOrderTheTanksComeIn) {
+    // A type of 100 minutes, a tank of 50 more and, where it exists, one that costs 30 (and so may
+    // lower the range below the type's fuel).
+    struct Case {
+        std::vector<int32_t> tanks; // each plane's tank, 0 for none
+        bool costlyTankExists;
+        uint16_t range;
+    };
+    const Case cases[] = {
+        {{0, 20}, false, 100}, {{20, 0}, false, 100}, {{20, 20}, false, 150}, {{20, 20, 0}, false, 100},
+        {{0, 21}, true, 70},   {{20, 21}, true, 70},  {{0, 0}, true, 100},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Type(9, CLASS_FIGHTER).fuel = 100;
+        Dev(20, DEV_DROP_TANK, 0, 50);
+        Dev(21, DEV_DROP_TANK, 0, c.costlyTankExists ? -30 : 0);
+        Unit(9, 9, 1, NAT_BRITISH);
+        for (const int32_t tank : c.tanks) {
+            const int32_t p = PlaneOf(9, PLANE_RESERVE);
+            gPlane[p].devices[3] = static_cast<uint16_t>(tank);
+            gPlane[p].deviceCounts[3] = tank != 0 ? 1 : 0;
+        }
+        TallyGroupPlanes(9);
+        EXPECT_EQ(gGroup[9].range, c.range) << c.tanks.size() << " planes, first tank " << c.tanks[0];
+        TallyGroupPlanes(-1);
+        EXPECT_EQ(gGroup[9].range, c.range) << "all units, first tank " << c.tanks[0];
+    }
 }
 
 TEST_F(PlanesPilotsTest, UnitHeadquartersRolesAndAverages) {

@@ -137,6 +137,7 @@ TEST_F(UnitTallyTest, ReadsInTheWalkAndTheEndMatchAnEagerCount) {
     gPlane[250].status = PLANE_FREE;
     // Tallies left by other work since: a unit with no planes still starts the walk from nothing.
     gGroup[6].planeCount = 9;
+    NoteGroupTallyWrite(gGroup[6]);
     *PlanesByStatusRef(gGroup[7], PLANE_READY) = 3;
     Walk({{10, [] {}, {1, 2}}, {150, [] {}, {}, true}, {420, [] {}, {5}}}, "changed between");
     EXPECT_EQ(FindUnitTallyMismatch(), -1);
@@ -173,6 +174,51 @@ TEST_F(UnitTallyTest, ARecountInTheWalkStandsForThePassedPlanesAndTheWalkCountsO
     EXPECT_EQ(FindUnitTallyMismatch(), -1) << "the other units match a recount";
     Walk({}, "after a recount");
     EXPECT_EQ(gGroup[2].planeCount, all);
+}
+
+TEST_F(UnitTallyTest, AUnitWithEveryPlanePassedReadsItsKeptCountsOnlyWhileNothingTouchedIt) {
+    // Units 1..4 end below slot 200, where unit 5 starts: a read of all there has passed all of 1..4.
+    Walk({}, "fresh");
+    Walk({{200, [] {}, {}, true}, {450, [] {}, {1}}}, "unchanged");
+    // Between walks: a plane of unit 2 changes status, unit 3's tallies are written through the
+    // writable tally, unit 4 is recounted (which mends its planes) and unit 1 is written and noted.
+    gPlane[21].status = PLANE_FUELLING;
+    *PlanesByStatusRef(gGroup[3], PLANE_READY) = 77;
+    TallyGroupPlanes(4);
+    gGroup[1].planeCount = 3;
+    NoteGroupTallyWrite(gGroup[1]);
+    Walk({{200, [] {}, {}, true}}, "touched between");
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+    // Written in the walk after the read: the end still gives every unit the table's counts.
+    Walk({{200, [] { *PlanesByStatusRef(gGroup[2], PLANE_READY) = 50; }, {}, true}}, "written in the walk");
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+}
+
+TEST_F(UnitTallyTest, TheUnitsWithReservePlanesAfterAWalkAreThoseWhoseTalliesShowOne) {
+    const auto had = [](int32_t group) {
+        return (UnitsWithReservePlanes()[group / 64] >> (group % 64) & 1u) != 0;
+    };
+    const auto expectSame = [&](const char* when) {
+        for (int32_t group = 1; group < kGroupSlots; ++group)
+            EXPECT_EQ(had(group), PlanesByStatus(gGroup[group], PLANE_RESERVE) >= 1)
+                << when << " unit " << group;
+        EXPECT_FALSE(had(0)) << when << ": unit 0 is not walked";
+    };
+    Walk({}, "fresh");
+    expectSame("fresh");
+    // Unit 2's reserve planes leave reserve, unit 6 gets one, unit 7's tallies are written.
+    for (uint32_t i = 1; i < 200; ++i)
+        if (gPlane[i].group == 2 && gPlane[i].status == PLANE_RESERVE) gPlane[i].status = PLANE_READY;
+    gPlane[150].group = 6;
+    gPlane[150].status = PLANE_RESERVE;
+    *PlanesByStatusRef(gGroup[7], PLANE_RESERVE) = 4;
+    Walk({}, "changed");
+    expectSame("changed");
+    EXPECT_FALSE(had(2));
+    EXPECT_TRUE(had(6));
+    EXPECT_FALSE(had(7));
+    Walk({}, "unchanged");
+    expectSame("unchanged");
 }
 
 } // namespace

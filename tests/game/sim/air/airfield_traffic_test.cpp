@@ -139,6 +139,47 @@ TEST_F(AirfieldTest, AMaintenanceTimerOfZeroStillEnds) {
     EXPECT_EQ(gPlane[p].status, PLANE_FUELLING);
 }
 
+TEST_F(AirfieldTest, AGroundTimerRunsDownByTheTickUntilItWouldEndWithinAStep) {
+    struct Case {
+        int16_t step;
+        uint16_t timer;
+        bool paused, typeless;
+        uint16_t timerAfter;
+        uint8_t statusAfter;
+    };
+    const Case cases[] = {
+        {1, 3, false, false, 2, PLANE_MAINTENANCE},
+        {1, 2, false, false, 1, PLANE_MAINTENANCE}, // a minute is left: it ends at the next tick
+        {1, 1, false, false, 0, PLANE_FUELLING},
+        {4, 8, false, false, 4, PLANE_MAINTENANCE},
+        {4, 7, false, false, 0, PLANE_FUELLING},   // less than a step left: it ends now
+        {4, 8, true, false, 8, PLANE_MAINTENANCE}, // a paused clock at a short tick stands still
+        {4, 8, false, true, 8, PLANE_MAINTENANCE}, // a unit of no type keeps its planes as they are
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gTimeStep = c.step;
+        gPaused = c.paused ? 1 : 0;
+        const int32_t p = Plane(PLANE_MAINTENANCE, c.timer);
+        if (c.typeless) gGroup[10].planeType = 0;
+        TakeOffAndLand(c.step);
+        EXPECT_EQ(gPlane[p].status, c.statusAfter) << c.step << " " << c.timer;
+        if (c.statusAfter == PLANE_MAINTENANCE) {
+            EXPECT_EQ(gPlane[p].timer, c.timerAfter) << c.step << " " << c.timer;
+        }
+    }
+    gPaused = 0;
+    // A plane in a flight is checked for landing whatever its timer: the flight turns for home.
+    SetUp();
+    Flight& f = Fly(300, 10, 50, 50, 1, 0, 13);
+    const int32_t p = Plane(PLANE_FLYING, 50, 300);
+    f.firstPlane = static_cast<uint16_t>(p);
+    f.planeCount = 1;
+    TakeOffAndLand(1);
+    EXPECT_EQ(f.missionType, MISSION_RETURNING);
+    EXPECT_EQ(gPlane[p].timer, 49);
+}
+
 TEST_F(AirfieldTest, AReturningFlightLandsAtItsBaseAndIsServiced) {
     gDaylight = 100;
     Fly(300, 10, 100, 100, 1, 2, MISSION_RETURNING);

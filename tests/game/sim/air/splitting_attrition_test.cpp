@@ -241,6 +241,63 @@ TEST_F(SplitTest, WaitingDefenderPilotsTireByAlert) {
     EXPECT_EQ(gPilot[pilot].fatiguePoints, 2);
 }
 
+TEST_F(SplitTest, EachWaitingPlaneTakesItsOwnUnitsAlertWhereverUnitsAlternate) {
+    // Defender units 2 (alert 5: 3 points), 3 (alert 3: 1 point), 4 (alert 0: a rest of -1) and the
+    // attacker's unit 1 (none), their planes side by side and alternating, and a pilot who is not
+    // active; at a step of 2 each point counts twice.
+    BasedUnit(3, 2, 1, 101, 60, 60).alertType = 3;
+    BasedUnit(4, 2, 1, 102, 70, 70).alertType = 0;
+    gGroup[2].alertType = 5;
+    gTimeStep = 2;
+    struct Case {
+        int32_t unit;
+        uint8_t status;
+        uint8_t pilotStatus;
+        int32_t points;
+    };
+    const Case cases[] = {
+        {2, PLANE_READY, PILOT_ACTIVE, 6},     {2, PLANE_ASSIGNED, PILOT_ACTIVE, 6},
+        {3, PLANE_READY, PILOT_ACTIVE, 2},     {2, PLANE_READY, PILOT_ACTIVE, 6},
+        {1, PLANE_READY, PILOT_ACTIVE, 0},     {2, PLANE_READY, PILOT_ACTIVE, 6},
+        {4, PLANE_READY, PILOT_ACTIVE, -2},    {4, PLANE_READY, PILOT_WOUNDED, 0},
+        {4, PLANE_ASSIGNED, PILOT_ACTIVE, -2}, {3, PLANE_RESERVE, PILOT_ACTIVE, 0},
+        {3, PLANE_READY, PILOT_ACTIVE, 2},
+    };
+    std::vector<int32_t> pilots;
+    for (const Case& c : cases) {
+        const int32_t pilot = NewPilot(c.unit);
+        PlaneOf(c.unit, c.status, pilot);
+        gPilot[pilot].status = c.pilotStatus;
+        pilots.push_back(pilot);
+    }
+    AirborneMinute();
+    for (size_t n = 0; n < std::size(cases); ++n)
+        EXPECT_EQ(gPilot[pilots[n]].fatiguePoints, cases[n].points) << "plane " << n;
+}
+
+TEST_F(SplitTest, AnAttackersRunOfWaitingPlanesStillLetsItsFlyingPlaneAndTheDefendersAfterItWork) {
+    // In one word: a defender's plane, the attacker's waiting planes with one of them flying, and
+    // perhaps another defender's plane after them.
+    gGroup[2].alertType = 5;
+    for (const bool defenderAfter : {false, true}) {
+        SetUp();
+        gGroup[2].alertType = 5;
+        const int32_t before = NewPilot(2);
+        PlaneOf(2, PLANE_READY, before);
+        PlaneOf(1, PLANE_READY, NewPilot(1));
+        PlaneOf(1, PLANE_ASSIGNED, NewPilot(1));
+        Fly(201, 1, 100, 100, 0, 1);
+        const int32_t flying = gPlane[gFlight[201].firstPlane].pilot;
+        PlaneOf(1, PLANE_READY, NewPilot(1));
+        const int32_t after = NewPilot(2);
+        if (defenderAfter) PlaneOf(2, PLANE_READY, after);
+        AirborneMinute();
+        EXPECT_EQ(gPilot[before].fatiguePoints, 3) << defenderAfter;
+        EXPECT_GE(gPilot[flying].fatiguePoints + gPilot[flying].fatigue, 1) << defenderAfter << ": it flew";
+        EXPECT_EQ(gPilot[after].fatiguePoints, defenderAfter ? 3 : 0);
+    }
+}
+
 TEST_F(SplitTest, BreakOffByDayAfterHeavyLosses) {
     Flight& f = Fly(201, 1, 100, 100, 0, 1);
     gGroup[1].morale = 0;
