@@ -366,7 +366,8 @@ int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
     if (slot < 0) return -1;
     Image img;
     EngRect r{0, 0, source->width + 2, source->height + 2};
-    if (!CreateImageSurface(&img, &r, source->keyColour.rgb, 0, true)) return -1;
+    // Outline writes every pixel of the copy.
+    if (!CreateImageSurfaceToFill(&img, &r, source->keyColour.rgb, true)) return -1;
     // The source's own key pixel value, whatever colour it was chosen by.
     uint16_t fill = KeyOf(source);
     img.surface->colourKey = fill;

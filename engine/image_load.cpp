@@ -95,7 +95,8 @@ int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, 
                 int32_t w = x + cw <= bmp.width ? cw : bmp.width - x;
                 int32_t h = y + ch <= bmp.height ? ch : bmp.height - y;
                 Image& img = gImage[slot];
-                if (!CreateBlankImage(&img, w, h)) continue;
+                // The cell lies inside the bitmap: the copy writes every pixel.
+                if (!CreateBlankImageToFill(&img, w, h)) continue;
                 CopyBitmapToSurface(img.surface, &bmp, x, y, w, h);
                 SetKey(img, keyRec);
                 SetImageId(slot, id);

@@ -212,3 +212,40 @@ TEST_F(ImageEffectsTest, BlendStaysInsideTheClipAndTheTarget) {
 }
 
 } // namespace
+
+namespace {
+
+// Outlined copies are made without zeroing: every pixel must be the fill or
+// the ring or the shape, even where the allocator hands back a block with old
+// pixels in it.
+TEST_F(ImageEffectsTest, OutlinedCopyHoldsNoPixelOfAnEarlierPicture) {
+    constexpr uint16_t kStale = 0x1234;
+    const std::vector<const char*> shapes[] = {
+        {"mmmmmmmm", "mmaammmm", "mmaaaamm", "mmmmmmmm", "mmmmmmma", "mmmmmmmm"},
+        {"aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa"},
+        {"mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm"},
+    };
+    int32_t id = 900;
+    for (const auto& rows : shapes) {
+        const int32_t w = int32_t(std::strlen(rows[0])), h = int32_t(rows.size());
+        Surface* px = Blank(w, h, kMagenta);
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++)
+                if (rows[size_t(y)][x] == 'a') px->pixels[y * px->pitch + x] = kRed;
+        Image* img = MakeImage(id, px, kMagenta, 0, 0);
+        Surface* stale = CreateSurface(w + 2, h + 2);
+        std::fill_n(stale->pixels, (w + 2) * (h + 2), kStale);
+        ReleaseSurface(stale);
+        const int32_t slot = MakeOutlinedImage(img, id + 1, 0x00FF00);
+        ASSERT_GT(slot, 0);
+        const Surface* o = gImage[slot].surface;
+        ASSERT_EQ(o->width * o->height, (w + 2) * (h + 2));
+        for (int32_t i = 0; i < o->width * o->height; i++) {
+            const uint16_t p = o->pixels[i];
+            ASSERT_TRUE(p == kMagenta || p == kGreen || p == kRed) << "shape " << id << " at " << i << ": " << p;
+        }
+        id += 2;
+    }
+}
+
+} // namespace
