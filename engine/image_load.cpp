@@ -39,9 +39,10 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     const std::string path = ArtPath(fileName);
     if (path.empty()) return -1;
     Image& img = gImage[slot];
-    // Decoded straight into the new surface: no copy of the whole picture.
+    // Decoded straight into the new surface: no copy of the whole picture. The decoder writes every
+    // pixel of the layout it was given, so the surface is not zeroed first.
     bool made = LoadBitmapFileInto(path.c_str(), [&img](int32_t w, int32_t h, size_t* pitch) -> uint16_t* {
-        if (!CreateBlankImage(&img, w, h)) return nullptr;
+        if (!CreateBlankImageToFill(&img, w, h)) return nullptr;
         *pitch = size_t(img.surface->pitch);
         return img.surface->pixels;
     });
