@@ -122,6 +122,10 @@ TEST_F(ImageEffectsTest, OutlineMatchesAStampOfEveryOpaquePixel) {
           "kakmakkkkkkkkkkkkkkkkkkbbkkkkmkkkka", "kaaaakkkkkkkkkkkkkmkkkkkkkkkkkkkkkk"},
          kBlue},
         {{"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"}, kBlue},
+        // Rows of 15 and 17 pixels: a last pass of sixteen that overlaps the one before, in the
+        // copy only and in the source too.
+        {{"akkkkkkkkkkkkka", "kkkkkkkkkkkkkak", "kkbkkkkkkkkkkkk"}, kBlue},
+        {{"akkkkkkkkkkkkkkka", "kkkkkkkkkkkkkkmak", "kkkkkkkkkkkkkkkkk", "bkkkkkkkkkkkkkkka"}, kBlue},
     };
     for (size_t n = 0; n < std::size(cases); n++) {
         const Case& c = cases[n];
