@@ -149,9 +149,7 @@ constexpr int32_t kIdlePollMs = 25;
 constexpr int32_t kMapChanged = -999;
 } // namespace
 
-int32_t PollInputTick() {
-    const uint32_t now = GetTickMs();
-    if (!gEngineUp || int32_t(now - gNextPollTime) < 0) return 0;
+int32_t PollInputTickDue() {
     int32_t result = GetInput(true, true, 1);
     gLastPollId = result;
     if (result != -1) FlushMessages();
