@@ -2,81 +2,42 @@
 // effects on, once: what plays is what a load of them all at start-up played.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
-#include "engine/display.h"
-#include "engine/files.h"
-#include "engine/heap.h"
-#include "engine/sound.h"
-#include "engine/timer_thread.h"
 #include "game/data/preferences.h"
-#include "platform/platform.h"
+#include "tests/engine/sound_fixture.h"
 #include "ui/command/sound_effects.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void Put16(std::string& s, uint32_t v) {
-    s.push_back(char(v & 0xFF));
-    s.push_back(char((v >> 8) & 0xFF));
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
+// A short silent wave at the output rate.
+std::string ShortWave() {
+    return soundtest::Wave(std::vector<int16_t>(100, 0));
 }
 
-// A short mono 16-bit wave at the output rate.
-std::string Wave() {
-    std::string fmt;
-    Put16(fmt, 1), Put16(fmt, 1), Put32(fmt, PlatAudioRate), Put32(fmt, PlatAudioRate * 2), Put16(fmt, 2),
-        Put16(fmt, 16);
-    std::string data(200, '\x10');
-    std::string body = "WAVE";
-    body += "fmt ";
-    Put32(body, uint32_t(fmt.size()));
-    body += fmt + "data";
-    Put32(body, uint32_t(data.size()));
-    body += data;
-    std::string s = "RIFF";
-    Put32(s, uint32_t(body.size()));
-    return s + body;
-}
-
-class EffectLoadingTest : public ::testing::Test {
+class EffectLoadingTest : public soundtest::SoundFolderTest {
   protected:
     void SetUp() override {
-        PlatInit();
-        if (!gHeapReady) {
-            ASSERT_TRUE(InitHeap(4000000));
-        }
-        base_ = fs::path(KSV_BINARY_DIR) / "test_effect_loading";
-        fs::remove_all(base_);
-        fs::create_directories(base_ / "dat" / "sound");
-        SetDataFolders(base_.c_str(), nullptr);
-        InterlockedSet(&gGraphicsActive, 1);
-        ASSERT_TRUE(InitSound());
-        SetSoundVolume(0);
-        for (SoundEntry& e : gSound) {
-            e.buffer = nullptr;
-            e.loadDue = 0;
-        }
+        StartSound(fs::path(KSV_BINARY_DIR) / "test_effect_loading");
+        ForgetEffects();
         savedPrefs_ = gPrefs;
     }
     void TearDown() override {
         gPrefs = savedPrefs_;
-        ShutdownSound();
+        SoundFolderTest::TearDown();
+        ForgetEffects();
+    }
+    static void ForgetEffects() {
         for (SoundEntry& e : gSound) {
             e.buffer = nullptr;
             e.loadDue = 0;
         }
-        fs::remove_all(base_);
     }
-    void Write(const char* name) { std::ofstream(base_ / "dat" / "sound" / name, std::ios::binary) << Wave(); }
-    fs::path base_;
+    void Write(const char* name) { SoundFolderTest::Write(name, ShortWave()); }
     decltype(gPrefs) savedPrefs_;
 };
 
