@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "engine/display.h"
@@ -72,8 +75,8 @@ class Rasteriser {
         if (face_) FT_Done_Face(face_);
         if (lib_) FT_Done_FreeType(lib_);
     }
-    bool Open(int32_t height, int32_t weight) {
-        FaceChoice choice = ChooseFace(weight);
+    bool Open(int32_t height, int32_t weight) { return Open(ChooseFace(weight), height); }
+    bool Open(const FaceChoice& choice, int32_t height) {
         if (choice.path.empty() || height < 1) return false;
         if (FT_Init_FreeType(&lib_)) return false;
         if (FT_New_Face(lib_, choice.path.c_str(), 0, &face_)) return false;
@@ -151,7 +154,7 @@ void StoreName(Font* font, const char* faceName, int32_t weight, int32_t height)
 }
 
 bool MakeGlyph(Image& img, int32_t w, int32_t h) {
-    if (!CreateBlankImage(&img, w, h)) return false;
+    if (!CreateBlankImageToFill(&img, w, h)) return false;
     img.hotX = img.hotY = 0;
     uint16_t key = uint16_t(ColourToPixel(RGB_MAGENTA));
     Surface* s = img.surface;
@@ -159,6 +162,30 @@ bool MakeGlyph(Image& img, int32_t w, int32_t h) {
         for (int32_t x = 0; x < s->width; x++)
             s->pixels[y * s->pitch + x] = key;
     return true;
+}
+
+// The cells a face draws at a height, kept after the first build: fonts are built again on every
+// activation, and the face file and its rendering do not change in a run.
+struct DrawnCells {
+    static constexpr int32_t kSize = 40;
+    uint8_t px[128][kSize * kSize];
+};
+
+const DrawnCells* CellsOf(const FaceChoice& choice, int32_t height) {
+    static std::map<std::tuple<std::string, bool, int32_t>, std::unique_ptr<DrawnCells>> kept;
+    auto key = std::make_tuple(choice.path, choice.embolden, height);
+    auto it = kept.find(key);
+    if (it != kept.end()) return it->second.get();
+    Rasteriser ras;
+    if (!ras.Open(choice, height)) return nullptr;
+    auto cells = std::make_unique<DrawnCells>();
+    static Scratch scratch;
+    for (int32_t c = 0; c < 128; c++) {
+        scratch.Clear(DrawnCells::kSize);
+        ras.Draw(c, scratch);
+        std::memcpy(cells->px[c], scratch.px, sizeof cells->px[c]);
+    }
+    return kept.emplace(std::move(key), std::move(cells)).first->second.get();
 }
 
 } // namespace
@@ -169,18 +196,18 @@ void SetFontFolder(const char* folder) {
 
 bool BuildFont(Font* font, const char* faceName, int32_t height, int32_t weight, int32_t extraSpacing) {
     if (!font || !gGraphicsActive) return false;
-    Rasteriser ras;
-    if (!ras.Open(height, weight)) return false;
+    const DrawnCells* cells = CellsOf(ChooseFace(weight), height);
+    if (!cells) return false;
     uint16_t white = uint16_t(ColourToPixel(0xFFFFFF));
-    static Scratch scratch;
+    constexpr int32_t kCell = DrawnCells::kSize;
     int32_t widest = 0, tallest = 0;
     for (int32_t c = 0; c < 128; c++) {
-        scratch.Clear(40);
-        ras.Draw(c, scratch);
+        const uint8_t* cell = cells->px[c];
+        auto at = [cell](int32_t x, int32_t y) { return cell[y * kCell + x]; };
         int32_t width = 1, h = 1;
-        for (int32_t y = 0; y < 40; y++)
-            for (int32_t x = 0; x < 40; x++) {
-                uint8_t v = scratch.At(x, y);
+        for (int32_t y = 0; y < kCell; y++)
+            for (int32_t x = 0; x < kCell; x++) {
+                uint8_t v = at(x, y);
                 if (v == 1) {
                     if (x > width) width = x;
                     if (y > h) h = y;
@@ -190,9 +217,9 @@ bool BuildFont(Font* font, const char* faceName, int32_t height, int32_t weight,
             }
         Image& img = font->glyph[c];
         if (!MakeGlyph(img, width, h)) return false;
-        for (int32_t y = 0; y < h && y < 40; y++)
-            for (int32_t x = 0; x < width && x < 40; x++)
-                if (scratch.At(x, y) == 2) img.surface->pixels[y * img.surface->pitch + x] = white;
+        for (int32_t y = 0; y < h && y < kCell; y++)
+            for (int32_t x = 0; x < width && x < kCell; x++)
+                if (at(x, y) == 2) img.surface->pixels[y * img.surface->pitch + x] = white;
         font->paintedColour[c][0] = 0xFFFFFF;
         font->paintedColour[c][1] = font->paintedColour[c][2] = font->paintedColour[c][3] = 0;
         if (width > widest) widest = width;

@@ -73,22 +73,26 @@ using Lanes = uint16_t __attribute__((vector_size(32)));
     for (int32_t i = 0; i < 16; i++)
         vKey[i] = key;
     int32_t x = 0;
-    for (; x + 16 <= cols; x += 16) {
+    // Each pass's last block ends at its end, going again over entries already done with the
+    // same values: the blocks read nothing they write.
+    for (; cols >= 16 && x < cols; x += 16) {
+        const int32_t at = x + 16 <= cols ? x : cols - 16;
         Lanes p;
-        __builtin_memcpy(&p, row + x, sizeof p);
+        __builtin_memcpy(&p, row + at, sizeof p);
         const Lanes o = Lanes(p != vKey);
-        __builtin_memcpy(opaque + x + 2, &o, sizeof o);
+        __builtin_memcpy(opaque + at + 2, &o, sizeof o);
     }
     for (; x < cols; x++)
         opaque[x + 2] = row[x] != key ? 0xFFFF : 0;
     x = 0;
-    for (; x + 16 <= n; x += 16) {
+    for (; n >= 16 && x < n; x += 16) {
+        const int32_t at = x + 16 <= n ? x : n - 16;
         Lanes a, b, c;
-        __builtin_memcpy(&a, opaque + x, sizeof a);
-        __builtin_memcpy(&b, opaque + x + 1, sizeof b);
-        __builtin_memcpy(&c, opaque + x + 2, sizeof c);
+        __builtin_memcpy(&a, opaque + at, sizeof a);
+        __builtin_memcpy(&b, opaque + at + 1, sizeof b);
+        __builtin_memcpy(&c, opaque + at + 2, sizeof c);
         const Lanes r = a | b | c;
-        __builtin_memcpy(ring + x, &r, sizeof r);
+        __builtin_memcpy(ring + at, &r, sizeof r);
     }
     for (; x < n; x++)
         ring[x] = opaque[x] | opaque[x + 1] | opaque[x + 2];
@@ -108,21 +112,24 @@ using Lanes = uint16_t __attribute__((vector_size(32)));
         vFill[i] = fill;
     }
     int32_t x = 0;
-    for (; x + 16 <= n; x += 16) {
+    // The last block ends at n, going again over pixels already done: out is no input, so
+    // they come out the same.
+    for (; n >= 16 && x < n; x += 16) {
+        const int32_t o = x + 16 <= n ? x : n - 16;
         Lanes p, next, a, b, c, at;
-        __builtin_memcpy(&p, above + x, sizeof p);
-        __builtin_memcpy(&next, above + x + 1, sizeof next);
-        __builtin_memcpy(&a, r0 + x, sizeof a);
-        __builtin_memcpy(&b, r1 + x, sizeof b);
-        __builtin_memcpy(&c, r2 + x, sizeof c);
-        __builtin_memcpy(&at, ring + x, sizeof at);
+        __builtin_memcpy(&p, above + o, sizeof p);
+        __builtin_memcpy(&next, above + o + 1, sizeof next);
+        __builtin_memcpy(&a, r0 + o, sizeof a);
+        __builtin_memcpy(&b, r1 + o, sizeof b);
+        __builtin_memcpy(&c, r2 + o, sizeof c);
+        __builtin_memcpy(&at, ring + o, sizeof at);
         const Lanes ringed = Lanes((a | b | c) != Lanes{});
         const Lanes later = Lanes(p == vFill) & (Lanes(next != vKey) | Lanes(at != Lanes{}));
         const Lanes kept = (ringed & vOutline) | (~ringed & vFill);
         const Lanes landed = (later & vOutline) | (~later & p);
         const Lanes opaque = Lanes(p != vKey);
         const Lanes mixed = (opaque & landed) | (~opaque & kept);
-        __builtin_memcpy(out + x, &mixed, sizeof mixed);
+        __builtin_memcpy(out + o, &mixed, sizeof mixed);
     }
     for (; x < n; x++) {
         const uint16_t p = above[x];
@@ -366,7 +373,8 @@ int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
     if (slot < 0) return -1;
     Image img;
     EngRect r{0, 0, source->width + 2, source->height + 2};
-    if (!CreateImageSurface(&img, &r, source->keyColour.rgb, 0, true)) return -1;
+    // Outline writes every pixel of the copy.
+    if (!CreateImageSurfaceToFill(&img, &r, source->keyColour.rgb, true)) return -1;
     // The source's own key pixel value, whatever colour it was chosen by.
     uint16_t fill = KeyOf(source);
     img.surface->colourKey = fill;

@@ -39,9 +39,10 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     const std::string path = ArtPath(fileName);
     if (path.empty()) return -1;
     Image& img = gImage[slot];
-    // Decoded straight into the new surface: no copy of the whole picture.
+    // Decoded straight into the new surface: no copy of the whole picture. The decoder writes every
+    // pixel of the layout it was given, so the surface is not zeroed first.
     bool made = LoadBitmapFileInto(path.c_str(), [&img](int32_t w, int32_t h, size_t* pitch) -> uint16_t* {
-        if (!CreateBlankImage(&img, w, h)) return nullptr;
+        if (!CreateBlankImageToFill(&img, w, h)) return nullptr;
         *pitch = size_t(img.surface->pitch);
         return img.surface->pixels;
     });
@@ -95,7 +96,8 @@ int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, 
                 int32_t w = x + cw <= bmp.width ? cw : bmp.width - x;
                 int32_t h = y + ch <= bmp.height ? ch : bmp.height - y;
                 Image& img = gImage[slot];
-                if (!CreateBlankImage(&img, w, h)) continue;
+                // The cell lies inside the bitmap: the copy writes every pixel.
+                if (!CreateBlankImageToFill(&img, w, h)) continue;
                 CopyBitmapToSurface(img.surface, &bmp, x, y, w, h);
                 SetKey(img, keyRec);
                 SetImageId(slot, id);

@@ -192,7 +192,8 @@ bool ValidateImageSlot(int32_t* slot, int32_t id) {
     return true;
 }
 
-bool CreateImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, uint32_t, bool clipToScreen) {
+namespace {
+bool MakeImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, bool clipToScreen, bool zeroed) {
     if (!image || !rect) return false;
     PauseTimerThread();
     ReleaseSurface(image->surface);
@@ -205,7 +206,7 @@ bool CreateImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, uint
     image->width = r.right - r.left;
     image->height = r.bottom - r.top;
     image->hotX = image->hotY = 0;
-    Surface* s = CreateSurface(image->width, image->height);
+    Surface* s = zeroed ? CreateSurface(image->width, image->height) : CreateSurfaceToFill(image->width, image->height);
     bool ok = s != nullptr;
     if (ok) {
         SetDrawColour(keyRgb);
@@ -220,9 +221,24 @@ bool CreateImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, uint
     return ok;
 }
 
+} // namespace
+
+bool CreateImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, uint32_t, bool clipToScreen) {
+    return MakeImageSurface(image, rect, keyRgb, clipToScreen, true);
+}
+
+bool CreateImageSurfaceToFill(Image* image, const EngRect* rect, uint32_t keyRgb, bool clipToScreen) {
+    return MakeImageSurface(image, rect, keyRgb, clipToScreen, false);
+}
+
 bool CreateBlankImage(Image* image, int32_t width, int32_t height) {
     EngRect r{0, 0, width, height};
     return CreateImageSurface(image, &r, RGB_MAGENTA, 0, false);
+}
+
+bool CreateBlankImageToFill(Image* image, int32_t width, int32_t height) {
+    EngRect r{0, 0, width, height};
+    return CreateImageSurfaceToFill(image, &r, RGB_MAGENTA, false);
 }
 
 uint32_t ColourToPixel(uint32_t rgb) {

@@ -66,6 +66,9 @@ bool ValidateImageSlot(int32_t* slot, int32_t id);
 // caps is kept for callers; every surface here is plain engine memory.
 bool CreateImageSurface(Image* image, const EngRect* rect, uint32_t keyRgb, uint32_t caps, bool clipToScreen);
 bool CreateBlankImage(Image* image, int32_t width, int32_t height);
+// The two above with the pixels left unset, for a caller that writes every one of them.
+bool CreateImageSurfaceToFill(Image* image, const EngRect* rect, uint32_t keyRgb, bool clipToScreen);
+bool CreateBlankImageToFill(Image* image, int32_t width, int32_t height);
 
 // Colours are 0x00BBGGRR.
 uint32_t ColourToPixel(uint32_t rgb);

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <new>
 
-Surface* CreateSurface(int32_t width, int32_t height) {
+namespace {
+Surface* NewSurface(int32_t width, int32_t height, bool zeroed) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     Surface* s = new (std::nothrow) Surface;
     if (!s) return nullptr;
-    s->pixels = new (std::nothrow) uint16_t[std::size_t(width) * std::size_t(height)]();
+    const std::size_t n = std::size_t(width) * std::size_t(height);
+    s->pixels = zeroed ? new (std::nothrow) uint16_t[n]() : new (std::nothrow) uint16_t[n];
     if (!s->pixels) {
         delete s;
         return nullptr;
@@ -16,6 +18,15 @@ Surface* CreateSurface(int32_t width, int32_t height) {
     s->height = height;
     s->pitch = width;
     return s;
+}
+} // namespace
+
+Surface* CreateSurface(int32_t width, int32_t height) {
+    return NewSurface(width, height, true);
+}
+
+Surface* CreateSurfaceToFill(int32_t width, int32_t height) {
+    return NewSurface(width, height, false);
 }
 
 void ReleaseSurface(Surface* s) {

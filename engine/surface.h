@@ -25,6 +25,8 @@ struct PixelFormat {
 // A new surface with zeroed pixels; null when width or height is not positive
 // or memory runs out.
 Surface* CreateSurface(int32_t width, int32_t height);
+// The same with the pixels left unset, for a caller that writes every one of them.
+Surface* CreateSurfaceToFill(int32_t width, int32_t height);
 void ReleaseSurface(Surface* s);
 
 // RGB (0xRRGGBB) to the surface pixel format and back.

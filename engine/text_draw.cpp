@@ -51,6 +51,10 @@ void DrawStringIn(Font* font, uint32_t colour, int32_t x, int32_t y, const char*
     gCurrentFont = saved;
 }
 
+bool PrintsTakeEffect() {
+    return gGraphicsActive || ListPaneRedirected();
+}
+
 void PrintAtLiteral(int32_t x, int32_t y, const char* text) {
     if (ListPaneRedirected()) {
         ListPrintLiteral(gRedirectPane, x - gRedirectX, y - gRedirectY, text);

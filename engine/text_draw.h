@@ -28,22 +28,30 @@ void PrintCentredLiteral(int32_t left, int32_t top, int32_t right, int32_t botto
 void PrintCentredClippedLiteral(int32_t left, int32_t top, int32_t right, int32_t bottom, const EngRect* clip,
                                 const char* text);
 
+// False while a print leaves no mark: no graphics, and no list pane taking the text in. The
+// formatted forms below then skip the formatting, as nothing reads the print buffer but them.
+bool PrintsTakeEffect();
+
 // Formatted forms: the engine formatter builds gPrintBuffer from the format.
 template <FmtValue... A> void PrintAt(int32_t x, int32_t y, const char* format, const A&... args) {
+    if (!PrintsTakeEffect()) return;
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintAtLiteral(x, y, gPrintBuffer);
 }
 template <FmtValue... A> void PrintMore(const char* format, const A&... args) {
+    if (!PrintsTakeEffect()) return;
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintMoreLiteral(gPrintBuffer);
 }
 template <FmtValue... A>
 void PrintAtClipped(int32_t x, int32_t y, const EngRect* clip, const char* format, const A&... args) {
+    if (!PrintsTakeEffect()) return;
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintAtClippedLiteral(x, y, clip, gPrintBuffer);
 }
 template <FmtValue... A>
 void PrintOnSurface(int32_t x, int32_t y, Surface* surface, const char* format, const A&... args) {
+    if (!PrintsTakeEffect()) return;
     Sprintf(gPrintBuffer, sizeof gPrintBuffer, format, args...);
     PrintOnSurfaceLiteral(x, y, surface, gPrintBuffer);
 }

@@ -196,3 +196,59 @@ TEST_F(FontTest, CharsetBuildUsesItsOwnColours) {
 }
 
 } // namespace
+
+namespace {
+
+// Everything a build leaves in a font that the screens read.
+struct FontPicture {
+    int32_t height = 0, cellWidth = 0;
+    std::vector<int32_t> sizes;
+    std::vector<uint16_t> pixels;
+    bool operator==(const FontPicture&) const = default;
+};
+
+FontPicture PictureOf(const Font& f) {
+    FontPicture p{f.height, f.cellWidth, {}, {}};
+    for (const Image& g : f.glyph) {
+        p.sizes.push_back(g.width);
+        p.sizes.push_back(g.height);
+        const Surface* s = g.surface;
+        for (int32_t y = 0; y < s->height; y++)
+            p.pixels.insert(p.pixels.end(), s->pixels + y * s->pitch, s->pixels + y * s->pitch + s->width);
+    }
+    return p;
+}
+
+// The drawn cells are kept by face and height: a build again after others,
+// in another order, gives what its first build gave, and no two faces or
+// heights share their cells.
+TEST_F(FontTest, BuildsAgainMatchTheirFirstBuildWhateverCameBetween) {
+    struct Build {
+        const char* folder;
+        int32_t height, weight;
+    } builds[] = {
+        {KSV_SOURCE_DIR "/data/fonts", 14, 400}, {KSV_SOURCE_DIR "/data/fonts", 12, 400},
+        {KSV_SOURCE_DIR "/data/fonts", 16, 400}, {KSV_SOURCE_DIR "/data/fonts", 14, 600},
+        {"/nonexistent", 14, 400},               {"/nonexistent", 14, 600},
+    };
+    std::vector<FontPicture> first;
+    auto build = [](const Build& b) {
+        SetFontFolder(b.folder);
+        Font f;
+        const bool ok = BuildFont(&f, "Georgia", b.height, b.weight, 1);
+        SetFontFolder(KSV_SOURCE_DIR "/data/fonts");
+        EXPECT_TRUE(ok) << b.folder << " " << b.height << " " << b.weight;
+        FontPicture p = ok ? PictureOf(f) : FontPicture{};
+        FreeFont(&f);
+        return p;
+    };
+    for (const Build& b : builds)
+        first.push_back(build(b));
+    for (size_t i = 0; i < first.size(); i++)
+        for (size_t j = i + 1; j < first.size(); j++)
+            EXPECT_FALSE(first[i] == first[j]) << "builds " << i << " and " << j << " came out the same";
+    for (size_t i = std::size(builds); i-- > 0;)
+        EXPECT_TRUE(build(builds[i]) == first[i]) << "build " << i << " again";
+}
+
+} // namespace

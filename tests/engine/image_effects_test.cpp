@@ -122,6 +122,10 @@ TEST_F(ImageEffectsTest, OutlineMatchesAStampOfEveryOpaquePixel) {
           "kakmakkkkkkkkkkkkkkkkkkbbkkkkmkkkka", "kaaaakkkkkkkkkkkkkmkkkkkkkkkkkkkkkk"},
          kBlue},
         {{"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmk", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"}, kBlue},
+        // Rows of 15 and 17 pixels: a last pass of sixteen that overlaps the one before, in the
+        // copy only and in the source too.
+        {{"akkkkkkkkkkkkka", "kkkkkkkkkkkkkak", "kkbkkkkkkkkkkkk"}, kBlue},
+        {{"akkkkkkkkkkkkkkka", "kkkkkkkkkkkkkkmak", "kkkkkkkkkkkkkkkkk", "bkkkkkkkkkkkkkkka"}, kBlue},
     };
     for (size_t n = 0; n < std::size(cases); n++) {
         const Case& c = cases[n];
@@ -209,6 +213,43 @@ TEST_F(ImageEffectsTest, BlendStaysInsideTheClipAndTheTarget) {
         if (wide->pixels[i] != kMagenta) want[i] = blend(under->pixels[i], wide->pixels[i]);
     EXPECT_TRUE(DrawImageBlended(wimg, 0, 0, 96, nullptr, 0, 4000, false, under, nullptr));
     EXPECT_EQ(std::vector<uint16_t>(under->pixels, under->pixels + 42), want);
+}
+
+} // namespace
+
+namespace {
+
+// Outlined copies are made without zeroing: every pixel must be the fill or
+// the ring or the shape, even where the allocator hands back a block with old
+// pixels in it.
+TEST_F(ImageEffectsTest, OutlinedCopyHoldsNoPixelOfAnEarlierPicture) {
+    constexpr uint16_t kStale = 0x1234;
+    const std::vector<const char*> shapes[] = {
+        {"mmmmmmmm", "mmaammmm", "mmaaaamm", "mmmmmmmm", "mmmmmmma", "mmmmmmmm"},
+        {"aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa"},
+        {"mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm", "mmmmmmmmmmmm"},
+    };
+    int32_t id = 900;
+    for (const auto& rows : shapes) {
+        const int32_t w = int32_t(std::strlen(rows[0])), h = int32_t(rows.size());
+        Surface* px = Blank(w, h, kMagenta);
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++)
+                if (rows[size_t(y)][x] == 'a') px->pixels[y * px->pitch + x] = kRed;
+        Image* img = MakeImage(id, px, kMagenta, 0, 0);
+        Surface* stale = CreateSurface(w + 2, h + 2);
+        std::fill_n(stale->pixels, (w + 2) * (h + 2), kStale);
+        ReleaseSurface(stale);
+        const int32_t slot = MakeOutlinedImage(img, id + 1, 0x00FF00);
+        ASSERT_GT(slot, 0);
+        const Surface* o = gImage[slot].surface;
+        ASSERT_EQ(o->width * o->height, (w + 2) * (h + 2));
+        for (int32_t i = 0; i < o->width * o->height; i++) {
+            const uint16_t p = o->pixels[i];
+            ASSERT_TRUE(p == kMagenta || p == kGreen || p == kRed) << "shape " << id << " at " << i << ": " << p;
+        }
+        id += 2;
+    }
 }
 
 } // namespace

@@ -311,3 +311,69 @@ TEST_F(ImageLoadTest, SheetCellsKeepTheirPixelsAndExistingCellsStay) {
 }
 
 } // namespace
+
+// Cell pictures are made without zeroing: the copy from the sheet must reach
+// every pixel, even where the allocator hands back a block with old pixels in it.
+TEST_F(ImageLoadTest, SheetCellsHoldNoPixelOfAnEarlierPicture) {
+    constexpr uint16_t kStale = 0x1234;
+    // Sheets of 30 x 20 and 25 x 14, in 10-pixel cells: whole cells and the cut ones at the edges.
+    const struct { int32_t w, h; } sheets[] = {{30, 20}, {25, 14}};
+    int32_t base = 600000;
+    for (const auto& sheet : sheets) {
+        Write("shade.bmp", MakeBmp(sheet.w, sheet.h, 24, false, [](int32_t x, int32_t y) {
+                  return uint32_t(0x102030 + x * 0x040000 + y * 0x000400);
+              }));
+        // Blocks of each cell's size, filled and given back: the cells are likely to get them.
+        std::vector<Surface*> stale;
+        for (const int32_t size : {100, 50, 40, 20})
+            for (int32_t k = 0; k < 8; k++) {
+                stale.push_back(CreateSurface(size, 1));
+                std::fill_n(stale.back()->pixels, size, kStale);
+            }
+        for (Surface* s : stale)
+            ReleaseSurface(s);
+        const int32_t made = LoadImageCells("shade.bmp", base, 10, 10, -1);
+        ASSERT_GT(made, 0);
+        for (int32_t n = 0; n < made; n++) {
+            const int32_t slot = FindImage(base + n);
+            ASSERT_GT(slot, 0);
+            const Surface* s = gImage[slot].surface;
+            for (int32_t i = 0; i < s->width * s->height; i++)
+                ASSERT_NE(s->pixels[i], kStale) << sheet.w << "x" << sheet.h << " cell " << n << " at " << i;
+        }
+        base += 1000;
+    }
+}
+
+// Whole pictures are decoded into surfaces left unzeroed: every form the
+// decoder reads must reach every pixel, an index past a short palette too.
+TEST_F(ImageLoadTest, WholePicturesHoldNoPixelOfAnEarlierPicture) {
+    constexpr uint16_t kStale = 0x1234;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t w, h;
+    } cases[] = {
+        {"24 bits bottom-up", MakeBmp(19, 7, 24, false, Quadrants), 19, 7},
+        {"24 bits top-down", MakeBmp(12, 9, 24, true, Quadrants), 12, 9},
+        {"8 bits, index 2 past the palette", MakeBmp(13, 6, 8, false, Index, {0xFF0000, 0x00FF00}), 13, 6},
+        {"4 bits", MakeBmp(11, 5, 4, true, Index, {0xFF0000, 0x00FF00, 0x0000FF}), 11, 5},
+    };
+    int32_t id = 700000;
+    for (const Case& c : cases) {
+        Write("whole.bmp", c.bytes);
+        std::vector<Surface*> stale;
+        for (int32_t k = 0; k < 8; k++) {
+            stale.push_back(CreateSurface(c.w, c.h));
+            std::fill_n(stale.back()->pixels, c.w * c.h, kStale);
+        }
+        for (Surface* s : stale)
+            ReleaseSurface(s);
+        const int32_t slot = LoadImageFile("whole.bmp", id++, -1);
+        ASSERT_GT(slot, 0) << c.what;
+        const Surface* s = gImage[slot].surface;
+        ASSERT_EQ(s->width * s->height, c.w * c.h) << c.what;
+        for (int32_t i = 0; i < c.w * c.h; i++)
+            ASSERT_NE(s->pixels[i], kStale) << c.what << " at " << i;
+    }
+}

@@ -15,89 +15,25 @@
 #include "engine/sound.h"
 #include "engine/wave_file.h"
 #include "platform/platform.h"
+#include "tests/engine/sound_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void Put16(std::string& s, uint32_t v) {
-    s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF));
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF), Put16(s, v >> 16);
-}
-
-struct WaveShape {
-    uint16_t tag = 1, channels = 1, bits = 16;
-    uint32_t rate = PlatAudioRate;
-    uint32_t fmtSize = 16;
-};
-
-std::string Chunk(const char* id, const std::string& body, uint32_t sizeField) {
-    std::string s(id, 4);
-    Put32(s, sizeField);
-    s += body;
-    if (body.size() & 1) s.push_back('\0');
-    return s;
-}
-std::string Chunk(const char* id, const std::string& body) {
-    return Chunk(id, body, uint32_t(body.size()));
-}
-
-std::string FmtBody(const WaveShape& w) {
-    std::string f;
-    uint16_t align = uint16_t(w.channels * w.bits / 8);
-    Put16(f, w.tag), Put16(f, w.channels), Put32(f, w.rate), Put32(f, w.rate * align), Put16(f, align),
-        Put16(f, w.bits);
-    f.resize(w.fmtSize, '\0');
-    return f;
-}
-
-std::string Riff(const std::string& chunks) {
-    std::string s = "RIFF";
-    Put32(s, uint32_t(4 + chunks.size()));
-    return s + "WAVE" + chunks;
-}
-
-std::string Samples16(const std::vector<int16_t>& v) {
-    std::string s;
-    for (int16_t x : v)
-        Put16(s, uint16_t(x));
-    return s;
-}
-
-std::string Wave(const std::vector<int16_t>& samples, const WaveShape& w = {}) {
-    return Riff(Chunk("fmt ", FmtBody(w)) + Chunk("data", Samples16(samples)));
-}
+using namespace soundtest;
 
 // Sample i of the test streams: distinct over any window the tests look at.
 int16_t StreamSample(int32_t i) {
     return int16_t((i * 37) % 30011 - 15000 + (i / 30011));
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public soundtest::SoundFolderTest {
   protected:
     void SetUp() override {
-        PlatInit();
-        if (!gHeapReady) {
-            ASSERT_TRUE(InitHeap(4000000));
-        }
-        base_ = fs::path(KSV_BINARY_DIR) / "test_sound" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(base_);
-        fs::create_directories(base_ / "dat" / "sound");
-        SetDataFolders(base_.c_str(), nullptr);
-        InterlockedSet(&gGraphicsActive, 1);
-        ASSERT_TRUE(InitSound());
-        SetSoundVolume(0);
+        StartSound(fs::path(KSV_BINARY_DIR) / "test_sound" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         SetStreamVolume(0);
-    }
-    void TearDown() override {
-        ShutdownSound();
-        fs::remove_all(base_);
-    }
-    void Write(const char* name, const std::string& bytes) {
-        std::ofstream(base_ / "dat" / "sound" / name, std::ios::binary) << bytes;
     }
     static std::vector<int16_t> Pull(int32_t frames) {
         std::vector<int16_t> out(size_t(frames) * 2, 0x7777);
@@ -110,7 +46,6 @@ class SoundTest : public ::testing::Test {
             l.push_back(stereo[i]);
         return l;
     }
-    fs::path base_;
 };
 
 TEST_F(SoundTest, EffectPlaysOnceAndIsNotRestartedWhilePlaying) {

@@ -132,4 +132,24 @@ TEST_F(TextDrawTest, PrintAtGoesIntoARedirectedPaneAsLiteralText) {
     EXPECT_EQ(gListPane[0].rowCount, 0);
 }
 
+// With no graphics a print leaves no mark and is not even formatted, but a
+// pane that takes the text in still gets every formatted print.
+TEST_F(TextDrawTest, WithoutGraphicsOnlyARedirectedPaneTakesPrints) {
+    InterlockedSet(&gGraphicsActive, 0);
+    gTextX = gTextY = -7;
+    PrintAt(30, 40, "%d", 12);
+    PrintAtClipped(30, 40, nullptr, "%d", 12);
+    PrintMore("%d", 12);
+    EXPECT_EQ(gTextX, -7);
+    EXPECT_EQ(gTextY, -7);
+    ASSERT_TRUE(OpenListPane(0, EngRect{100, 100, 500, 400}, 0));
+    RedirectToListPane(0, 100, 50, gControlTable);
+    PrintAt(130, 80, "%d of %s", 3, "four");
+    EndListPaneRedirect();
+    InterlockedSet(&gGraphicsActive, 1);
+    ASSERT_EQ(gListPane[0].rowCount, 1);
+    EXPECT_STREQ(gListPane[0].rows[0].text, "3 of four");
+    CloseListPane(0);
+}
+
 } // namespace

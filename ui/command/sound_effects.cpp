@@ -83,14 +83,20 @@ void FillTable() {
 void PlaySoundEffect(int32_t row) {
     FillTable();
     if (row < 0) {
+        // An effect is loaded when it is first played: a run with the effects off never reads them.
         for (SoundEntry& e : gSound)
-            if (e.preload && !e.buffer) e.buffer = LoadSound(e.fileName);
+            if (e.preload) e.loadDue = 1;
         return;
     }
     if (row >= kSoundRows) return;
     SoundEntry& e = gSound[row];
     if (e.preload) {
-        if (gPrefs.word[25] != 0 && e.buffer) PlaySoundBuffer(e.buffer, 0, 1);
+        if (gPrefs.word[25] == 0) return;
+        if (e.loadDue) {
+            e.loadDue = 0;
+            if (!e.buffer) e.buffer = LoadSound(e.fileName);
+        }
+        if (e.buffer) PlaySoundBuffer(e.buffer, 0, 1);
         return;
     }
     if (!e.fileName[0] || gPrefs.word[22] != 1) return;
@@ -143,9 +149,7 @@ constexpr int32_t kIdlePollMs = 25;
 constexpr int32_t kMapChanged = -999;
 } // namespace
 
-int32_t PollInputTick() {
-    const uint32_t now = GetTickMs();
-    if (!gEngineUp || int32_t(now - gNextPollTime) < 0) return 0;
+int32_t PollInputTickDue() {
     int32_t result = GetInput(true, true, 1);
     gLastPollId = result;
     if (result != -1) FlushMessages();

@@ -9,13 +9,14 @@ struct SoundEntry {
     SoundBuffer* buffer; // null until loaded
     char fileName[20];
     uint8_t preload; // 1 effect, 0 music
+    uint8_t loadDue; // an effect asked to be preloaded and not yet tried
 };
 
 constexpr int32_t kSoundRows = 106;
 extern SoundEntry gSound[kSoundRows];
 extern int32_t gCurrentMusicRow; // -1 none yet
 
-// A negative row preloads every effect; rows of 106 and above do nothing.
+// A negative row asks for every effect, loaded at its first play; rows of 106 and above do nothing.
 void PlaySoundEffect(int32_t row);
 // The engine's button-press hook: the first call loads "click2.wav".
 void PlayClick();

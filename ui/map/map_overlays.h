@@ -52,8 +52,14 @@ int32_t DamageMark(int32_t location);
 // Heading in whole degrees 0..359 from the first point to the second.
 int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Reads input at most every 125 ms so the window stays alive during a tick;
-// -999 when the map view was scrolled or recentred.
-int32_t PollInputTick();
+// -999 when the map view was scrolled or recentred. The early return is
+// inline: the movement and combat loops call it for every flight.
+int32_t PollInputTickDue();
+extern uint32_t gNextPollTime;
+inline int32_t PollInputTick() {
+    if (!gEngineUp || int32_t(GetTickMs() - gNextPollTime) < 0) return 0;
+    return PollInputTickDue();
+}
 // The id the last poll returned, -1 none: long loops stop when a control was chosen.
 extern int32_t gLastPollId;
 // The map layers draw only once the map art of a game has been set up.
