@@ -272,6 +272,8 @@ bool ReadRaidFlight(int32_t i, bool night, RaidFlight& rf) {
 
 void AIIntercept() {
     PushDStack("@In AIIntercept%4514@");
+    // Each raid flight's airspace test reads the airfield grid; scrambles move no place.
+    const AirspaceScope airspace;
     const bool night = gDaylight <= 49;
     FatigueList fatigue;
     static NearestRaidList nearestRaid;
