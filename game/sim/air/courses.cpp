@@ -360,10 +360,11 @@ void AssignPatrolsToIntercept(int32_t group, int32_t target) {
 
 void PatrolFlights::Assign(int32_t group, int32_t target) {
     if (!IsGroupIndex(group) || !IsFlightIndex(target)) return;
-    if (!fresh_) {
+    // The flight count bounds the scan; a list of another bound is made again.
+    if (!fresh_ || end_ != FlightEnd()) {
         flights_.clear();
-        const uint32_t end = FlightEnd();
-        for (uint32_t i = 200; i < end; ++i)
+        end_ = FlightEnd();
+        for (uint32_t i = 200; i < end_; ++i)
             if (gFlight[i].missionType == MISSION_PATROL)
                 flights_.push_back({gFlight[i].group, static_cast<uint16_t>(i)});
         std::sort(flights_.begin(), flights_.end());

@@ -36,5 +36,6 @@ class PatrolFlights {
 
   private:
     std::vector<std::pair<int16_t, uint16_t>> flights_;
+    uint32_t end_ = 0;
     bool fresh_ = false;
 };

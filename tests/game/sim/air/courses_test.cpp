@@ -276,6 +276,12 @@ TEST_F(CourseTest, KeptPatrolsAreSentAsTheScanSendsThemAndFollowChangedFlights) 
     EXPECT_EQ(fresh.missionType, MISSION_INTERCEPT);
     EXPECT_EQ(u.interceptLink, 12);
     EXPECT_EQ(first.leader, 1); // sent already: passed over
+
+    // A flight made past the count the list was made for is met without being told of.
+    Flight& late = Fly(206, 2, 200, 200, 1, 4, MISSION_PATROL);
+    patrols.Assign(2, 2);
+    EXPECT_EQ(late.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(u.interceptLink, 16);
 }
 
 } // namespace
