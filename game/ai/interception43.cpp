@@ -169,7 +169,7 @@ enum class Decision { Pass, Scramble };
 
 // Steps 4-6.4 for a qualifying group: the send-or-not of the group against the flight.
 Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nightScrambled,
-               FatigueList& fatigue, NearestRaidList& nearestRaid) {
+               FatigueList& fatigue, NearestRaidList& nearestRaid, PatrolFlights& patrols) {
     const int32_t gi = in.group;
     const Group& g = gGroup[gi];
     const Flight& f = gFlight[rf.index];
@@ -177,7 +177,7 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
     const PlaneType& type = gPlaneType[g.planeType];
     const Location& base = gLocation[g.base];
     const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
-    if (!rf.own && flying > 0) AssignPatrolsToIntercept(gi, rf.index);
+    if (!rf.own && flying > 0) patrols.Assign(gi, rf.index);
     const int32_t delay = AlertTakeOffDelay(g.alertType) + g.launchDelay + GetReactionDelay(g.base);
 
     const int32_t ready = PlanesByStatus(g, PLANE_READY);
@@ -272,10 +272,14 @@ bool ReadRaidFlight(int32_t i, bool night, RaidFlight& rf) {
 
 void AIIntercept() {
     PushDStack("@In AIIntercept%4514@");
+    // Each raid flight's airspace test reads the airfield grid; scrambles move no place.
+    const AirspaceScope airspace;
     const bool night = gDaylight <= 49;
     FatigueList fatigue;
     static NearestRaidList nearestRaid;
     nearestRaid.FlightsChanged();
+    static PatrolFlights patrols;
+    patrols.FlightsChanged();
     static InterceptorList interceptors;
     interceptors.GroupsChanged();
     bool nightScrambled = false;
@@ -290,10 +294,12 @@ void AIIntercept() {
             const Interceptor in = groups[k++];
             const int32_t gi = in.group;
             if (!Qualifies43(gi, f)) continue;
-            if (Weigh(in, rf, night, nightScrambled, fatigue, nearestRaid) != Decision::Scramble) continue;
+            if (Weigh(in, rf, night, nightScrambled, fatigue, nearestRaid, patrols) != Decision::Scramble)
+                continue;
             if (f.planeCount < 1) continue;
             ScrambleGroupAgainst(gi, i);
             nearestRaid.FlightsChanged();
+            patrols.FlightsChanged();
             // A scramble may change any group: the rest are read afresh, from the next index on.
             interceptors.GroupsChanged();
             const std::vector<Interceptor>& fresh = interceptors.Get();

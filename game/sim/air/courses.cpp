@@ -318,26 +318,61 @@ void InterceptFlight(int32_t interceptor, int32_t target) {
     SetCourse(interceptor);
 }
 
+namespace {
+
+int32_t HalfFuelOfGroup(int32_t group) {
+    const int16_t type = gGroup[group].planeType;
+    return IsPlaneTypeIndex(type) ? gPlaneType[type].fuel / 2 : 0;
+}
+
+uint32_t FlightEnd() {
+    return gFlightCount < static_cast<uint32_t>(kFlightSlots) ? gFlightCount : kFlightSlots;
+}
+
+// The patrol flight i of the group turns on the target when its fuel allows.
+void OfferPatrol(uint32_t i, int32_t group, int32_t half, int32_t target) {
+    const Flight& p = gFlight[i];
+    if (p.group != group || p.missionType != MISSION_PATROL || p.planeCount < 1 || p.planeType < 1 ||
+        p.engaged != 0)
+        return;
+    Flight& t = gFlight[target];
+    const int32_t fuel = gPlane != nullptr && IsPlaneIndex(p.firstPlane) ? gPlane[p.firstPlane].fuel : 0;
+    const int32_t spare = (fuel - half) * 4;
+    int32_t mx = 0, my = 0;
+    GetFlightMidpoint(target, &mx, &my);
+    int32_t d = MapDistance(gFlightPos[i].x, gFlightPos[i].y, mx, my);
+    if (gDaylight < 50 && p.navDevice != 48 && t.taskDone == 1) d *= 3;
+    if (spare > d && t.interceptLink < 2 * t.plotStrength) {
+        InterceptFlight(static_cast<int32_t>(i), target);
+        t.interceptLink = static_cast<uint16_t>(t.interceptLink + gFlight[i].planeCount);
+    }
+}
+
+} // namespace
+
 void AssignPatrolsToIntercept(int32_t group, int32_t target) {
     if (!IsGroupIndex(group) || !IsFlightIndex(target)) return;
-    const int16_t type = gGroup[group].planeType;
-    const int32_t half = IsPlaneTypeIndex(type) ? gPlaneType[type].fuel / 2 : 0;
-    Flight& t = gFlight[target];
-    const uint32_t end = gFlightCount < static_cast<uint32_t>(kFlightSlots) ? gFlightCount : kFlightSlots;
-    for (uint32_t i = 200; i < end; ++i) {
-        const Flight& p = gFlight[i];
-        if (p.group != group || p.missionType != MISSION_PATROL || p.planeCount < 1 || p.planeType < 1 ||
-            p.engaged != 0)
-            continue;
-        const int32_t fuel = gPlane != nullptr && IsPlaneIndex(p.firstPlane) ? gPlane[p.firstPlane].fuel : 0;
-        const int32_t spare = (fuel - half) * 4;
-        int32_t mx = 0, my = 0;
-        GetFlightMidpoint(target, &mx, &my);
-        int32_t d = MapDistance(gFlightPos[i].x, gFlightPos[i].y, mx, my);
-        if (gDaylight < 50 && p.navDevice != 48 && t.taskDone == 1) d *= 3;
-        if (spare > d && t.interceptLink < 2 * t.plotStrength) {
-            InterceptFlight(static_cast<int32_t>(i), target);
-            t.interceptLink = static_cast<uint16_t>(t.interceptLink + gFlight[i].planeCount);
-        }
+    const int32_t half = HalfFuelOfGroup(group);
+    const uint32_t end = FlightEnd();
+    for (uint32_t i = 200; i < end; ++i)
+        OfferPatrol(i, group, half, target);
+}
+
+void PatrolFlights::Assign(int32_t group, int32_t target) {
+    if (!IsGroupIndex(group) || !IsFlightIndex(target)) return;
+    // The flight count bounds the scan; a list of another bound is made again.
+    if (!fresh_ || end_ != FlightEnd()) {
+        flights_.clear();
+        end_ = FlightEnd();
+        for (uint32_t i = 200; i < end_; ++i)
+            if (gFlight[i].missionType == MISSION_PATROL)
+                flights_.push_back({gFlight[i].group, static_cast<uint16_t>(i)});
+        std::sort(flights_.begin(), flights_.end());
+        fresh_ = true;
     }
+    const int32_t half = HalfFuelOfGroup(group);
+    const auto first = std::lower_bound(flights_.begin(), flights_.end(),
+                                        std::pair<int16_t, uint16_t>{static_cast<int16_t>(group), 0});
+    for (auto it = first; it != flights_.end() && it->first == group; ++it)
+        OfferPatrol(it->second, group, half, target);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 constexpr int32_t kFeetPerCell = 5280;
 constexpr int32_t kMaxCarriedFeet = 7920;
@@ -24,3 +26,16 @@ void RefreshPatrols();
 void StartPatrol(int32_t flight);
 void InterceptFlight(int32_t interceptor, int32_t target);
 void AssignPatrolsToIntercept(int32_t group, int32_t target);
+// AssignPatrolsToIntercept over the patrol flights one scan found, kept by unit and slot, for a pass
+// that assigns patrols many times: a flight that stops patrolling is passed over as the scan would,
+// and the pass tells of any flight made or turned to patrol or to another unit.
+class PatrolFlights {
+  public:
+    void FlightsChanged() { fresh_ = false; }
+    void Assign(int32_t group, int32_t target);
+
+  private:
+    std::vector<std::pair<int16_t, uint16_t>> flights_;
+    uint32_t end_ = 0;
+    bool fresh_ = false;
+};

@@ -11,6 +11,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/sim/air/air_combat.h"
 #include "game/sim/air/alert_states.h"
+#include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/control_mode.h"
@@ -74,15 +75,31 @@ int32_t AlertTakeOffDelay(int32_t alertType) {
     return alertType >= 0 && alertType < 6 ? kDelay[alertType] : 0;
 }
 
-void RelinkFlightPlanes(int32_t flight) {
-    if (!IsFlightIndex(flight) || gPlane == nullptr) return;
-    int32_t n = 0;
-    ForEachChainPlane(flight, [&](int32_t, Plane&) { ++n; });
-    if (n == gFlight[flight].planeCount) return;
+namespace {
+
+void Rechain(int32_t flight) {
     ChainBuilder chain{flight};
     gFlight[flight].firstPlane = 0;
     ChainPlanesAboveReady(chain, flight);
     gFlight[flight].planeCount = chain.count;
+}
+
+int32_t HalfFuel(const Flight& f) {
+    return IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].fuel / 2 : 0;
+}
+
+void ResetStepCounters(Flight& f) {
+    f.attacksThisMinute = 0;
+    f.disruption = static_cast<int16_t>(f.disruption * 0.8);
+}
+
+} // namespace
+
+void RelinkFlightPlanes(int32_t flight) {
+    if (!IsFlightIndex(flight) || gPlane == nullptr) return;
+    int32_t n = 0;
+    ForEachChainPlane(flight, [&](int32_t, Plane&) { ++n; });
+    if (n != gFlight[flight].planeCount) Rechain(flight);
 }
 
 void RelinkFlightAircraft(int32_t a, int32_t b) {
@@ -121,12 +138,37 @@ void ReleaseEmptyFlight(int32_t flight) {
 void EndStepUpkeep(int32_t flight) {
     if (!IsFlightIndex(flight)) return;
     Flight& f = gFlight[flight];
-    const int32_t half = IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].fuel / 2 : 0;
+    const int32_t half = HalfFuel(f);
     ForEachChainPlane(flight, [&](int32_t, Plane& p) {
         if (p.fuel > half) p.engaged = 0;
     });
-    f.attacksThisMinute = 0;
-    f.disruption = static_cast<int16_t>(f.disruption * 0.8);
+    ResetStepCounters(f);
+}
+
+void EndStepLinksAndUpkeep(int32_t flight) {
+    if (!IsFlightIndex(flight) || gPlane == nullptr) {
+        RelinkFlightPlanes(flight);
+        CheckRaidLead(flight);
+        EndStepUpkeep(flight);
+        return;
+    }
+    // One walk of the chain counts it and finds whether the upkeep would release any plane: while
+    // the chain holds its count and the lead check changes nothing, the upkeep's walk would see the
+    // same chain, fuel and type.
+    Flight& f = gFlight[flight];
+    const int32_t half = HalfFuel(f);
+    int32_t n = 0;
+    bool release = false;
+    ForEachChainPlane(flight, [&](int32_t, Plane& p) {
+        ++n;
+        release |= p.engaged != 0 && p.fuel > half;
+    });
+    const bool rechained = n != f.planeCount;
+    if (rechained) Rechain(flight);
+    if (CheckRaidLead(flight) || rechained || release)
+        EndStepUpkeep(flight);
+    else
+        ResetStepCounters(f);
 }
 
 void RefreshFlightSpeeds() {

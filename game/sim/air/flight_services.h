@@ -45,6 +45,8 @@ void RelinkFlightPlanes(int32_t flight);
 void RelinkFlightAircraft(int32_t a, int32_t b);
 void ReleaseEmptyFlight(int32_t flight);
 void EndStepUpkeep(int32_t flight);
+// RelinkFlightPlanes, CheckRaidLead and EndStepUpkeep in turn, the step's last services.
+void EndStepLinksAndUpkeep(int32_t flight);
 void RefreshFlightSpeeds();
 void RefreshRaidSpeeds();
 void UpdateWithLeadFlags();

@@ -328,22 +328,24 @@ void RaidFlightsGoHome(int32_t raid) {
     }
 }
 
-void CheckRaidLead(int32_t flight) {
-    if (!IsFlightIndex(flight) || gFlightPos[flight].side != 0 || !InUse(flight)) return;
+bool CheckRaidLead(int32_t flight) {
+    if (!IsFlightIndex(flight) || gFlightPos[flight].side != 0 || !InUse(flight)) return false;
     const int32_t raid = gFlight[flight].raid;
-    if (raid < 1 || raid >= kRaidSlots) return;
+    if (raid < 1 || raid >= kRaidSlots) return false;
     Raid& r = gRaid[raid];
-    if (r.night != 0 || r.leadFlight == flight) return;
+    if (r.night != 0 || r.leadFlight == flight) return false;
     const Flight* lead = IsFlightIndex(r.leadFlight) ? &gFlight[r.leadFlight] : nullptr;
     const bool leadEmpty = lead == nullptr || lead->planeCount < 1;
     if (r.complete != 0 && leadEmpty) {
         ReturnRaidFlight(flight);
-        return;
+        return true;
     }
     if (leadEmpty || lead->missionType == MISSION_RETURNING || lead->planeType < 1) {
         ReplaceRaidLead(raid);
         r.secondaryTarget = -1;
+        return true;
     }
+    return false;
 }
 
 void ReplaceRaidLead(int32_t raid) {

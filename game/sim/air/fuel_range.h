@@ -20,7 +20,8 @@ void SendFlightHome(int32_t flight);
 void ReturnRaidFlight(int32_t flight);
 void ReturnAlongRoute(int32_t flight);
 void RaidFlightsGoHome(int32_t raid);
-void CheckRaidLead(int32_t flight);
+// True when it sent the flight home or replaced its raid's lead; otherwise it changed nothing.
+bool CheckRaidLead(int32_t flight);
 void ReplaceRaidLead(int32_t raid);
 // The nearest bombing flight of the same raid, -1 when none.
 int32_t NearestBomberFlight(int32_t flight);

@@ -1,6 +1,7 @@
 #include "game/sim/air/ground_damage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -44,9 +45,27 @@ uint32_t PlaneBound() {
     return gPlaneCount < static_cast<uint32_t>(kPlaneSlots) ? gPlaneCount : kPlaneSlots;
 }
 
-// A plane parked at or flying from the field: its group is based there.
-bool BasedAt(const Plane& p, int32_t location) {
-    return p.planeType > 0 && IsGroupIndex(p.group) && gGroup[p.group].base == location;
+// Calls fn with each slot below the bound whose plane is based at the field, unit by unit: the
+// units based there are read first and their planes from the units' own slot lists, since a field
+// holds few of the table's planes. Unit 0 keeps no list, so its planes are read from the copy.
+template <typename Fn> int32_t ForEachBasedSlot(int32_t location, Fn fn) {
+    const PlaneKeys& keys = LivePlaneKeys();
+    const uint32_t bound = PlaneBound();
+    int32_t units = 0;
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        if (gGroup[g].base != location) continue;
+        ++units;
+        if (g == 0) {
+            for (uint32_t i = 0; i < bound; ++i)
+                if (keys.group[i] == 0 && keys.planeType[i] > 0) fn(i);
+            continue;
+        }
+        for (const uint32_t i : PlaneSlotsOfGroup(g)) {
+            if (i >= bound) break;
+            if (keys.planeType[i] > 0) fn(i);
+        }
+    }
+    return units;
 }
 
 void LowerMorale(Group& g, int32_t n) {
@@ -108,19 +127,11 @@ int32_t PlaneStatusClass(int32_t status) {
 
 int32_t CountAircraftAtField(int32_t location, int32_t statusClass) {
     if (!IsLocationIndex(location) || !IsAirfield(gLocation[location]) || gPlane == nullptr) return 0;
-    // The units based there first; the planes are then read from the compact copy of their keys.
-    bool based[kGroupSlots];
-    for (int32_t g = 0; g < kGroupSlots; ++g)
-        based[g] = gGroup[g].base == location;
     const PlaneKeys& keys = LivePlaneKeys();
     int32_t n = 0;
-    const uint32_t bound = PlaneBound();
-    for (uint32_t i = 0; i < bound; ++i) {
-        const int32_t g = keys.group[i];
-        if (keys.planeType[i] > 0 && IsGroupIndex(g) && based[g] &&
-            PlaneStatusClass(keys.status[i]) == statusClass)
-            ++n;
-    }
+    ForEachBasedSlot(location, [&](uint32_t i) {
+        if (PlaneStatusClass(keys.status[i]) == statusClass) ++n;
+    });
     return n;
 }
 
@@ -215,10 +226,14 @@ void AttackAircraftOnGround(int32_t location, int32_t damage, int32_t chances, i
     if (!IsLocationIndex(location) || !IsAirfield(gLocation[location]) || gPlane == nullptr) return;
     const Location& t = gLocation[location];
     int32_t destroyed = 0, damaged = 0, lastType = -1;
-    const uint32_t bound = PlaneBound();
-    for (uint32_t i = 0; i < bound; ++i) {
+    // The based planes in slot order, gathered first: a loss takes its plane out of its unit's list,
+    // and nothing in the walk bases or unbases any other plane.
+    static std::vector<uint32_t> based;
+    based.clear();
+    if (ForEachBasedSlot(location, [](uint32_t i) { based.push_back(i); }) > 1)
+        std::sort(based.begin(), based.end());
+    for (const uint32_t i : based) {
         Plane& p = gPlane[i];
-        if (!BasedAt(p, location)) continue;
         const bool picked = static_cast<int32_t>(i % 6) == gMinute % 6 || Random(100) < chances;
         if (picked && PlaneStatusClass(p.status) == statusClass) {
             lastType = p.planeType;

@@ -257,9 +257,7 @@ void UnitMoveList(int32_t flight) {
     CheckStraffTarget(flight);
     CheckTargetOfOpportunity(flight);
     SetDStackTop("in LeadFlightCheck%4483@");
-    RelinkFlightPlanes(flight);
-    CheckRaidLead(flight);
-    EndStepUpkeep(flight);
+    EndStepLinksAndUpkeep(flight);
     // One poll a step: a step takes microseconds, far below the poll interval, and no service of
     // the list reads the input.
     PollInputTick();

@@ -1,4 +1,6 @@
 // The bombing run, impacts on the ground markers and damage to places and parked aircraft.
+#include <vector>
+
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
 #include "target_fixture.h"
@@ -212,6 +214,62 @@ TEST_F(BombingTest, HeavyAttackOnParkedAircraftDestroysThreeAndStops) {
     }
     EXPECT_EQ(gPlane[planes[3]].status, PLANE_READY);   // the walk ended after three
     EXPECT_EQ(gPilotsKilled[1] + gPilotsWounded[1], 0); // alert type 0: crews were not aboard
+}
+
+// Units based at one field with their planes interleaved in the table, one of them unit 0, beside a
+// unit based elsewhere, a plane of no type and a plane past the table's count.
+class FieldOfUnitsTest : public BombingTest {
+  protected:
+    static constexpr int32_t kElsewhere = 102;
+    std::vector<int32_t> based_;
+    void SetUp() override {
+        BombingTest::SetUp();
+        BasedUnit(5, kFighterType, 1, kField, 70, 70);
+        Unit(7, kFighterType, 1, NAT_BRITISH, kField);
+        Unit(0, kFighterType, 1, NAT_BRITISH, kField);
+        BasedUnit(8, kFighterType, 1, kElsewhere, 90, 90);
+        gPlaneType[kFighterType].durability = 1;
+        for (const int32_t g : {5, 7, 8, 5, 0, 7, 5, 8, 0, 7}) {
+            const int32_t p = PlaneOf(g, PLANE_READY, NewPilot(g));
+            if (g != 8) based_.push_back(p);
+        }
+        gPlane[PlaneOf(7, PLANE_READY)].planeType = 0;
+        const int32_t past = PlaneOf(5, PLANE_READY);
+        PlaneOf(8, PLANE_READY);
+        gPlaneCount = static_cast<uint32_t>(past);
+    }
+    // The count by a plain walk over the table.
+    static int32_t Scan(int32_t statusClass) {
+        int32_t n = 0;
+        for (uint32_t i = 0; i < gPlaneCount; ++i) {
+            const Plane& p = gPlane[i];
+            n += p.planeType > 0 && p.group >= 0 && gGroup[p.group].base == kField &&
+                 PlaneStatusClass(p.status) == statusClass;
+        }
+        return n;
+    }
+};
+
+TEST_F(FieldOfUnitsTest, CountsFollowTheTableAsPlanesAndUnitsChange) {
+    EXPECT_EQ(CountAircraftAtField(kField, 2), 8);
+    gPlane[based_[1]].status = PLANE_REPAIRING;
+    gPlane[based_[4]].group = 8;
+    gPlane[based_[6]].planeType = 0;
+    gGroup[8].base = kField;
+    EXPECT_EQ(CountAircraftAtField(kField, 1), Scan(1));
+    EXPECT_EQ(CountAircraftAtField(kField, 2), Scan(2));
+    gGroup[0].base = kElsewhere;
+    gGroup[5].base = kElsewhere;
+    EXPECT_EQ(CountAircraftAtField(kField, 2), Scan(2));
+    EXPECT_EQ(Scan(2), 4);
+}
+
+TEST_F(FieldOfUnitsTest, ParkedAircraftAreStruckInTableOrderAcrossUnits) {
+    AttackAircraftOnGround(kField, 100000, 200, 2, 0, -1); // every draw picks and strikes
+    for (size_t k = 0; k < based_.size(); ++k)
+        EXPECT_EQ(gPlane[based_[k]].status, k < 3 ? PLANE_FREE : PLANE_READY) << k;
+    EXPECT_EQ(gGroup[5].lostOnGround, 2);
+    EXPECT_EQ(gGroup[7].lostOnGround, 1);
 }
 
 } // namespace

@@ -248,4 +248,40 @@ TEST_F(CourseTest, PatrolsWithFuelToSpareAreSentAgainstATarget) {
     EXPECT_EQ(t.interceptLink, 4);
 }
 
+TEST_F(CourseTest, KeptPatrolsAreSentAsTheScanSendsThemAndFollowChangedFlights) {
+    Flight& t = Fly(1, 1, 230, 200, 0, 6);
+    t.plotStrength = 4; // room for two flights of four
+    BasedUnit(3, 2, 1, 101, 200, 200);
+    Flight& first = Fly(201, 2, 200, 200, 1, 4, MISSION_PATROL);
+    Flight& other = Fly(202, 3, 200, 200, 1, 4, MISSION_PATROL);
+    Flight& second = Fly(203, 2, 200, 200, 1, 4, MISSION_PATROL);
+    Flight& third = Fly(204, 2, 200, 200, 1, 4, MISSION_PATROL);
+    PatrolFlights patrols;
+    patrols.Assign(2, 1);
+    EXPECT_EQ(first.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(other.missionType, MISSION_PATROL); // another unit's
+    EXPECT_EQ(second.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(third.missionType, MISSION_PATROL); // the target was covered, in slot order
+    EXPECT_EQ(t.interceptLink, 8);
+
+    // The flights change: a second target, a flight turned to the unit, one newly made.
+    Flight& u = Fly(2, 1, 230, 200, 0, 6);
+    u.plotStrength = 8;
+    other.group = 2;
+    Flight& fresh = Fly(205, 2, 200, 200, 1, 4, MISSION_PATROL);
+    patrols.FlightsChanged();
+    patrols.Assign(2, 2);
+    EXPECT_EQ(other.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(third.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(fresh.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(u.interceptLink, 12);
+    EXPECT_EQ(first.leader, 1); // sent already: passed over
+
+    // A flight made past the count the list was made for is met without being told of.
+    Flight& late = Fly(206, 2, 200, 200, 1, 4, MISSION_PATROL);
+    patrols.Assign(2, 2);
+    EXPECT_EQ(late.missionType, MISSION_INTERCEPT);
+    EXPECT_EQ(u.interceptLink, 16);
+}
+
 } // namespace

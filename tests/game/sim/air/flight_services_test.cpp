@@ -187,6 +187,39 @@ TEST_F(ServiceTest, UpkeepFreesPlanesWithFuelAndClearsAttacks) {
     EXPECT_EQ(f.disruption, 4);
 }
 
+TEST_F(ServiceTest, StepEndRelinksThenReleasesAlongTheChainItLeaves) {
+    struct Case {
+        bool cut;                    // the chain lost all but its first plane
+        bool engaged[3], fuelled[3]; // per plane; an unfuelled plane has half the base fuel
+        uint8_t after[3];            // engaged after the step's end
+    } cases[] = {
+        {false, {false, false, false}, {true, true, true}, {0, 0, 0}},
+        {false, {false, true, true}, {true, true, false}, {0, 0, 1}},
+        {true, {false, true, true}, {true, true, true}, {0, 0, 0}}, // found only once relinked
+        {true, {true, false, true}, {false, true, false}, {1, 0, 1}},
+    };
+    int32_t flight = 201;
+    for (const Case& c : cases) {
+        Flight& f = Fly(flight, 1, 100, 100, 0, 3);
+        const std::vector<int32_t> planes = Chain(flight);
+        for (int32_t k = 0; k < 3; ++k) {
+            gPlane[planes[k]].engaged = c.engaged[k];
+            if (!c.fuelled[k]) gPlane[planes[k]].fuel = 60;
+        }
+        if (c.cut) gPlane[planes[0]].nextPlane = 0;
+        f.attacksThisMinute = 3;
+        f.disruption = 7;
+        EndStepLinksAndUpkeep(flight);
+        EXPECT_EQ(Chain(flight), planes) << flight;
+        EXPECT_EQ(f.planeCount, 3) << flight;
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(gPlane[planes[k]].engaged, c.after[k]) << flight << " plane " << k;
+        EXPECT_EQ(f.attacksThisMinute, 0) << flight;
+        EXPECT_EQ(f.disruption, 5) << flight;
+        ++flight;
+    }
+}
+
 TEST_F(ServiceTest, BestSkillIsTheFreshestBestPilotAloft) {
     Flight& f = Fly(201, 1, 100, 100, 0, 2);
     const std::vector<int32_t> planes = Chain(201);
