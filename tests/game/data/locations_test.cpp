@@ -356,6 +356,37 @@ TEST_F(LocationsTest, MarkersReuseFreeAndSpentSlots) {
     EXPECT_EQ(gMarkerCount, 1u);
 }
 
+TEST_F(LocationsTest, FindOrAddMarkerPrefersTheSamePointOverAnEarlierOpenSlot) {
+    // Slots 0..3: live, free, spent, live; the count as given.
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        uint32_t count;
+        int16_t slot;
+    } cases[] = {
+        {"the point after a free slot", 40, 40, 4, 3},
+        {"the point in a spent slot", 30, 30, 4, 2},
+        {"a new point takes the first open slot", 77, 77, 4, 1},
+        {"a point past the count is not found", 40, 40, 3, 1},
+        {"a count of zero still skips live slots", 77, 77, 0, 1},
+    };
+    for (const Case& c : cases) {
+        gMarker[0] = {10, 10, 1, 0, 1, 0, 0, {}};
+        gMarker[1] = {0, 0, 0, 0, 0, 0, 0, {}};
+        gMarker[2] = {30, 30, -1, 0, 0, 9, 0, {}};
+        gMarker[3] = {40, 40, 1, 0, 1, 0, 0, {}};
+        gMarkerCount = c.count;
+        EXPECT_EQ(FindOrAddMarker(c.x, c.y), c.slot) << c.what;
+        EXPECT_EQ(gMarker[c.slot].x, c.x) << c.what;
+    }
+    // Nothing open below the count: the slot just above it.
+    gMarker[1] = {20, 20, 1, 0, 1, 0, 0, {}};
+    gMarker[2].fire = 1;
+    gMarkerCount = 4;
+    EXPECT_EQ(FindOrAddMarker(55, 55), 4);
+    EXPECT_EQ(gMarkerCount, 5u);
+}
+
 TEST_F(LocationsTest, MarkerRecountSeesNewSlotsAndForgetsAWrittenTable) {
     // Five live slots, as a load leaves them: the first recount looks at every slot.
     for (int i = 0; i < 5; ++i)
