@@ -55,7 +55,8 @@ void GatherVisibleAttackers(std::vector<Point>& out) {
     for (int32_t i = 1; i < kFlightSlots; ++i) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
-        if (p.side != 0 || f.planeType < 1 || f.planeCount < 1 || p.hidden != 0) continue;
+        // The type first: most slots are empty.
+        if (f.planeType < 1 || p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
         if (p.x >= 1 && p.y >= 1) out.push_back({p.x, p.y});
     }
 }
