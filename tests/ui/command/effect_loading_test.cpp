@@ -22,7 +22,9 @@ std::string ShortWave() {
 class EffectLoadingTest : public soundtest::SoundFolderTest {
   protected:
     void SetUp() override {
-        StartSound(fs::path(KSV_BINARY_DIR) / "test_effect_loading");
+        // A folder per test: ctest runs this fixture's tests at once.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        StartSound(fs::path(KSV_BINARY_DIR) / ("test_effect_loading_" + name));
         ForgetEffects();
         savedPrefs_ = gPrefs;
     }
