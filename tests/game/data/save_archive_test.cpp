@@ -22,6 +22,17 @@ namespace {
 
 constexpr const char* kPassword = "test;pw@42";
 
+// The archive's first entry holds exactly want: a spare byte past it catches
+// an entry that runs long.
+void ExpectFirstEntryIs(const std::string& path, const std::vector<uint8_t>& want, const std::string& what) {
+    ZipReader* in = OpenZip(path, kPassword);
+    ASSERT_NE(in, nullptr) << what;
+    std::vector<uint8_t> back(want.size() + 1, 0xEE);
+    EXPECT_TRUE(UnzipItem(in, 0, back.data(), want.size())) << what;
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), back.begin())) << what;
+    CloseZip(in);
+}
+
 // A small table in the shape of the game's: a description, a scalar count,
 // a counted block, a fixed block, an unallocated row and a repeated id.
 struct Blocks {
@@ -448,13 +459,7 @@ TEST(SaveArchive, MostlyZeroTablesPackSmallAndReadBackExactly) {
         ASSERT_TRUE(ZipAdd(zip, "data", data.data(), data.size())) << n;
         ASSERT_TRUE(CloseZipWriter(zip)) << n;
         EXPECT_LT(fs::file_size(path), n / 10 + 400) << n;
-
-        ZipReader* in = OpenZip(path, kPassword);
-        ASSERT_NE(in, nullptr);
-        std::vector<uint8_t> back(n + 1, 0xEE);
-        EXPECT_TRUE(UnzipItem(in, 0, back.data(), n)) << n;
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin())) << n;
-        CloseZip(in);
+        ExpectFirstEntryIs(path, data, std::to_string(n));
     }
 }
 
@@ -487,12 +492,7 @@ TEST(SaveArchive, ASaveAgainWithFewChangesReadsBackExactly) {
         ASSERT_NE(zip, nullptr);
         ASSERT_TRUE(ZipAdd(zip, "data", data.data(), data.size(), &cache)) << step.what;
         ASSERT_TRUE(CloseZipWriter(zip)) << step.what;
-        ZipReader* in = OpenZip(path, kPassword);
-        ASSERT_NE(in, nullptr);
-        std::vector<uint8_t> back(data.size() + 1, 0xEE);
-        EXPECT_TRUE(UnzipItem(in, 0, back.data(), data.size())) << step.what;
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin())) << step.what;
-        CloseZip(in);
+        ExpectFirstEntryIs(path, data, step.what);
     }
 }
 
@@ -539,12 +539,7 @@ TEST(SaveArchive, BytesStagedInPiecesReadBackExactly) {
         ASSERT_NE(zip, nullptr);
         ASSERT_TRUE(ZipAddStaged(zip, "data", &cache, uint64_t(step.add))) << step.what;
         ASSERT_TRUE(CloseZipWriter(zip)) << step.what;
-        ZipReader* in = OpenZip(path, kPassword);
-        ASSERT_NE(in, nullptr);
-        std::vector<uint8_t> back(model.size() + 1, 0xEE);
-        EXPECT_TRUE(UnzipItem(in, 0, back.data(), model.size())) << step.what;
-        EXPECT_TRUE(std::equal(model.begin(), model.end(), back.begin())) << step.what;
-        CloseZip(in);
+        ExpectFirstEntryIs(path, model, step.what);
     }
     // An entry longer than what was staged is refused, not padded.
     ZipWriter* zip = CreateZip(dir + "/long.ksv", kPassword);
