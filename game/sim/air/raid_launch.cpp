@@ -297,13 +297,8 @@ void LaunchDueRaids() {
     std::memcpy(gRadioActivityPrev, gRadioActivity, sizeof gRadioActivityPrev);
     // A launch pass books no group into a raid: one gathering serves every raid.
     PassBookings bookings;
-    for (int32_t r = 1; r < kRaidSlots; ++r) {
-        // Most raids are far from their start or done with it: they read nothing more.
-        const Raid& raid = gRaid[r];
-        const int32_t t = RaidTick(raid);
-        const bool inUse = HasLead(raid);
-        if (MarksBases(raid, t, inUse) || InLaunchWindow(raid, t, inUse)) CompleteRaid(r, bookings);
-    }
+    for (int32_t r = 1; r < kRaidSlots; ++r)
+        CompleteRaid(r, bookings);
 }
 
 void CompleteRaidData(int32_t raid) {
@@ -322,6 +317,7 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
     const int32_t leadGroup = r.leadGroup;
     const bool inUse = HasLead(r);
     const bool marks = MarksBases(r, t, inUse);
+    // Most raids are far from their start or done with it: they read nothing more.
     if (!marks && !InLaunchWindow(r, t, inUse)) return;
     PushDStack("CompleteRaidData.1%4509@");
     const int32_t leadType = inUse ? gGroup[leadGroup].planeType : 0;
@@ -385,7 +381,7 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
                     "-------------------------------- ~ HEAVY WEATHER over form-up area ~ %.20s mission "
                     "is canceled ~ --------------------------------%4512@",
                     leadGroup);
-                CancelRaid(raid);
+                CancelRaid(raid, bookings.Get());
             } else {
                 WeatherMessage(
                     "-------------------------------- ~ HEAVY WEATHER over form-up area ~ %.20s mission "

@@ -303,8 +303,6 @@ int32_t SplitStreamFlight(int32_t flight) {
     return j;
 }
 
-// Both are asked at every step of every flight: the flight's own fields,
-// which rule out most, are tested before the raid's.
 namespace {
 
 // The streams and the spread below go on out of line from the tests of the flight itself that rule
