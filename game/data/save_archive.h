@@ -6,7 +6,8 @@
 #include <string>
 
 #include "game/data/save_block_table.h"
-#include "game/data/zip_archive.h"
+
+struct DeflateCache;
 
 constexpr uint32_t kSaveHeaderSize = 3000;
 constexpr uint32_t kSaveBufferSize = 20000000; // the largest data entry written or read

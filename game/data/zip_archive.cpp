@@ -262,12 +262,11 @@ bool ZipAddStaged(ZipWriter* zip, const char* name, DeflateCache* cache, uint64_
     return true;
 }
 
-bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache) {
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n) {
     if (!zip || zip->failed) return false;
     DeflateCache scratch;
-    DeflateCache* c = cache != nullptr ? cache : &scratch;
-    StageEntryBytes(c, 0, data, n);
-    return ZipAddStaged(zip, name, c, n);
+    StageEntryBytes(&scratch, 0, data, n);
+    return ZipAddStaged(zip, name, &scratch, n);
 }
 
 namespace {

@@ -35,9 +35,8 @@ void StageEntryBytes(DeflateCache* cache, uint64_t offset, const void* data, uin
 // Adds the first n staged bytes of the cache as an entry: chunks whose bytes
 // did not change since they were last deflated keep their blocks.
 bool ZipAddStaged(ZipWriter* zip, const char* name, DeflateCache* cache, uint64_t n);
-// Adds an entry, deflated now; with a cache, the chunks of the cache's previous
-// entry that did not change keep their blocks.
-bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n, DeflateCache* cache = nullptr);
+// Adds an entry, deflated now.
+bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
 // Writes the archive to a temporary file beside path and renames it over
 // path, then frees the writer; false when the file was not replaced.
 bool CloseZipWriter(ZipWriter* zip);

@@ -42,8 +42,7 @@ void SetHelpTextArgs(int32_t controlId, const char* format, const FmtArgs& args)
     Vsprintf(text, format, args);
     int32_t slot = -1;
     // No slot at or past the count holds a control: a search for one ends there.
-    const int32_t used = gHelpTextCount < kHelpTextSlots ? gHelpTextCount : kHelpTextSlots;
-    for (int32_t i = 0; i < used && slot < 0; i++)
+    for (int32_t i = 0; i < gHelpTextCount && slot < 0; i++)
         if (gHelpTexts[i].controlId == uint32_t(controlId)) slot = i;
     for (int32_t i = 0; i < kHelpTextSlots && slot < 0; i++)
         if (gHelpTexts[i].controlId == 0) slot = i;

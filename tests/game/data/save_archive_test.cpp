@@ -490,7 +490,8 @@ TEST(SaveArchive, ASaveAgainWithFewChangesReadsBackExactly) {
         const std::string path = dir + "/cache.ksv";
         ZipWriter* zip = CreateZip(path, kPassword);
         ASSERT_NE(zip, nullptr);
-        ASSERT_TRUE(ZipAdd(zip, "data", data.data(), data.size(), &cache)) << step.what;
+        StageEntryBytes(&cache, 0, data.data(), data.size());
+        ASSERT_TRUE(ZipAddStaged(zip, "data", &cache, data.size())) << step.what;
         ASSERT_TRUE(CloseZipWriter(zip)) << step.what;
         ExpectFirstEntryIs(path, data, step.what);
     }
