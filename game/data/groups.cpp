@@ -107,7 +107,6 @@ bool TalliedGroup(int32_t group) {
     return group >= 1 && group < kGroupSlots;
 }
 
-constexpr uint32_t kUnitWords = kUnitSetWords;
 
 // The state of the lazy walk. A unit's cursor is the slot below which its planes are counted.
 struct UnitTallyWalk {
@@ -119,7 +118,7 @@ struct UnitTallyWalk {
     uint32_t cursor[kGroupSlots];
     // A unit's tallies are zeroed when first counted or read in the walk (all of them at the first
     // catch-up of all), unless its kept counts already are those of the walk's position.
-    uint64_t started[kUnitWords];
+    uint64_t started[kUnitSetWords];
     bool allStarted = false;
     // Recounted by TallyGroupPlanes in this walk, or a plane it held at a passed slot changed.
     bool recounted[kGroupSlots];
@@ -133,13 +132,13 @@ struct UnitTallyWalk {
     // One past the unit's last plane below the kept bound: from there on the walk counts none of it.
     // The units with none are in keptNone.
     uint32_t keptEnd[kGroupSlots];
-    uint64_t keptNone[kUnitWords];
+    uint64_t keptNone[kUnitSetWords];
     uint32_t keptBound = 0;
     // The units that hold their kept counts, unchanged since: the end of a walk visits only the
     // others, whose tallies may differ from the kept counts or that have none kept.
-    uint64_t clean[kUnitWords];
+    uint64_t clean[kUnitSetWords];
     // Units with a plane in reserve at the end of the walk that last visited them.
-    uint64_t reserve[kUnitWords];
+    uint64_t reserve[kUnitSetWords];
 };
 UnitTallyWalk gWalk;
 
@@ -270,7 +269,7 @@ void CatchUpAllUnitTallies() {
     if (!gWalk.active) return;
     if (!gWalk.allStarted) {
         // A clean unit with no planes at all needs nothing but the mark: no cursor reaches a plane of it.
-        for (uint32_t w = 0; w < kUnitWords; ++w) {
+        for (uint32_t w = 0; w < kUnitSetWords; ++w) {
             const uint64_t start = ~gWalk.started[w] & TalliedUnitsOfWord(w);
             gWalk.started[w] |= start;
             for (uint64_t left = start & ~(gWalk.clean[w] & gWalk.keptNone[w]); left != 0; left &= left - 1)
@@ -290,7 +289,7 @@ void CatchUpAllUnitTallies() {
 void FinishUnitTallyWalk() {
     if (!gWalk.active) return;
     gWalk.at = gWalk.bound;
-    for (uint32_t w = 0; w < kUnitWords; ++w)
+    for (uint32_t w = 0; w < kUnitSetWords; ++w)
         for (uint64_t left = ~gWalk.clean[w] & TalliedUnitsOfWord(w); left != 0; left &= left - 1) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             const int32_t group = static_cast<int32_t>(w * 64 + bit);
