@@ -190,6 +190,17 @@ int16_t AllocFlight() {
 
 void RecountFlights() {
     gFlightCount = 0;
+    if (const std::vector<uint16_t>* live = LiveFlightSlots()) {
+        // A flight with planes has a type: the live slots hold it.
+        for (auto it = live->rbegin(); it != live->rend() && *it >= 1; ++it) {
+            const FlightPos& p = gFlightPos[*it];
+            if (HasPlanes(gFlight[*it]) && p.x >= 1 && p.y >= 1) {
+                gFlightCount = static_cast<uint32_t>(*it) + 1;
+                return;
+            }
+        }
+        return;
+    }
     for (int32_t f = kFlightSlots - 1; f >= 1; --f) {
         const FlightPos& p = gFlightPos[f];
         if (HasPlanes(gFlight[f]) && p.x >= 1 && p.y >= 1) {

@@ -416,12 +416,13 @@ void RaidCompletionCheck() {
             r.startMinute >= gClock)
             continue;
         bool busy = false;
-        for (int32_t i = 0; i < kFlightSlots && !busy; ++i) {
+        ForEachListedSlot(LiveFlightSlots(), kFlightSlots, [&](int32_t i) {
             const Flight& f = gFlight[i];
-            if (f.raid != raid || f.planeType < 1 || f.planeCount < 1 || f.taskDone != 0) continue;
+            if (f.raid != raid || f.planeType < 1 || f.planeCount < 1 || f.taskDone != 0) return true;
             busy = f.missionType != MISSION_CLOSE_ESCORT && f.missionType != MISSION_HIGH_ESCORT &&
                    f.missionType != MISSION_RETURNING;
-        }
+            return !busy;
+        });
         if (busy) continue;
         r.complete = 1;
         if (!IsFlightIndex(r.leadFlight)) continue;
