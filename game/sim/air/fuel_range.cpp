@@ -154,27 +154,37 @@ int32_t FuelNeededHome(int32_t flight) {
     if (gGroup[f.group].side == 1 || r == nullptr) {
         d = Dist(px, py, base->x, base->y);
     } else {
-        const int32_t pF = Dist(px, py, r->formUpX, r->formUpY);
+        // Only the legs the chosen way home runs are measured: every flight asks each minute, some
+        // once a plane.
         const int32_t pO3 = Dist(px, py, r->outbound3X, r->outbound3Y);
-        const int32_t pO2 = Dist(px, py, r->outbound2X, r->outbound2Y);
-        const int32_t pO1 = Dist(px, py, r->outbound1X, r->outbound1Y);
-        const int32_t pI1 = Dist(px, py, r->inbound1X, r->inbound1Y);
-        const int32_t fO3 = Dist(r->formUpX, r->formUpY, r->outbound3X, r->outbound3Y);
-        const int32_t fO2 = fO3 + Dist(r->outbound3X, r->outbound3Y, r->outbound2X, r->outbound2Y);
-        const int32_t fO1 = fO2 + Dist(r->outbound2X, r->outbound2Y, r->outbound1X, r->outbound1Y);
-        const int32_t baseF = Dist(base->x, base->y, r->formUpX, r->formUpY);
         if (r->shuttleBase > 0) {
+            const int32_t pI1 = Dist(px, py, r->inbound1X, r->inbound1Y);
             const int32_t viaInbound = pI1 + Dist(r->inbound1X, r->inbound1Y, r->formUpX, r->formUpY);
             const int32_t viaShuttle = pO3 + Dist(r->outbound3X, r->outbound3Y, r->shuttleX, r->shuttleY);
             d = std::min(viaInbound, viaShuttle);
-        } else if (pF < pO3) {
-            d = baseF + pF;
-        } else if (pO3 < pO2) {
-            d = fO3 + baseF + pO3;
-        } else if (pO2 < pO1) {
-            d = fO2 + baseF + pO2;
         } else {
-            d = fO1 + baseF + pO1;
+            const int32_t pF = Dist(px, py, r->formUpX, r->formUpY);
+            const int32_t baseF = Dist(base->x, base->y, r->formUpX, r->formUpY);
+            if (pF < pO3) {
+                d = baseF + pF;
+            } else {
+                const int32_t pO2 = Dist(px, py, r->outbound2X, r->outbound2Y);
+                const int32_t fO3 = Dist(r->formUpX, r->formUpY, r->outbound3X, r->outbound3Y);
+                if (pO3 < pO2) {
+                    d = fO3 + baseF + pO3;
+                } else {
+                    const int32_t pO1 = Dist(px, py, r->outbound1X, r->outbound1Y);
+                    const int32_t fO2 =
+                        fO3 + Dist(r->outbound3X, r->outbound3Y, r->outbound2X, r->outbound2Y);
+                    if (pO2 < pO1) {
+                        d = fO2 + baseF + pO2;
+                    } else {
+                        const int32_t fO1 =
+                            fO2 + Dist(r->outbound2X, r->outbound2Y, r->outbound1X, r->outbound1Y);
+                        d = fO1 + baseF + pO1;
+                    }
+                }
+            }
         }
     }
     int64_t k = t->cruiseSpeed / 6;

@@ -82,6 +82,39 @@ TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
     EXPECT_EQ(gFlight[0].missionType, MISSION_BOMBING);
 }
 
+TEST_F(FuelRangeTest, FuelHomeRunsTheLegsOfTheWayHomeFromWhereTheFlightIs) {
+    // One straight route north of the base at (100, 100): form-up 50 miles up, the outbound points
+    // at 300, 500 and 700; cruise 300, so 5 minutes a mile each ten and a tenth more, plus 5.
+    Type(3, CLASS_LEVEL_BOMBER, 300);
+    BasedUnit(10, 3, 0, 1, 100, 100);
+    Raid& r = gRaid[5];
+    r.leadGroup = 10;
+    r.formUpX = r.outbound3X = r.outbound2X = r.outbound1X = r.inbound1X = r.shuttleX = 100;
+    r.formUpY = 150;
+    r.outbound3Y = 300;
+    r.outbound2Y = 500;
+    r.outbound1Y = 700;
+    r.inbound1Y = 250;
+    struct Case {
+        const char* way;
+        int32_t y, shuttle, shuttleY, need;
+    };
+    const Case cases[] = {
+        {"by the form-up point", 200, 0, 1000, 5 + 22},                        // 50 + 50
+        {"by the third outbound point", 320, 0, 1000, 5 + 48},                 // 150 + 50 + 20
+        {"by the second outbound point", 560, 0, 1000, 5 + 101},               // 350 + 50 + 60
+        {"by the first outbound point", 800, 0, 1000, 5 + 154},                // 550 + 50 + 100
+        {"shuttle raid back by the inbound point", 800, 2, 1000, 5 + 143},     // 550 + 100, not 500 + 700
+        {"shuttle raid on by the third outbound point", 800, 2, 350, 5 + 121}, // 500 + 50, not 650
+    };
+    for (const Case& c : cases) {
+        Fly(201, 10, 100, c.y).raid = 5;
+        r.shuttleBase = static_cast<int16_t>(c.shuttle);
+        r.shuttleY = c.shuttleY;
+        EXPECT_EQ(FuelNeededHome(201), c.need) << c.way;
+    }
+}
+
 TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
     BomberAndFighterUnits();
     BasedUnit(11, 3, 0, 2, 110, 100);

@@ -193,7 +193,11 @@ TEST_F(MinuteListsTest, RecountOverTheLiveSlotsFindsTheHighestFlightOnTheMap) {
     const Case cases[] = {
         {"as built", [] {}, 331u},
         {"filled far up", [] { TypeSlotsOnTheWay(); }, 901u},
-        {"the top one leaves the map", [] { gFlightPos[900] = {-1, -1, 0, 0, 0}; }, 331u},
+        {"the top one leaves the map",
+         [] {
+             gFlightPos[900] = {-1, -1, 0, 0, 0};
+         },
+         331u},
         {"the top one empties", [] { gFlight[330].planeCount = 0; }, 321u},
     };
     for (const Case& c : cases) {
