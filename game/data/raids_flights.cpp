@@ -124,12 +124,14 @@ const std::vector<uint16_t>* LiveFlightSlots() {
 const std::vector<uint16_t>* LiveEnemySlots(int32_t side) {
     if (!gLiveEnemies.InScope()) return nullptr;
     if (side < 0 || side > 1) return LiveFlightSlots();
-    return &gLiveEnemies.List(side, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i) {
+    // Made from the live slots, which hold every slot with a type.
+    const std::vector<uint16_t>& live = *LiveFlightSlots();
+    return &gLiveEnemies.List(side, [&live](auto add) {
+        for (const uint16_t i : live) {
             if (gFlight[i].planeType < 1) continue;
             const int16_t own = gFlightPos[i].side;
-            if (own != 0) add(0, static_cast<uint16_t>(i));
-            if (own != 1) add(1, static_cast<uint16_t>(i));
+            if (own != 0) add(0, i);
+            if (own != 1) add(1, i);
         }
     });
 }
