@@ -246,6 +246,13 @@ template <typename Fn> void ForEachListedSlot(const std::vector<uint16_t>* slots
             if (!fn(i)) return;
         return;
     }
+    // Every listed slot is below kFlightSlots: the whole-list walks, the enemy searches among them,
+    // test no bound.
+    if (end >= kFlightSlots) {
+        for (const uint16_t i : *slots)
+            if (!fn(static_cast<int32_t>(i))) return;
+        return;
+    }
     for (const uint16_t i : *slots)
         if (i >= end || !fn(static_cast<int32_t>(i))) return;
 }
