@@ -115,6 +115,48 @@ TEST_F(FuelRangeTest, FuelHomeRunsTheLegsOfTheWayHomeFromWhereTheFlightIs) {
     }
 }
 
+TEST_F(FuelRangeTest, FuelHomeAskedAgainFollowsEveryChangeOfWhatItIsWorkedOutFrom) {
+    BomberAndFighterUnits();
+    Raid& r = gRaid[5];
+    r.leadGroup = 10;
+    r.formUpX = r.outbound3X = r.outbound2X = r.outbound1X = r.inbound1X = r.shuttleX = 100;
+    r.formUpY = 150;
+    r.outbound3Y = 300;
+    r.outbound2Y = 500;
+    r.outbound1Y = 700;
+    r.inbound1Y = 250;
+    r.shuttleY = 350;
+    gRaid[6] = r;
+    gRaid[6].formUpY = 120;
+    gRaid[6].outbound2X = 200;
+    Fly(201, 10, 100, 600).raid = 5;
+    Fly(202, 12, 400, 400).raid = 5;
+    struct Change {
+        const char* what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"flies on", [] { gFlightPos[201].y = 820; }},
+        {"its base moves", [] { gLocation[1].y = 60; }},
+        {"the route bends", [] { gRaid[5].outbound1X = 160; }},
+        {"the raid becomes a shuttle raid", [] { gRaid[5].shuttleBase = 2; }},
+        {"the shuttle point moves", [] { gRaid[5].shuttleY = 500; }},
+        {"it joins another raid", [] { gFlight[201].raid = 6; }},
+        {"its type is slower", [] { gPlaneType[3].cruiseSpeed = 200; }},
+        {"its unit changes side", [] { gGroup[10].side = 1; }},
+    };
+    int32_t before = FuelNeededHome(201);
+    for (const Change& c : changes) {
+        c.apply();
+        const int32_t again = FuelNeededHome(201);
+        FuelNeededHome(202); // another flight's answer in between
+        const int32_t fresh = FuelNeededHome(201);
+        EXPECT_EQ(again, fresh) << c.what;
+        EXPECT_NE(fresh, before) << c.what;
+        before = fresh;
+    }
+}
+
 TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
     BomberAndFighterUnits();
     BasedUnit(11, 3, 0, 2, 110, 100);
