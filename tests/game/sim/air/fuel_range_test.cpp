@@ -18,6 +18,20 @@ class FuelRangeTest : public AirTest {
         BasedUnit(10, 3, 0, 1, 100, 100);
         BasedUnit(12, 4, 0, 3, 120, 100);
     }
+
+    // Raid 5 of unit 10 on one straight route north of the unit's base at (100, 100): form-up 50
+    // miles up, the inbound point at 250 and the outbound points at 300, 500 and 700.
+    static Raid& StraightRoute() {
+        Raid& r = gRaid[5];
+        r.leadGroup = 10;
+        r.formUpX = r.outbound3X = r.outbound2X = r.outbound1X = r.inbound1X = r.shuttleX = 100;
+        r.formUpY = 150;
+        r.outbound3Y = 300;
+        r.outbound2Y = 500;
+        r.outbound1Y = 700;
+        r.inbound1Y = 250;
+        return r;
+    }
 };
 
 struct RangeCase {
@@ -83,18 +97,9 @@ TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
 }
 
 TEST_F(FuelRangeTest, FuelHomeRunsTheLegsOfTheWayHomeFromWhereTheFlightIs) {
-    // One straight route north of the base at (100, 100): form-up 50 miles up, the outbound points
-    // at 300, 500 and 700; cruise 300, so 5 minutes a mile each ten and a tenth more, plus 5.
-    Type(3, CLASS_LEVEL_BOMBER, 300);
-    BasedUnit(10, 3, 0, 1, 100, 100);
-    Raid& r = gRaid[5];
-    r.leadGroup = 10;
-    r.formUpX = r.outbound3X = r.outbound2X = r.outbound1X = r.inbound1X = r.shuttleX = 100;
-    r.formUpY = 150;
-    r.outbound3Y = 300;
-    r.outbound2Y = 500;
-    r.outbound1Y = 700;
-    r.inbound1Y = 250;
+    // Cruise 300: 5 minutes a mile each ten and a tenth more, plus 5.
+    BomberAndFighterUnits();
+    Raid& r = StraightRoute();
     struct Case {
         const char* way;
         int32_t y, shuttle, shuttleY, need;
@@ -117,14 +122,7 @@ TEST_F(FuelRangeTest, FuelHomeRunsTheLegsOfTheWayHomeFromWhereTheFlightIs) {
 
 TEST_F(FuelRangeTest, FuelHomeAskedAgainFollowsEveryChangeOfWhatItIsWorkedOutFrom) {
     BomberAndFighterUnits();
-    Raid& r = gRaid[5];
-    r.leadGroup = 10;
-    r.formUpX = r.outbound3X = r.outbound2X = r.outbound1X = r.inbound1X = r.shuttleX = 100;
-    r.formUpY = 150;
-    r.outbound3Y = 300;
-    r.outbound2Y = 500;
-    r.outbound1Y = 700;
-    r.inbound1Y = 250;
+    Raid& r = StraightRoute();
     r.shuttleY = 350;
     gRaid[6] = r;
     gRaid[6].formUpY = 120;
