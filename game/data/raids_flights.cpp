@@ -51,7 +51,7 @@ bool HasPlanes(const Flight& f) {
 }
 
 ScopedOwnerLists<uint32_t, kFlightSlots> gFlightPlaneLists;
-// One list: the slots that may hold a flight with a type.
+// One list: the slots that may hold a flight with a type or planes.
 ScopedOwnerLists<uint16_t, 1> gLiveFlights;
 // Of those, by the side (0, 1) they may be enemies of: a slot of the other side or of neither, or
 // one handed out in the scope, whose side may be set after it is noted.
@@ -115,9 +115,15 @@ LiveFlightScope::~LiveFlightScope() {
 
 const std::vector<uint16_t>* LiveFlightSlots() {
     if (!gLiveFlights.InScope()) return nullptr;
+    static_assert(offsetof(Flight, planeCount) == offsetof(Flight, planeType) + 2);
     return &gLiveFlights.List(0, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i)
-            if (gFlight[i].planeType >= 1) add(0, static_cast<uint16_t>(i));
+        for (int32_t i = 0; i < kFlightSlots; ++i) {
+            // Type and count read as one word: most slots have neither.
+            uint32_t both;
+            std::memcpy(&both, &gFlight[i].planeType, sizeof both);
+            if (both != 0 && (gFlight[i].planeType >= 1 || gFlight[i].planeCount >= 1))
+                add(0, static_cast<uint16_t>(i));
+        }
     });
 }
 

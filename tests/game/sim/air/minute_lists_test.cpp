@@ -108,6 +108,12 @@ class MinuteListsTest : public AirTest {
         gFlight[6].missionType = MISSION_BOMBING;
         gFlight[6].moveDelay = -1;
         gFlight[6].planeCount = 2;
+        // Patrols: one flying, and one whose type was taken while it kept its planes.
+        Flight& patrol = Fly(420, kDefenders, 520, 520, 1, 2, MISSION_PATROL);
+        patrol.patrolX = patrol.patrolY = 530;
+        Flight& untyped = Fly(424, kDefenders, 540, 540, 1, 2, MISSION_PATROL);
+        untyped.patrolX = untyped.patrolY = 560;
+        untyped.planeType = 0;
     }
 
     // Slots typed after the lists were made: one handed out, one filled by a recount far up.
@@ -135,6 +141,7 @@ class MinuteListsTest : public AirTest {
         RaidCompletionCheck();
         ReturnAndInterceptChecks();
         DivideFlightCheck();
+        RefreshPatrols();
         RecountFlights();
     }
 
@@ -172,6 +179,8 @@ TEST_F(MinuteListsTest, MinutePassesOverTheLiveSlotsEndAsScansOfEverySlot) {
     EXPECT_GT(scanned.flights[210].moveDelay, 0);
     EXPECT_EQ(scanned.flights[6].moveDelay, -1);
     EXPECT_EQ(scanned.flightCount, 901u);
+    EXPECT_EQ(scanned.flights[420].wayX[0], 528);
+    EXPECT_EQ(scanned.flights[424].wayX[0], 558);
     EXPECT_EQ(scanned.raids[1].complete, 0);
     EXPECT_EQ(scanned.raids[3].complete, 1);
     int32_t divided = 0;
@@ -191,14 +200,10 @@ TEST_F(MinuteListsTest, RecountOverTheLiveSlotsFindsTheHighestFlightOnTheMap) {
         uint32_t count;
     };
     const Case cases[] = {
-        {"as built", [] {}, 331u},
+        {"as built, a patrol without its type above the top", [] {}, 421u},
         {"filled far up", [] { TypeSlotsOnTheWay(); }, 901u},
-        {"the top one leaves the map",
-         [] {
-             gFlightPos[900] = {-1, -1, 0, 0, 0};
-         },
-         331u},
-        {"the top one empties", [] { gFlight[330].planeCount = 0; }, 321u},
+        {"the top one leaves the map", [] { gFlightPos[900] = {-1, -1, 0, 0, 0}; }, 421u},
+        {"the top one empties", [] { gFlight[420].planeCount = 0; }, 331u},
     };
     for (const Case& c : cases) {
         c.change();
