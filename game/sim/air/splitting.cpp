@@ -144,8 +144,8 @@ void DivideFlightCheck() {
     PushDStack("in DivideFlightCheck.1%4528@");
     // Dividing hands out slots, which the walk meets, and moves the count, read at each flight.
     SlotWalk walk(LiveFlightSlots());
-    for (int32_t flight = walk.Next(-1); static_cast<uint32_t>(flight) < gFlightCount && flight < kFlightSlots;
-         flight = walk.Next(flight)) {
+    for (int32_t flight = walk.Next(-1);
+         static_cast<uint32_t>(flight) < gFlightCount && flight < kFlightSlots; flight = walk.Next(flight)) {
         const Flight& f = gFlight[flight];
         if (f.planeType < 1 || !IsPlaneTypeIndex(f.planeType)) continue;
         int32_t mostDamage = 0, leastDamage = 0;

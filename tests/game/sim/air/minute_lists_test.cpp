@@ -202,7 +202,11 @@ TEST_F(MinuteListsTest, RecountOverTheLiveSlotsFindsTheHighestFlightOnTheMap) {
     const Case cases[] = {
         {"as built, a patrol without its type above the top", [] {}, 421u},
         {"filled far up", [] { TypeSlotsOnTheWay(); }, 901u},
-        {"the top one leaves the map", [] { gFlightPos[900] = {-1, -1, 0, 0, 0}; }, 421u},
+        {"the top one leaves the map",
+         [] {
+             gFlightPos[900] = {-1, -1, 0, 0, 0};
+         },
+         421u},
         {"the top one empties", [] { gFlight[420].planeCount = 0; }, 331u},
     };
     for (const Case& c : cases) {
