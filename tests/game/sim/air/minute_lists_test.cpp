@@ -38,7 +38,11 @@ void ExpectSameTables(const Tables& a, const Tables& b) {
     EXPECT_EQ(a.flightCount, b.flightCount);
     for (int32_t i = 0; i < kFlightSlots; ++i) {
         EXPECT_EQ(std::memcmp(&a.flights[i], &b.flights[i], sizeof(Flight)), 0) << "flight " << i;
-        EXPECT_EQ(std::memcmp(&a.positions[i], &b.positions[i], sizeof(FlightPos)), 0) << "position " << i;
+        // Field by field: a position written whole leaves its padding as it finds it.
+        const FlightPos &p = a.positions[i], &q = b.positions[i];
+        EXPECT_TRUE(p.x == q.x && p.y == q.y && p.side == q.side && p.typeCode == q.typeCode &&
+                    p.hidden == q.hidden)
+            << "position " << i;
     }
     EXPECT_TRUE(SameBytes(a.raids, b.raids));
     EXPECT_TRUE(SameBytes(a.planes, b.planes));
