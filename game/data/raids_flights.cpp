@@ -116,13 +116,21 @@ LiveFlightScope::~LiveFlightScope() {
 const std::vector<uint16_t>* LiveFlightSlots() {
     if (!gLiveFlights.InScope()) return nullptr;
     static_assert(offsetof(Flight, planeCount) == offsetof(Flight, planeType) + 2);
+    static_assert(kFlightSlots % 4 == 0);
     return &gLiveFlights.List(0, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i) {
+        auto consider = [&](int32_t i) {
             // Type and count read as one word: most slots have neither.
             uint32_t both;
             std::memcpy(&both, &gFlight[i].planeType, sizeof both);
             if (both != 0 && (gFlight[i].planeType >= 1 || gFlight[i].planeCount >= 1))
                 add(0, static_cast<uint16_t>(i));
+        };
+        // Four slots a step, in order: the scan runs once a minute over every slot.
+        for (int32_t i = 0; i < kFlightSlots; i += 4) {
+            consider(i);
+            consider(i + 1);
+            consider(i + 2);
+            consider(i + 3);
         }
     });
 }
