@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -278,19 +279,32 @@ struct BlockRuns {
 
 struct AirfieldGrid {
     int32_t scopes = 0;
-    // Compared with the places once a scope and whenever the layout stamp moves: the grid is kept
-    // from scope to scope while no airfield moved.
+    // Compared with the places once a scope and whenever the layout stamp moves: the grid and the
+    // answers are kept from scope to scope while no airfield moved, changed side or type, or was
+    // damaged or repaired.
     bool checked = false;
     uint32_t stamp = 0;
     BlockRuns rows, columns;
     std::vector<uint16_t> shownElsewhere;
-    // What the grid was made from: each airfield of the index with where it lies and where it is shown.
+    // What the grid was made from: each airfield of the index with where it lies and where it is
+    // shown, and what the answers read of it.
+    // Side, type, its second type and x read as one word (they lie together in a place), then y,
+    // delay and the shown y: the check runs once a scope over every airfield.
     struct Seen {
+        uint64_t head, tail;
         uint16_t index;
-        int32_t x, y, shownY;
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen;
+    // Answers by point (x << 16 | y, 0 for none), one slot per hash; they hold for the year below.
+    struct Answer {
+        uint32_t point = 0;
+        bool attacker = false;
+    };
+    static constexpr uint32_t kAnswerSlots = 1u << 14;
+    std::vector<Answer> answers = std::vector<Answer>(kAnswerSlots);
+    int32_t answersYear = -1;
+    void ForgetAnswers() { std::fill(answers.begin(), answers.end(), Answer{}); }
 };
 AirfieldGrid gAirfieldGrid;
 
@@ -314,14 +328,24 @@ template <typename Fn> void BlockRuns::Build(const std::vector<uint16_t>& byX, F
         if (ShownWhereItLies(i)) fields[fill[key(i)]++] = i;
 }
 
+static_assert(offsetof(Location, type) == offsetof(Location, side) + 2 &&
+              offsetof(Location, x) == offsetof(Location, side) + 6);
+
+AirfieldGrid::Seen SeenNow(uint16_t i) {
+    const Location& l = gLocation[i];
+    uint64_t head;
+    std::memcpy(&head, &l.side, sizeof head);
+    const uint64_t tail = uint64_t{static_cast<uint16_t>(l.y)} |
+                          uint64_t{static_cast<uint16_t>(l.delay)} << 16 |
+                          uint64_t{static_cast<uint32_t>(gLocationPos[i].y)} << 32;
+    return {head, tail, i};
+}
+
 bool AirfieldsAsSeen(const std::vector<uint16_t>& fields) {
     const std::vector<AirfieldGrid::Seen>& seen = gAirfieldGrid.seen;
     if (seen.size() != fields.size()) return false;
-    for (size_t k = 0; k < fields.size(); ++k) {
-        const uint16_t i = fields[k];
-        if (!(seen[k] == AirfieldGrid::Seen{i, gLocation[i].x, gLocation[i].y, gLocationPos[i].y}))
-            return false;
-    }
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (!(seen[k] == SeenNow(fields[k]))) return false;
     return true;
 }
 
@@ -330,9 +354,10 @@ void BuildAirfieldGrid(const std::vector<uint16_t>& byX) {
     g.seen.clear();
     g.shownElsewhere.clear();
     for (const uint16_t i : byX) {
-        g.seen.push_back({i, gLocation[i].x, gLocation[i].y, gLocationPos[i].y});
+        g.seen.push_back(SeenNow(i));
         if (!ShownWhereItLies(i)) g.shownElsewhere.push_back(i);
     }
+    g.ForgetAnswers();
     g.rows.Build(byX, [](uint16_t i) { return BlockOf(gLocation[i].y) * kBlocks + BlockOf(gLocation[i].x); });
     g.columns.Build(byX,
                     [](uint16_t i) { return BlockOf(gLocation[i].x) * kBlocks + BlockOf(gLocation[i].y); });
@@ -343,6 +368,11 @@ void RefreshAirfieldGrid() {
     if (g.checked && g.stamp == LocationLayoutStamp()) return;
     const std::vector<uint16_t>& byX = AirfieldsByX();
     if (g.rows.start.empty() || !AirfieldsAsSeen(byX)) BuildAirfieldGrid(byX);
+    // The window's width follows the year.
+    if (g.answersYear != gYear) {
+        g.ForgetAnswers();
+        g.answersYear = gYear;
+    }
     g.checked = true;
     g.stamp = LocationLayoutStamp();
 }
@@ -372,8 +402,21 @@ struct NearestFields {
 
 // The same answer from the grid, block ring by block ring out from the point's block: once the
 // fields found so far decide it whatever the fields beyond the rings could add, the rest is not read.
+bool AttackerAirspaceFromRings(NearestFields& near);
+
+// A point's answer is kept: flights homeward pass the same cells again and again.
 bool AttackerAirspaceFromGrid(NearestFields& near) {
     RefreshAirfieldGrid();
+    AirfieldGrid& g = gAirfieldGrid;
+    if (near.x > 0xFFFF || near.y > 0xFFFF) return AttackerAirspaceFromRings(near);
+    const uint32_t point = static_cast<uint32_t>(near.x) << 16 | static_cast<uint32_t>(near.y);
+    AirfieldGrid::Answer& kept = g.answers[(point * 0x9E3779B1u) >> (32 - 14)];
+    static_assert(AirfieldGrid::kAnswerSlots == 1u << 14);
+    if (kept.point != point) kept = {point, AttackerAirspaceFromRings(near)};
+    return kept.attacker;
+}
+
+bool AttackerAirspaceFromRings(NearestFields& near) {
     const AirfieldGrid& g = gAirfieldGrid;
     for (const uint16_t i : g.shownElsewhere)
         near.Consider(i);

@@ -68,10 +68,11 @@ int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t hq);
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y);
 
 bool IsAttackerAirspace(int32_t x, int32_t y);
-// While one is open, the airspace test finds the airfields near a point from a grid of map blocks.
-// The grid is kept from scope to scope and made again when, on first use in a scope or after the
-// place layout changed, an airfield is found to have moved. No place may move while a scope is open
-// (the move pass moves none); side and delay are read from the places themselves.
+// While one is open, the airspace test finds the airfields near a point from a grid of map blocks and
+// keeps its answers by point. Both are kept from scope to scope and made again when, on first use in
+// a scope or after the place layout changed, an airfield is found to have moved, changed side or
+// type, or been damaged or repaired. No airfield may change so while a scope is open (the passes
+// that open one change none).
 class AirspaceScope {
   public:
     AirspaceScope();

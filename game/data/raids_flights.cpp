@@ -51,7 +51,7 @@ bool HasPlanes(const Flight& f) {
 }
 
 ScopedOwnerLists<uint32_t, kFlightSlots> gFlightPlaneLists;
-// One list: the slots that may hold a flight with a type.
+// One list: the slots that may hold a flight with a type or planes.
 ScopedOwnerLists<uint16_t, 1> gLiveFlights;
 // Of those, by the side (0, 1) they may be enemies of: a slot of the other side or of neither, or
 // one handed out in the scope, whose side may be set after it is noted.
@@ -115,21 +115,37 @@ LiveFlightScope::~LiveFlightScope() {
 
 const std::vector<uint16_t>* LiveFlightSlots() {
     if (!gLiveFlights.InScope()) return nullptr;
+    static_assert(offsetof(Flight, planeCount) == offsetof(Flight, planeType) + 2);
+    static_assert(kFlightSlots % 4 == 0);
     return &gLiveFlights.List(0, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i)
-            if (gFlight[i].planeType >= 1) add(0, static_cast<uint16_t>(i));
+        auto consider = [&](int32_t i) {
+            // Type and count read as one word: most slots have neither.
+            uint32_t both;
+            std::memcpy(&both, &gFlight[i].planeType, sizeof both);
+            if (both != 0 && (gFlight[i].planeType >= 1 || gFlight[i].planeCount >= 1))
+                add(0, static_cast<uint16_t>(i));
+        };
+        // Four slots a step, in order: the scan runs once a minute over every slot.
+        for (int32_t i = 0; i < kFlightSlots; i += 4) {
+            consider(i);
+            consider(i + 1);
+            consider(i + 2);
+            consider(i + 3);
+        }
     });
 }
 
 const std::vector<uint16_t>* LiveEnemySlots(int32_t side) {
     if (!gLiveEnemies.InScope()) return nullptr;
     if (side < 0 || side > 1) return LiveFlightSlots();
-    return &gLiveEnemies.List(side, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i) {
+    // Made from the live slots, which hold every slot with a type.
+    const std::vector<uint16_t>& live = *LiveFlightSlots();
+    return &gLiveEnemies.List(side, [&live](auto add) {
+        for (const uint16_t i : live) {
             if (gFlight[i].planeType < 1) continue;
             const int16_t own = gFlightPos[i].side;
-            if (own != 0) add(0, static_cast<uint16_t>(i));
-            if (own != 1) add(1, static_cast<uint16_t>(i));
+            if (own != 0) add(0, i);
+            if (own != 1) add(1, i);
         }
     });
 }
@@ -190,6 +206,17 @@ int16_t AllocFlight() {
 
 void RecountFlights() {
     gFlightCount = 0;
+    if (const std::vector<uint16_t>* live = LiveFlightSlots()) {
+        // A flight with planes has a type: the live slots hold it.
+        for (auto it = live->rbegin(); it != live->rend() && *it >= 1; ++it) {
+            const FlightPos& p = gFlightPos[*it];
+            if (HasPlanes(gFlight[*it]) && p.x >= 1 && p.y >= 1) {
+                gFlightCount = static_cast<uint32_t>(*it) + 1;
+                return;
+            }
+        }
+        return;
+    }
     for (int32_t f = kFlightSlots - 1; f >= 1; --f) {
         const FlightPos& p = gFlightPos[f];
         if (HasPlanes(gFlight[f]) && p.x >= 1 && p.y >= 1) {

@@ -195,11 +195,11 @@ template <typename Fn> void ForEachFlightPlaneSlot(int32_t flight, uint32_t end,
     for (const uint32_t i : *list)
         if (i >= end || !fn(i)) return;
 }
-// While a scope is open (the minute's movement), the slots that may hold a
-// flight with a type are read from a list built from the flight table on first
-// use rather than from a scan of every slot. AllocFlight and RecountFlight add
-// the slots they hand out or fill; a slot that empties may linger, so readers
-// check the flight.
+// While a scope is open (the action minute), the slots that may hold a flight
+// with a type or with planes are read from a list built from the flight table
+// on first use rather than from a scan of every slot. AllocFlight and
+// RecountFlight add the slots they hand out or fill; a slot that empties may
+// linger, so readers check the flight.
 class LiveFlightScope {
   public:
     LiveFlightScope();
@@ -207,7 +207,8 @@ class LiveFlightScope {
     LiveFlightScope(const LiveFlightScope&) = delete;
     LiveFlightScope& operator=(const LiveFlightScope&) = delete;
 };
-// The ascending slots that may hold a flight with a type; null outside a scope.
+// The ascending slots that may hold a flight with a type or planes (a slot whose type was taken
+// keeps its place); null outside a scope.
 const std::vector<uint16_t>* LiveFlightSlots();
 // Of those, the ones that may hold a flight of a side other than side: for side 0 or 1, the
 // slots of other sides when the scope's lists were built and every slot noted since (flights
@@ -244,6 +245,13 @@ template <typename Fn> void ForEachListedSlot(const std::vector<uint16_t>* slots
     if (slots == nullptr) {
         for (int32_t i = 0; i < end; ++i)
             if (!fn(i)) return;
+        return;
+    }
+    // Every listed slot is below kFlightSlots: the whole-list walks, the enemy searches among them,
+    // test no bound.
+    if (end >= kFlightSlots) {
+        for (const uint16_t i : *slots)
+            if (!fn(static_cast<int32_t>(i))) return;
         return;
     }
     for (const uint16_t i : *slots)

@@ -42,6 +42,8 @@ bool OneMinute() {
         RecordReplayMinute();
         {
             const FlightPlaneScope planesByFlight;
+            // One list of live slots serves the movement and the minute's step.
+            const LiveFlightScope liveFlights;
             MoveAll();
             MinuteStep();
         }

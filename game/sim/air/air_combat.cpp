@@ -743,13 +743,15 @@ void SplitUnengagedPlanes(int32_t flight) {
     if (n < 0) return;
     int32_t moved = 0;
     const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    for (uint32_t i = 1; i < end; ++i) {
+    // The flight's own planes in table order; a plane moved is noted under the new slot only.
+    ForEachFlightPlaneSlot(flight, end, [&](uint32_t i) {
         Plane& p = gPlane[i];
-        if (p.flight != flight || p.status != PLANE_FLYING || p.engaged != 0) continue;
+        if (p.flight != flight || p.status != PLANE_FLYING || p.engaged != 0) return true;
         p.flight = static_cast<uint16_t>(n);
         NotePlaneFlight(static_cast<int32_t>(i));
         ++moved;
-    }
+        return true;
+    });
     if (moved == 0) return;
     Flight& split = gFlight[n];
     std::memcpy(&split, &f, sizeof split);

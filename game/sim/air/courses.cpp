@@ -277,7 +277,9 @@ void PickNextCell(int32_t flight, int32_t count, int32_t* x, int32_t* y) {
 }
 
 void RefreshPatrols() {
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
+    // A flight with planes is on the live list, with or without its type.
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t i = walk.Next(0); i < kFlightSlots; i = walk.Next(i)) {
         Flight& f = gFlight[i];
         if (f.missionType != MISSION_PATROL || f.planeCount < 1) continue;
         if (gClock % 4 != i % 4 && f.wayX[1] >= 1) continue;

@@ -172,12 +172,13 @@ void EndStepLinksAndUpkeep(int32_t flight) {
 }
 
 void RefreshFlightSpeeds() {
-    for (int32_t i = 0; i < kFlightSlots; ++i) {
+    ForEachListedSlot(LiveFlightSlots(), kFlightSlots, [](int32_t i) {
         Flight& f = gFlight[i];
-        if (f.planeCount < 1 || f.planeType < 1) continue;
+        if (f.planeCount < 1 || f.planeType < 1) return true;
         CalcFlightSpeed(i);
         if (f.fullSpeedMinutes > 0) f.fullSpeedMinutes = static_cast<uint8_t>(f.fullSpeedMinutes - 1);
-    }
+        return true;
+    });
 }
 
 void RefreshRaidSpeeds() {
@@ -186,17 +187,18 @@ void RefreshRaidSpeeds() {
 }
 
 void UpdateWithLeadFlags() {
-    for (int32_t i = 0; i < kFlightSlots; ++i) {
+    ForEachListedSlot(LiveFlightSlots(), kFlightSlots, [](int32_t i) {
         Flight& f = gFlight[i];
-        if (f.planeType < 1 || gFlightPos[i].side != 0) continue;
+        if (f.planeType < 1 || gFlightPos[i].side != 0) return true;
         if (f.moveMode != 2) f.withLead = 0;
-        if (!IsRaidIndex(f.raid) || gRaid[f.raid].night != 0) continue;
+        if (!IsRaidIndex(f.raid) || gRaid[f.raid].night != 0) return true;
         const int32_t lead = gRaid[f.raid].leadFlight;
-        if (!IsFlightIndex(lead)) continue;
+        if (!IsFlightIndex(lead)) return true;
         if (gFlightPos[i].x == gFlightPos[lead].x && gFlightPos[i].y == gFlightPos[lead].y &&
             f.altitude == gFlight[lead].altitude)
             f.withLead = 1;
-    }
+        return true;
+    });
 }
 
 void AirCombatCheck(int32_t flight) {

@@ -140,6 +140,60 @@ int32_t GetEscortRange(int32_t type, int32_t fuel, int32_t altitude) {
     return RangeMiles(fuel, std::max(altitude, 0) / t->climb, 266, 266);
 }
 
+namespace {
+
+// Everything the fuel home is worked out from; the route is left zero for a flight flying straight home.
+struct FuelHomeInputs {
+    int32_t px, py, baseX, baseY, cruise;
+    int32_t straight, shuttle;
+    int32_t formUpX, formUpY, o3X, o3Y, o2X, o2Y, o1X, o1Y, i1X, i1Y, shuttleX, shuttleY;
+    bool operator==(const FuelHomeInputs&) const = default;
+};
+
+int32_t FuelHome(const FuelHomeInputs& in) {
+    const int32_t px = in.px, py = in.py;
+    int32_t d = 0;
+    if (in.straight != 0) {
+        d = Dist(px, py, in.baseX, in.baseY);
+    } else {
+        // Only the legs the chosen way home runs are measured.
+        const int32_t pO3 = Dist(px, py, in.o3X, in.o3Y);
+        if (in.shuttle != 0) {
+            const int32_t pI1 = Dist(px, py, in.i1X, in.i1Y);
+            const int32_t viaInbound = pI1 + Dist(in.i1X, in.i1Y, in.formUpX, in.formUpY);
+            const int32_t viaShuttle = pO3 + Dist(in.o3X, in.o3Y, in.shuttleX, in.shuttleY);
+            d = std::min(viaInbound, viaShuttle);
+        } else {
+            const int32_t pF = Dist(px, py, in.formUpX, in.formUpY);
+            const int32_t baseF = Dist(in.baseX, in.baseY, in.formUpX, in.formUpY);
+            if (pF < pO3) {
+                d = baseF + pF;
+            } else {
+                const int32_t pO2 = Dist(px, py, in.o2X, in.o2Y);
+                const int32_t fO3 = Dist(in.formUpX, in.formUpY, in.o3X, in.o3Y);
+                if (pO3 < pO2) {
+                    d = fO3 + baseF + pO3;
+                } else {
+                    const int32_t pO1 = Dist(px, py, in.o1X, in.o1Y);
+                    const int32_t fO2 = fO3 + Dist(in.o3X, in.o3Y, in.o2X, in.o2Y);
+                    if (pO2 < pO1) {
+                        d = fO2 + baseF + pO2;
+                    } else {
+                        const int32_t fO1 = fO2 + Dist(in.o2X, in.o2Y, in.o1X, in.o1Y);
+                        d = fO1 + baseF + pO1;
+                    }
+                }
+            }
+        }
+    }
+    int64_t k = in.cruise / 6;
+    if (k <= 0) k = 120;
+    const int64_t minutes = static_cast<int64_t>(d) * 10 / k;
+    return 5 + static_cast<int32_t>(1.1 * static_cast<double>(minutes));
+}
+
+} // namespace
+
 int32_t FuelNeededHome(int32_t flight) {
     if (!InUse(flight)) return 0;
     Flight& f = gFlight[flight];
@@ -147,40 +201,39 @@ int32_t FuelNeededHome(int32_t flight) {
     const PlaneType* t = TypeOf(f.planeType);
     const Location* base = BaseOf(f);
     if (t == nullptr || base == nullptr) return 0;
-    const int32_t px = gFlightPos[flight].x, py = gFlightPos[flight].y;
     const Raid* r = RaidOf(f);
-
-    int32_t d = 0;
-    if (gGroup[f.group].side == 1 || r == nullptr) {
-        d = Dist(px, py, base->x, base->y);
-    } else {
-        const int32_t pF = Dist(px, py, r->formUpX, r->formUpY);
-        const int32_t pO3 = Dist(px, py, r->outbound3X, r->outbound3Y);
-        const int32_t pO2 = Dist(px, py, r->outbound2X, r->outbound2Y);
-        const int32_t pO1 = Dist(px, py, r->outbound1X, r->outbound1Y);
-        const int32_t pI1 = Dist(px, py, r->inbound1X, r->inbound1Y);
-        const int32_t fO3 = Dist(r->formUpX, r->formUpY, r->outbound3X, r->outbound3Y);
-        const int32_t fO2 = fO3 + Dist(r->outbound3X, r->outbound3Y, r->outbound2X, r->outbound2Y);
-        const int32_t fO1 = fO2 + Dist(r->outbound2X, r->outbound2Y, r->outbound1X, r->outbound1Y);
-        const int32_t baseF = Dist(base->x, base->y, r->formUpX, r->formUpY);
-        if (r->shuttleBase > 0) {
-            const int32_t viaInbound = pI1 + Dist(r->inbound1X, r->inbound1Y, r->formUpX, r->formUpY);
-            const int32_t viaShuttle = pO3 + Dist(r->outbound3X, r->outbound3Y, r->shuttleX, r->shuttleY);
-            d = std::min(viaInbound, viaShuttle);
-        } else if (pF < pO3) {
-            d = baseF + pF;
-        } else if (pO3 < pO2) {
-            d = fO3 + baseF + pO3;
-        } else if (pO2 < pO1) {
-            d = fO2 + baseF + pO2;
-        } else {
-            d = fO1 + baseF + pO1;
-        }
+    FuelHomeInputs in{};
+    in.px = gFlightPos[flight].x;
+    in.py = gFlightPos[flight].y;
+    in.baseX = base->x;
+    in.baseY = base->y;
+    in.cruise = t->cruiseSpeed;
+    in.straight = 1;
+    if (gGroup[f.group].side != 1 && r != nullptr) {
+        in.straight = 0;
+        in.shuttle = r->shuttleBase > 0 ? 1 : 0;
+        in.formUpX = r->formUpX;
+        in.formUpY = r->formUpY;
+        in.o3X = r->outbound3X;
+        in.o3Y = r->outbound3Y;
+        in.o2X = r->outbound2X;
+        in.o2Y = r->outbound2Y;
+        in.o1X = r->outbound1X;
+        in.o1Y = r->outbound1Y;
+        in.i1X = r->inbound1X;
+        in.i1Y = r->inbound1Y;
+        in.shuttleX = r->shuttleX;
+        in.shuttleY = r->shuttleY;
     }
-    int64_t k = t->cruiseSpeed / 6;
-    if (k <= 0) k = 120;
-    const int64_t minutes = static_cast<int64_t>(d) * 10 / k;
-    return 5 + static_cast<int32_t>(1.1 * static_cast<double>(minutes));
+    // The minute's attrition asks once for every plane of a flight: the last answer is kept with
+    // what it was worked out from.
+    static FuelHomeInputs lastIn{};
+    static int32_t lastNeed = -1;
+    if (lastNeed < 0 || !(in == lastIn)) {
+        lastIn = in;
+        lastNeed = FuelHome(in);
+    }
+    return lastNeed;
 }
 
 void CheckFlightFuel(int32_t flight) {
@@ -416,12 +469,13 @@ void RaidCompletionCheck() {
             r.startMinute >= gClock)
             continue;
         bool busy = false;
-        for (int32_t i = 0; i < kFlightSlots && !busy; ++i) {
+        ForEachListedSlot(LiveFlightSlots(), kFlightSlots, [&](int32_t i) {
             const Flight& f = gFlight[i];
-            if (f.raid != raid || f.planeType < 1 || f.planeCount < 1 || f.taskDone != 0) continue;
+            if (f.raid != raid || f.planeType < 1 || f.planeCount < 1 || f.taskDone != 0) return true;
             busy = f.missionType != MISSION_CLOSE_ESCORT && f.missionType != MISSION_HIGH_ESCORT &&
                    f.missionType != MISSION_RETURNING;
-        }
+            return !busy;
+        });
         if (busy) continue;
         r.complete = 1;
         if (!IsFlightIndex(r.leadFlight)) continue;

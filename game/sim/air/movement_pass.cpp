@@ -265,6 +265,9 @@ void UnitMoveList(int32_t flight) {
 }
 
 void MinuteStep() {
+    // The minute's passes over the flights read the live slots from one list: every service that
+    // types a slot on the way hands it out or recounts it, and both tell the list.
+    const LiveFlightScope liveFlights;
     SkipIdleTime();
     DriftClouds(gTimeStep);
     PollInputTick();

@@ -662,7 +662,9 @@ void CheckInterceptTarget(int32_t flight) {
 
 void ReturnAndInterceptChecks() {
     const AirspaceScope airspace;
-    for (int32_t i = kRaidSlots; i < kFlightSlots; ++i) {
+    // Both checks pass over a slot without a type.
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t i = walk.Next(kRaidSlots - 1); i < kFlightSlots; i = walk.Next(i)) {
         const Flight& f = gFlight[i];
         if (f.missionType == MISSION_RETURNING && f.planeCount > 0 && f.planeType > 0) ReturnRaidFlight(i);
         CheckInterceptTarget(i);

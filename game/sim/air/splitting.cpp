@@ -142,8 +142,10 @@ int32_t FlightDamageRange(int32_t flight, int32_t* most, int32_t* least) {
 
 void DivideFlightCheck() {
     PushDStack("in DivideFlightCheck.1%4528@");
-    for (uint32_t i = 0; i < gFlightCount && i < static_cast<uint32_t>(kFlightSlots); ++i) {
-        const int32_t flight = static_cast<int32_t>(i);
+    // Dividing hands out slots, which the walk meets, and moves the count, read at each flight.
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t flight = walk.Next(-1);
+         static_cast<uint32_t>(flight) < gFlightCount && flight < kFlightSlots; flight = walk.Next(flight)) {
         const Flight& f = gFlight[flight];
         if (f.planeType < 1 || !IsPlaneTypeIndex(f.planeType)) continue;
         int32_t mostDamage = 0, leastDamage = 0;
@@ -240,15 +242,17 @@ void SpaceNightStream() {
     // One pass over the flights: each belongs to one raid, and each raid's
     // delays grow in flight order as a pass per raid would give them.
     uint32_t delay[kRaidSlots] = {};
-    for (int32_t i = kFirstRaidFlight; i < kFlightSlots; ++i) {
+    ForEachListedSlot(LiveFlightSlots(), kFlightSlots, [&](int32_t i) {
         Flight& f = gFlight[i];
         const int32_t r = f.raid;
-        if (r < 1 || r >= kRaidSlots || gRaid[r].night != 1 || gRaid[r].complete != 0) continue;
+        if (i < kFirstRaidFlight || r < 1 || r >= kRaidSlots || gRaid[r].night != 1 || gRaid[r].complete != 0)
+            return true;
         if (f.missionType != MISSION_BOMBING || f.planeType < 1 || f.planeCount < 1 || f.moveDelay >= 0)
-            continue;
+            return true;
         delay[r] += step;
         f.moveDelay = static_cast<int32_t>(delay[r]);
-    }
+        return true;
+    });
 }
 
 int32_t SplitStreamFlight(int32_t flight) {

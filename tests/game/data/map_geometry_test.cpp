@@ -281,7 +281,8 @@ bool AttackerAirspaceByScan(int32_t x, int32_t y) {
     return own < 2 * enemy;
 }
 
-// Run with and without the grid of an open airspace scope; the scope stays open through the changes.
+// Run with and without the grid of an airspace scope, opened anew for each look as the passes do: the
+// places change between the looks.
 class AirspaceChangesTest : public MapGeometryTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
@@ -294,8 +295,12 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
     }
     RebuildLocationIndex();
     std::optional<AirspaceScope> scope;
-    if (GetParam()) scope.emplace();
-    auto expectSameEverywhere = [](const char* step) {
+    auto reopen = [&] {
+        scope.reset();
+        if (GetParam()) scope.emplace();
+    };
+    auto expectSameEverywhere = [&](const char* step) {
+        reopen();
         for (int32_t y = 20; y < 1000; y += 45)
             for (int32_t x = 20; x < 800; x += 35)
                 ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
@@ -338,6 +343,7 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
     gLocationPos[250].y = 420;
     InsertLocationIndex(250);
     ForgetLocationLayout();
+    reopen();
     EXPECT_FALSE(IsAttackerAirspace(1500, 440));
     expectSameEverywhere("shown elsewhere");
     for (const int32_t i : {40, 60})
@@ -350,6 +356,7 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
         Place(i, LOC_PRIMARY_AIRFIELD, static_cast<int16_t>(i % 2), static_cast<int16_t>(300 + (i * 7) % 90),
               static_cast<int16_t>(420 + (i * 11) % 120));
     RebuildLocationIndex();
+    reopen();
     for (int32_t y = 380; y < 600; y += 7)
         for (int32_t x = 260; x < 430; x += 5)
             ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << "cluster " << x << "," << y;
@@ -359,6 +366,7 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
     gLocation[25].y = gLocationPos[25].y = -30;
     RebuildLocationIndex();
     ForgetLocationLayout();
+    reopen();
     for (const auto& [x, y] : {std::pair{2250, 2150}, {2190, 2100}, {30, 1}, {100, 60}, {0, 100}, {100, 0}})
         EXPECT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << x << "," << y;
 }
@@ -390,6 +398,63 @@ TEST_F(MapGeometryTest, AirspaceGridKeptBetweenScopesFollowsFieldsMovedMeanwhile
     expectSameEverywhere("shown elsewhere");
     gLocationPos[30].y = gLocation[30].y;
     expectSameEverywhere("shown back");
+}
+
+TEST_F(MapGeometryTest, AirspaceAnswersKeptBetweenScopesFollowDamageCaptureRetypingAndTheYear) {
+    for (int32_t i = 1; i <= 40; ++i)
+        Place(i, LOC_PRIMARY_AIRFIELD, static_cast<int16_t>(i % 2),
+              static_cast<int16_t>(420 + (i * 13) % 120), static_cast<int16_t>(760 + (i * 29) % 500));
+    RebuildLocationIndex();
+    // Each point asked twice a scope: the second answer is the kept one.
+    auto expectSameEverywhere = [](const char* step) {
+        const AirspaceScope scope;
+        for (int32_t pass = 0; pass < 2; ++pass)
+            for (int32_t y = 700; y < 1320; y += 13)
+                for (int32_t x = 380; x < 580; x += 9)
+                    ASSERT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y))
+                        << step << " " << x << "," << y << " pass " << pass;
+    };
+    struct Change {
+        const char* what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"first scope", [] {}},
+        {"damaged",
+         [] {
+             for (int32_t i = 1; i <= 40; i += 3)
+                 gLocation[i].delay = 1;
+         }},
+        {"captured",
+         [] {
+             for (int32_t i = 2; i <= 40; i += 5)
+                 gLocation[i].side = static_cast<int16_t>(1 - gLocation[i].side);
+         }},
+        {"repaired",
+         [] {
+             for (int32_t i = 1; i <= 40; i += 6)
+                 gLocation[i].delay = 0;
+         }},
+        {"retyped", [] { gLocation[7].type = LOC_SECONDARY_AIRFIELD; }},
+        {"no longer a field", [] { gLocation[8].type = LOC_FACTORY; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        expectSameEverywhere(c.what);
+    }
+    // From 1943 the window is wider: an attacker field 120 cells off decides a point it did not.
+    std::memset(gLocation, 0, sizeof gLocation);
+    std::memset(gLocationPos, 0, sizeof gLocationPos);
+    Place(1, LOC_PRIMARY_AIRFIELD, 1, 450, 780);
+    RebuildLocationIndex();
+    ForgetLocationLayout();
+    gFrontPhase[1] = 2;
+    for (const auto& [year, attacker] : {std::pair{40, true}, {43, false}, {40, true}}) {
+        gYear = static_cast<int16_t>(year);
+        const AirspaceScope scope;
+        EXPECT_EQ(IsAttackerAirspace(450, 900), attacker) << year;
+        EXPECT_EQ(IsAttackerAirspace(450, 900), attacker) << year << " kept";
+    }
 }
 
 TEST_F(MapGeometryTest, From43FixedRegionsAnswerFirst) {

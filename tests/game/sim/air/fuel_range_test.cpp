@@ -18,6 +18,20 @@ class FuelRangeTest : public AirTest {
         BasedUnit(10, 3, 0, 1, 100, 100);
         BasedUnit(12, 4, 0, 3, 120, 100);
     }
+
+    // Raid 5 of unit 10 on one straight route north of the unit's base at (100, 100): form-up 50
+    // miles up, the inbound point at 250 and the outbound points at 300, 500 and 700.
+    static Raid& StraightRoute() {
+        Raid& r = gRaid[5];
+        r.leadGroup = 10;
+        r.formUpX = r.outbound3X = r.outbound2X = r.outbound1X = r.inbound1X = r.shuttleX = 100;
+        r.formUpY = 150;
+        r.outbound3Y = 300;
+        r.outbound2Y = 500;
+        r.outbound1Y = 700;
+        r.inbound1Y = 250;
+        return r;
+    }
 };
 
 struct RangeCase {
@@ -80,6 +94,65 @@ TEST_F(FuelRangeTest, FuelHomeFollowsTheRouteAndIgnoresMissingFlights) {
         EXPECT_EQ(gFlight[f].wayX[0], 0) << f;
     }
     EXPECT_EQ(gFlight[0].missionType, MISSION_BOMBING);
+}
+
+TEST_F(FuelRangeTest, FuelHomeRunsTheLegsOfTheWayHomeFromWhereTheFlightIs) {
+    // Cruise 300: 5 minutes a mile each ten and a tenth more, plus 5.
+    BomberAndFighterUnits();
+    Raid& r = StraightRoute();
+    struct Case {
+        const char* way;
+        int32_t y, shuttle, shuttleY, need;
+    };
+    const Case cases[] = {
+        {"by the form-up point", 200, 0, 1000, 5 + 22},                        // 50 + 50
+        {"by the third outbound point", 320, 0, 1000, 5 + 48},                 // 150 + 50 + 20
+        {"by the second outbound point", 560, 0, 1000, 5 + 101},               // 350 + 50 + 60
+        {"by the first outbound point", 800, 0, 1000, 5 + 154},                // 550 + 50 + 100
+        {"shuttle raid back by the inbound point", 800, 2, 1000, 5 + 143},     // 550 + 100, not 500 + 700
+        {"shuttle raid on by the third outbound point", 800, 2, 350, 5 + 121}, // 500 + 50, not 650
+    };
+    for (const Case& c : cases) {
+        Fly(201, 10, 100, c.y).raid = 5;
+        r.shuttleBase = static_cast<int16_t>(c.shuttle);
+        r.shuttleY = c.shuttleY;
+        EXPECT_EQ(FuelNeededHome(201), c.need) << c.way;
+    }
+}
+
+TEST_F(FuelRangeTest, FuelHomeAskedAgainFollowsEveryChangeOfWhatItIsWorkedOutFrom) {
+    BomberAndFighterUnits();
+    Raid& r = StraightRoute();
+    r.shuttleY = 350;
+    gRaid[6] = r;
+    gRaid[6].formUpY = 120;
+    gRaid[6].outbound2X = 200;
+    Fly(201, 10, 100, 600).raid = 5;
+    Fly(202, 12, 400, 400).raid = 5;
+    struct Change {
+        const char* what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"flies on", [] { gFlightPos[201].y = 820; }},
+        {"its base moves", [] { gLocation[1].y = 60; }},
+        {"the route bends", [] { gRaid[5].outbound1X = 160; }},
+        {"the raid becomes a shuttle raid", [] { gRaid[5].shuttleBase = 2; }},
+        {"the shuttle point moves", [] { gRaid[5].shuttleY = 500; }},
+        {"it joins another raid", [] { gFlight[201].raid = 6; }},
+        {"its type is slower", [] { gPlaneType[3].cruiseSpeed = 200; }},
+        {"its unit changes side", [] { gGroup[10].side = 1; }},
+    };
+    int32_t before = FuelNeededHome(201);
+    for (const Change& c : changes) {
+        c.apply();
+        const int32_t again = FuelNeededHome(201);
+        FuelNeededHome(202); // another flight's answer in between
+        const int32_t fresh = FuelNeededHome(201);
+        EXPECT_EQ(again, fresh) << c.what;
+        EXPECT_NE(fresh, before) << c.what;
+        before = fresh;
+    }
 }
 
 TEST_F(FuelRangeTest, AFlightShortOfFuelTurnsHomeAndTheRaidReorganises) {
