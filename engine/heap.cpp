@@ -168,26 +168,30 @@ namespace {
 
 constexpr size_t kZeroRun = 4096;
 
+// Stops at the first block of 256 bytes that holds a set bit: a written page costs little more than its clearing.
 bool RunIsZero(const uint8_t* p) {
+    for (size_t block = 0; block < kZeroRun; block += 256) {
 #ifdef __SSE2__
-    __m128i any = _mm_setzero_si128();
-    for (size_t i = 0; i < kZeroRun; i += 64) {
-        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
-        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48)));
-        any = _mm_or_si128(any, _mm_or_si128(a, b));
-    }
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+        __m128i any = _mm_setzero_si128();
+        for (size_t i = block; i < block + 256; i += 64) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48)));
+            any = _mm_or_si128(any, _mm_or_si128(a, b));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
 #else
-    uint64_t any = 0;
-    for (size_t i = 0; i < kZeroRun; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        any |= w;
-    }
-    return any == 0;
+        uint64_t any = 0;
+        for (size_t i = block; i < block + 256; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            any |= w;
+        }
+        if (any != 0) return false;
 #endif
+    }
+    return true;
 }
 
 } // namespace
