@@ -39,6 +39,7 @@ void HoldSlot(Image& img, int32_t width, int32_t height, uint32_t ticket) {
     img.width = width;
     img.height = height;
     img.hotX = img.hotY = 0;
+    img.keyColour = ColourRecord{};
     img.artTicket = ticket;
 }
 
