@@ -289,13 +289,16 @@ void InitGame() {
 }
 
 void (*gStartupOverride)();
+bool gStartInactive = false;
 
 int32_t GameMain() {
+    // Start-up loads art and builds fonts on surfaces that exist only while active; a caller
+    // that shows nothing starts inactive, and the art and fonts are made if it is ever activated.
+    if (gStartInactive && gMainWindow) EngineWindowProc(gMainWindow, ENG_MSG_ACTIVATEAPP, 0, 0);
     EngRect screen{0, 0, 1024, 768};
     FillRectColour(&screen, 0, false, nullptr, nullptr);
     if (gSkipIntro == 0 && !gStartupOverride) PlayVideo("velmora.wmv", gScreenWidth / 2, gScreenHeight / 2);
-    // Start-up loads art and builds fonts on surfaces that exist only while active.
-    WaitForActivation();
+    if (!gStartInactive) WaitForActivation();
     gMinTextWidth = 10;
     gStartupLoading = 1;
     InitGame();

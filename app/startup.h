@@ -32,6 +32,9 @@ void ApplyNewGameAffinity();
 
 // Runs in place of the intro and the start-up menu when set (the campaign runner).
 extern void (*gStartupOverride)();
+// Set before the start by a caller that shows nothing (the runner's minimised
+// play): the window goes inactive before the start-up instead of being waited for.
+extern bool gStartInactive;
 
 int32_t WinMain(uint32_t instance, uint32_t previousInstance, int argc, const char* const* argv, int32_t showCommand);
 int32_t GameMain();

@@ -1,8 +1,10 @@
 #include "engine/bmp_decode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/surface.h"
@@ -188,6 +190,22 @@ bool LoadBitmapFileInto(const char* path, const std::function<uint16_t*(int32_t,
     if (pixels) DecodeBmpPixels(l, bytes, pixels, pitch);
     std::free(data);
     return pixels != nullptr;
+}
+
+bool ReadBmpFileLayout(const char* path, BmpLayout* layout) {
+    // The layout reads no byte at or past the end of the header, the bit-field
+    // masks and the palette, so those alone give the answer the whole file gives.
+    std::vector<uint8_t> head(4096);
+    int32_t size = 0;
+    int32_t got = ReadFilePrefix(path, head.data(), head.size(), &size);
+    if (got < 18) return false;
+    const size_t need = std::max<size_t>({14 + size_t(U32(head.data() + 14)), 66, U32(head.data() + 10)});
+    if (need > size_t(got) && got < size) {
+        head.resize(std::min(need, size_t(size)));
+        got = ReadFilePrefix(path, head.data(), head.size(), &size);
+        if (got < int32_t(head.size())) return false;
+    }
+    return ReadBmpLayout(head.data(), size_t(size), layout);
 }
 
 bool LoadBitmapFile(const char* path, Bitmap* bitmap) {

@@ -34,6 +34,10 @@ bool ReadBmpLayout(const uint8_t* data, size_t size, BmpLayout* layout);
 // The picture's rows, top first, pitch pixels apart.
 void DecodeBmpPixels(const BmpLayout& layout, const uint8_t* data, uint16_t* pixels, size_t pitch);
 
+// The layout of a file given by its engine path, read from its first bytes
+// alone: true exactly when decoding the whole file would succeed.
+bool ReadBmpFileLayout(const char* path, BmpLayout* layout);
+
 // Fills bitmap (pixels from new[], released by FreeBitmap) on success.
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* bitmap);
 // Reads and decodes a file given by its engine path.

@@ -7,6 +7,7 @@
 #include "engine/heap.h"
 #include "engine/image_draw.h"
 #include "engine/image_effects.h"
+#include "engine/image_load.h"
 #include "engine/image_table.h"
 #include "engine/input_state.h"
 #include "engine/overlay_layers.h"
@@ -149,6 +150,8 @@ int32_t EngineWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_
                 if (gComposeSurface) gComposeSurface->lost = 0;
                 if (gPrimary) gPrimary->lost = 0;
             }
+            // Art asked for while inactive is made before anything can draw it.
+            RealisePendingArt();
             if (gActivateHook) gActivateHook(1);
         }
         break;

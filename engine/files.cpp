@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -276,6 +277,26 @@ void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useG
 
 void* ReadWholeFileSized(const char* path, bool useGeneralAllocator, int32_t* size) {
     return ReadOpened(path, nullptr, 0, useGeneralAllocator, 0, size);
+}
+
+int32_t ReadFilePrefix(const char* path, void* buffer, size_t want, int32_t* fileSize) {
+    if (!path || (want && !buffer)) return -1;
+    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int32_t size = OpenFileSize(fd);
+    const size_t goal = size > 0 ? std::min(want, static_cast<size_t>(size)) : 0;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    size_t got = 0;
+    while (got < goal) {
+        ssize_t r = read(fd, bytes + got, goal - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    close(fd);
+    if (size <= 0 || got < goal) return -1;
+    if (fileSize) *fileSize = size;
+    return static_cast<int32_t>(got);
 }
 
 int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {

@@ -94,6 +94,10 @@ void* ReadWholeFile(const char* path, void* buffer, size_t bufferSize, bool useG
                     int32_t expectedSize);
 // The same for a file of any size, into a new area; *size is set on success.
 void* ReadWholeFileSized(const char* path, bool useGeneralAllocator, int32_t* size);
+// The first bytes of a file, up to want of them, and its whole size: the
+// count read (short only at the end of the file), -1 for a missing or empty
+// file or a failed read.
+int32_t ReadFilePrefix(const char* path, void* buffer, size_t want, int32_t* fileSize);
 
 // Writes n bytes to a temporary file in the same folder and renames it over
 // path, so a failed write never destroys the old file. Returns the bytes

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 uint8_t gHeapReady = 0;
 uint8_t* gHeapBase = nullptr;
 uint32_t gHeapSize = 0;
@@ -156,8 +160,48 @@ void* HeapCalloc(uint32_t count, uint32_t size) {
     uint64_t total = static_cast<uint64_t>(count) * size;
     if (total > 0xFFFFFFFFu) return nullptr;
     void* p = HeapMalloc(static_cast<uint32_t>(total));
-    if (p) std::memset(p, 0, static_cast<size_t>(total));
+    if (p) ZeroFill(p, static_cast<size_t>(total));
     return p;
+}
+
+namespace {
+
+constexpr size_t kZeroRun = 4096;
+
+// Stops at the first block of 256 bytes that holds a set bit: a written page costs little more than its clearing.
+bool RunIsZero(const uint8_t* p) {
+    for (size_t block = 0; block < kZeroRun; block += 256) {
+#ifdef __SSE2__
+        __m128i any = _mm_setzero_si128();
+        for (size_t i = block; i < block + 256; i += 64) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48)));
+            any = _mm_or_si128(any, _mm_or_si128(a, b));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
+#else
+        uint64_t any = 0;
+        for (size_t i = block; i < block + 256; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            any |= w;
+        }
+        if (any != 0) return false;
+#endif
+    }
+    return true;
+}
+
+} // namespace
+
+void ZeroFill(void* p, size_t n) {
+    auto* bytes = static_cast<uint8_t*>(p);
+    size_t i = 0;
+    for (; i + kZeroRun <= n; i += kZeroRun)
+        if (!RunIsZero(bytes + i)) std::memset(bytes + i, 0, kZeroRun);
+    if (i < n) std::memset(bytes + i, 0, n - i);
 }
 
 int32_t HeapRelease(void* p) {

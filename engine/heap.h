@@ -42,3 +42,8 @@ void* HeapCalloc(uint32_t count, uint32_t size);
 // Ignores null, pointers the heap never handed out and blocks already released.
 int32_t HeapRelease(void* p);
 bool CallLowMemoryHandler(uint16_t* counter);
+
+// Zeroes n bytes, leaving alone the runs of a page that hold zeros already:
+// the first clear of a table that was never written only reads it, and a
+// page the system has not yet given the program is not made real by it.
+void ZeroFill(void* p, size_t n);

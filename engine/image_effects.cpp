@@ -11,6 +11,7 @@
 #include "engine/draw_primitives.h"
 #include "engine/engine_maths.h"
 #include "engine/image_draw.h"
+#include "engine/image_load.h"
 #include "engine/image_spans.h"
 #include "engine/present.h"
 
@@ -367,28 +368,87 @@ bool DrawImageShade(const Image* image, int32_t x, int32_t y, int32_t factor, co
     return DrawImageEx(&gBackScratch, pl.dest.left, pl.dest.top, clip, 0, 4000, update, target);
 }
 
-int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
-    if (!source || !source->surface) return -1;
-    int32_t slot = AllocImageSlot();
-    if (slot < 0) return -1;
-    Image img;
+namespace {
+
+// The outlined copy of source made in img, with the source's hot spot moved by the border.
+bool OutlineInto(const Image* source, Image& img, uint32_t rgb) {
     EngRect r{0, 0, source->width + 2, source->height + 2};
     // Outline writes every pixel of the copy.
-    if (!CreateImageSurfaceToFill(&img, &r, source->keyColour.rgb, true)) return -1;
+    if (!CreateImageSurfaceToFill(&img, &r, source->keyColour.rgb, true)) return false;
     // The source's own key pixel value, whatever colour it was chosen by.
     uint16_t fill = KeyOf(source);
     img.surface->colourKey = fill;
     img.keyColour = source->keyColour;
-    if (gBitsPerPixel != 16 && gBitsPerPixel != 32) {
-        ReleaseSurface(img.surface);
-        return slot;
-    }
     Outline(source, img.surface, uint16_t(ColourToPixel(rgb)), fill);
-    img.id = gImage[slot].id;
     img.width = img.surface->width;
     img.height = img.surface->height;
     img.hotX = source->hotX + 1;
     img.hotY = source->hotY + 1;
+    return true;
+}
+
+// The slot of an outline whose source waits for the activation or is made
+// while art waits: its size now, its pixels after the source's.
+void HoldOutline(int32_t slot, int32_t sourceSlot, int32_t id, uint32_t rgb) {
+    const Image& source = gImage[sourceSlot];
+    EngRect r{0, 0, source.width + 2, source.height + 2};
+    if (gBackBuffer) {
+        EngRect bounds{0, 0, gBackBuffer->width, gBackBuffer->height};
+        ClipRect(nullptr, &bounds, &r);
+    }
+    const uint32_t ticket = NextArtTicket();
+    Image img;
+    img.id = gImage[slot].id;
+    img.width = r.right - r.left;
+    img.height = r.bottom - r.top;
+    img.hotX = source.hotX + 1;
+    img.hotY = source.hotY + 1;
+    img.keyColour = source.keyColour;
+    img.artTicket = ticket;
+    ReleaseSurface(gImage[slot].surface);
+    gImage[slot] = img;
+    SetImageId(slot, id);
+    const int32_t sourceId = source.id;
+    QueueArtJob([slot, sourceSlot, sourceId, ticket, rgb] {
+        Image& held = gImage[slot];
+        if (held.artTicket != ticket) return;
+        held.artTicket = 0;
+        const Image& from = gImage[sourceSlot];
+        Image made;
+        if (from.id != sourceId || !from.surface || !OutlineInto(&from, made, rgb)) {
+            FreeImageSlot(slot, true);
+            return;
+        }
+        made.id = held.id;
+        made.hotX = held.hotX;
+        made.hotY = held.hotY;
+        held = made;
+    });
+}
+
+} // namespace
+
+int32_t MakeOutlinedImage(const Image* source, int32_t id, uint32_t rgb) {
+    if (!source) return -1;
+    const bool inTable = gImage && source >= gImage && source < gImage + gImageCapacity;
+    const bool waits = source->artTicket != 0 || (ArtWaits() && inTable);
+    if (!source->surface && !(waits && inTable)) return -1;
+    int32_t slot = AllocImageSlot();
+    if (slot < 0) return -1;
+    if (gBitsPerPixel != 16 && gBitsPerPixel != 32) {
+        Image img;
+        EngRect r{0, 0, source->width + 2, source->height + 2};
+        if (!CreateImageSurfaceToFill(&img, &r, source->keyColour.rgb, true)) return -1;
+        ReleaseSurface(img.surface);
+        return slot;
+    }
+    if (waits && inTable) {
+        HoldOutline(slot, int32_t(source - gImage), id, rgb);
+        return slot;
+    }
+    Image img;
+    if (!OutlineInto(source, img, rgb)) return -1;
+    img.id = gImage[slot].id;
     gImage[slot] = img;
     SetImageId(slot, id);
     return slot;

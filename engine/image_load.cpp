@@ -1,6 +1,8 @@
 #include "engine/image_load.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/bmp_decode.h"
 #include "engine/files.h"
@@ -27,7 +29,106 @@ void SetKey(Image& img, const ColourRecord& key) {
     img.keyColour = key;
 }
 
+std::vector<std::function<void()>> gArtJobs;
+uint32_t gLastArtTicket = 0;
+
+// A slot given its place and size now, its pixels by the job of ticket.
+void HoldSlot(Image& img, int32_t width, int32_t height, uint32_t ticket) {
+    ReleaseSurface(img.surface);
+    img.surface = nullptr;
+    img.width = width;
+    img.height = height;
+    img.hotX = img.hotY = 0;
+    img.keyColour = ColourRecord{};
+    img.artTicket = ticket;
+}
+
+// The whole picture into the image's own new surface, keyed; false leaves no surface.
+bool DecodeWholeInto(Image& img, const std::string& path, int32_t key, ColourRecord keyRec) {
+    // Decoded straight into the new surface: no copy of the whole picture. The decoder writes every
+    // pixel of the layout it was given, so the surface is not zeroed first.
+    bool made = LoadBitmapFileInto(path.c_str(), [&img](int32_t w, int32_t h, size_t* pitch) -> uint16_t* {
+        if (!CreateBlankImageToFill(&img, w, h)) return nullptr;
+        *pitch = size_t(img.surface->pitch);
+        return img.surface->pixels;
+    });
+    if (!made) return false;
+    if (key < 0) GetSurfacePixel(img.surface, 0, 0, &keyRec);
+    SetKey(img, keyRec);
+    return true;
+}
+
+// One cell's surface cut from the sheet at (x, y); the caller's hot spot is kept.
+bool CutCellInto(Image& img, const Bitmap& bmp, int32_t x, int32_t y, int32_t w, int32_t h,
+                 const ColourRecord& keyRec) {
+    // The cell lies inside the bitmap: the copy writes every pixel.
+    if (!CreateBlankImageToFill(&img, w, h)) return false;
+    CopyBitmapToSurface(img.surface, &bmp, x, y, w, h);
+    SetKey(img, keyRec);
+    img.width = w;
+    img.height = h;
+    return true;
+}
+
+struct HeldCell {
+    int32_t slot, x, y, w, h;
+};
+
+// The pixels of cells held while the window was inactive, from one decoding of their sheet.
+void MakeHeldCells(const std::string& path, const std::vector<HeldCell>& cells, uint32_t ticket,
+                   int32_t key, ColourRecord keyRec) {
+    bool wanted = false;
+    for (const HeldCell& c : cells)
+        wanted = wanted || gImage[c.slot].artTicket == ticket;
+    if (!wanted) return;
+    Bitmap bmp;
+    const bool read = LoadBitmapFile(path.c_str(), &bmp);
+    if (read && key < 0) keyRec.pixel16 = bmp.pixels[0];
+    for (const HeldCell& c : cells) {
+        Image& img = gImage[c.slot];
+        if (img.artTicket != ticket) continue;
+        img.artTicket = 0;
+        const int32_t hotX = img.hotX, hotY = img.hotY;
+        if (!read || !CutCellInto(img, bmp, c.x, c.y, c.w, c.h, keyRec)) {
+            FreeImageSlot(c.slot, true);
+            continue;
+        }
+        img.hotX = hotX;
+        img.hotY = hotY;
+    }
+    FreeBitmap(&bmp);
+}
+
 } // namespace
+
+bool ArtWaits() {
+    return gEngineUp && !gGraphicsActive;
+}
+
+uint32_t NextArtTicket() {
+    return ++gLastArtTicket;
+}
+
+void QueueArtJob(std::function<void()> job) {
+    gArtJobs.push_back(std::move(job));
+}
+
+void AfterPendingArt(std::function<void()> job) {
+    if (gArtJobs.empty())
+        job();
+    else
+        QueueArtJob(std::move(job));
+}
+
+void RealisePendingArt() {
+    // A job may queue more (a copy after an outline): run until none is left.
+    while (!gArtJobs.empty()) {
+        std::vector<std::function<void()>> jobs;
+        jobs.swap(gArtJobs);
+        for (const std::function<void()>& job : jobs)
+            job();
+    }
+}
 
 int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     int32_t found = FindImage(id);
@@ -39,16 +140,28 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     const std::string path = ArtPath(fileName);
     if (path.empty()) return -1;
     Image& img = gImage[slot];
-    // Decoded straight into the new surface: no copy of the whole picture. The decoder writes every
-    // pixel of the layout it was given, so the surface is not zeroed first.
-    bool made = LoadBitmapFileInto(path.c_str(), [&img](int32_t w, int32_t h, size_t* pitch) -> uint16_t* {
-        if (!CreateBlankImageToFill(&img, w, h)) return nullptr;
-        *pitch = size_t(img.surface->pitch);
-        return img.surface->pixels;
-    });
-    if (!made) return -1;
-    if (key < 0) GetSurfacePixel(img.surface, 0, 0, &keyRec);
-    SetKey(img, keyRec);
+    if (ArtWaits()) {
+        // The layout says whether the decoding would succeed, and the size.
+        BmpLayout layout;
+        if (!ReadBmpFileLayout(path.c_str(), &layout)) return -1;
+        const uint32_t ticket = NextArtTicket();
+        HoldSlot(img, layout.width, layout.height, ticket);
+        if (key >= 0) img.keyColour = keyRec;
+        QueueArtJob([slot, ticket, path, key, keyRec] {
+            Image& held = gImage[slot];
+            if (held.artTicket != ticket) return;
+            held.artTicket = 0;
+            const int32_t hotX = held.hotX, hotY = held.hotY;
+            if (!DecodeWholeInto(held, path, key, keyRec)) {
+                FreeImageSlot(slot, true);
+                return;
+            }
+            held.hotX = hotX;
+            held.hotY = hotY;
+        });
+    } else if (!DecodeWholeInto(img, path, key, keyRec)) {
+        return -1;
+    }
     SetImageId(slot, id);
     img.hotX = img.width / 2;
     img.hotY = img.height / 2;
@@ -71,43 +184,55 @@ void ChooseCellSize(int32_t width, int32_t height, int32_t* cellWidth, int32_t* 
 
 int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, int32_t cellHeight,
                        int32_t key) {
+    const bool waits = ArtWaits();
+    const std::string path = waits ? ArtPath(fileName) : std::string();
     Bitmap bmp;
-    if (!LoadArt(fileName, &bmp)) return 0;
+    BmpLayout layout;
+    if (waits ? path.empty() || !ReadBmpFileLayout(path.c_str(), &layout) : !LoadArt(fileName, &bmp)) return 0;
+    const int32_t width = waits ? layout.width : bmp.width, height = waits ? layout.height : bmp.height;
     ColourRecord keyRec;
     int32_t top = 0;
     if (key >= 0) {
         MatchColour(uint32_t(key), &keyRec);
     } else {
-        keyRec.pixel16 = bmp.pixels[0]; // the decoded pixels are already in the surface format
+        // The decoded pixels are already in the surface format; held cells take it when made.
+        if (!waits) keyRec.pixel16 = bmp.pixels[0];
         if (key < -1) top = -1 - key;
     }
 
     int32_t cw = cellWidth, ch = cellHeight;
-    if (cellWidth <= 0) ChooseCellSize(bmp.width, bmp.height - top, &cw, &ch);
+    if (cellWidth <= 0) ChooseCellSize(width, height - top, &cw, &ch);
+    const uint32_t ticket = waits ? NextArtTicket() : 0;
+    std::vector<HeldCell> held;
     int32_t made = 0;
     if (ch > 0) {
         int32_t n = 0;
-        for (int32_t y = top; y < bmp.height && n < IMAGE_CELLS_MAX; y += ch) {
-            for (int32_t x = 0; x < bmp.width && n < IMAGE_CELLS_MAX; x += cw, n++) {
+        for (int32_t y = top; y < height && n < IMAGE_CELLS_MAX; y += ch) {
+            for (int32_t x = 0; x < width && n < IMAGE_CELLS_MAX; x += cw, n++) {
                 int32_t id = baseId + n;
                 if (FindImage(id) >= 0) continue;
                 int32_t slot = AllocImageSlot();
                 if (slot < 0) continue;
-                int32_t w = x + cw <= bmp.width ? cw : bmp.width - x;
-                int32_t h = y + ch <= bmp.height ? ch : bmp.height - y;
+                int32_t w = x + cw <= width ? cw : width - x;
+                int32_t h = y + ch <= height ? ch : height - y;
                 Image& img = gImage[slot];
-                // The cell lies inside the bitmap: the copy writes every pixel.
-                if (!CreateBlankImageToFill(&img, w, h)) continue;
-                CopyBitmapToSurface(img.surface, &bmp, x, y, w, h);
-                SetKey(img, keyRec);
+                if (waits) {
+                    HoldSlot(img, w, h, ticket);
+                    if (key >= 0) img.keyColour = keyRec;
+                    held.push_back({slot, x, y, w, h});
+                } else if (!CutCellInto(img, bmp, x, y, w, h, keyRec)) {
+                    continue;
+                }
                 SetImageId(slot, id);
-                img.width = w;
-                img.height = h;
                 img.hotX = img.hotY = 0;
                 made++;
             }
         }
     }
     FreeBitmap(&bmp);
+    if (!held.empty())
+        QueueArtJob([path, held = std::move(held), ticket, key, keyRec] {
+            MakeHeldCells(path, held, ticket, key, keyRec);
+        });
     return made;
 }

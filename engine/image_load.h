@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+struct Image;
 
 constexpr int32_t IMAGE_CELLS_MAX = 2500;
 
@@ -15,3 +18,16 @@ int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, 
                        int32_t key);
 // The cell size chosen for a sheet of width x usable height.
 void ChooseCellSize(int32_t width, int32_t height, int32_t* cellWidth, int32_t* cellHeight);
+
+// Art asked for while the window is inactive gets its slots, ids and sizes at
+// once, as a load while active gives them, so every slot number the game keeps
+// is the same; its pixels are made at the next activation, as nothing can be
+// drawn before. An image waiting so has a non-zero artTicket and no surface.
+bool ArtWaits();
+// A new ticket for the job queued next; the job finds its slots by it.
+uint32_t NextArtTicket();
+void QueueArtJob(std::function<void()> job);
+// Runs job now when no art waits, else after the waiting art is made.
+void AfterPendingArt(std::function<void()> job);
+// Makes the waiting art in the order it was asked for (the activation calls it).
+void RealisePendingArt();

@@ -98,7 +98,7 @@ bool CreateImageTable() {
 void FreeAllImageSlots() {
     if (!gImage) return;
     for (int32_t i = 1; i < gImageCapacity; i++)
-        if (gImage[i].surface) FreeImageSlot(i, true);
+        if (gImage[i].surface || gImage[i].artTicket) FreeImageSlot(i, true);
 }
 
 void SetImageId(int32_t slot, int32_t id) {
@@ -172,6 +172,7 @@ void FreeImageSlot(int32_t slot, bool forget) {
     SetImageId(slot, forget ? 0 : IMAGE_RETIRED);
     ReleaseSurface(img.surface);
     img.surface = nullptr;
+    img.artTicket = 0;
     TrimImageCount();
 }
 

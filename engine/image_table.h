@@ -34,6 +34,8 @@ struct Image {
     const AlphaTable* alphaTable = nullptr;
     Surface* surface = nullptr; // null: nothing to draw
     ColourRecord keyColour;
+    // Non-zero while the pixels wait for the window's next activation (image_load.h).
+    uint32_t artTicket = 0;
 };
 
 constexpr int32_t IMAGE_TABLE_SIZE = 10000;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/heap.h"
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -25,7 +26,7 @@
 namespace {
 
 template <typename T> void Clear(T& block) {
-    std::memset(static_cast<void*>(&block), 0, sizeof block);
+    ZeroFill(static_cast<void*>(&block), sizeof block);
 }
 
 // The raw column files of the last import: a later import of a set that
@@ -39,7 +40,7 @@ void ClearImportAreas() {
         {'l', kLocationFileSize}, {'g', kGroupFileSize}, {'a', kPlaneTypeFileSize},   {'d', kDeviceFileSize},
         {'h', kAceFileSize},      {'p', kPilotFileSize}, {'v', kScenarioFileAreaSize}};
     for (const Area& a : kAreas)
-        if (uint8_t* p = ScenarioArea(a.letter)) std::memset(p, 0, a.size);
+        if (uint8_t* p = ScenarioArea(a.letter)) ZeroFill(p, a.size);
     // Written by the 1943/44 load only; a 1940/41 game must not inherit them.
     gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;
 }
@@ -58,8 +59,8 @@ void ClearRecordTables() {
     Clear(gCampaignBlock);
     gMultiplayMode = multiplayMode;
 
-    if (gPlane) std::memset(static_cast<void*>(gPlane), 0, sizeof(Plane) * kPlaneSlots);
-    if (gPilot) std::memset(static_cast<void*>(gPilot), 0, sizeof(Pilot) * kPilotSlots);
+    if (gPlane) ZeroFill(static_cast<void*>(gPlane), sizeof(Plane) * kPlaneSlots);
+    if (gPilot) ZeroFill(static_cast<void*>(gPilot), sizeof(Pilot) * kPilotSlots);
     gPlaneHint = 0;
     ForgetTableCaches();
 

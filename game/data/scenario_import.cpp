@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
@@ -59,10 +60,12 @@ bool Is43Game() { return gGameSelect == 1; }
 // parameter file sits in the save's larger area, cleared beyond the file.
 bool LoadFormatFile(const char* name, uint8_t* area, uint32_t formatSize) {
     const uint32_t areaSize = area == gScenarioFile ? kScenarioFileAreaSize : formatSize;
-    std::memset(area, 0, areaSize);
     char path[600] = "";
     FindDataFile(path, sizeof path, 0, false, "%s", name);
-    if (FileSize(path) != static_cast<int32_t>(formatSize)) return false;
+    if (FileSize(path) != static_cast<int32_t>(formatSize)) {
+        ZeroFill(area, areaSize);
+        return false;
+    }
     return LoadDataFile(name, area, areaSize) != nullptr;
 }
 
@@ -164,17 +167,17 @@ const uint8_t* ScenarioBlockAt(int32_t k) {
 int32_t ScenarioBlockI32(const uint8_t* block, uint32_t offset) { return I32(block, offset, 0); }
 
 void* LoadDataFile(const char* name, void* area, uint32_t areaSize) {
-    // Cleared first, so a failed or short read never leaves the last game's data.
-    std::memset(area, 0, areaSize);
     char path[600] = "";
     FindDataFile(path, sizeof path, 0, false, "%s", name);
-    int32_t size = FileSize(path);
-    if (size < 1 || static_cast<uint32_t>(size) > areaSize) return nullptr;
-    if (!ReadWholeFile(path, area, areaSize, false, size)) {
-        std::memset(area, 0, areaSize);
-        return nullptr;
+    const int32_t size = FileSize(path);
+    // What the file does not cover is cleared, and all of it after a failed or short read:
+    // no byte of the last game's data is left.
+    if (size >= 1 && static_cast<uint32_t>(size) <= areaSize && ReadWholeFile(path, area, areaSize, false, size)) {
+        ZeroFill(static_cast<uint8_t*>(area) + size, areaSize - static_cast<uint32_t>(size));
+        return area;
     }
-    return area;
+    ZeroFill(area, areaSize);
+    return nullptr;
 }
 
 bool ReadScenarioFiles40() { return ReadSet("velxp"); }
@@ -447,12 +450,20 @@ void ConvertLocations() {
 void NameRadarSites() {
     static bool used[kLocationSlots];
     std::memset(used, 0, sizeof used);
-    auto nearest = [](int32_t site, int32_t type, int32_t limit) {
+    // The defender's placed airfields and areas, in table order: naming changes neither list.
+    std::vector<int32_t> airfields, areas;
+    for (int32_t j = 1; j < kLocationSlots; ++j) {
+        const Location& l = gLocation[j];
+        if (l.side != 1 || gLocationPos[j].x <= 0 || gLocationPos[j].y <= 0) continue;
+        if (l.type == LOC_PRIMARY_AIRFIELD) airfields.push_back(j);
+        if (l.type == LOC_AREA) areas.push_back(j);
+    }
+    auto nearest = [](int32_t site, const std::vector<int32_t>& candidates, int32_t limit) {
         const LocationPos& s = gLocationPos[site];
         int32_t best = -1, bestDist = 0;
-        for (int32_t j = 1; j < kLocationSlots; ++j) {
+        for (const int32_t j : candidates) {
+            if (used[j]) continue;
             const LocationPos& p = gLocationPos[j];
-            if (gLocation[j].type != type || gLocation[j].side != 1 || p.x <= 0 || p.y <= 0 || used[j]) continue;
             int32_t d = MapDistance(s.x, s.y, p.x, p.y);
             if (d < limit && (best < 0 || d < bestDist)) best = j, bestDist = d;
         }
@@ -460,8 +471,8 @@ void NameRadarSites() {
     };
     for (int32_t i = 1; i < kLocationSlots; ++i) {
         if (gLocation[i].type != LOC_RADAR || gLocationPos[i].x <= 0 || gLocationPos[i].y <= 0) continue;
-        int32_t found = nearest(i, LOC_PRIMARY_AIRFIELD, 50);
-        if (found < 0) found = nearest(i, LOC_AREA, 100);
+        int32_t found = nearest(i, airfields, 50);
+        if (found < 0) found = nearest(i, areas, 100);
         if (found < 0) continue;
         used[found] = true;
         std::memcpy(gLocation[i].name, gLocation[found].name, 20);

@@ -195,3 +195,36 @@ TEST_F(HeapTest, DamagedUsedBlockMakesLaterAllocationsFail) {
 }
 
 } // namespace
+
+// Zeroing skips the page-sized runs that are clear already, so a stray byte
+// anywhere in a run, in the short tail or at a start off the page must still go,
+// and nothing outside the range may be touched.
+TEST(ZeroFill, ClearsEveryByteOfTheRangeAndNoneBeyond) {
+    struct Case {
+        const char* what;
+        size_t start, n;
+        std::vector<size_t> dirty; // offsets into the range
+    } cases[] = {
+        {"all clear", 0, 3 * 4096, {}},
+        {"first and last byte of a run", 0, 3 * 4096, {4096, 2 * 4096 - 1}},
+        {"middle run only", 0, 3 * 4096, {4096 + 1234}},
+        {"the short tail", 0, 2 * 4096 + 100, {2 * 4096 + 99}},
+        {"shorter than a run", 5, 300, {0, 150, 299}},
+        {"a start off the page", 7, 2 * 4096 + 9, {0, 4095, 4096, 2 * 4096 + 8}},
+        {"every run dirty", 0, 4 * 4096, {1, 4097, 8193, 12289}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> memory(c.start + c.n + 64, 0xAB);
+        uint8_t* range = memory.data() + c.start;
+        std::memset(range, 0, c.n);
+        for (size_t d : c.dirty)
+            range[d] = 0x5A;
+        ZeroFill(range, c.n);
+        for (size_t i = 0; i < c.n; i++)
+            ASSERT_EQ(range[i], 0) << c.what << " at " << i;
+        for (size_t i = 0; i < c.start; i++)
+            ASSERT_EQ(memory[i], 0xAB) << c.what << " before, at " << i;
+        for (size_t i = c.start + c.n; i < memory.size(); i++)
+            ASSERT_EQ(memory[i], 0xAB) << c.what << " after, at " << i;
+    }
+}

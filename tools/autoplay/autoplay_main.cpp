@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     setenv("KSV_PLATFORM", "headless", 1);
     gFatalErrorHook = OnFatal;
     gStartupOverride = Play;
+    gStartInactive = gAutoplayMinimised;
     char program[] = "kessavar";
     char* args[] = {program, nullptr};
     const int rc = KsvMain(1, args);

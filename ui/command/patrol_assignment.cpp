@@ -1,6 +1,7 @@
 #include "ui/command/patrol_assignment.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
@@ -81,8 +82,15 @@ void LaunchGroupFlight(int16_t group) {
     const bool nightPairs = gDaylight < 50 && (gControlMode == 1 || gControlMode == 3);
     int32_t last = 0;
     const uint32_t end = PlaneBound();
-    // Plane 0 is the scratch record and never joins a chain.
-    for (uint32_t u = 1; u < end; ++u) {
+    // The unit's own slots, ascending, where it has a list: the launch changes no plane's unit.
+    const std::vector<uint32_t>& listed = PlaneSlotsOfGroup(group);
+    const bool useList = group >= 1;
+    const size_t count = useList ? listed.size() : end;
+    for (size_t n = 0; n < count; ++n) {
+        const uint32_t u = useList ? listed[n] : static_cast<uint32_t>(n);
+        if (u >= end) break;
+        // Plane 0 is the scratch record and never joins a chain.
+        if (u == 0) continue;
         Plane& p = gPlane[u];
         if (p.group != group || p.status != PLANE_READY || p.planeType < 1) continue;
         const int32_t i = static_cast<int32_t>(u);

@@ -146,6 +146,7 @@ bool LiveMapRuns() {
 namespace {
 constexpr uint32_t kPollIntervalMs = 125;
 constexpr int32_t kIdlePollMs = 25;
+constexpr int32_t kInactivePollMs = 1000;
 constexpr int32_t kMapChanged = -999;
 } // namespace
 
@@ -182,9 +183,13 @@ void PauseFor(int32_t milliseconds) {
             if (gPaused) return;
             PollInputTick();
             if (gKeyCode != 0 || gPaused) return;
-            // Asleep until the next poll is due, so the wait costs no spinning.
-            const int32_t untilPoll = int32_t(gNextPollTime - GetTickMs());
+            // Asleep until the next poll is due, so the wait costs no spinning. Inactive, nothing
+            // shows and no key reaches the window: a poll a second still sees it come back.
+            const int32_t untilPoll = gGraphicsActive ? int32_t(gNextPollTime - GetTickMs()) : kInactivePollMs;
             SleepMs(std::clamp(std::min(left, untilPoll), 1, left));
+        } else if (!gGraphicsActive) {
+            PumpMessages();
+            if (!gGraphicsActive) SleepMs(std::min(left, kInactivePollMs));
         } else {
             GetInput(false, true, std::min(left, kIdlePollMs));
         }

@@ -1,16 +1,16 @@
 #include "ui/info/replay_buffers.h"
 
+#include "engine/heap.h"
+
 ReplayIndex gReplayMinutes;
 ReplaySample gReplayBuffer[kReplaySamples];
 ReplayMessage gMessageLog[kReplayMessages];
 
-#include <cstring>
-
 void StartReplayRecording() {
     if (gReplayMinutes.recording) {
-        std::memset(&gReplayMinutes, 0, sizeof gReplayMinutes);
-        std::memset(gReplayBuffer, 0, sizeof gReplayBuffer);
-        std::memset(gMessageLog, 0, sizeof gMessageLog);
+        ZeroFill(&gReplayMinutes, sizeof gReplayMinutes);
+        ZeroFill(gReplayBuffer, sizeof gReplayBuffer);
+        ZeroFill(gMessageLog, sizeof gMessageLog);
     }
     gReplayMinutes.recording = 1;
 }

@@ -232,9 +232,13 @@ void LoadStratMapArt(StratMap* map) {
     FreeImage(kOverviewMapImage, true);
     int32_t slot =
         LoadImageFile(gDataSet43 == 1 ? "ksv_strat.bmp" : "vel_strat.bmp", kOverviewMapImage, kKey);
-    if (slot < 1 || !map->art || !gImage[slot].surface) return;
-    EngRect r{0, 0, map->picture.right, map->picture.bottom};
-    CopySurface(gImage[slot].surface, map->art, nullptr, &r);
+    if (slot < 1 || !map->art) return;
+    // Loaded while inactive, the picture is copied once it is made.
+    AfterPendingArt([map, slot] {
+        if (gImage[slot].id != kOverviewMapImage || !gImage[slot].surface || !map->art) return;
+        EngRect r{0, 0, map->picture.right, map->picture.bottom};
+        CopySurface(gImage[slot].surface, map->art, nullptr, &r);
+    });
 }
 
 namespace {

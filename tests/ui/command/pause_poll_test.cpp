@@ -59,6 +59,34 @@ TEST_F(PausePollTest, APauseEndsOnItsClockOnAHaltOfTheLiveMapOrOnAKey) {
     }
 }
 
+// Inactive, a pause sleeps in long steps: it still ends on its clock, and
+// once the window comes back a key ends it as promptly as ever.
+TEST_F(PausePollTest, InactiveAPauseKeepsItsClockAndSeesTheWindowComeBack) {
+    struct Case {
+        const char* what;
+        uint32_t live;
+        uint32_t activeAt, keyAt; // 0: none
+        uint32_t atLeast, below;
+    };
+    for (const Case& c : {
+             Case{"live map, left inactive", 1, 0, 0, 3000, 3005},
+             Case{"no live map, left inactive", 0, 0, 0, 3000, 3005},
+             Case{"live map, back at 1500, a key at 2300", 1, 1500, 2300, 2300, 2430},
+             Case{"no live map, back at 1500, a key at 2300", 0, 1500, 2300, 2300, 2330},
+         }) {
+        EngineWindowProc(gMainWindow, ENG_MSG_ACTIVATEAPP, 0, 0);
+        gLiveMapUpdate = c.live;
+        gKeyCode = 0;
+        if (c.activeAt) Queue(PLAT_EV_ACTIVATE, 0, 0, 1, c.activeAt);
+        if (c.keyAt) Queue(PLAT_EV_CHAR, 0, 0, 'k', c.keyAt);
+        const uint32_t took = Timed(3000);
+        EXPECT_GE(took, c.atLeast) << c.what;
+        EXPECT_LT(took, c.below) << c.what;
+        EngineWindowProc(gMainWindow, ENG_MSG_ACTIVATEAPP, 1, 0);
+        FlushMessages();
+    }
+}
+
 TEST_F(PausePollTest, ASuspendWithNoLiveMapBelowItIsNoLiveMap) {
     SuspendMapUpdate(); // the counter wraps below 0
     gPaused = 1;
