@@ -113,6 +113,97 @@ void FoldEmptyDetachments() {
     }
 }
 
+namespace {
+
+// The pilot a unit would man a plane with: GetGroupPilot's choice, read from a
+// ranking. Manning asks a unit again and again and the service looks through
+// the unit's whole list each time; here each unit's free pilots are ranked
+// once, best first and the smaller slot first among equals, as the service
+// takes them. A pilot taken stays at the head until it is found taken, so one
+// set free again comes first again; a unit that gains a pilot, or has one
+// freed some other way, is ranked afresh.
+class ManningRanking {
+  public:
+    // The unit's pilots now, in slot order.
+    ManningRanking() : units_(kGroupSlots) {
+        for (uint32_t i = 0; i < Count(); ++i)
+            if (IsGroupIndex(gPilot[i].group))
+                units_[static_cast<size_t>(gPilot[i].group)].members.push_back(static_cast<int32_t>(i));
+    }
+
+    int32_t Take(int32_t group) {
+        Unit& u = units_[static_cast<size_t>(group)];
+        for (;;) {
+            if (!u.ranked) Rank(group, u);
+            while (u.head < u.order.size() && !Free(group, u.order[u.head].pilot))
+                ++u.head;
+            if (u.head == u.order.size()) break;
+            const Entry& e = u.order[u.head];
+            if (Score(gPilot[e.pilot]) == e.score) return TakeRanked(group, e.pilot);
+            u.ranked = false;
+        }
+        // None free: the service builds one, or finds there is none to be had.
+        const int32_t p = GetGroupPilot(group);
+        if (IsPilotIndex(p) && gPilot[p].group == group) {
+            const auto at = std::lower_bound(u.members.begin(), u.members.end(), p);
+            if (at == u.members.end() || *at != p) u.members.insert(at, p);
+            u.ranked = false;
+        }
+        return p;
+    }
+
+    void Forget(int32_t group) {
+        if (IsGroupIndex(group)) units_[static_cast<size_t>(group)].ranked = false;
+    }
+
+  private:
+    struct Entry {
+        int32_t score;
+        int32_t pilot;
+    };
+    struct Unit {
+        std::vector<int32_t> members;
+        std::vector<Entry> order;
+        size_t head = 0;
+        bool ranked = false;
+    };
+
+    static uint32_t Count() {
+        return gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
+    }
+    static int32_t Score(const Pilot& p) { return PilotSkillOf(p) + (p.rank % 11) * 10; }
+    // The service's test of a pilot it may take; a score of 0 never beats none.
+    static bool Free(int32_t group, int32_t i) {
+        const Pilot& p = gPilot[i];
+        return static_cast<uint32_t>(i) < Count() && p.name[0] != 0 && p.plane < 0 && p.group == group &&
+               p.unavailable == 0 && p.status == PILOT_ACTIVE && Score(p) > 0;
+    }
+    static void Rank(int32_t group, Unit& u) {
+        u.order.clear();
+        u.head = 0;
+        u.ranked = true;
+        for (const int32_t i : u.members)
+            if (Free(group, i)) u.order.push_back({Score(gPilot[i]), i});
+        std::stable_sort(u.order.begin(), u.order.end(),
+                         [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    }
+    // What the service does to the pilot it finds.
+    static int32_t TakeRanked(int32_t group, int32_t pilot) {
+        SettleGroupNationality(group);
+        Pilot& p = gPilot[pilot];
+        p.nationality = gGroup[group].nationality;
+        p.fatiguePoints = 0;
+        p.experiencePoints = 0;
+        p.woundDays = 0;
+        p.status = PILOT_ACTIVE;
+        return pilot;
+    }
+
+    std::vector<Unit> units_;
+};
+
+} // namespace
+
 void AssignPilotsToPlanes() {
     RecountPilots();
     RecountPlanes();
@@ -127,6 +218,7 @@ void AssignPilotsToPlanes() {
     }
     if (gPlaneCount < 2) return;
     const ScopedPilotGroupIndex pilotsByGroup;
+    ManningRanking ranking;
     for (uint32_t i = 1; i < gPlaneCount; ++i) {
         Plane& plane = gPlane[i];
         const int32_t gi = plane.group;
@@ -152,16 +244,18 @@ void AssignPilotsToPlanes() {
                 }
             }
             if (man) {
-                const int32_t p = GetGroupPilot(gi);
+                const int32_t p = ranking.Take(gi);
                 if (IsLinkedPilot(p)) {
                     plane.pilot = p;
                     gPilot[p].plane = static_cast<int32_t>(i);
                     gPilot[p].planeType = plane.planeType;
                     if (plane.status == PLANE_RESERVE) {
-                        if (gDay < 1 || g.side != 1)
+                        if (gDay < 1 || g.side != 1) {
                             plane.status = PLANE_READY;
-                        else
+                        } else {
                             ServiceLandedPlane(static_cast<int32_t>(i));
+                            if (gPilot[p].plane != static_cast<int32_t>(i)) ranking.Forget(gi);
+                        }
                         Bump(PlanesByStatusRef(g, PLANE_READY), 1);
                         Bump(PlanesByStatusRef(g, PLANE_RESERVE), -1);
                     }
@@ -177,6 +271,7 @@ void AssignPilotsToPlanes() {
         if (!handled && IsLinkedPilot(plane.pilot) && gi >= 1 &&
             gPilot[plane.pilot].plane != static_cast<int32_t>(i)) {
             gPilot[plane.pilot].plane = -1;
+            ranking.Forget(gPilot[plane.pilot].group);
             plane.pilot = -1;
             if (plane.status >= PLANE_FUELLING) plane.status = PLANE_RESERVE;
         }
