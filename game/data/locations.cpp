@@ -121,16 +121,16 @@ uint32_t LocationLayoutStamp() {
 }
 
 int32_t FindLocationByX(int32_t x) {
-    int32_t lo = 0, hi = LocationIndexCount();
+    // Unsigned halves of a count below the table size: the same probes as a signed search.
+    uint32_t lo = 0, hi = static_cast<uint32_t>(LocationIndexCount());
     while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const Location* l = IndexedLocation(mid);
-        if (l != nullptr && l->x < x)
-            lo = mid + 1;
-        else
-            hi = mid;
+        const uint32_t mid = (lo + hi) / 2;
+        const uint32_t i = gLocationByX[mid];
+        const bool before = i < static_cast<uint32_t>(kLocationSlots) && gLocation[i].x < x;
+        lo = before ? mid + 1 : lo;
+        hi = before ? hi : mid;
     }
-    return lo;
+    return static_cast<int32_t>(lo);
 }
 
 int16_t FindNearbyLocation(int32_t x, int32_t y) {
