@@ -120,34 +120,45 @@ namespace {
 // the unit's whole list each time; here each unit's free pilots are ranked
 // once, best first and the smaller slot first among equals, as the service
 // takes them. A pilot taken stays at the head until it is found taken, so one
-// set free again comes first again; a unit that gains a pilot, or has one
-// freed some other way, is ranked afresh.
+// set free again comes first again; a unit that has one freed some other way
+// is ranked afresh.
 class ManningRanking {
   public:
-    // The unit's pilots now, in slot order.
-    ManningRanking() : units_(kGroupSlots) {
-        for (uint32_t i = 0; i < Count(); ++i)
+    // Each unit's pilots now, in one list by unit.
+    ManningRanking() : start_(kGroupSlots + 1, 0), units_(kGroupSlots) {
+        const uint32_t n = Count();
+        for (uint32_t i = 0; i < n; ++i)
+            if (IsGroupIndex(gPilot[i].group)) ++start_[static_cast<size_t>(gPilot[i].group) + 1];
+        for (size_t g = 0; g < static_cast<size_t>(kGroupSlots); ++g)
+            start_[g + 1] += start_[g];
+        members_.resize(start_[kGroupSlots]);
+        std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+        for (uint32_t i = 0; i < n; ++i)
             if (IsGroupIndex(gPilot[i].group))
-                units_[static_cast<size_t>(gPilot[i].group)].members.push_back(static_cast<int32_t>(i));
+                members_[fill[static_cast<size_t>(gPilot[i].group)]++] = static_cast<int32_t>(i);
     }
 
     int32_t Take(int32_t group) {
         Unit& u = units_[static_cast<size_t>(group)];
         for (;;) {
             if (!u.ranked) Rank(group, u);
-            while (u.head < u.order.size() && !Free(group, u.order[u.head].pilot))
+            while (u.head < u.end && !Free(group, pool_[u.head].pilot))
                 ++u.head;
-            if (u.head == u.order.size()) break;
-            const Entry& e = u.order[u.head];
+            if (u.head == u.end) break;
+            const Entry& e = pool_[u.head];
             if (Score(gPilot[e.pilot]) == e.score) return TakeRanked(group, e.pilot);
             u.ranked = false;
         }
         // None free: the service builds one, or finds there is none to be had.
+        // One built is the unit's only free pilot, the whole of its ranking.
         const int32_t p = GetGroupPilot(group);
         if (IsPilotIndex(p) && gPilot[p].group == group) {
-            const auto at = std::lower_bound(u.members.begin(), u.members.end(), p);
-            if (at == u.members.end() || *at != p) u.members.insert(at, p);
-            u.ranked = false;
+            u.added.push_back(p);
+            if (Free(group, p)) {
+                if (u.end != pool_.size()) u.begin = u.head = u.end = static_cast<uint32_t>(pool_.size());
+                pool_.push_back({Score(gPilot[p]), p});
+                ++u.end;
+            }
         }
         return p;
     }
@@ -161,11 +172,11 @@ class ManningRanking {
         int32_t score;
         int32_t pilot;
     };
+    // The unit's ranking is pool_[begin, end), taken up to head.
     struct Unit {
-        std::vector<int32_t> members;
-        std::vector<Entry> order;
-        size_t head = 0;
+        uint32_t begin = 0, head = 0, end = 0;
         bool ranked = false;
+        std::vector<int32_t> added; // built since the lists were made
     };
 
     static uint32_t Count() {
@@ -178,14 +189,23 @@ class ManningRanking {
         return static_cast<uint32_t>(i) < Count() && p.name[0] != 0 && p.plane < 0 && p.group == group &&
                p.unavailable == 0 && p.status == PILOT_ACTIVE && Score(p) > 0;
     }
-    static void Rank(int32_t group, Unit& u) {
-        u.order.clear();
-        u.head = 0;
+    void Rank(int32_t group, Unit& u) {
+        u.begin = u.head = static_cast<uint32_t>(pool_.size());
         u.ranked = true;
-        for (const int32_t i : u.members)
-            if (Free(group, i)) u.order.push_back({Score(gPilot[i]), i});
-        std::stable_sort(u.order.begin(), u.order.end(),
-                         [](const Entry& a, const Entry& b) { return a.score > b.score; });
+        const size_t g = static_cast<size_t>(group);
+        for (size_t k = start_[g]; k < start_[g + 1]; ++k)
+            if (Free(group, members_[k])) pool_.push_back({Score(gPilot[members_[k]]), members_[k]});
+        for (const int32_t i : u.added)
+            if (Free(group, i)) pool_.push_back({Score(gPilot[i]), i});
+        const auto first = pool_.begin() + u.begin;
+        std::sort(first, pool_.end(), [](const Entry& a, const Entry& b) {
+            return a.score != b.score ? a.score > b.score : a.pilot < b.pilot;
+        });
+        // A slot built again over a listed one is listed twice.
+        pool_.erase(std::unique(first, pool_.end(),
+                                [](const Entry& a, const Entry& b) { return a.pilot == b.pilot; }),
+                    pool_.end());
+        u.end = static_cast<uint32_t>(pool_.size());
     }
     // What the service does to the pilot it finds.
     static int32_t TakeRanked(int32_t group, int32_t pilot) {
@@ -199,6 +219,9 @@ class ManningRanking {
         return pilot;
     }
 
+    std::vector<uint32_t> start_;  // each unit's first place in members_
+    std::vector<int32_t> members_; // the pilots of each unit, in slot order
+    std::vector<Entry> pool_;      // every unit's ranking
     std::vector<Unit> units_;
 };
 
