@@ -105,7 +105,8 @@ class AirfieldRange {
             fields_ = KeptFields();
         } else {
             GatheredFields() = fields_;
-            std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+            std::sort(fields_.begin(), fields_.end(),
+                      [](const Field& a, const Field& b) { return a.x < b.x; });
             // Other fields than the last call's: every kept distance is forgotten.
             if (fields_ != KeptFields()) {
                 KeptFields() = fields_;
@@ -460,6 +461,15 @@ int64_t Weight43(const Location& l, int32_t index, const Request43& q) {
     return w;
 }
 
+// The one place type a command's type test passes, or -1 when places of
+// other types may pass it too (a region, a sweep, no command).
+int32_t BoundTargetType43(const Request43& q) {
+    if (!q.hq || gPlanSweepMissions) return -1;
+    const int32_t t = q.mandatory >= 0 ? q.mandatory : q.primary;
+    const bool region = t == LOC_REGION_AVALANCHE || t == LOC_REGION_BALKANS || t == LOC_REGION_OVERLORD;
+    return t >= 0 && t < kLocationTypeCount && !region ? t : -1;
+}
+
 int32_t DirectChoice43(const Request43& q) {
     const int32_t hx = gLocation[q.hq].x, hy = gLocation[q.hq].y;
     int32_t t = -1;
@@ -526,15 +536,32 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
     candidates.reserve(256);
     AirfieldRange range;
     const int32_t end = LocationsInUse();
-    for (const int32_t i : DefenderPlaceSlots()) {
-        if (i >= end) break;
+    const auto consider = [&](int32_t i) {
         const Location& l = gLocation[i];
-        if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
-        if (!PassesFilters43(l, i, q)) continue;
+        if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) return;
+        if (!PassesFilters43(l, i, q)) return;
         const int64_t w = Weight43(l, i, q);
-        if (w <= 0) continue;
-        if (q.hq && !range.Within(q.hq, l)) continue;
+        if (w <= 0) return;
+        if (q.hq && !range.Within(q.hq, l)) return;
         candidates.push_back({i, w});
+    };
+    const int32_t bound = BoundTargetType43(q);
+    if (bound < 0) {
+        for (const int32_t i : DefenderPlaceSlots()) {
+            if (i >= end) break;
+            consider(i);
+        }
+    } else {
+        // Only the defender's places the type test can pass, in slot order; no
+        // other place would reach a draw.
+        static const std::vector<uint16_t> none;
+        const std::vector<uint16_t>& a = SlotsOfType(bound);
+        const std::vector<uint16_t>& b = bound == LOC_RAILYARD ? SlotsOfType(LOC_AREA) : none;
+        for (size_t j = 0, k = 0; j < a.size() || k < b.size();) {
+            const int32_t i = k == b.size() || (j < a.size() && a[j] < b[k]) ? a[j++] : b[k++];
+            if (i >= end) break;
+            if (gLocation[i].side == 1) consider(i);
+        }
     }
     if (candidates.empty() && q.hq && !q.recon) gAutoPlan = 0;
     if (Random(99) < outright) return BestWeightedTarget(candidates);

@@ -184,6 +184,25 @@ TEST_F(ScoringTest, LateRulesRejectUnknownRegionsAndObeyCloudAndMandatoryType) {
     EXPECT_EQ(ScoreTargets43(5, 1, 4), -1) << "a place not yet active is no target";
 }
 
+TEST_F(ScoringTest, ARailyardCommandDrawsAmongTheDefendersRailyardsAndRailAreasOnly) {
+    gYear = 44;
+    gScenarioId = 1;
+    Command(2540, 600, 100, LOC_RAILYARD, 500);
+    Site(2600, LOC_PRIMARY_AIRFIELD, 0, 600, 150, 2540);
+    Target(50, LOC_AREA, 600, 300, 4);  // a rail area: an area of capacity 2 or more
+    Target(51, LOC_RAILYARD, 610, 300); // slots of both kinds interleave
+    Target(52, LOC_AREA, 605, 300, 1);  // no rail
+    Target(53, LOC_RAILYARD, 615, 300).side = 0;
+    Target(54, LOC_OIL_STORAGE, 620, 300);
+    Target(55, LOC_AREA, 625, 300, 6);
+    Target(56, LOC_RAILYARD, 630, 300);
+    const auto n = Tally(400, [] { return ScoreTargets43(5, 1, 4); });
+    for (const int32_t t : {50, 51, 55, 56})
+        EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
+    for (const auto& [t, count] : n)
+        EXPECT_TRUE(t == 50 || t == 51 || t == 55 || t == 56) << t << " drawn " << count << " times";
+}
+
 TEST_F(ScoringTest, LateRulesTakeTheBestOutrightAtTheEndOfTheCampaign) {
     gYear = 44;
     gScenarioId = 1;
