@@ -75,7 +75,8 @@ bool BeyondAlongAnAxis(const Location& l, int32_t x, int32_t y, int64_t reach) {
 
 // The defender's places along x within reach of x, from the place index,
 // which lists every place by x; or every defender place when the index may
-// not hold them all, or the offsets could wrap the squares. The visitor's own
+// not hold them all, the offsets could wrap the squares or the window holds
+// most places anyway. The visitor's own
 // tests decide, and it settles ties by slot: the order is not by slot.
 template <typename Visit> void VisitDefenderPlacesNear(int32_t x, int32_t y, int64_t reach, Visit visit) {
     const std::vector<uint16_t>& slots = DefenderPlaceSlots();
@@ -89,12 +90,18 @@ template <typename Visit> void VisitDefenderPlacesNear(int32_t x, int32_t y, int
             visit(i);
         return;
     }
-    const int32_t n = static_cast<int32_t>(gLocationByXCount);
-    for (int32_t k = FindLocationByX(x - static_cast<int32_t>(reach) + 1); k < n; ++k) {
+    const int32_t from = FindLocationByX(x - static_cast<int32_t>(reach) + 1);
+    const int32_t to = FindLocationByX(x + static_cast<int32_t>(reach));
+    // A window holding most places is walked slower than the defender's list.
+    if (2 * static_cast<size_t>(to - from) > slots.size()) {
+        for (const int32_t i : slots)
+            visit(i);
+        return;
+    }
+    for (int32_t k = from; k < to; ++k) {
         const uint32_t i = gLocationByX[k];
         if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
         const Location& l = gLocation[i];
-        if (l.x >= x + reach) break;
         if (l.side == 1 && l.type >= 0 && l.type < kLocationTypeCount) visit(static_cast<int32_t>(i));
     }
 }
