@@ -138,13 +138,6 @@ int32_t NearestPlace(const std::vector<uint16_t>& slots, int32_t x, int32_t y, i
     return NearestAmong(each, x, y, lowest, limit, passes);
 }
 
-// NearestAmong over the defender's places.
-template <typename Test>
-int32_t NearestDefenderPlace(int32_t x, int32_t y, int32_t lowest, int32_t limit, Test passes) {
-    const auto each = [&](auto visit) { VisitDefenderPlacesNear(x, y, limit, visit); };
-    return NearestAmong(each, x, y, lowest, limit, passes);
-}
-
 // The attacker's command now planning, or null.
 const Location* CurrentCommand() {
     if (gCurrentHQ == 0 || !IsLocationIndex(gCurrentHQ)) return nullptr;
@@ -233,7 +226,7 @@ int32_t FindNearbyTarget(int32_t x, int32_t y) {
     TraceScope trace("in FindNearbyTarget");
     const bool game43 = gYear >= 43;
     const Location* hq = CurrentCommand();
-    return NearestDefenderPlace(x, y, 1, 75, [game43, hq](const Location& l) {
+    return NearestPlace(DefenderPlaceSlots(), x, y, 1, 75, [game43, hq](const Location& l) {
         if (!IsTypeCode(l.type) || !IsDefenderPlace(l)) return false;
         const int32_t cls = kNearbyClass[l.type];
         if (cls <= 0) return false;

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int16_t kPlant = 17;
 
-// The searches for a place near a point look along the place index by x
-// when it lists every place; without it they look at every defender place.
-// Both must find the same place.
+// The search for an alternative target looks along the place index by x
+// when it lists every place; without it, at every defender place. Both must
+// find the same place.
 class PlaceWindowsTest : public AiTest {
   protected:
     void SetUp() override {
@@ -55,7 +55,7 @@ class PlaceWindowsTest : public AiTest {
     }
 };
 
-TEST_F(PlaceWindowsTest, AlternateAndNearbyTargetsAreThoseOfAWholeScan) {
+TEST_F(PlaceWindowsTest, AlternateTargetsAreThoseOfAWholeScan) {
     const struct {
         const char* name;
         std::function<int32_t(int32_t, int32_t)> search;
@@ -65,7 +65,6 @@ TEST_F(PlaceWindowsTest, AlternateAndNearbyTargetsAreThoseOfAWholeScan) {
          [](int32_t x, int32_t y) { return FindAlternateTarget(x, y, 100 + kPlant); }},
         {"alternate of the class, wide",
          [](int32_t x, int32_t y) { return FindAlternateTarget(x, y, 300 + LOC_OIL_REFINERY); }},
-        {"nearby target", [](int32_t x, int32_t y) { return FindNearbyTarget(x, y); }},
     };
     for (const auto& s : kSearches)
         ExpectAsAWholeScan(s.search, s.name);
