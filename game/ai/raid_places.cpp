@@ -76,8 +76,8 @@ bool BeyondAlongAnAxis(const Location& l, int32_t x, int32_t y, int64_t reach) {
 // The defender's places along x within reach of x, from the place index,
 // which lists every place by x; or every defender place when the index may
 // not hold them all, the offsets could wrap the squares or the window holds
-// most places anyway. The visitor's own
-// tests decide, and it settles ties by slot: the order is not by slot.
+// most places anyway. The visitor's own tests decide, and it settles ties
+// by slot: the order is not by slot.
 template <typename Visit> void VisitDefenderPlacesNear(int32_t x, int32_t y, int64_t reach, Visit visit) {
     const std::vector<uint16_t>& slots = DefenderPlaceSlots();
     const uint32_t count =
@@ -106,36 +106,26 @@ template <typename Visit> void VisitDefenderPlacesNear(int32_t x, int32_t y, int
     }
 }
 
-// The nearest of the places forEach visits passing the test whose distance
-// from (x, y) is at least lowest and below limit; ties keep the smaller index.
-// The places visited hold every place the test can pass.
-template <typename ForEach, typename Test>
-int32_t NearestAmong(ForEach forEach, int32_t x, int32_t y, int32_t lowest, int32_t limit, Test passes) {
+// The nearest of the slots (ascending) passing the test whose distance from
+// (x, y) is at least lowest and below limit; ties keep the smaller index.
+// The slots hold every place the test can pass.
+template <typename Test>
+int32_t NearestPlace(const std::vector<uint16_t>& slots, int32_t x, int32_t y, int32_t lowest, int32_t limit,
+                     Test passes) {
     int32_t best = kNoPlace, bestD = 0;
     // Within the map, a place farther than the limit along either axis is
     // past it (while the sum of squares cannot wrap); off it, the distance
     // is the off-map one: no test is needed to leave such a place out.
     const bool boxed = limit <= kOffMapDistance;
-    forEach([&](int32_t i) {
+    for (const int32_t i : slots) {
         const Location& l = gLocation[i];
-        if (boxed && (l.x < 1 || l.y < 1 || x < 1 || y < 1 || BeyondAlongAnAxis(l, x, y, limit))) return;
-        if (!passes(l)) return;
+        if (boxed && (l.x < 1 || l.y < 1 || x < 1 || y < 1 || BeyondAlongAnAxis(l, x, y, limit))) continue;
+        if (!passes(l)) continue;
         const int32_t d = DistanceTo(l, x, y);
-        if (d < lowest || d >= limit) return;
-        if (best == kNoPlace || d < bestD || (d == bestD && i < best)) best = i, bestD = d;
-    });
+        if (d < lowest || d >= limit) continue;
+        if (best == kNoPlace || d < bestD) best = i, bestD = d;
+    }
     return best;
-}
-
-// NearestAmong over slots (ascending).
-template <typename Test>
-int32_t NearestPlace(const std::vector<uint16_t>& slots, int32_t x, int32_t y, int32_t lowest, int32_t limit,
-                     Test passes) {
-    const auto each = [&](auto visit) {
-        for (const int32_t i : slots)
-            visit(i);
-    };
-    return NearestAmong(each, x, y, lowest, limit, passes);
 }
 
 // The attacker's command now planning, or null.
