@@ -235,6 +235,28 @@ int64_t Weight40(int32_t index, int16_t cls, int16_t region, int16_t kind, int32
     return w;
 }
 
+// The defender's places below end, in slot order.
+template <typename Visit> void VisitDefenderPlaces(int32_t end, Visit visit) {
+    for (const int32_t i : DefenderPlaceSlots()) {
+        if (i >= end) break;
+        visit(i);
+    }
+}
+
+// The defender's places of type a and of type b (another type, or -1 for
+// none) below end, in slot order: for a search no place of another type passes.
+template <typename Visit> void VisitDefenderPlacesOfTypes(int32_t a, int32_t b, int32_t end, Visit visit) {
+    static const std::vector<uint16_t> none;
+    const std::vector<uint16_t>& first = SlotsOfType(a);
+    const std::vector<uint16_t>& second = b >= 0 && b != a ? SlotsOfType(b) : none;
+    for (size_t j = 0, k = 0; j < first.size() || k < second.size();) {
+        const int32_t i =
+            k == second.size() || (j < first.size() && first[j] < second[k]) ? first[j++] : second[k++];
+        if (i >= end) break;
+        if (gLocation[i].side == 1) visit(i);
+    }
+}
+
 bool TypeAllowed40(const Location& l, int16_t cls, int16_t kind, int32_t hq) {
     const int32_t c = ClassOf(kClass40, l.type);
     if (cls == 8 && l.type == LOC_AREA) return true;
@@ -302,18 +324,25 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     AirfieldRange range;
     // Open places: the defender's that no raid of the day has taken yet.
     const int32_t end = LocationsInUse();
-    for (const int32_t i : DefenderPlaceSlots()) {
-        if (i >= end) break;
+    const auto consider = [&](int32_t i) {
         const Location& l = gLocation[i];
-        if (l.targeted) continue;
+        if (l.targeted) return;
         const int32_t reported = cls == 6 ? l.reportedRailDamage : l.reportedDamage;
-        if (reported >= limit && (hq || !DamageOverstated(l))) continue;
-        if (!TypeAllowed40(l, cls, kind, hq)) continue;
-        if (!InAiRegion(region, false, l.x, l.y)) continue;
+        if (reported >= limit && (hq || !DamageOverstated(l))) return;
+        if (!TypeAllowed40(l, cls, kind, hq)) return;
+        if (!InAiRegion(region, false, l.x, l.y)) return;
         int64_t w = Weight40(i, cls, region, kind, hq);
-        if (w <= 0) continue;
-        if (hq && !range.Within(hq, l)) continue;
+        if (w <= 0) return;
+        if (hq && !range.Within(hq, l)) return;
         candidates.push_back({i, w});
+    };
+    if (hq && !gPlanSweepMissions) {
+        // A command takes its primary type only, and areas for railyards or city raids.
+        const int32_t primary = gHQDoctrine[hq].primaryTargetType;
+        const bool areas = (primary == LOC_RAILYARD || cls == 8) && primary != LOC_AREA;
+        VisitDefenderPlacesOfTypes(primary, areas ? LOC_AREA : -1, end, consider);
+    } else {
+        VisitDefenderPlaces(end, consider);
     }
     if (candidates.empty() && hq && !gPlanReconMissions) gAutoPlan = 0;
     return DrawWeightedTarget(candidates);
@@ -546,23 +575,10 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
         candidates.push_back({i, w});
     };
     const int32_t bound = BoundTargetType43(q);
-    if (bound < 0) {
-        for (const int32_t i : DefenderPlaceSlots()) {
-            if (i >= end) break;
-            consider(i);
-        }
-    } else {
-        // Only the defender's places the type test can pass, in slot order; no
-        // other place would reach a draw.
-        static const std::vector<uint16_t> none;
-        const std::vector<uint16_t>& a = SlotsOfType(bound);
-        const std::vector<uint16_t>& b = bound == LOC_RAILYARD ? SlotsOfType(LOC_AREA) : none;
-        for (size_t j = 0, k = 0; j < a.size() || k < b.size();) {
-            const int32_t i = k == b.size() || (j < a.size() && a[j] < b[k]) ? a[j++] : b[k++];
-            if (i >= end) break;
-            if (gLocation[i].side == 1) consider(i);
-        }
-    }
+    if (bound < 0)
+        VisitDefenderPlaces(end, consider);
+    else
+        VisitDefenderPlacesOfTypes(bound, bound == LOC_RAILYARD ? LOC_AREA : -1, end, consider);
     if (candidates.empty() && q.hq && !q.recon) gAutoPlan = 0;
     if (Random(99) < outright) return BestWeightedTarget(candidates);
     return DrawWeightedTarget(candidates);

@@ -111,6 +111,22 @@ TEST_F(ScoringTest, ACommandFindsOnlyItsOwnTypeWithinRangeOfAnAirfield) {
     EXPECT_EQ(gAutoPlan, 1) << "except in the reconnaissance pass";
 }
 
+TEST_F(ScoringTest, ARailyardCommandOf1940DrawsAmongTheDefendersRailyardsAndAreas) {
+    Command(2511, 300, 300, LOC_RAILYARD, 250);
+    Site(2600, LOC_PRIMARY_AIRFIELD, 0, 300, 400, 2511);
+    Target(30, LOC_AREA, 300, 600, 4);
+    Target(31, LOC_RAILYARD, 305, 600);
+    Target(32, LOC_PORT, 310, 600);
+    Target(33, LOC_RAILYARD, 315, 600).side = 0;
+    Target(34, LOC_AREA, 320, 600, 6);
+    Target(35, LOC_RAILYARD, 325, 600);
+    const auto n = Tally(400, [] { return ScoreTargets40(4, 1, 4); });
+    for (const int32_t t : {30, 31, 34, 35})
+        EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
+    for (const auto& [t, count] : n)
+        EXPECT_TRUE(t == 30 || t == 31 || t == 34 || t == 35) << t << " drawn " << count << " times";
+}
+
 TEST_F(ScoringTest, TheRangeTestFollowsMovedAndClosedAirfieldsAndMovedPlaces) {
     Target(30, LOC_PORT, 300, 600);
     Command(2511, 300, 300, LOC_PORT, 250);
