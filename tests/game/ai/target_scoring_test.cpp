@@ -111,20 +111,43 @@ TEST_F(ScoringTest, ACommandFindsOnlyItsOwnTypeWithinRangeOfAnAirfield) {
     EXPECT_EQ(gAutoPlan, 1) << "except in the reconnaissance pass";
 }
 
-TEST_F(ScoringTest, ARailyardCommandOf1940DrawsAmongTheDefendersRailyardsAndAreas) {
-    Command(2511, 300, 300, LOC_RAILYARD, 250);
-    Site(2600, LOC_PRIMARY_AIRFIELD, 0, 300, 400, 2511);
-    Target(30, LOC_AREA, 300, 600, 4);
-    Target(31, LOC_RAILYARD, 305, 600);
-    Target(32, LOC_PORT, 310, 600);
-    Target(33, LOC_RAILYARD, 315, 600).side = 0;
-    Target(34, LOC_AREA, 320, 600, 6);
-    Target(35, LOC_RAILYARD, 325, 600);
-    const auto n = Tally(400, [] { return ScoreTargets40(4, 1, 4); });
-    for (const int32_t t : {30, 31, 34, 35})
-        EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
-    for (const auto& [t, count] : n)
-        EXPECT_TRUE(t == 30 || t == 31 || t == 34 || t == 35) << t << " drawn " << count << " times";
+TEST_F(ScoringTest, ARailyardCommandDrawsAmongTheDefendersRailyardsAndRailAreasOnly) {
+    const struct {
+        const char* game;
+        int16_t year;
+        int32_t hq;
+        int16_t x, y; // the command's airfield; the places lie 200 beyond it
+        int32_t (*score)();
+    } kCases[] = {
+        {"1940", 40, 2511, 300, 400, [] { return ScoreTargets40(4, 1, 4); }},
+        {"1944", 44, 2540, 600, 100, [] { return ScoreTargets43(5, 1, 4); }},
+    };
+    // The draws are the test's own: later tests find the generator as they would without it.
+    RandomGenerator before;
+    CloneGameRandom(before);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.game);
+        SetUp();
+        gYear = c.year;
+        gScenarioId = c.year >= 43 ? 1 : 0;
+        Command(c.hq, c.x, c.y, LOC_RAILYARD, 500);
+        Site(2600, LOC_PRIMARY_AIRFIELD, 0, c.x, c.y, static_cast<int16_t>(c.hq));
+        const auto at = [&](int16_t dx) { return static_cast<int16_t>(c.x + dx); };
+        const int16_t y = static_cast<int16_t>(c.y + 200);
+        Target(30, LOC_AREA, at(0), y, 4);  // a rail area: an area of capacity 2 or more
+        Target(31, LOC_RAILYARD, at(5), y); // slots of both kinds interleave
+        Target(32, LOC_AREA, at(8), y, 1);  // no rail
+        Target(33, LOC_PORT, at(10), y);
+        Target(34, LOC_RAILYARD, at(15), y).side = 0;
+        Target(35, LOC_AREA, at(20), y, 6);
+        Target(36, LOC_RAILYARD, at(25), y);
+        const auto n = Tally(400, c.score);
+        for (const int32_t t : {30, 31, 35, 36})
+            EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
+        for (const auto& [t, count] : n)
+            EXPECT_TRUE(t == 30 || t == 31 || t == 35 || t == 36) << t << " drawn " << count << " times";
+    }
+    gRandom.CopyStateFrom(before);
 }
 
 TEST_F(ScoringTest, TheRangeTestFollowsMovedAndClosedAirfieldsAndMovedPlaces) {
@@ -198,25 +221,6 @@ TEST_F(ScoringTest, LateRulesRejectUnknownRegionsAndObeyCloudAndMandatoryType) {
     gLocation[2540].mandatoryTargetType = -1;
     gLocation[50].delay = 3;
     EXPECT_EQ(ScoreTargets43(5, 1, 4), -1) << "a place not yet active is no target";
-}
-
-TEST_F(ScoringTest, ARailyardCommandDrawsAmongTheDefendersRailyardsAndRailAreasOnly) {
-    gYear = 44;
-    gScenarioId = 1;
-    Command(2540, 600, 100, LOC_RAILYARD, 500);
-    Site(2600, LOC_PRIMARY_AIRFIELD, 0, 600, 150, 2540);
-    Target(50, LOC_AREA, 600, 300, 4);  // a rail area: an area of capacity 2 or more
-    Target(51, LOC_RAILYARD, 610, 300); // slots of both kinds interleave
-    Target(52, LOC_AREA, 605, 300, 1);  // no rail
-    Target(53, LOC_RAILYARD, 615, 300).side = 0;
-    Target(54, LOC_OIL_STORAGE, 620, 300);
-    Target(55, LOC_AREA, 625, 300, 6);
-    Target(56, LOC_RAILYARD, 630, 300);
-    const auto n = Tally(400, [] { return ScoreTargets43(5, 1, 4); });
-    for (const int32_t t : {50, 51, 55, 56})
-        EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
-    for (const auto& [t, count] : n)
-        EXPECT_TRUE(t == 50 || t == 51 || t == 55 || t == 56) << t << " drawn " << count << " times";
 }
 
 TEST_F(ScoringTest, LateRulesTakeTheBestOutrightAtTheEndOfTheCampaign) {
