@@ -235,26 +235,23 @@ int64_t Weight40(int32_t index, int16_t cls, int16_t region, int16_t kind, int32
     return w;
 }
 
-// The defender's places below end, in slot order.
-template <typename Visit> void VisitDefenderPlaces(int32_t end, Visit visit) {
-    for (const int32_t i : DefenderPlaceSlots()) {
-        if (i >= end) break;
-        visit(i);
-    }
-}
-
-// The defender's places of type a and of type b (another type, or -1 for
-// none) below end, in slot order: for a search no place of another type passes.
-template <typename Visit> void VisitDefenderPlacesOfTypes(int32_t a, int32_t b, int32_t end, Visit visit) {
+// The places a search of the defender's places of type a and of type b
+// (another type, or -1 for none) walks, in slot order: when no place of
+// another type can pass it. Lists of both sides not much shorter than the
+// defender's own are walked slower than it, which is given then.
+const std::vector<uint16_t>& DefenderPlacesOfTypes(int32_t a, int32_t b, std::vector<uint16_t>& scratch) {
     static const std::vector<uint16_t> none;
     const std::vector<uint16_t>& first = SlotsOfType(a);
     const std::vector<uint16_t>& second = b >= 0 && b != a ? SlotsOfType(b) : none;
+    const std::vector<uint16_t>& defender = DefenderPlaceSlots();
+    if (2 * (first.size() + second.size()) > defender.size()) return defender;
+    scratch.clear();
     for (size_t j = 0, k = 0; j < first.size() || k < second.size();) {
-        const int32_t i =
+        const uint16_t i =
             k == second.size() || (j < first.size() && first[j] < second[k]) ? first[j++] : second[k++];
-        if (i >= end) break;
-        if (gLocation[i].side == 1) visit(i);
+        if (gLocation[i].side == 1) scratch.push_back(i);
     }
+    return scratch;
 }
 
 bool TypeAllowed40(const Location& l, int16_t cls, int16_t kind, int32_t hq) {
@@ -322,27 +319,27 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    // Open places: the defender's that no raid of the day has taken yet.
+    // Open places: the defender's that no raid of the day has taken yet. A
+    // command takes its primary type only, and areas for railyards or city raids.
     const int32_t end = LocationsInUse();
-    const auto consider = [&](int32_t i) {
+    static std::vector<uint16_t> scratch;
+    const int32_t primary = hq ? gHQDoctrine[hq].primaryTargetType : -1;
+    const bool areas = (primary == LOC_RAILYARD || cls == 8) && primary != LOC_AREA;
+    const std::vector<uint16_t>& places = hq && !gPlanSweepMissions
+                                              ? DefenderPlacesOfTypes(primary, areas ? LOC_AREA : -1, scratch)
+                                              : DefenderPlaceSlots();
+    for (const int32_t i : places) {
+        if (i >= end) break;
         const Location& l = gLocation[i];
-        if (l.targeted) return;
+        if (l.targeted) continue;
         const int32_t reported = cls == 6 ? l.reportedRailDamage : l.reportedDamage;
-        if (reported >= limit && (hq || !DamageOverstated(l))) return;
-        if (!TypeAllowed40(l, cls, kind, hq)) return;
-        if (!InAiRegion(region, false, l.x, l.y)) return;
+        if (reported >= limit && (hq || !DamageOverstated(l))) continue;
+        if (!TypeAllowed40(l, cls, kind, hq)) continue;
+        if (!InAiRegion(region, false, l.x, l.y)) continue;
         int64_t w = Weight40(i, cls, region, kind, hq);
-        if (w <= 0) return;
-        if (hq && !range.Within(hq, l)) return;
+        if (w <= 0) continue;
+        if (hq && !range.Within(hq, l)) continue;
         candidates.push_back({i, w});
-    };
-    if (hq && !gPlanSweepMissions) {
-        // A command takes its primary type only, and areas for railyards or city raids.
-        const int32_t primary = gHQDoctrine[hq].primaryTargetType;
-        const bool areas = (primary == LOC_RAILYARD || cls == 8) && primary != LOC_AREA;
-        VisitDefenderPlacesOfTypes(primary, areas ? LOC_AREA : -1, end, consider);
-    } else {
-        VisitDefenderPlaces(end, consider);
     }
     if (candidates.empty() && hq && !gPlanReconMissions) gAutoPlan = 0;
     return DrawWeightedTarget(candidates);
@@ -565,20 +562,21 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
     candidates.reserve(256);
     AirfieldRange range;
     const int32_t end = LocationsInUse();
-    const auto consider = [&](int32_t i) {
-        const Location& l = gLocation[i];
-        if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) return;
-        if (!PassesFilters43(l, i, q)) return;
-        const int64_t w = Weight43(l, i, q);
-        if (w <= 0) return;
-        if (q.hq && !range.Within(q.hq, l)) return;
-        candidates.push_back({i, w});
-    };
+    static std::vector<uint16_t> scratch;
     const int32_t bound = BoundTargetType43(q);
-    if (bound < 0)
-        VisitDefenderPlaces(end, consider);
-    else
-        VisitDefenderPlacesOfTypes(bound, bound == LOC_RAILYARD ? LOC_AREA : -1, end, consider);
+    const std::vector<uint16_t>& places =
+        bound < 0 ? DefenderPlaceSlots()
+                  : DefenderPlacesOfTypes(bound, bound == LOC_RAILYARD ? LOC_AREA : -1, scratch);
+    for (const int32_t i : places) {
+        if (i >= end) break;
+        const Location& l = gLocation[i];
+        if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;
+        if (!PassesFilters43(l, i, q)) continue;
+        const int64_t w = Weight43(l, i, q);
+        if (w <= 0) continue;
+        if (q.hq && !range.Within(q.hq, l)) continue;
+        candidates.push_back({i, w});
+    }
     if (candidates.empty() && q.hq && !q.recon) gAutoPlan = 0;
     if (Random(99) < outright) return BestWeightedTarget(candidates);
     return DrawWeightedTarget(candidates);

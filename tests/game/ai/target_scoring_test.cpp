@@ -128,6 +128,8 @@ TEST_F(ScoringTest, ARailyardCommandDrawsAmongTheDefendersRailyardsAndRailAreasO
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.game);
         SetUp();
+        for (Location& l : gLocation)
+            l.type = -1; // empty slots, as the data sets leave them
         gYear = c.year;
         gScenarioId = c.year >= 43 ? 1 : 0;
         Command(c.hq, c.x, c.y, LOC_RAILYARD, 500);
@@ -141,6 +143,8 @@ TEST_F(ScoringTest, ARailyardCommandDrawsAmongTheDefendersRailyardsAndRailAreasO
         Target(34, LOC_RAILYARD, at(15), y).side = 0;
         Target(35, LOC_AREA, at(20), y, 6);
         Target(36, LOC_RAILYARD, at(25), y);
+        for (int16_t k = 0; k < 20; ++k) // the defender has many more places of other types
+            Target(100 + k, LOC_OIL_STORAGE, at(static_cast<int16_t>(30 + 5 * k)), y);
         const auto n = Tally(400, c.score);
         for (const int32_t t : {30, 31, 35, 36})
             EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
