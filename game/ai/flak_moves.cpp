@@ -402,8 +402,9 @@ void ChooseFlakPriorityType() {
 void MoveFlakUnitTo(int16_t location) {
     if (!IsLocationIndex(location)) return;
     const bool searchA = gLocation[location].type != LOC_PRIMARY_AIRFIELD && RandomFrom1(6) >= 2;
+    // The place index is mended once, when the pass ends: nothing in the
+    // pass looks places up by x.
     if (!searchA || !MoveUnitFromHome(location)) MoveFreeUnit(location);
-    RebuildLocationIndex();
 }
 
 void AIFlakMove43(int32_t budget) {

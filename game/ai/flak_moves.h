@@ -10,5 +10,5 @@ void AIFlakMove(int32_t budget);
 void AIFlakMove43(int32_t budget);
 // Sets gFlakPriorityType from the level-bomber raids of the day.
 void ChooseFlakPriorityType();
-// Moves one heavy AA unit to the location.
+// Moves one heavy AA unit to the location; the caller mends the place index.
 void MoveFlakUnitTo(int16_t location);

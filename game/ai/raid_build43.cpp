@@ -249,11 +249,13 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
         const Location& b = gLocation[grp.base];
         const PlaneType& pt = gPlaneType[t];
         if (!InMapBounds(b.x, b.y) || pt.fuel < 1 || grp.morale < minMorale) continue;
+        // A command builds from its own units only: the test draws nothing, so it may come first.
+        const int32_t h = BaseCommand(grp);
+        if (h < 0 || (hq && h != hq)) continue;
         const int32_t e = EffectiveGroupClass(grp);
         const int32_t k = GetGroupRole(g);
-        const int32_t h = BaseCommand(grp);
         const int32_t ready = Ready(grp), assigned = Assigned(grp);
-        if (k < 0 || k > 8 || h < 0) continue;
+        if (k < 0 || k > 8) continue;
         if (ready <= Nominal43(k) / 2 && kind != 1 && kind != 6) continue;
         if (grp.raid[0] >= 1) {
             const bool spare = ready > assigned / 2;
@@ -275,7 +277,6 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
             ((!IsOneOf(tg.type, {0, 5, 24, 26}) && !IsOneOf(h, {2501, 2502, 2503})) || !IsLocationIndex(h) ||
              gHQDoctrine[h].computerControl == 0 || (h == 2501 && tg.type == LOC_V_SITE && Cloud(1) < 55)))
             continue;
-        if (hq && h != hq) continue;
         if (grp.kind == kPathfinderKind && !(gDayOfMonth % 3 == g % 3 && RandomFrom1(10) >= 2 &&
                                              Cloud(zT) >= 10 && kind == 2 && !pathfinder))
             continue;

@@ -73,6 +73,39 @@ bool BeyondAlongAnAxis(const Location& l, int32_t x, int32_t y, int64_t reach) {
     return dx <= kNoWrap && dy <= kNoWrap && (dx >= reach || dy >= reach);
 }
 
+// The defender's places along x within reach of x, from the place index,
+// which lists every place by x; or every defender place when the index may
+// not hold them all, the offsets could wrap the squares or the window holds
+// most places anyway. The visitor's own tests decide, and it settles ties
+// by slot: the order is not by slot.
+template <typename Visit> void VisitDefenderPlacesNear(int32_t x, int32_t y, int64_t reach, Visit visit) {
+    const std::vector<uint16_t>& slots = DefenderPlaceSlots();
+    const uint32_t count =
+        gLocationCount <= static_cast<uint32_t>(kLocationSlots) ? gLocationCount : kLocationSlots;
+    // Offsets from a point this close to the map stay within the squares that cannot wrap.
+    constexpr int32_t kNear = 13000;
+    const bool indexed = gLocationByXCount == count && (slots.empty() || slots.back() < count);
+    if (!indexed || reach > kNear || x < 1 || y < 1 || x > kNear || y > kNear) {
+        for (const int32_t i : slots)
+            visit(i);
+        return;
+    }
+    const int32_t from = FindLocationByX(x - static_cast<int32_t>(reach) + 1);
+    const int32_t to = FindLocationByX(x + static_cast<int32_t>(reach));
+    // A window holding most places is walked slower than the defender's list.
+    if (2 * static_cast<size_t>(to - from) > slots.size()) {
+        for (const int32_t i : slots)
+            visit(i);
+        return;
+    }
+    for (int32_t k = from; k < to; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+        const Location& l = gLocation[i];
+        if (l.side == 1 && l.type >= 0 && l.type < kLocationTypeCount) visit(static_cast<int32_t>(i));
+    }
+}
+
 // The nearest of the slots (ascending) passing the test whose distance from
 // (x, y) is at least lowest and below limit; ties keep the smaller index.
 // The slots hold every place the test can pass.
@@ -143,24 +176,24 @@ int32_t FindAlternateTarget(int32_t x, int32_t y, int16_t code) {
     if (x < 1 || y < 1) return kNoPlace;
     const int64_t reach = 4 * bound;
     int32_t best = kNoPlace, bestW = 0;
-    for (const int32_t i : DefenderPlaceSlots()) {
+    VisitDefenderPlacesNear(x, y, reach, [&](int32_t i) {
         const Location& l = gLocation[i];
-        if (l.x < 1 || l.y < 1) continue;
-        if (BeyondAlongAnAxis(l, x, y, reach)) continue;
+        if (l.x < 1 || l.y < 1) return;
+        if (BeyondAlongAnAxis(l, x, y, reach)) return;
         const int32_t t = l.type;
-        if (!IsTypeCode(t)) continue;
+        if (!IsTypeCode(t)) return;
         const int32_t cls = AlternateClass(t);
-        if (game43 && IsStrategicForAlternate(t) != IsStrategicForAlternate(rt)) continue;
-        if (sameClass && cls != rtClass) continue;
-        if (hq && l.reportedDamage + l.reportedRailDamage - l.reconAge / 5 > hq->maxTargetDamage) continue;
-        if (l.delay >= 2) continue;
-        if (game43 && t == LOC_RADAR) continue;
-        if (t == LOC_AREA && l.capacity <= 1) continue;
-        if (!game43 && (l.parent == 506 || l.parent == 507)) continue;
-        if (areasOnly && t != LOC_AREA) continue;
-        if (!IsDefenderPlace(l) || cls <= 0 || IsFrontLineMarker(l) || l.targeted) continue;
-        if (cls <= 2 && gLastDay <= 9) continue;
-        if (l.reportedDamage + l.reportedRailDamage >= 50) continue;
+        if (game43 && IsStrategicForAlternate(t) != IsStrategicForAlternate(rt)) return;
+        if (sameClass && cls != rtClass) return;
+        if (hq && l.reportedDamage + l.reportedRailDamage - l.reconAge / 5 > hq->maxTargetDamage) return;
+        if (l.delay >= 2) return;
+        if (game43 && t == LOC_RADAR) return;
+        if (t == LOC_AREA && l.capacity <= 1) return;
+        if (!game43 && (l.parent == 506 || l.parent == 507)) return;
+        if (areasOnly && t != LOC_AREA) return;
+        if (!IsDefenderPlace(l) || cls <= 0 || IsFrontLineMarker(l) || l.targeted) return;
+        if (cls <= 2 && gLastDay <= 9) return;
+        if (l.reportedDamage + l.reportedRailDamage >= 50) return;
 
         const int32_t d = DistanceTo(l, x, y);
         int32_t w;
@@ -173,9 +206,9 @@ int32_t FindAlternateTarget(int32_t x, int32_t y, int16_t code) {
         else
             w = d;
         if (l.capacity < 3 && gLastDay < 9) w *= 2;
-        if (w >= bound || d <= minimum) continue;
-        if (best == kNoPlace || w < bestW) best = i, bestW = w;
-    }
+        if (w >= bound || d <= minimum) return;
+        if (best == kNoPlace || w < bestW || (w == bestW && i < best)) best = i, bestW = w;
+    });
     return best;
 }
 
@@ -211,9 +244,9 @@ int32_t FindRadarTarget43(int32_t x, int32_t y) {
         return l.type == LOC_RADAR && GroundStrength(l) < 1 && InBounds(l);
     });
     if (r0 == kNoPlace) return kNoPlace;
-    return NearestPlace(SlotsOfType(LOC_RADAR), gLocation[r0].x + 2, gLocation[r0].y + 2, 1, 300, [](const Location& l) {
-        return l.type == LOC_RADAR && l.damage < 55 && !l.targeted && InBounds(l);
-    });
+    return NearestPlace(
+        SlotsOfType(LOC_RADAR), gLocation[r0].x + 2, gLocation[r0].y + 2, 1, 300,
+        [](const Location& l) { return l.type == LOC_RADAR && l.damage < 55 && !l.targeted && InBounds(l); });
 }
 
 int32_t FindVWeaponSite(int32_t x, int32_t y) {

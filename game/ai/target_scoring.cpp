@@ -105,7 +105,8 @@ class AirfieldRange {
             fields_ = KeptFields();
         } else {
             GatheredFields() = fields_;
-            std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.x < b.x; });
+            std::sort(fields_.begin(), fields_.end(),
+                      [](const Field& a, const Field& b) { return a.x < b.x; });
             // Other fields than the last call's: every kept distance is forgotten.
             if (fields_ != KeptFields()) {
                 KeptFields() = fields_;
@@ -234,6 +235,25 @@ int64_t Weight40(int32_t index, int16_t cls, int16_t region, int16_t kind, int32
     return w;
 }
 
+// The places a search of the defender's places of type a and of type b
+// (another type, or -1 for none) walks, in slot order: when no place of
+// another type can pass it. Lists of both sides not much shorter than the
+// defender's own are walked slower than it, which is given then.
+const std::vector<uint16_t>& DefenderPlacesOfTypes(int32_t a, int32_t b, std::vector<uint16_t>& scratch) {
+    static const std::vector<uint16_t> none;
+    const std::vector<uint16_t>& first = SlotsOfType(a);
+    const std::vector<uint16_t>& second = b >= 0 && b != a ? SlotsOfType(b) : none;
+    const std::vector<uint16_t>& defender = DefenderPlaceSlots();
+    if (2 * (first.size() + second.size()) > defender.size()) return defender;
+    scratch.clear();
+    for (size_t j = 0, k = 0; j < first.size() || k < second.size();) {
+        const uint16_t i =
+            k == second.size() || (j < first.size() && first[j] < second[k]) ? first[j++] : second[k++];
+        if (gLocation[i].side == 1) scratch.push_back(i);
+    }
+    return scratch;
+}
+
 bool TypeAllowed40(const Location& l, int16_t cls, int16_t kind, int32_t hq) {
     const int32_t c = ClassOf(kClass40, l.type);
     if (cls == 8 && l.type == LOC_AREA) return true;
@@ -299,9 +319,16 @@ int32_t ScoreTargets40(int16_t cls, int16_t region, int16_t kind) {
     std::vector<TargetCandidate> candidates;
     candidates.reserve(256);
     AirfieldRange range;
-    // Open places: the defender's that no raid of the day has taken yet.
+    // Open places: the defender's that no raid of the day has taken yet. A
+    // command takes its primary type only, and areas for railyards or city raids.
     const int32_t end = LocationsInUse();
-    for (const int32_t i : DefenderPlaceSlots()) {
+    static std::vector<uint16_t> scratch;
+    const int32_t primary = hq ? gHQDoctrine[hq].primaryTargetType : -1;
+    const bool areas = (primary == LOC_RAILYARD || cls == 8) && primary != LOC_AREA;
+    const std::vector<uint16_t>& places = hq && !gPlanSweepMissions
+                                              ? DefenderPlacesOfTypes(primary, areas ? LOC_AREA : -1, scratch)
+                                              : DefenderPlaceSlots();
+    for (const int32_t i : places) {
         if (i >= end) break;
         const Location& l = gLocation[i];
         if (l.targeted) continue;
@@ -460,6 +487,15 @@ int64_t Weight43(const Location& l, int32_t index, const Request43& q) {
     return w;
 }
 
+// The one place type a command's type test passes, or -1 when places of
+// other types may pass it too (a region, a sweep, no command).
+int32_t BoundTargetType43(const Request43& q) {
+    if (!q.hq || gPlanSweepMissions) return -1;
+    const int32_t t = q.mandatory >= 0 ? q.mandatory : q.primary;
+    const bool region = t == LOC_REGION_AVALANCHE || t == LOC_REGION_BALKANS || t == LOC_REGION_OVERLORD;
+    return t >= 0 && t < kLocationTypeCount && !region ? t : -1;
+}
+
 int32_t DirectChoice43(const Request43& q) {
     const int32_t hx = gLocation[q.hq].x, hy = gLocation[q.hq].y;
     int32_t t = -1;
@@ -526,7 +562,12 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
     candidates.reserve(256);
     AirfieldRange range;
     const int32_t end = LocationsInUse();
-    for (const int32_t i : DefenderPlaceSlots()) {
+    static std::vector<uint16_t> scratch;
+    const int32_t bound = BoundTargetType43(q);
+    const std::vector<uint16_t>& places =
+        bound < 0 ? DefenderPlaceSlots()
+                  : DefenderPlacesOfTypes(bound, bound == LOC_RAILYARD ? LOC_AREA : -1, scratch);
+    for (const int32_t i : places) {
         if (i >= end) break;
         const Location& l = gLocation[i];
         if (l.targeted || l.size == 102 || l.size == 103 || l.delay != 0 || !InMapBounds(l.x, l.y)) continue;

@@ -121,28 +121,53 @@ uint32_t LocationLayoutStamp() {
 }
 
 int32_t FindLocationByX(int32_t x) {
-    int32_t lo = 0, hi = LocationIndexCount();
+    // Unsigned halves of a count below the table size: the same probes as a signed search.
+    uint32_t lo = 0, hi = static_cast<uint32_t>(LocationIndexCount());
     while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const Location* l = IndexedLocation(mid);
-        if (l != nullptr && l->x < x)
-            lo = mid + 1;
-        else
-            hi = mid;
+        const uint32_t mid = (lo + hi) / 2;
+        const uint32_t i = gLocationByX[mid];
+        const bool before = i < static_cast<uint32_t>(kLocationSlots) && gLocation[i].x < x;
+        lo = before ? mid + 1 : lo;
+        hi = before ? hi : mid;
     }
-    return lo;
+    return static_cast<int32_t>(lo);
 }
 
 int16_t FindNearbyLocation(int32_t x, int32_t y) {
     return NearestIndexedDefender(x, y, 50, [](const Location&, int32_t) { return true; });
 }
 
+namespace {
+
+// The radius a point is taken within: the place's own, at least 1.
+int32_t PointRadius(const Location& l) {
+    return LocationRadius(l) > 1 ? LocationRadius(l) : 1;
+}
+
+// The widest such radius of a defender place a point can fall in, kept
+// until the layout (which size is part of) changes.
+int32_t WidestPointRadius() {
+    static uint32_t stamp = 0;
+    static int32_t widest = 1;
+    if (stamp != LocationLayoutStamp()) {
+        stamp = LocationLayoutStamp();
+        widest = 1;
+        for (const Location& l : gLocation)
+            if (l.side == 1 && l.type != LOC_AA_SITE) widest = std::max(widest, PointRadius(l));
+    }
+    return widest;
+}
+
+} // namespace
+
 int16_t FindLocationAtPoint(int32_t x, int32_t y) {
-    const int32_t w = (x > 500 || gMenuMode == 3) ? 800 : 50;
-    return NearestIndexedDefender(x, y, w, [](const Location& l, int32_t d) {
-        const int32_t radius = LocationRadius(l) > 1 ? LocationRadius(l) : 1;
-        return l.type != LOC_AA_SITE && d < radius;
-    });
+    int32_t w = (x > 500 || gMenuMode == 3) ? 800 : 50;
+    // A place holds the point only within its radius, and the distance is never
+    // below the x difference while the sum of squares cannot wrap: a place
+    // further along x than the widest radius is never the answer.
+    if (x <= 0x7FFF && y <= 0x7FFF) w = std::min(w, WidestPointRadius());
+    return NearestIndexedDefender(
+        x, y, w, [](const Location& l, int32_t d) { return l.type != LOC_AA_SITE && d < PointRadius(l); });
 }
 
 int16_t PickLocations(int32_t side, int32_t screenX, int32_t screenY, uint32_t* count) {

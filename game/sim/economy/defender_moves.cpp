@@ -407,15 +407,24 @@ void ReleaseGroupPlanes(int32_t group) {
     if (IsPlaneTypeIndex(type) && gPlaneType[type].prevType > 0 &&
         IsPlaneTypeIndex(gPlaneType[type].prevType))
         poolType = gPlaneType[type].prevType;
-    for (int32_t i = 0; i < kPlaneSlots; ++i) {
+    const auto release = [&](int32_t i) {
         Plane& p = gPlane[i];
-        if (p.group != group) continue;
         if (p.status != PLANE_FREE && IsPlaneTypeIndex(poolType)) ++gPlanePool[poolType];
         if (gPilot != nullptr && IsPilotIndex(p.pilot) && gPilot[p.pilot].plane == i)
             gPilot[p.pilot].plane = -1;
         p.pilot = -1;
         p.group = -1;
         p.status = PLANE_FREE;
+    };
+    if (group >= 1) {
+        // The unit's own slots, copied: each plane released leaves the list.
+        const std::vector<uint32_t> slots = PlaneSlotsOfGroup(group);
+        for (const uint32_t i : slots)
+            release(static_cast<int32_t>(i));
+    } else {
+        // Unit 0 keeps no list of its slots.
+        for (int32_t i = 0; i < kPlaneSlots; ++i)
+            if (gPlane[i].group == group) release(i);
     }
     TallyGroupPlanes(group);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int32_t kRecalcOrder[] = {25, 14, 11, 7,  13, 15, 16, 26, 24, 23, 22, 21, 20,
                                     19, 18, 17, 12, 10, 9,  6,  5,  2,  0,  27, 28, 30};
+
+// Whether a pass of the recalculation values the places of the type.
+bool Recalculated(int32_t t) {
+    return std::find(std::begin(kRecalcOrder), std::end(kRecalcOrder), t) != std::end(kRecalcOrder);
+}
 
 bool CountsTowardIndustry(int32_t t) {
     return t == 7 || (t >= 9 && t <= 28) || t == 30;
@@ -53,7 +59,7 @@ constexpr int32_t kTargetTypes = 31;
 struct TargetCandidates {
     std::vector<int16_t> railAreas; // every defender area: the candidates for rail areas in service
     std::vector<int16_t> of[kTargetTypes];
-    std::vector<int16_t> read; // every place above, once, ascending
+    std::vector<int16_t> read; // every place above that a pass visits, once, ascending
     uint32_t stamp = 0;
     bool late = false;
 
@@ -80,10 +86,14 @@ struct TargetCandidates {
                 of[type].push_back(index);
             }
             // Before 1943 no place is a region's target but by its own type.
-            if (late && l.side == 1 && CountsInRegions(type))
+            const bool regionPlace = late && l.side == 1 && CountsInRegions(type);
+            if (regionPlace)
                 for (int32_t region : {LOC_REGION_AVALANCHE, LOC_REGION_OVERLORD, LOC_REGION_BALKANS})
                     of[region].push_back(index);
-            if (type != LOC_AREA || l.side == 1 || l.size >= 100 || l.capacity > 1) read.push_back(index);
+            // Only the places some pass of the recalculation visits are read.
+            if (type == LOC_AREA ? l.side == 1 || l.size >= 100 || l.capacity > 1
+                                 : regionPlace || Recalculated(type))
+                read.push_back(index);
         }
         return true;
     }

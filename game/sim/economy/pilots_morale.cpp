@@ -113,6 +113,120 @@ void FoldEmptyDetachments() {
     }
 }
 
+namespace {
+
+// The pilot a unit would man a plane with: GetGroupPilot's choice, read from a
+// ranking. Manning asks a unit again and again and the service looks through
+// the unit's whole list each time; here each unit's free pilots are ranked
+// once, best first and the smaller slot first among equals, as the service
+// takes them. A pilot taken stays at the head until it is found taken, so one
+// set free again comes first again; a unit that has one freed some other way
+// is ranked afresh.
+class ManningRanking {
+  public:
+    // Each unit's pilots now, in one list by unit.
+    ManningRanking() : start_(kGroupSlots + 1, 0), units_(kGroupSlots) {
+        const uint32_t n = Count();
+        for (uint32_t i = 0; i < n; ++i)
+            if (IsGroupIndex(gPilot[i].group)) ++start_[static_cast<size_t>(gPilot[i].group) + 1];
+        for (size_t g = 0; g < static_cast<size_t>(kGroupSlots); ++g)
+            start_[g + 1] += start_[g];
+        members_.resize(start_[kGroupSlots]);
+        std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+        for (uint32_t i = 0; i < n; ++i)
+            if (IsGroupIndex(gPilot[i].group))
+                members_[fill[static_cast<size_t>(gPilot[i].group)]++] = static_cast<int32_t>(i);
+    }
+
+    int32_t Take(int32_t group) {
+        Unit& u = units_[static_cast<size_t>(group)];
+        for (;;) {
+            if (!u.ranked) Rank(group, u);
+            while (u.head < u.end && !Free(group, pool_[u.head].pilot))
+                ++u.head;
+            if (u.head == u.end) break;
+            const Entry& e = pool_[u.head];
+            if (Score(gPilot[e.pilot]) == e.score) return TakeRanked(group, e.pilot);
+            u.ranked = false;
+        }
+        // None free: the service builds one, or finds there is none to be had.
+        // One built is the unit's only free pilot, the whole of its ranking.
+        const int32_t p = GetGroupPilot(group);
+        if (IsPilotIndex(p) && gPilot[p].group == group) {
+            u.added.push_back(p);
+            if (Free(group, p)) {
+                if (u.end != pool_.size()) u.begin = u.head = u.end = static_cast<uint32_t>(pool_.size());
+                pool_.push_back({Score(gPilot[p]), p});
+                ++u.end;
+            }
+        }
+        return p;
+    }
+
+    void Forget(int32_t group) {
+        if (IsGroupIndex(group)) units_[static_cast<size_t>(group)].ranked = false;
+    }
+
+  private:
+    struct Entry {
+        int32_t score;
+        int32_t pilot;
+    };
+    // The unit's ranking is pool_[begin, end), taken up to head.
+    struct Unit {
+        uint32_t begin = 0, head = 0, end = 0;
+        bool ranked = false;
+        std::vector<int32_t> added; // built since the lists were made
+    };
+
+    static uint32_t Count() {
+        return gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
+    }
+    static int32_t Score(const Pilot& p) { return PilotSkillOf(p) + (p.rank % 11) * 10; }
+    // The service's test of a pilot it may take; a score of 0 never beats none.
+    static bool Free(int32_t group, int32_t i) {
+        const Pilot& p = gPilot[i];
+        return static_cast<uint32_t>(i) < Count() && p.name[0] != 0 && p.plane < 0 && p.group == group &&
+               p.unavailable == 0 && p.status == PILOT_ACTIVE && Score(p) > 0;
+    }
+    void Rank(int32_t group, Unit& u) {
+        u.begin = u.head = static_cast<uint32_t>(pool_.size());
+        u.ranked = true;
+        const size_t g = static_cast<size_t>(group);
+        for (size_t k = start_[g]; k < start_[g + 1]; ++k)
+            if (Free(group, members_[k])) pool_.push_back({Score(gPilot[members_[k]]), members_[k]});
+        for (const int32_t i : u.added)
+            if (Free(group, i)) pool_.push_back({Score(gPilot[i]), i});
+        const auto first = pool_.begin() + u.begin;
+        std::sort(first, pool_.end(), [](const Entry& a, const Entry& b) {
+            return a.score != b.score ? a.score > b.score : a.pilot < b.pilot;
+        });
+        // A slot built again over a listed one is listed twice.
+        pool_.erase(std::unique(first, pool_.end(),
+                                [](const Entry& a, const Entry& b) { return a.pilot == b.pilot; }),
+                    pool_.end());
+        u.end = static_cast<uint32_t>(pool_.size());
+    }
+    // What the service does to the pilot it finds.
+    static int32_t TakeRanked(int32_t group, int32_t pilot) {
+        SettleGroupNationality(group);
+        Pilot& p = gPilot[pilot];
+        p.nationality = gGroup[group].nationality;
+        p.fatiguePoints = 0;
+        p.experiencePoints = 0;
+        p.woundDays = 0;
+        p.status = PILOT_ACTIVE;
+        return pilot;
+    }
+
+    std::vector<uint32_t> start_;  // each unit's first place in members_
+    std::vector<int32_t> members_; // the pilots of each unit, in slot order
+    std::vector<Entry> pool_;      // every unit's ranking
+    std::vector<Unit> units_;
+};
+
+} // namespace
+
 void AssignPilotsToPlanes() {
     RecountPilots();
     RecountPlanes();
@@ -127,6 +241,7 @@ void AssignPilotsToPlanes() {
     }
     if (gPlaneCount < 2) return;
     const ScopedPilotGroupIndex pilotsByGroup;
+    ManningRanking ranking;
     for (uint32_t i = 1; i < gPlaneCount; ++i) {
         Plane& plane = gPlane[i];
         const int32_t gi = plane.group;
@@ -152,16 +267,18 @@ void AssignPilotsToPlanes() {
                 }
             }
             if (man) {
-                const int32_t p = GetGroupPilot(gi);
+                const int32_t p = ranking.Take(gi);
                 if (IsLinkedPilot(p)) {
                     plane.pilot = p;
                     gPilot[p].plane = static_cast<int32_t>(i);
                     gPilot[p].planeType = plane.planeType;
                     if (plane.status == PLANE_RESERVE) {
-                        if (gDay < 1 || g.side != 1)
+                        if (gDay < 1 || g.side != 1) {
                             plane.status = PLANE_READY;
-                        else
+                        } else {
                             ServiceLandedPlane(static_cast<int32_t>(i));
+                            if (gPilot[p].plane != static_cast<int32_t>(i)) ranking.Forget(gi);
+                        }
                         Bump(PlanesByStatusRef(g, PLANE_READY), 1);
                         Bump(PlanesByStatusRef(g, PLANE_RESERVE), -1);
                     }
@@ -177,6 +294,7 @@ void AssignPilotsToPlanes() {
         if (!handled && IsLinkedPilot(plane.pilot) && gi >= 1 &&
             gPilot[plane.pilot].plane != static_cast<int32_t>(i)) {
             gPilot[plane.pilot].plane = -1;
+            ranking.Forget(gPilot[plane.pilot].group);
             plane.pilot = -1;
             if (plane.status >= PLANE_FUELLING) plane.status = PLANE_RESERVE;
         }

@@ -99,6 +99,34 @@ TEST_F(FlakTest, AnAAUnitMovedBeforeTheFirstDayArrivesAtOnce) {
     EXPECT_EQ(field.aaSiteCount, 1);
 }
 
+// The units a pass moves leave the place index out of order until the pass
+// ends; by then it lists the places as a fresh rebuild does.
+TEST_F(FlakTest, APassThatMovesUnitsLeavesThePlaceIndexAsAFreshRebuild) {
+    gYear = 43;
+    gDay = 3;
+    Stock(1000);
+    Site(5, LOC_PRIMARY_AIRFIELD, 0, 250, 100, -1); // the attacker's field, near both
+    Type(1, CLASS_FIGHTER);
+    for (const int16_t f : {20, 21}) {
+        Site(f, LOC_PRIMARY_AIRFIELD, 1, static_cast<int16_t>(10 * f), 200, -1);
+        for (int32_t k = 0; k < 3; ++k)
+            Squadron(100 + 3 * f + k, 1, 1, f); // busy fields near the attacker call for a unit
+    }
+    for (const int16_t u : {50, 51}) {
+        Location& unit = Site(u, LOC_AA_SITE, 1, static_cast<int16_t>(900 + u), 800, -1);
+        unit.deviceSlot[0] = 61; // light guns: free to go to an airfield
+        unit.deviceCount[0] = 4;
+    }
+    RebuildLocationIndex();
+    AIFlakMove43(500);
+    ASSERT_EQ(gLocation[50].aaSiteHost, 20);
+    ASSERT_EQ(gLocation[51].aaSiteHost, 21);
+    const std::vector<uint32_t> after(gLocationByX, gLocationByX + gLocationByXCount);
+    gLocationByXCount = 0; // forces a rebuild from scratch
+    RebuildLocationIndex();
+    EXPECT_EQ(after, std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount));
+}
+
 TEST_F(FlakTest, AHeavyUnitLeavesAHomeThatCanSpareIt) {
     gDay = 5;
     Location& target = Site(20, 17, 1, 300, 400, -1);

@@ -111,6 +111,49 @@ TEST_F(ScoringTest, ACommandFindsOnlyItsOwnTypeWithinRangeOfAnAirfield) {
     EXPECT_EQ(gAutoPlan, 1) << "except in the reconnaissance pass";
 }
 
+TEST_F(ScoringTest, ARailyardCommandDrawsAmongTheDefendersRailyardsAndRailAreasOnly) {
+    const struct {
+        const char* game;
+        int16_t year;
+        int32_t hq;
+        int16_t x, y; // the command's airfield; the places lie 200 beyond it
+        int32_t (*score)();
+    } kCases[] = {
+        {"1940", 40, 2511, 300, 400, [] { return ScoreTargets40(4, 1, 4); }},
+        {"1944", 44, 2540, 600, 100, [] { return ScoreTargets43(5, 1, 4); }},
+    };
+    // The draws are the test's own: later tests find the generator as they would without it.
+    RandomGenerator before;
+    CloneGameRandom(before);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.game);
+        SetUp();
+        for (Location& l : gLocation)
+            l.type = -1; // empty slots, as the data sets leave them
+        gYear = c.year;
+        gScenarioId = c.year >= 43 ? 1 : 0;
+        Command(c.hq, c.x, c.y, LOC_RAILYARD, 500);
+        Site(2600, LOC_PRIMARY_AIRFIELD, 0, c.x, c.y, static_cast<int16_t>(c.hq));
+        const auto at = [&](int16_t dx) { return static_cast<int16_t>(c.x + dx); };
+        const int16_t y = static_cast<int16_t>(c.y + 200);
+        Target(30, LOC_AREA, at(0), y, 4);  // a rail area: an area of capacity 2 or more
+        Target(31, LOC_RAILYARD, at(5), y); // slots of both kinds interleave
+        Target(32, LOC_AREA, at(8), y, 1);  // no rail
+        Target(33, LOC_PORT, at(10), y);
+        Target(34, LOC_RAILYARD, at(15), y).side = 0;
+        Target(35, LOC_AREA, at(20), y, 6);
+        Target(36, LOC_RAILYARD, at(25), y);
+        for (int16_t k = 0; k < 20; ++k) // the defender has many more places of other types
+            Target(100 + k, LOC_OIL_STORAGE, at(static_cast<int16_t>(30 + 5 * k)), y);
+        const auto n = Tally(400, c.score);
+        for (const int32_t t : {30, 31, 35, 36})
+            EXPECT_GT(n.count(t) ? n.at(t) : 0, 0) << t;
+        for (const auto& [t, count] : n)
+            EXPECT_TRUE(t == 30 || t == 31 || t == 35 || t == 36) << t << " drawn " << count << " times";
+    }
+    gRandom.CopyStateFrom(before);
+}
+
 TEST_F(ScoringTest, TheRangeTestFollowsMovedAndClosedAirfieldsAndMovedPlaces) {
     Target(30, LOC_PORT, 300, 600);
     Command(2511, 300, 300, LOC_PORT, 250);
