@@ -227,6 +227,10 @@ bool MayAct(uint32_t walk, uint32_t status) {
     return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) != 0 || TimedGroundStatus(status);
 }
 
+bool TimedUnlinked(uint32_t walk) {
+    return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) == kPlaneTimerRuns;
+}
+
 bool Waits(uint32_t status) {
     return status == PLANE_READY || status == PLANE_ASSIGNED || status == PLANE_FLYING;
 }
@@ -249,6 +253,7 @@ void KeepWalk(uint32_t slot) {
     PutInSet(gPlaneKeys.mayAct, slot, MayAct(w, status));
     PutInSet(gPlaneKeys.waiting, slot, Waits(status));
     PutInSet(gPlaneKeys.flying, slot, status == PLANE_FLYING);
+    PutInSet(gPlaneKeys.timedUnlinked, slot, TimedUnlinked(w));
 }
 
 } // namespace
@@ -261,6 +266,7 @@ void BuildPlaneKeys() {
     std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
     std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
     std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
+    std::memset(gPlaneKeys.timedUnlinked, 0, sizeof gPlaneKeys.timedUnlinked);
     for (std::vector<uint32_t>& slots : gSlotsOfGroup)
         slots.clear();
     ForgetUnitTallies();
@@ -386,6 +392,8 @@ int32_t FindPlaneKeyMismatch(const char** field) {
             *field = "set of waiting planes follows the copy";
         if (*field == nullptr && InSet(gPlaneKeys.flying, i) != (p.status == PLANE_FLYING))
             *field = "set of flying planes follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.timedUnlinked, i) != TimedUnlinked(WalkWord(i)))
+            *field = "set of timed planes outside any flight follows the copy";
         if (*field != nullptr) return static_cast<int32_t>(i);
         if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
             ++counted[p.group];
