@@ -434,16 +434,29 @@ void TakeOffAndLand(int32_t minutes) {
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t inBlock = LowBits(std::min(planes - block, kPlanePollStride));
         uint32_t countsDownFrom = CountsDownFrom(minutes);
-        // Most planes that may act wait out a ground timer outside any flight: the tick runs it down.
+        // Most planes that may act wait out a ground timer outside any flight: the tick only runs it down.
         uint64_t timedUnlinked = TimedOutsideFlights(k, block / 64);
         for (uint64_t left = k.mayAct[block / 64] & inBlock; left != 0;) {
+            // The run of such planes up to the next other one goes in a loop of its own, until one whose
+            // timer ends now or that has no typed unit.
+            const uint64_t others = left & ~timedUnlinked;
+            const uint64_t run = left & ((others & (0 - others)) - 1);
+            uint64_t unrun = run;
+            for (; unrun != 0; unrun &= unrun - 1) {
+                const uint32_t u = block + static_cast<uint32_t>(__builtin_ctzll(unrun));
+                const uint32_t timer = k.timer[u];
+                if (!OnlyRunsDown(timer, k.group[u], countsDownFrom)) break;
+                // The timer still runs after the tick, so the copy's sets stay.
+                RunDownTimer(u, static_cast<uint16_t>(timer - static_cast<uint32_t>(minutes)));
+            }
+            left &= ~(run & ~unrun);
+            if (left == 0) break;
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
             const uint32_t u = block + bit;
             const PlaneWork work = WorkOf(k, u, countsDownFrom, (timedUnlinked >> bit & 1u) != 0);
             if (work == PlaneWork::kNone) continue;
             if (work == PlaneWork::kCountDown) {
-                // The timer still runs after the tick, so the copy's sets stay.
                 RunDownTimer(u, static_cast<uint16_t>(k.timer[u] - static_cast<uint32_t>(minutes)));
                 continue;
             }
