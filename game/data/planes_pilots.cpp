@@ -309,6 +309,7 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     }
     const int32_t before = OnHandGroup(slot);
     const int32_t oldGroup = gPlaneKeys.group[slot];
+    // The walk word and the sets do not read the type or the pilot: only a new unit or status changes them.
     switch (key) {
     case PlaneKey::kType:
         gPlaneKeys.planeType[slot] = static_cast<int16_t>(value);
@@ -329,15 +330,16 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
             std::vector<uint32_t>& v = gSlotsOfGroup[newGroup];
             v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
         }
+        KeepWalk(slot);
         break;
     }
     default:
-        if (gPlaneKeys.status[slot] != static_cast<uint8_t>(value))
-            NoteUnitTallyWrite(slot, oldGroup, oldGroup);
+        if (gPlaneKeys.status[slot] == static_cast<uint8_t>(value)) break;
+        NoteUnitTallyWrite(slot, oldGroup, oldGroup);
         gPlaneKeys.status[slot] = static_cast<uint8_t>(value);
+        KeepWalk(slot);
         break;
     }
-    KeepWalk(slot);
     const int32_t after = OnHandGroup(slot);
     if (before == after) return;
     if (before >= 0) --gOnHand[before];
