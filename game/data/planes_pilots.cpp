@@ -228,7 +228,9 @@ bool MayAct(uint32_t walk, uint32_t status) {
 }
 
 bool TimedUnlinked(uint32_t walk) {
-    return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) == kPlaneTimerRuns;
+    const int32_t unit = static_cast<int16_t>(walk & 0xFFFFu);
+    return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) == kPlaneTimerRuns && unit >= 1 &&
+           unit < kGroupSlots;
 }
 
 bool Waits(uint32_t status) {

@@ -179,8 +179,8 @@ struct PlaneKeys {
     uint64_t mayAct[kPlaneSetWords];
     uint64_t waiting[kPlaneSetWords];
     uint64_t flying[kPlaneSetWords];
-    // The planes with a timer running and no link to a flight slot from 1: no flight can be theirs, but
-    // for the flight of slot 0 where the link is 0.
+    // The planes of a unit (1..1999) with a timer running and no link to a flight slot from 1: no flight
+    // can be theirs, but for the flight of slot 0 where the link is 0.
     uint64_t timedUnlinked[kPlaneSetWords];
 };
 constexpr uint32_t kPlaneTimerRuns = 1u << 24;

@@ -215,21 +215,26 @@ uint32_t CountsDownFrom(int32_t minutes) {
 enum class PlaneWork { kNone, kCountDown, kTick };
 // A plane outside any flight whose timer outlasts the tick only has it run down. A plane of a unit of no
 // type keeps its timer, and one of no unit runs it down another way.
-inline bool OnlyRunsDown(uint32_t timer, int32_t group, uint32_t countsDownFrom) {
-    return timer >= countsDownFrom &&
-           static_cast<uint32_t>(group - 1) < static_cast<uint32_t>(kGroupSlots - 1) &&
-           gGroup[group].planeType > 0;
+// The unit is one of 1..1999.
+inline bool UnitsPlaneRunsDown(uint32_t timer, int32_t group, uint32_t countsDownFrom) {
+    return timer >= countsDownFrom && gGroup[group].planeType > 0;
 }
-// The planes of a word of the sets whose timer runs outside any flight the tick checks for landing. A
-// link of 0 names a flight only while slot 0 holds one.
+inline bool OnlyRunsDown(uint32_t timer, int32_t group, uint32_t countsDownFrom) {
+    return static_cast<uint32_t>(group - 1) < static_cast<uint32_t>(kGroupSlots - 1) &&
+           UnitsPlaneRunsDown(timer, group, countsDownFrom);
+}
+// The planes of a unit in a word of the sets whose timer runs outside any flight the tick checks for
+// landing. A link of 0 names a flight only while slot 0 holds one.
 inline uint64_t TimedOutsideFlights(const PlaneKeys& k, uint32_t word) {
     return gFlight[0].planeType > 0 ? 0 : k.timedUnlinked[word];
 }
-// timedUnlinked: the plane's timer runs and its link names no flight the tick checks for landing.
+// timedUnlinked: the plane of a unit (1..1999) has its timer running and its link names no flight the
+// tick checks for landing.
 inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom, bool timedUnlinked) {
     const uint32_t timer = k.timer[u];
     if (timedUnlinked)
-        return OnlyRunsDown(timer, k.group[u], countsDownFrom) ? PlaneWork::kCountDown : PlaneWork::kTick;
+        return UnitsPlaneRunsDown(timer, k.group[u], countsDownFrom) ? PlaneWork::kCountDown
+                                                                     : PlaneWork::kTick;
     // Most planes wait outside any flight with no timer running: a tick only counts them.
     if (timer == 0)
         return TimedGroundStatus(k.status[u]) || InLiveFlight(k, u) ? PlaneWork::kTick : PlaneWork::kNone;
@@ -445,7 +450,7 @@ void TakeOffAndLand(int32_t minutes) {
             for (; unrun != 0; unrun &= unrun - 1) {
                 const uint32_t u = block + static_cast<uint32_t>(__builtin_ctzll(unrun));
                 const uint32_t timer = k.timer[u];
-                if (!OnlyRunsDown(timer, k.group[u], countsDownFrom)) break;
+                if (!UnitsPlaneRunsDown(timer, k.group[u], countsDownFrom)) break;
                 // The timer still runs after the tick, so the copy's sets stay.
                 RunDownTimer(u, static_cast<uint16_t>(timer - static_cast<uint32_t>(minutes)));
             }

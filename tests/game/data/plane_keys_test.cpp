@@ -132,6 +132,7 @@ TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
         uint16_t timer;
         uint16_t flight;
         bool mayAct, waiting, flying, timedUnlinked;
+        int16_t group = 3;
     };
     const Case cases[] = {
         {PLANE_RESERVE, 0, 0xFFFF, false, false, false, false},
@@ -158,6 +159,7 @@ TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
             p.status = c.status;
             p.timer = c.timer;
             p.flight = c.flight;
+            p.group = c.group;
         }
         const PlaneKeys& k = LivePlaneKeys();
         for (int32_t n = 0; n < static_cast<int32_t>(std::size(cases)); ++n) {
@@ -175,12 +177,17 @@ TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
     gPlane[70].flight = 0xFFFF;
     EXPECT_FALSE(InSet(LivePlaneKeys().flying, 70));
     EXPECT_FALSE(InSet(LivePlaneKeys().mayAct, 70));
-    // A running timer leaves the set of timed planes when it stops or the plane joins a flight, and comes
-    // back when the link is let go; a timer run down to a value that still runs keeps it there.
+    // A running timer leaves the set of timed planes when it stops, the plane joins a flight or leaves its
+    // unit, and comes back when the link is let go or a unit takes it; a timer run down to a value that
+    // still runs keeps it there.
     Plane& timed = gPlane[64];
     timed.flight = 5;
     EXPECT_FALSE(InSet(LivePlaneKeys().timedUnlinked, 64));
     timed.flight = 0xFFFF;
+    EXPECT_TRUE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    timed.group = -1;
+    EXPECT_FALSE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    timed.group = 7;
     EXPECT_TRUE(InSet(LivePlaneKeys().timedUnlinked, 64));
     RunDownTimer(64, 1);
     EXPECT_EQ(timed.timer, 1);
