@@ -619,7 +619,8 @@ void IntruderAttackOnLanding(int32_t plane) {
     const auto nextAttacker = [](int32_t from) {
         for (; from < kFlightSlots; ++from) {
             const Flight& f = gFlight[from];
-            if (gFlightPos[from].side == 0 && f.planeCount >= 1 &&
+            // Most slots hold no planes: that is read first.
+            if (f.planeCount >= 1 && gFlightPos[from].side == 0 &&
                 (f.missionType == MISSION_NIGHT_INTRUDER || f.missionType == MISSION_PATROL))
                 break;
         }
