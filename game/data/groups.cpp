@@ -107,7 +107,6 @@ bool TalliedGroup(int32_t group) {
     return group >= 1 && group < kGroupSlots;
 }
 
-
 // The state of the lazy walk. A unit's cursor is the slot below which its planes are counted.
 struct UnitTallyWalk {
     bool active = false;
@@ -195,6 +194,12 @@ void CatchUp(int32_t group, uint32_t to) {
     cursor = to;
 }
 
+// Whether more than 255 of the unit's planes lie below the walk's bound.
+bool WrapsBelowBound(int32_t group) {
+    const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
+    return slots.size() > 255 && slots[255] < gWalk.bound;
+}
+
 // The unit's counts at the walk's end, and whether they are kept for the next walk.
 void FinishUnit(int32_t group) {
     Group& g = gGroup[group];
@@ -205,8 +210,12 @@ void FinishUnit(int32_t group) {
         return;
     }
     // The same planes in the same statuses give the same counts, and the same rows, which only
-    // the walk writes.
-    if (gWalk.kept[group] && !gWalk.changed[group]) {
+    // the walk writes. But a count of more than 255 planes wraps: a catch-up in this walk wrote rows
+    // of the planes before the wrap where the kept walk ended with those after it, so the walk counts
+    // such a unit on to the end.
+    if (gWalk.kept[group] && !gWalk.changed[group] && gWalk.cursor[group] != 0 && WrapsBelowBound(group)) {
+        CatchUp(group, gWalk.bound);
+    } else if (gWalk.kept[group] && !gWalk.changed[group]) {
         std::memcpy(g.planesByStatus, gWalk.keptByStatus[group], sizeof g.planesByStatus);
         g.planeCount = gWalk.keptCount[group];
     } else {

@@ -227,6 +227,12 @@ bool MayAct(uint32_t walk, uint32_t status) {
     return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) != 0 || TimedGroundStatus(status);
 }
 
+bool TimedUnlinked(uint32_t walk) {
+    const int32_t unit = static_cast<int16_t>(walk & 0xFFFFu);
+    return (walk & (kPlaneTimerRuns | kPlaneFlightSlot)) == kPlaneTimerRuns && unit >= 1 &&
+           unit < kGroupSlots;
+}
+
 bool Waits(uint32_t status) {
     return status == PLANE_READY || status == PLANE_ASSIGNED || status == PLANE_FLYING;
 }
@@ -249,6 +255,7 @@ void KeepWalk(uint32_t slot) {
     PutInSet(gPlaneKeys.mayAct, slot, MayAct(w, status));
     PutInSet(gPlaneKeys.waiting, slot, Waits(status));
     PutInSet(gPlaneKeys.flying, slot, status == PLANE_FLYING);
+    PutInSet(gPlaneKeys.timedUnlinked, slot, TimedUnlinked(w));
 }
 
 } // namespace
@@ -261,6 +268,7 @@ void BuildPlaneKeys() {
     std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
     std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
     std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
+    std::memset(gPlaneKeys.timedUnlinked, 0, sizeof gPlaneKeys.timedUnlinked);
     for (std::vector<uint32_t>& slots : gSlotsOfGroup)
         slots.clear();
     ForgetUnitTallies();
@@ -303,6 +311,7 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
     }
     const int32_t before = OnHandGroup(slot);
     const int32_t oldGroup = gPlaneKeys.group[slot];
+    // The walk word and the sets do not read the type or the pilot: only a new unit or status changes them.
     switch (key) {
     case PlaneKey::kType:
         gPlaneKeys.planeType[slot] = static_cast<int16_t>(value);
@@ -323,15 +332,16 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
             std::vector<uint32_t>& v = gSlotsOfGroup[newGroup];
             v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
         }
+        KeepWalk(slot);
         break;
     }
     default:
-        if (gPlaneKeys.status[slot] != static_cast<uint8_t>(value))
-            NoteUnitTallyWrite(slot, oldGroup, oldGroup);
+        if (gPlaneKeys.status[slot] == static_cast<uint8_t>(value)) break;
+        NoteUnitTallyWrite(slot, oldGroup, oldGroup);
         gPlaneKeys.status[slot] = static_cast<uint8_t>(value);
+        KeepWalk(slot);
         break;
     }
-    KeepWalk(slot);
     const int32_t after = OnHandGroup(slot);
     if (before == after) return;
     if (before >= 0) --gOnHand[before];
@@ -386,6 +396,8 @@ int32_t FindPlaneKeyMismatch(const char** field) {
             *field = "set of waiting planes follows the copy";
         if (*field == nullptr && InSet(gPlaneKeys.flying, i) != (p.status == PLANE_FLYING))
             *field = "set of flying planes follows the copy";
+        if (*field == nullptr && InSet(gPlaneKeys.timedUnlinked, i) != TimedUnlinked(WalkWord(i)))
+            *field = "set of timed planes outside any flight follows the copy";
         if (*field != nullptr) return static_cast<int32_t>(i);
         if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
             ++counted[p.group];

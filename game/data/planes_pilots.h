@@ -58,6 +58,8 @@ template <typename T, PlaneKey K> class PlaneField {
         return *this;
     }
     constexpr operator T() const { return v_; }
+    // A write the caller has made in the copy itself, one that leaves its walk word and sets as they are.
+    void StoreKept(T v) { v_ = v; }
     PlaneField& operator+=(int64_t d) {
         Set(static_cast<T>(v_ + d));
         return *this;
@@ -177,6 +179,9 @@ struct PlaneKeys {
     uint64_t mayAct[kPlaneSetWords];
     uint64_t waiting[kPlaneSetWords];
     uint64_t flying[kPlaneSetWords];
+    // The planes of a unit (1..1999) with a timer running and no link to a flight slot from 1: no flight
+    // can be theirs, but for the flight of slot 0 where the link is 0.
+    uint64_t timedUnlinked[kPlaneSetWords];
 };
 constexpr uint32_t kPlaneTimerRuns = 1u << 24;
 // A flight link from 1 below the flight table's size.
@@ -201,6 +206,12 @@ template <typename T, PlaneKey K> inline void PlaneField<T, K>::Set(T v) {
     NotePlaneKey(slot, K, static_cast<int32_t>(v));
 }
 void BuildPlaneKeys();
+// Runs the mirrored slot's running timer down to a value that still runs (from 1): neither the walk
+// word nor a set changes, so only the copy's timer and the record's are written.
+inline void RunDownTimer(uint32_t slot, uint16_t v) {
+    gPlaneKeys.timer[slot] = v;
+    gPlane[slot].timer.StoreKept(v);
+}
 // The copy of gPlane (which must not be null), built afresh when gPlane is
 // not the table it mirrors or the copy was forgotten.
 inline const PlaneKeys& LivePlaneKeys() {

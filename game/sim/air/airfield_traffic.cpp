@@ -213,16 +213,32 @@ uint32_t CountsDownFrom(int32_t minutes) {
 
 // What the sweep does with a plane that may act.
 enum class PlaneWork { kNone, kCountDown, kTick };
-inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom) {
+// A plane outside any flight whose timer outlasts the tick only has it run down. A plane of a unit of no
+// type keeps its timer, and one of no unit runs it down another way.
+// The unit is one of 1..1999.
+inline bool UnitsPlaneRunsDown(uint32_t timer, int32_t group, uint32_t countsDownFrom) {
+    return timer >= countsDownFrom && gGroup[group].planeType > 0;
+}
+inline bool OnlyRunsDown(uint32_t timer, int32_t group, uint32_t countsDownFrom) {
+    return static_cast<uint32_t>(group - 1) < static_cast<uint32_t>(kGroupSlots - 1) &&
+           UnitsPlaneRunsDown(timer, group, countsDownFrom);
+}
+// The planes of a unit in a word of the sets whose timer runs outside any flight the tick checks for
+// landing. A link of 0 names a flight only while slot 0 holds one.
+inline uint64_t TimedOutsideFlights(const PlaneKeys& k, uint32_t word) {
+    return gFlight[0].planeType > 0 ? 0 : k.timedUnlinked[word];
+}
+// timedUnlinked: the plane of a unit (1..1999) has its timer running and its link names no flight the
+// tick checks for landing.
+inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom, bool timedUnlinked) {
     const uint32_t timer = k.timer[u];
+    if (timedUnlinked)
+        return UnitsPlaneRunsDown(timer, k.group[u], countsDownFrom) ? PlaneWork::kCountDown
+                                                                     : PlaneWork::kTick;
     // Most planes wait outside any flight with no timer running: a tick only counts them.
     if (timer == 0)
         return TimedGroundStatus(k.status[u]) || InLiveFlight(k, u) ? PlaneWork::kTick : PlaneWork::kNone;
-    const int32_t group = k.group[u];
-    // A plane of a unit of no type keeps its timer, and one of no unit runs it down another way.
-    if (timer >= countsDownFrom && group >= 1 && group < kGroupSlots && gGroup[group].planeType > 0 &&
-        !InLiveFlight(k, u))
-        return PlaneWork::kCountDown;
+    if (OnlyRunsDown(timer, k.group[u], countsDownFrom) && !InLiveFlight(k, u)) return PlaneWork::kCountDown;
     return PlaneWork::kTick;
 }
 
@@ -423,20 +439,37 @@ void TakeOffAndLand(int32_t minutes) {
         const PlaneKeys& k = LivePlaneKeys();
         const uint64_t inBlock = LowBits(std::min(planes - block, kPlanePollStride));
         uint32_t countsDownFrom = CountsDownFrom(minutes);
+        // Most planes that may act wait out a ground timer outside any flight: the tick only runs it down.
+        uint64_t timedUnlinked = TimedOutsideFlights(k, block / 64);
         for (uint64_t left = k.mayAct[block / 64] & inBlock; left != 0;) {
+            // The run of such planes up to the next other one goes in a loop of its own, until one whose
+            // timer ends now or that has no typed unit.
+            const uint64_t others = left & ~timedUnlinked;
+            const uint64_t run = left & ((others & (0 - others)) - 1);
+            uint64_t unrun = run;
+            for (; unrun != 0; unrun &= unrun - 1) {
+                const uint32_t u = block + static_cast<uint32_t>(__builtin_ctzll(unrun));
+                const uint32_t timer = k.timer[u];
+                if (!UnitsPlaneRunsDown(timer, k.group[u], countsDownFrom)) break;
+                // The timer still runs after the tick, so the copy's sets stay.
+                RunDownTimer(u, static_cast<uint16_t>(timer - static_cast<uint32_t>(minutes)));
+            }
+            left &= ~(run & ~unrun);
+            if (left == 0) break;
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
             const uint32_t u = block + bit;
-            const PlaneWork work = WorkOf(k, u, countsDownFrom);
+            const PlaneWork work = WorkOf(k, u, countsDownFrom, (timedUnlinked >> bit & 1u) != 0);
             if (work == PlaneWork::kNone) continue;
             if (work == PlaneWork::kCountDown) {
-                gPlane[u].timer = static_cast<uint16_t>(k.timer[u] - static_cast<uint32_t>(minutes));
+                RunDownTimer(u, static_cast<uint16_t>(k.timer[u] - static_cast<uint32_t>(minutes)));
                 continue;
             }
             MoveUnitTallyWalk(u);
             if (TickReachesOtherUnits(u, minutes)) CatchUpAllUnitTallies();
             PlaneTick(static_cast<int32_t>(u), minutes);
             left = k.mayAct[block / 64] & inBlock & ~LowBits(bit + 1);
+            timedUnlinked = TimedOutsideFlights(k, block / 64);
             countsDownFrom = CountsDownFrom(minutes);
         }
     }
@@ -586,7 +619,8 @@ void IntruderAttackOnLanding(int32_t plane) {
     const auto nextAttacker = [](int32_t from) {
         for (; from < kFlightSlots; ++from) {
             const Flight& f = gFlight[from];
-            if (gFlightPos[from].side == 0 && f.planeCount >= 1 &&
+            // Most slots hold no planes: that is read first.
+            if (f.planeCount >= 1 && gFlightPos[from].side == 0 &&
                 (f.missionType == MISSION_NIGHT_INTRUDER || f.missionType == MISSION_PATROL))
                 break;
         }

@@ -124,25 +124,31 @@ bool InSet(const uint64_t* set, int32_t slot) {
 }
 
 // The passes that work a few planes walk these sets instead of the table: a slot missing from one is a
-// plane those passes never work.
+// plane those passes never work, and a slot wrongly in the set of timed planes outside any flight would
+// have its timer run down with no check for landing.
 TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
     struct Case {
         uint8_t status;
         uint16_t timer;
         uint16_t flight;
-        bool mayAct, waiting, flying;
+        bool mayAct, waiting, flying, timedUnlinked;
+        int16_t group = 3;
     };
     const Case cases[] = {
-        {PLANE_RESERVE, 0, 0xFFFF, false, false, false},
-        {PLANE_RESERVE, 1, 0xFFFF, true, false, false},   // a timer runs
-        {PLANE_REPAIRING, 0, 0xFFFF, true, false, false}, // a timed ground status
-        {PLANE_FUELLING, 0, 0xFFFF, true, false, false},
-        {PLANE_READY, 0, 0xFFFF, false, true, false},
-        {PLANE_READY, 0, 0, false, true, false},    // slot 0 is no flight
-        {PLANE_ASSIGNED, 0, 12, true, true, false}, // linked to a flight slot
-        {PLANE_FLYING, 0, 999, true, true, true},
-        {PLANE_FLYING, 0, 1000, false, true, true}, // past the flight table
-        {PLANE_LANDING, 0, 0xFFFF, false, false, false},
+        {PLANE_RESERVE, 0, 0xFFFF, false, false, false, false},
+        {PLANE_RESERVE, 1, 0xFFFF, true, false, false, true},    // a timer runs
+        {PLANE_REPAIRING, 0, 0xFFFF, true, false, false, false}, // a timed ground status
+        {PLANE_FUELLING, 0, 0xFFFF, true, false, false, false},
+        {PLANE_READY, 0, 0xFFFF, false, true, false, false},
+        {PLANE_READY, 0, 0, false, true, false, false},    // slot 0 is no flight
+        {PLANE_ASSIGNED, 0, 12, true, true, false, false}, // linked to a flight slot
+        {PLANE_FLYING, 0, 999, true, true, true, false},
+        {PLANE_FLYING, 0, 1000, false, true, true, false}, // past the flight table
+        {PLANE_LANDING, 0, 0xFFFF, false, false, false, false},
+        {PLANE_MAINTENANCE, 30, 0, true, false, false, true},  // the timer runs with a link of 0
+        {PLANE_MAINTENANCE, 30, 1, true, false, false, false}, // or with a link to a flight slot
+        {PLANE_FLYING, 30, 999, true, true, true, false},      // the last flight slot
+        {PLANE_ASSIGNED, 30, 1000, true, true, false, true},   // a link past the flight table
     };
     LivePlaneKeys();
     for (int32_t round = 0; round < 2; ++round) {
@@ -153,12 +159,14 @@ TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
             p.status = c.status;
             p.timer = c.timer;
             p.flight = c.flight;
+            p.group = c.group;
         }
         const PlaneKeys& k = LivePlaneKeys();
         for (int32_t n = 0; n < static_cast<int32_t>(std::size(cases)); ++n) {
             EXPECT_EQ(InSet(k.mayAct, 63 + n), cases[n].mayAct) << n << " round " << round;
             EXPECT_EQ(InSet(k.waiting, 63 + n), cases[n].waiting) << n << " round " << round;
             EXPECT_EQ(InSet(k.flying, 63 + n), cases[n].flying) << n << " round " << round;
+            EXPECT_EQ(InSet(k.timedUnlinked, 63 + n), cases[n].timedUnlinked) << n << " round " << round;
         }
         ExpectCopyExact("sets");
         // The same from a copy built afresh.
@@ -169,6 +177,25 @@ TEST_F(PlaneKeysTest, TheSetsOfSlotsHoldThePlanesEachPassWorks) {
     gPlane[70].flight = 0xFFFF;
     EXPECT_FALSE(InSet(LivePlaneKeys().flying, 70));
     EXPECT_FALSE(InSet(LivePlaneKeys().mayAct, 70));
+    // A running timer leaves the set of timed planes when it stops, the plane joins a flight or leaves its
+    // unit, and comes back when the link is let go or a unit takes it; a timer run down to a value that
+    // still runs keeps it there.
+    Plane& timed = gPlane[64];
+    timed.flight = 5;
+    EXPECT_FALSE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    timed.flight = 0xFFFF;
+    EXPECT_TRUE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    timed.group = -1;
+    EXPECT_FALSE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    timed.group = 7;
+    EXPECT_TRUE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    RunDownTimer(64, 1);
+    EXPECT_EQ(timed.timer, 1);
+    EXPECT_TRUE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    ExpectCopyExact("a timer run down");
+    timed.timer = 0;
+    EXPECT_FALSE(InSet(LivePlaneKeys().timedUnlinked, 64));
+    ExpectCopyExact("set after the timer stopped");
 }
 
 TEST_F(PlaneKeysTest, OnHandCountsFollowEveryFieldThatDecidesThem) {

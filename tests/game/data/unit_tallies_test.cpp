@@ -194,6 +194,27 @@ TEST_F(UnitTallyTest, AUnitWithEveryPlanePassedReadsItsKeptCountsOnlyWhileNothin
     EXPECT_EQ(FindUnitTallyMismatch(), -1);
 }
 
+// A unit read in the walk is counted from nothing up to the read; the end of the walk gives it its
+// kept counts again. A unit of more than 255 planes has its count wrap, and the rows written up to
+// the read are not the ones the kept walk ended with.
+TEST_F(UnitTallyTest, AnUnchangedUnitReadInTheWalkEndsWithTheEagerCountsAndRows) {
+    Walk({}, "fresh");
+    Walk({{180, [] {}, {1, 2, 3, 4}}, {460, [] {}, {5}}}, "reads");
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+    Walk({{300, [] {}, {5}}}, "a read before the wrap");
+    Walk({{499, [] {}, {}, true}}, "a read of all at the last slot");
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+    // After a read of all: a plane ahead changes status, a plane of no unit ahead joins unit 1 and a
+    // passed plane moves from unit 3 to unit 4.
+    Walk({{170, [] {}, {}, true},
+          {171, [] { gPlane[190].status = PLANE_FUELLING; }, {2, 3}},
+          {172, [] { gPlane[195].group = 1; }, {1}},
+          {173, [] { gPlane[150].group = 4; }, {3, 4}}},
+         "changed after a read");
+    Walk({}, "after the changes");
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+}
+
 TEST_F(UnitTallyTest, TheUnitsWithReservePlanesAfterAWalkAreThoseWhoseTalliesShowOne) {
     const auto had = [](int32_t group) {
         return (UnitsWithReservePlanes()[group / 64] >> (group % 64) & 1u) != 0;

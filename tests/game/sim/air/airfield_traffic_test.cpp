@@ -169,15 +169,23 @@ TEST_F(AirfieldTest, AGroundTimerRunsDownByTheTickUntilItWouldEndWithinAStep) {
         }
     }
     gPaused = 0;
-    // A plane in a flight is checked for landing whatever its timer: the flight turns for home.
-    SetUp();
-    Flight& f = Fly(300, 10, 50, 50, 1, 0, 13);
-    const int32_t p = Plane(PLANE_FLYING, 50, 300);
-    f.firstPlane = static_cast<uint16_t>(p);
-    f.planeCount = 1;
-    TakeOffAndLand(1);
-    EXPECT_EQ(f.missionType, MISSION_RETURNING);
-    EXPECT_EQ(gPlane[p].timer, 49);
+    // A plane in a flight is checked for landing whatever its timer: the flight turns for home. One that
+    // joins the flight while its timer runs is checked from the next tick on.
+    for (const bool joinsLater : {false, true}) {
+        SetUp();
+        Flight& f = Fly(300, 10, 50, 50, 1, 0, 13);
+        const int32_t p = Plane(PLANE_FLYING, 50, joinsLater ? 0xFFFF : 300);
+        f.firstPlane = static_cast<uint16_t>(p);
+        f.planeCount = 1;
+        if (joinsLater) {
+            TakeOffAndLand(1);
+            EXPECT_EQ(f.missionType, 13);
+            gPlane[p].flight = 300;
+        }
+        TakeOffAndLand(1);
+        EXPECT_EQ(f.missionType, MISSION_RETURNING) << joinsLater;
+        EXPECT_EQ(gPlane[p].timer, joinsLater ? 48 : 49);
+    }
 }
 
 TEST_F(AirfieldTest, AReturningFlightLandsAtItsBaseAndIsServiced) {
