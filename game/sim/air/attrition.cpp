@@ -1,6 +1,11 @@
 #include "game/sim/air/attrition.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
@@ -54,6 +59,10 @@ void Bump(uint8_t& count) {
     if (count < 255) ++count;
 }
 
+// Set by a flying plane's minute that split, turned back or lost a flight: a flight sent home may hand
+// its unit's planes to another unit.
+bool gPlanesMayChangeUnit = false;
+
 void TurnWholeFlightBack(int32_t flight) {
     Flight& f = gFlight[flight];
     ClearFlightWaypoints(flight);
@@ -75,12 +84,18 @@ void CountShortfalls(int32_t index, int32_t flight, const PlaneType& type) {
         Bump(f.damagedCount);
     else if (p.fuel < need)
         Bump(f.lowFuelCount);
-    if (gPlane[index].nextPlane < 1 && f.damagedCount > 0 && f.damagedCount < f.planeCount)
+    if (gPlane[index].nextPlane < 1 && f.damagedCount > 0 && f.damagedCount < f.planeCount) {
         DivideFlight(flight);
-    if (gPlane[index].nextPlane < 1 && f.lowFuelCount > 0 && f.lowFuelCount < f.planeCount)
+        gPlanesMayChangeUnit = true;
+    }
+    if (gPlane[index].nextPlane < 1 && f.lowFuelCount > 0 && f.lowFuelCount < f.planeCount) {
         DivideFlight(flight);
-    if (gPlane[index].nextPlane < 1 && (f.damagedCount >= f.planeCount || f.lowFuelCount >= f.planeCount))
+        gPlanesMayChangeUnit = true;
+    }
+    if (gPlane[index].nextPlane < 1 && (f.damagedCount >= f.planeCount || f.lowFuelCount >= f.planeCount)) {
         TurnWholeFlightBack(flight);
+        gPlanesMayChangeUnit = true;
+    }
 }
 
 void FlyingUpkeep(int32_t index, int32_t flight) {
@@ -111,6 +126,7 @@ void CrashPlane(int32_t index, int32_t flight, const char* text) {
     LowerGroupMorale(group, 3);
     RelinkFlightPlanes(flight);
     ReleaseEmptyFlight(flight);
+    gPlanesMayChangeUnit = true;
 }
 
 void WeatherStrike(Plane& p, int32_t flight, int32_t cover, int32_t n, int32_t morale) {
@@ -191,6 +207,31 @@ int32_t WaitingFatiguePoints(int32_t group) {
     return AlertFatigueRate(g.alertType) * gTimeStep;
 }
 
+// The slots of the poll block from `block` (a whole word's 64) whose copied unit is the unit, bit
+// (slot - block): one unit's run of waiting planes is passed over at once.
+uint64_t SlotsOfUnitInBlock(const PlaneKeys& k, uint32_t block, int16_t unit) {
+    uint64_t bits = 0;
+    const int16_t* const groups = &k.group[block];
+#if defined(__SSE2__)
+    if (block + 64 <= static_cast<uint32_t>(kPlaneSlots)) {
+        const __m128i u = _mm_set1_epi16(unit);
+        for (uint32_t j = 0; j < 64; j += 16) {
+            const __m128i a =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j)), u);
+            const __m128i b =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j + 8)), u);
+            bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))))
+                    << j;
+        }
+        return bits;
+    }
+#endif
+    const uint32_t n = std::min<uint32_t>(64, static_cast<uint32_t>(kPlaneSlots) - block);
+    for (uint32_t j = 0; j < n; ++j)
+        bits |= static_cast<uint64_t>(groups[j] == unit) << j;
+    return bits;
+}
+
 // A ready or assigned plane flown by the pilot, of a unit whose planes give these points.
 void WaitingPlaneMinute(int32_t pilotIndex, int32_t points) {
     if (!IsPilotIndex(pilotIndex)) return;
@@ -222,11 +263,16 @@ void AirborneMinute() {
         // The compact copy and its sets follow every write of a plane's minute. A waiting plane's minute
         // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
-        const uint64_t* const set = &k.waiting[block / 64];
+        const uint32_t word = block / 64;
         // A unit's planes mostly lie side by side: its points are looked up once a run. Only a flying
-        // plane's minute or the input can change a unit.
-        int32_t runGroup = -1, runPoints = kNoWaitingFatigue;
-        for (uint64_t left = *set & LowBits(end - block); left != 0;) {
+        // plane's minute or the input can change a unit. No copied unit is below the 16 bits.
+        constexpr int32_t kNoRun = INT32_MIN;
+        int32_t runGroup = kNoRun, runPoints = kNoWaitingFatigue;
+        // The waiting planes on the ground of the units that take no points, passed over at once (their
+        // flying planes still fly). A flying plane's minute that may hand planes to another unit
+        // forgets them.
+        uint64_t passed = 0;
+        for (uint64_t left = k.waiting[word] & LowBits(end - block); left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
             const uint32_t i = block + bit;
@@ -234,16 +280,25 @@ void AirborneMinute() {
                 if (k.group[i] != runGroup) {
                     runGroup = k.group[i];
                     runPoints = WaitingFatiguePoints(runGroup);
+                    if (runPoints == kNoWaitingFatigue) {
+                        const uint64_t ground = SlotsOfUnitInBlock(k, block, k.group[i]) & ~k.flying[word];
+                        passed |= ground;
+                        left &= ~ground;
+                        continue;
+                    }
                 }
-                if (runPoints != kNoWaitingFatigue) WaitingPlaneMinute(k.pilot[i], runPoints);
+                // A run's unit is one that gives points: the others' planes are passed over above.
+                WaitingPlaneMinute(k.pilot[i], runPoints);
             } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
-                runGroup = -1;
+                if (gPlanesMayChangeUnit) passed = 0;
+                gPlanesMayChangeUnit = false;
+                runGroup = kNoRun;
                 runPoints = kNoWaitingFatigue;
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);
                 if (end <= block) break;
-                left = *set & LowBits(end - block) & ~LowBits(bit + 1);
+                left = k.waiting[word] & LowBits(end - block) & ~LowBits(bit + 1) & ~passed;
             }
         }
     }
