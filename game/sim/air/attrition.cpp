@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,8 +61,32 @@ void Bump(uint8_t& count) {
 }
 
 // Set by a flying plane's minute that split, turned back or lost a flight: a flight sent home may hand
-// its unit's planes to another unit.
-bool gPlanesMayChangeUnit = false;
+// its unit's planes to another unit, and a flight may change its raid or its slot may be handed out.
+bool gFlightsChanged = false;
+
+// Each flight's fuel need home, worked out once in a minute: the need reads the flight's place, unit,
+// base and raid, which a flying plane's minute changes only where it sets gFlightsChanged.
+class FuelNeedsOfMinute {
+  public:
+    void Forget() {
+        if (++epoch_ != 0) return;
+        std::fill(std::begin(stamp_), std::end(stamp_), 0u);
+        epoch_ = 1;
+    }
+    int32_t Get(int32_t flight) {
+        if (stamp_[flight] != epoch_) {
+            need_[flight] = FuelNeededHome(flight);
+            stamp_[flight] = epoch_;
+        }
+        return need_[flight];
+    }
+
+  private:
+    int32_t need_[kFlightSlots] = {};
+    uint32_t stamp_[kFlightSlots] = {};
+    uint32_t epoch_ = 1;
+};
+FuelNeedsOfMinute gFuelNeeds;
 
 void TurnWholeFlightBack(int32_t flight) {
     Flight& f = gFlight[flight];
@@ -79,22 +104,22 @@ void CountShortfalls(int32_t index, int32_t flight, const PlaneType& type) {
     Flight& f = gFlight[flight];
     if (f.missionType == MISSION_RETURNING) return;
     const Plane& p = gPlane[index];
-    const int32_t need = FuelNeededHome(flight);
+    const int32_t need = gFuelNeeds.Get(flight);
     if (BadlyDamaged(p, type))
         Bump(f.damagedCount);
     else if (p.fuel < need)
         Bump(f.lowFuelCount);
     if (gPlane[index].nextPlane < 1 && f.damagedCount > 0 && f.damagedCount < f.planeCount) {
         DivideFlight(flight);
-        gPlanesMayChangeUnit = true;
+        gFlightsChanged = true;
     }
     if (gPlane[index].nextPlane < 1 && f.lowFuelCount > 0 && f.lowFuelCount < f.planeCount) {
         DivideFlight(flight);
-        gPlanesMayChangeUnit = true;
+        gFlightsChanged = true;
     }
     if (gPlane[index].nextPlane < 1 && (f.damagedCount >= f.planeCount || f.lowFuelCount >= f.planeCount)) {
         TurnWholeFlightBack(flight);
-        gPlanesMayChangeUnit = true;
+        gFlightsChanged = true;
     }
 }
 
@@ -126,7 +151,7 @@ void CrashPlane(int32_t index, int32_t flight, const char* text) {
     LowerGroupMorale(group, 3);
     RelinkFlightPlanes(flight);
     ReleaseEmptyFlight(flight);
-    gPlanesMayChangeUnit = true;
+    gFlightsChanged = true;
 }
 
 void WeatherStrike(Plane& p, int32_t flight, int32_t cover, int32_t n, int32_t morale) {
@@ -252,6 +277,8 @@ void AirborneMinute() {
     if (gPlane == nullptr) return;
     // One poll block is one word of the set of waiting planes.
     static_assert(kPlanePollStride == 64);
+    gFuelNeeds.Forget();
+    gFlightsChanged = false;
     // Only a flying plane's minute or the input can change the count (a crash may lower it): it is read
     // again after either.
     uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
@@ -291,8 +318,11 @@ void AirborneMinute() {
                 WaitingPlaneMinute(k.pilot[i], runPoints);
             } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
-                if (gPlanesMayChangeUnit) passed = 0;
-                gPlanesMayChangeUnit = false;
+                if (gFlightsChanged) {
+                    passed = 0;
+                    gFuelNeeds.Forget();
+                    gFlightsChanged = false;
+                }
                 runGroup = kNoRun;
                 runPoints = kNoWaitingFatigue;
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);

@@ -127,4 +127,24 @@ TEST_F(AirborneMinuteTest, PlanesHandedToADefenderByAFlightTurningBackTireLaterI
     EXPECT_EQ(gPilot[after].fatiguePoints, 3);
 }
 
+TEST_F(AirborneMinuteTest, EachFlightsFuelNeedHomeIsItsOwn) {
+    // Two defender flights side by side in the table, one by its base and one far out: only the far
+    // one runs short of fuel.
+    Flight& nearHome = Fly(201, 2, 50, 50, 1, 2, MISSION_INTERCEPT);
+    Flight& farOut = Fly(202, 2, 50, 1000, 1, 2, MISSION_INTERCEPT);
+    AirborneMinute();
+    EXPECT_EQ(nearHome.taskDone, 0);
+    EXPECT_EQ(nearHome.lowFuelCount, 0);
+    EXPECT_EQ(farOut.taskDone, 1) << "short of fuel, it turns back whole";
+}
+
+TEST_F(AirborneMinuteTest, AFlightsFuelNeedHomeIsTakenAfreshEachMinute) {
+    Flight& f = Fly(201, 2, 50, 50, 1, 2, MISSION_INTERCEPT);
+    AirborneMinute();
+    EXPECT_EQ(f.taskDone, 0);
+    gFlightPos[201].y = 1000; // flown far out before the next minute
+    AirborneMinute();
+    EXPECT_EQ(f.taskDone, 1);
+}
+
 } // namespace
