@@ -234,19 +234,28 @@ bool IsQuietMarker(const Marker& m) {
 class LiveMarkers {
   public:
     void Build(uint32_t count) {
-        std::fill(std::begin(words_), std::end(words_), uint64_t{0});
+        std::fill(words_, words_ + top_, uint64_t{0});
+        top_ = 0;
         for (uint32_t i = 0; i < count; ++i)
             if (!IsQuietMarker(gMarker[i])) Add(i);
     }
-    void Add(uint32_t i) { words_[i / 64] |= uint64_t{1} << (i % 64); }
+    void Add(uint32_t i) {
+        words_[i / 64] |= uint64_t{1} << (i % 64);
+        top_ = std::max(top_, i / 64 + 1);
+    }
     void Drop(uint32_t i) { words_[i / 64] &= ~(uint64_t{1} << (i % 64)); }
-    // The first live slot from `from` on; kMarkerSlots when there is none.
-    uint32_t Next(uint32_t from) const {
+    // The first live slot from `from` on; kMarkerSlots when there is none. Most minutes nothing burns:
+    // a search that finds nothing lowers the bound of the words to search.
+    uint32_t Next(uint32_t from) {
         uint32_t w = from / 64;
-        if (w >= kWords) return kMarkerSlots;
+        if (w >= top_) return kMarkerSlots;
         uint64_t bits = words_[w] & (~uint64_t{0} << (from % 64));
         while (bits == 0) {
-            if (++w == kWords) return kMarkerSlots;
+            if (++w == top_) {
+                // The first word's slots below `from` were not looked at.
+                top_ = from / 64 + (from % 64 != 0 ? 1 : 0);
+                return kMarkerSlots;
+            }
             bits = words_[w];
         }
         return w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
@@ -255,6 +264,8 @@ class LiveMarkers {
   private:
     static constexpr uint32_t kWords = (kMarkerSlots + 63) / 64;
     uint64_t words_[kWords] = {};
+    // No word from this one up holds a live slot.
+    uint32_t top_ = kWords;
 };
 LiveMarkers gLiveMarkers;
 

@@ -287,6 +287,55 @@ TEST_F(AlertTest, FiresSpreadAlikeOverManyMinutesOrOneMinuteAtATime) {
     EXPECT_TRUE(afterRandom[0].SameStateAs(afterRandom[1]));
 }
 
+TEST_F(AlertTest, FiresFarApartInTheTableBurnAlikeOverManyMinutesOrOneMinuteAtATime) {
+    // A few markers alone in long stretches of empty slots, up to the table's last slot: some burn
+    // out early, some die down, and a fire spreads to a place's neighbour beside it on the map.
+    struct Lit {
+        uint32_t slot;
+        int16_t fire;
+        int16_t marking;
+    };
+    const std::vector<std::vector<Lit>> layouts = {
+        {{3, 4, 0}, {9000, 150, 0}, {9001, 0, 0}},
+        {{70, 200, 0}, {5000, 0, 0}, {kMarkerSlots - 1, 90, 0}},
+        {{64, 0, 40}, {128, 3, 0}, {129, 0, 0}, {700, 0, 25}},
+    };
+    for (const std::vector<Lit>& layout : layouts) {
+        std::fill(gMarker, gMarker + kMarkerSlots, Marker{});
+        int32_t x = 300;
+        for (const Lit& l : layout) {
+            // Each marker stands one cell on from the one before it.
+            gMarker[l.slot] = {x++, 300, 1, 0, l.fire, 0, l.marking, {}};
+        }
+        ForgetMarkerTableTop();
+        RecountMarkers();
+        const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
+        const uint32_t startCount = gMarkerCount;
+        RandomGenerator startRandom;
+        startRandom.CopyStateFrom(gRandom);
+        std::vector<Marker> after[2];
+        RandomGenerator afterRandom[2];
+        for (const int32_t perMinute : {0, 1}) {
+            std::copy(start.begin(), start.end(), gMarker);
+            gMarkerCount = startCount;
+            ForgetMarkerTableTop();
+            gRandom.CopyStateFrom(startRandom);
+            if (perMinute)
+                for (int32_t t = 0; t < 400; ++t)
+                    UpdateMapCells(1);
+            else
+                UpdateMapCells(400);
+            after[perMinute].assign(gMarker, gMarker + kMarkerSlots);
+            afterRandom[perMinute].CopyStateFrom(gRandom);
+        }
+        const uint32_t first = layout.front().slot;
+        EXPECT_TRUE(std::memcmp(after[0].data(), after[1].data(), after[0].size() * sizeof(Marker)) == 0)
+            << "layout from slot " << first;
+        EXPECT_TRUE(afterRandom[0].SameStateAs(afterRandom[1])) << "layout from slot " << first;
+        EXPECT_FALSE(afterRandom[0].SameStateAs(startRandom)) << "layout from slot " << first << " burns";
+    }
+}
+
 TEST_F(AlertTest, MarkingFadesAndBurntOutMarkersStayOut) {
     gMarkerCount = 2;
     gMarker[0] = {10, 10, 0, 0, 0, 0, 100, {}};
