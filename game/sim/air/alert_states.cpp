@@ -48,15 +48,28 @@ struct Point {
     int32_t x, y;
 };
 
+// The first slot from `from` below n whose record has a type (1 up), or n: most slots of the unit and
+// flight tables are empty, so the test of the type is taken eight slots a loop.
+template <typename Record> int32_t NextTyped(const Record* table, int32_t from, int32_t n) {
+    int32_t i = from;
+    for (; i + 8 <= n; i += 8)
+#pragma GCC unroll 8
+        for (int32_t j = 0; j < 8; ++j)
+            if (table[i + j].planeType >= 1) return i + j;
+    for (; i < n; ++i)
+        if (table[i].planeType >= 1) return i;
+    return n;
+}
+
 // Where the attacker's visible flights on the map are; the alert pass moves none of them. One off
 // the map is farther than kNoEnemy from every point.
 void GatherVisibleAttackers(std::vector<Point>& out) {
     out.clear();
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
+    for (int32_t i = NextTyped(gFlight, 1, kFlightSlots); i < kFlightSlots;
+         i = NextTyped(gFlight, i + 1, kFlightSlots)) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
-        // The type first: most slots are empty.
-        if (f.planeType < 1 || p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
+        if (p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
         if (p.x >= 1 && p.y >= 1) out.push_back({p.x, p.y});
     }
 }
@@ -110,10 +123,11 @@ int32_t AlertFatigueRate(int32_t alertType) {
 void UpdateAlertStates() {
     static std::vector<Point> attackers;
     bool gathered = false;
-    for (int32_t i = 0; i < kGroupSlots; ++i) {
+    // The type first: it shares the record's first line with the side, and most slots are empty.
+    for (int32_t i = NextTyped(gGroup, 0, kGroupSlots); i < kGroupSlots;
+         i = NextTyped(gGroup, i + 1, kGroupSlots)) {
         Group& g = gGroup[i];
-        // The type first: it shares the record's first line with the side, and most slots are empty.
-        if (g.planeType < 1 || g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
+        if (g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
         const bool night = IsNightFighterType(g.planeType);
         if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
             g.alertType = 2;

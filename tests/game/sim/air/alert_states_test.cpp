@@ -180,6 +180,31 @@ TEST_F(AlertTest, TheNearestVisibleAttackerOnTheMapDecides) {
     }
 }
 
+TEST_F(AlertTest, UnitsAndAttackersAnywhereInTheirTablesCount) {
+    // Units and attacking flights at the tables' first and last slots and either side of the slots the
+    // pass takes together: each unit near an attacker goes from fifteen minutes to ten.
+    const struct {
+        int32_t unit, flight;
+    } cases[] = {{1, 1}, {7, 8}, {8, 7}, {15, 992}, {16, 993}, {1999, kFlightSlots - 1}, {1992, 500}};
+    Type(5, CLASS_LEVEL_BOMBER);
+    BasedUnit(5, 5, 0, 2600, 900, 900);
+    for (const auto& c : cases) {
+        for (int32_t f = 1; f < kFlightSlots; ++f)
+            gFlight[f].planeType = 0;
+        for (int32_t u = 0; u < kGroupSlots; ++u)
+            if (u != 5) gGroup[u].planeType = 0;
+        Group& g = BasedUnit(c.unit, 1, 1, 100, 100, 100);
+        g.kind = 3;
+        g.alertType = 2;
+        g.launchDelay = 0;
+        Fly(c.flight, 5, 250, 120);
+        gRadioActivity[0] = 0;
+        UpdateAlertStates();
+        EXPECT_EQ(g.alertType, 3) << "unit " << c.unit << ", flight " << c.flight;
+        g.planeType = 0;
+    }
+}
+
 TEST_F(AlertTest, ReadyPilotsTireByTheirGroupsAlert) {
     Group& g = gGroup[1];
     g.alertType = 5;
