@@ -240,6 +240,7 @@ uint64_t SlotsOfUnitInBlock(const PlaneKeys& k, uint32_t block, int16_t unit) {
 #if defined(__SSE2__)
     if (block + 64 <= static_cast<uint32_t>(kPlaneSlots)) {
         const __m128i u = _mm_set1_epi16(unit);
+#pragma GCC unroll 4
         for (uint32_t j = 0; j < 64; j += 16) {
             const __m128i a =
                 _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j)), u);
@@ -257,11 +258,16 @@ uint64_t SlotsOfUnitInBlock(const PlaneKeys& k, uint32_t block, int16_t unit) {
     return bits;
 }
 
-// A ready or assigned plane flown by the pilot, of a unit whose planes give these points.
-void WaitingPlaneMinute(int32_t pilotIndex, int32_t points) {
-    if (!IsPilotIndex(pilotIndex)) return;
-    Pilot& pilot = gPilot[pilotIndex];
-    if (pilot.status == PILOT_ACTIVE) ChargeWaitingPilot(pilot, points);
+// The ready and assigned planes of a run of the poll block from `block`, bit (slot - block), of a unit
+// whose planes give these points: their pilots take them in slot order.
+void WaitingRunMinute(const PlaneKeys& k, uint32_t block, uint64_t run, int32_t points) {
+    Pilot* const pilots = gPilot;
+    for (; run != 0; run &= run - 1) {
+        const int32_t pilot = k.pilot[block + static_cast<uint32_t>(__builtin_ctzll(run))];
+        if (!IsPilotIndex(pilot)) continue;
+        Pilot& p = pilots[pilot];
+        if (p.status == PILOT_ACTIVE) ChargeWaitingPilot(p, points);
+    }
 }
 
 } // namespace
@@ -295,6 +301,8 @@ void AirborneMinute() {
         // plane's minute or the input can change a unit. No copied unit is below the 16 bits.
         constexpr int32_t kNoRun = INT32_MIN;
         int32_t runGroup = kNoRun, runPoints = kNoWaitingFatigue;
+        // The run's unit's waiting planes on the ground in the block.
+        uint64_t runGround = 0;
         // The waiting planes on the ground of the units that take no points, passed over at once (their
         // flying planes still fly). A flying plane's minute that may hand planes to another unit
         // forgets them.
@@ -307,15 +315,20 @@ void AirborneMinute() {
                 if (k.group[i] != runGroup) {
                     runGroup = k.group[i];
                     runPoints = WaitingFatiguePoints(runGroup);
+                    runGround = SlotsOfUnitInBlock(k, block, k.group[i]) & ~k.flying[word];
                     if (runPoints == kNoWaitingFatigue) {
-                        const uint64_t ground = SlotsOfUnitInBlock(k, block, k.group[i]) & ~k.flying[word];
-                        passed |= ground;
-                        left &= ~ground;
+                        passed |= runGround;
+                        left &= ~runGround;
                         continue;
                     }
                 }
-                // A run's unit is one that gives points: the others' planes are passed over above.
-                WaitingPlaneMinute(k.pilot[i], runPoints);
+                // A run's unit is one that gives points (the others' planes are passed over above): its
+                // planes up to the next waiting plane of another unit, or a flying one, take them in turn.
+                const uint64_t others = left & ~runGround;
+                const uint64_t run =
+                    others == 0 ? left : left & LowBits(static_cast<uint32_t>(__builtin_ctzll(others)));
+                left &= ~run;
+                WaitingRunMinute(k, block, run | uint64_t{1} << bit, runPoints);
             } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
                 if (gFlightsChanged) {

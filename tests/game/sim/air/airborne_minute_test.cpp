@@ -33,7 +33,7 @@ struct Lcg {
 TEST_F(AirborneMinuteTest, WaitingPlanesOfManyUnitsTireAsASlotBySlotPassWould) {
     // Defender units of every alert, a defender unit with no type, the attacker's unit and planes of
     // no unit, mixed in runs and one by one over several words; some pilots fly for two units at
-    // once, so the order of the charges shows, and some are not active.
+    // once, and some are not active.
     BasedUnit(3, 2, 1, 101, 60, 60).alertType = 0;
     BasedUnit(4, 2, 1, 102, 70, 70).alertType = 3;
     BasedUnit(5, 2, 1, 103, 80, 80).alertType = 1;
@@ -78,6 +78,23 @@ TEST_F(AirborneMinuteTest, WaitingPlanesOfManyUnitsTireAsASlotBySlotPassWould) {
                 << "pilot " << pilot << " at a step of " << step;
         }
     }
+}
+
+TEST_F(AirborneMinuteTest, APilotOfTwoUnitsTakesTheirPointsInTheOrderOfThePlanes) {
+    // Unit 2 gives 3 points, unit 3 takes 1 away; the pilot of the middle plane flies the last one
+    // too. At the top of the points' range the order shows: 32766 - 1 + 3 stops at 32767, where
+    // 32766 + 3 - 1 would end at 32766.
+    gGroup[2].alertType = 5;
+    BasedUnit(3, 2, 1, 101, 60, 60).alertType = 0;
+    const int32_t first = NewPilot(2), shared = NewPilot(3);
+    PlaneOf(2, PLANE_READY, first);
+    PlaneOf(3, PLANE_READY, shared);
+    PlaneOf(2, PLANE_ASSIGNED, shared);
+    gPilot[shared].fatigue = 90;
+    gPilot[shared].fatiguePoints = 32766;
+    AirborneMinute();
+    EXPECT_EQ(gPilot[first].fatiguePoints, 3);
+    EXPECT_EQ(gPilot[shared].fatiguePoints, 32767);
 }
 
 TEST_F(AirborneMinuteTest, TheTablesLastPartWordPassesOverAnAttackersRunAsAWholeWordDoes) {
