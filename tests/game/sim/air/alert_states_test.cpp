@@ -27,6 +27,39 @@ class AlertTest : public AirTest {
         gLocation[100].parent = 510;
         RebuildLocationIndex();
     }
+
+    // The marker table and the generator after the minutes' burn at once ([0]) and one minute at a
+    // time ([1]), each from the table and the generator as they stand; `eachMinute` looks at the table
+    // after each single minute.
+    struct Burnt {
+        std::vector<Marker> markers;
+        RandomGenerator random;
+    };
+    template <typename Fn> static void BurnBothWays(int32_t minutes, Burnt (&after)[2], Fn eachMinute) {
+        const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
+        const uint32_t startCount = gMarkerCount;
+        RandomGenerator startRandom;
+        startRandom.CopyStateFrom(gRandom);
+        for (const int32_t perMinute : {0, 1}) {
+            std::copy(start.begin(), start.end(), gMarker);
+            gMarkerCount = startCount;
+            ForgetMarkerTableTop();
+            gRandom.CopyStateFrom(startRandom);
+            if (perMinute)
+                for (int32_t t = 0; t < minutes; ++t) {
+                    UpdateMapCells(1);
+                    eachMinute();
+                }
+            else
+                UpdateMapCells(minutes);
+            after[perMinute].markers.assign(gMarker, gMarker + kMarkerSlots);
+            after[perMinute].random.CopyStateFrom(gRandom);
+        }
+    }
+    static bool SameMarkers(const Burnt (&after)[2]) {
+        return std::memcmp(after[0].markers.data(), after[1].markers.data(),
+                           after[0].markers.size() * sizeof(Marker)) == 0;
+    }
 };
 
 TEST_F(AlertTest, ReactionDelaysOfThe1940Chains) {
@@ -280,36 +313,19 @@ TEST_F(AlertTest, FiresSpreadAlikeOverManyMinutesOrOneMinuteAtATime) {
         }
     ForgetMarkerTableTop();
     const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
-    const uint32_t startCount = gMarkerCount;
-    RandomGenerator startRandom;
-    startRandom.CopyStateFrom(gRandom);
-
-    std::vector<bool> caught(startCount); // markers set alight by a neighbour
-    std::vector<Marker> after[2];
-    RandomGenerator afterRandom[2];
-    for (const int32_t perMinute : {0, 1}) {
-        std::copy(start.begin(), start.end(), gMarker);
-        gMarkerCount = startCount;
-        ForgetMarkerTableTop();
-        gRandom.CopyStateFrom(startRandom);
-        if (perMinute)
-            for (int32_t t = 0; t < 90; ++t) {
-                UpdateMapCells(1);
-                for (size_t i = 0; i < startCount; ++i)
-                    caught[i] = caught[i] || (start[i].fire == 0 && gMarker[i].fire > 0);
-            }
-        else
-            UpdateMapCells(90);
-        after[perMinute].assign(gMarker, gMarker + kMarkerSlots);
-        afterRandom[perMinute].CopyStateFrom(gRandom);
-    }
+    std::vector<bool> caught(gMarkerCount); // markers set alight by a neighbour
+    Burnt after[2];
+    BurnBothWays(90, after, [&] {
+        for (size_t i = 0; i < caught.size(); ++i)
+            caught[i] = caught[i] || (start[i].fire == 0 && gMarker[i].fire > 0);
+    });
     EXPECT_GT(std::count(caught.begin(), caught.end(), true), 10);
-    const Marker& beyond = after[0][5 + 7 * 12];
+    const Marker& beyond = after[0].markers[5 + 7 * 12];
     EXPECT_EQ(beyond.damage, 100);
     EXPECT_EQ(beyond.destruction, 150);
-    EXPECT_EQ(after[0][8 + 9 * 12].fire, 0);
-    EXPECT_TRUE(std::memcmp(after[0].data(), after[1].data(), after[0].size() * sizeof(Marker)) == 0);
-    EXPECT_TRUE(afterRandom[0].SameStateAs(afterRandom[1]));
+    EXPECT_EQ(after[0].markers[8 + 9 * 12].fire, 0);
+    EXPECT_TRUE(SameMarkers(after));
+    EXPECT_TRUE(after[0].random.SameStateAs(after[1].random));
 }
 
 TEST_F(AlertTest, FiresFarApartInTheTableBurnAlikeOverManyMinutesOrOneMinuteAtATime) {
@@ -334,30 +350,14 @@ TEST_F(AlertTest, FiresFarApartInTheTableBurnAlikeOverManyMinutesOrOneMinuteAtAT
         }
         ForgetMarkerTableTop();
         RecountMarkers();
-        const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
-        const uint32_t startCount = gMarkerCount;
         RandomGenerator startRandom;
         startRandom.CopyStateFrom(gRandom);
-        std::vector<Marker> after[2];
-        RandomGenerator afterRandom[2];
-        for (const int32_t perMinute : {0, 1}) {
-            std::copy(start.begin(), start.end(), gMarker);
-            gMarkerCount = startCount;
-            ForgetMarkerTableTop();
-            gRandom.CopyStateFrom(startRandom);
-            if (perMinute)
-                for (int32_t t = 0; t < 400; ++t)
-                    UpdateMapCells(1);
-            else
-                UpdateMapCells(400);
-            after[perMinute].assign(gMarker, gMarker + kMarkerSlots);
-            afterRandom[perMinute].CopyStateFrom(gRandom);
-        }
+        Burnt after[2];
+        BurnBothWays(400, after, [] {});
         const uint32_t first = layout.front().slot;
-        EXPECT_TRUE(std::memcmp(after[0].data(), after[1].data(), after[0].size() * sizeof(Marker)) == 0)
-            << "layout from slot " << first;
-        EXPECT_TRUE(afterRandom[0].SameStateAs(afterRandom[1])) << "layout from slot " << first;
-        EXPECT_FALSE(afterRandom[0].SameStateAs(startRandom)) << "layout from slot " << first << " burns";
+        EXPECT_TRUE(SameMarkers(after)) << "layout from slot " << first;
+        EXPECT_TRUE(after[0].random.SameStateAs(after[1].random)) << "layout from slot " << first;
+        EXPECT_FALSE(after[0].random.SameStateAs(startRandom)) << "layout from slot " << first << " burns";
     }
 }
 
