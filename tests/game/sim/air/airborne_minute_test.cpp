@@ -2,24 +2,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "air_fixture.h"
+#include "attrition_fixture.h"
 #include "game/sim/air/alert_states.h"
 #include "game/sim/air/attrition.h"
 
 namespace {
 
-class AirborneMinuteTest : public AirTest {
-  protected:
-    void SetUp() override {
-        AirTest::SetUp();
-        Type(1, CLASS_LEVEL_BOMBER).durability = 40;
-        Type(2, CLASS_FIGHTER).durability = 40;
-        BasedUnit(1, 1, 0, 2600, 900, 900);
-        BasedUnit(2, 2, 1, 100, 50, 50);
-        gGroup[1].morale = 100;
-        gGroup[2].morale = 100;
-    }
-};
+using AirborneMinuteTest = AttritionTest;
 
 // A fixed sequence of numbers for the fixture, apart from the game's generator.
 struct Lcg {
