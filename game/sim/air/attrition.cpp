@@ -262,11 +262,28 @@ uint64_t SlotsOfUnitInBlock(const PlaneKeys& k, uint32_t block, int16_t unit) {
 // whose planes give these points: their pilots take them in slot order.
 void WaitingRunMinute(const PlaneKeys& k, uint32_t block, uint64_t run, int32_t points) {
     Pilot* const pilots = gPilot;
-    for (; run != 0; run &= run - 1) {
-        const int32_t pilot = k.pilot[block + static_cast<uint32_t>(__builtin_ctzll(run))];
-        if (!IsPilotIndex(pilot)) continue;
-        Pilot& p = pilots[pilot];
-        if (p.status == PILOT_ACTIVE) ChargeWaitingPilot(p, points);
+    const auto charge = [&](auto each) {
+        for (; run != 0; run &= run - 1) {
+            const int32_t pilot = k.pilot[block + static_cast<uint32_t>(__builtin_ctzll(run))];
+            if (!IsPilotIndex(pilot)) continue;
+            Pilot& p = pilots[pilot];
+            if (p.status == PILOT_ACTIVE) each(p);
+        }
+    };
+    // The sign of the points holds for the whole run: told it, the charge holds the sum within range
+    // at one end only, or not at all.
+    if (points > 0) {
+        charge([points](Pilot& p) {
+            if (points <= 0) __builtin_unreachable();
+            ChargeWaitingPilot(p, points);
+        });
+    } else if (points < 0) {
+        charge([points](Pilot& p) {
+            if (points >= 0) __builtin_unreachable();
+            ChargeWaitingPilot(p, points);
+        });
+    } else {
+        charge([](Pilot& p) { ChargeWaitingPilot(p, 0); });
     }
 }
 

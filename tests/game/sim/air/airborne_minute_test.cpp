@@ -69,21 +69,35 @@ TEST_F(AirborneMinuteTest, WaitingPlanesOfManyUnitsTireAsASlotBySlotPassWould) {
     }
 }
 
-TEST_F(AirborneMinuteTest, APilotOfTwoUnitsTakesTheirPointsInTheOrderOfThePlanes) {
-    // Unit 2 gives 3 points, unit 3 takes 1 away; the pilot of the middle plane flies the last one
-    // too. At the top of the points' range the order shows: 32766 - 1 + 3 stops at 32767, where
-    // 32766 + 3 - 1 would end at 32766.
-    gGroup[2].alertType = 5;
-    BasedUnit(3, 2, 1, 101, 60, 60).alertType = 0;
-    const int32_t first = NewPilot(2), shared = NewPilot(3);
-    PlaneOf(2, PLANE_READY, first);
-    PlaneOf(3, PLANE_READY, shared);
-    PlaneOf(2, PLANE_ASSIGNED, shared);
-    gPilot[shared].fatigue = 90;
-    gPilot[shared].fatiguePoints = 32766;
-    AirborneMinute();
-    EXPECT_EQ(gPilot[first].fatiguePoints, 3);
-    EXPECT_EQ(gPilot[shared].fatiguePoints, 32767);
+TEST_F(AirborneMinuteTest, APilotOfTwoUnitsTakesTheirPointsInTheOrderOfThePlanesWithinTheirRange) {
+    // Unit 2 gives 3 points, unit 3 takes 1 away. A worn-out pilot flies the second and third planes
+    // (after a plane of unit 2 of another pilot): at the ends of the points' range the order shows,
+    // 32766 - 1 + 3 stopping at 32767 where 32766 + 3 - 1 would end at 32766.
+    const struct {
+        int16_t points;
+        int32_t second, third;
+        int16_t expected;
+    } cases[] = {
+        {32766, 3, 2, 32767},
+        {-32767, 3, 3, -32768},
+        {-32768, 2, 3, -32766},
+        {32765, 2, 2, 32767},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gGroup[2].alertType = 5;
+        BasedUnit(3, 2, 1, 101, 60, 60).alertType = 0;
+        const int32_t first = NewPilot(2), shared = NewPilot(c.second);
+        PlaneOf(2, PLANE_READY, first);
+        PlaneOf(c.second, PLANE_READY, shared);
+        PlaneOf(c.third, PLANE_ASSIGNED, shared);
+        gPilot[shared].fatigue = 90;
+        gPilot[shared].fatiguePoints = c.points;
+        AirborneMinute();
+        EXPECT_EQ(gPilot[first].fatiguePoints, 3);
+        EXPECT_EQ(gPilot[shared].fatiguePoints, c.expected)
+            << c.points << " by units " << c.second << ", " << c.third;
+    }
 }
 
 TEST_F(AirborneMinuteTest, TheTablesLastPartWordPassesOverAnAttackersRunAsAWholeWordDoes) {
