@@ -87,22 +87,23 @@ void AddLaunchDelay(Group& g, int32_t minutes) {
     g.launchDelay = static_cast<uint8_t>(std::clamp<int32_t>(g.launchDelay + minutes, 0, 255));
 }
 
-void RaiseAlert(Group& g, int32_t nearest, int32_t radio, int32_t hq, int32_t rd) {
+// The reaction delay `rd()` is asked for only where the alert rises.
+template <typename Delay> void RaiseAlert(Group& g, int32_t nearest, int32_t radio, int32_t hq, Delay rd) {
     const int32_t r1 = IsLocationIndex(hq) ? gHQDoctrine[hq].alertRadius1 : 0;
     const int32_t r5 = IsLocationIndex(hq) ? gHQDoctrine[hq].alertRadius5 : 0;
     if (nearest <= r1 && g.alertType == 4) {
         g.alertType = 5;
-        AddLaunchDelay(g, rd + 4);
+        AddLaunchDelay(g, rd() + 4);
     } else if (nearest <= r5 && g.alertType == 3) {
         g.alertType = 4;
-        AddLaunchDelay(g, rd + 10);
+        AddLaunchDelay(g, rd() + 10);
     } else if (radio >= 16 && g.alertType == 3 &&
                (hq == 502 || hq == 503 || gClock > kEveningClock || gYear > 42)) {
         g.alertType = 4;
-        AddLaunchDelay(g, rd + 10);
+        AddLaunchDelay(g, rd() + 10);
     } else if (g.alertType == 2 && (radio >= 15 || nearest < 200)) {
         g.alertType = 3;
-        AddLaunchDelay(g, (gGameSelect == 0 ? 15 : 45) + rd);
+        AddLaunchDelay(g, (gGameSelect == 0 ? 15 : 45) + rd());
     }
     if (g.launchDelay != 0) return;
     if (nearest > 2 * r1 && g.alertType == 5)
@@ -139,10 +140,14 @@ void UpdateAlertStates() {
         int32_t zone = GetWeatherZone(base.x, base.y);
         if (zone == 1 || zone == 2 || zone < 0 || zone >= 6) zone = 0;
         const int32_t radio = static_cast<int32_t>(std::min<uint32_t>(gRadioActivity[zone], 1000000));
-        const int32_t rd = GetReactionDelay(g.base);
+        // The delay of the 1943 rules draws from the generator: it is taken for every unit in turn. The
+        // earlier rules' delay reads only the places, which the pass leaves as they are.
+        const bool draws = gYear > 42;
+        const int32_t drawn = draws ? GetReactionDelay(g.base) : 0;
         if (!gathered) GatherVisibleAttackers(attackers);
         gathered = true;
-        RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i), rd);
+        RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i),
+                   [&] { return draws ? drawn : GetReactionDelay(g.base); });
     }
 }
 

@@ -238,6 +238,30 @@ TEST_F(AlertTest, UnitsAndAttackersAnywhereInTheirTablesCount) {
     }
 }
 
+TEST_F(AlertTest, From1943EveryUnitDrawsItsDelayEachMinuteAndBeforeThenNoneDoes) {
+    // Two units with no enemy about, whose alerts neither rise nor fall: from 1943 each still draws
+    // its two tens of the delay, in turn; the earlier rules draw nothing.
+    BasedUnit(2, 1, 1, 101, 300, 300).kind = 3;
+    gLocation[101].parent = 510;
+    for (const int16_t year : {40, 43}) {
+        gYear = year;
+        for (const int32_t u : {1, 2}) {
+            gGroup[u].alertType = 2;
+            gGroup[u].launchDelay = 0;
+        }
+        gRadioActivity[0] = 0;
+        RandomGenerator expected;
+        CloneGameRandom(expected);
+        if (year > 42)
+            for (int32_t n = 0; n < 4; ++n)
+                expected.RandomBelow(10);
+        UpdateAlertStates();
+        EXPECT_TRUE(gRandom.SameStateAs(expected)) << year;
+        EXPECT_EQ(gGroup[1].alertType, 2) << year;
+        EXPECT_EQ(gGroup[2].alertType, 2) << year;
+    }
+}
+
 TEST_F(AlertTest, ReadyPilotsTireByTheirGroupsAlert) {
     Group& g = gGroup[1];
     g.alertType = 5;
