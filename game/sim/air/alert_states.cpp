@@ -201,21 +201,21 @@ const std::vector<uint16_t>& PlaceSlots() {
 
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
+    // No minute changes nothing.
+    if (minutes <= 0) return;
     // Places recover each on its own, so each runs its minutes in turn and
     // stops once nothing is left to recover.
     for (const uint16_t slot : PlaceSlots()) {
         Location& l = gLocation[slot];
         // A place with nothing at all to recover is passed over before its type is read: the type
         // lies on another line of the record.
-        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 &&
-            l.hitCount == 0)
+        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 && l.hitCount == 0)
             continue;
         if (l.type < 0) continue;
         const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
         const bool repairs = airfield || l.type == LOC_RADAR;
         // Most places have nothing to recover: their first minute only clears the hits.
-        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 &&
-            (!repairs || l.damage <= 0)) {
+        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0)) {
             // Written only when set: a store to every record each minute costs more than the test.
             if (l.hitCount != 0) l.hitCount = 0;
             continue;
