@@ -48,15 +48,28 @@ struct Point {
     int32_t x, y;
 };
 
+// The first slot from `from` below n whose record has a type (1 up), or n: most slots of the unit and
+// flight tables are empty, so the test of the type is taken eight slots a loop.
+template <typename Record> int32_t NextTyped(const Record* table, int32_t from, int32_t n) {
+    int32_t i = from;
+    for (; i + 8 <= n; i += 8)
+#pragma GCC unroll 8
+        for (int32_t j = 0; j < 8; ++j)
+            if (table[i + j].planeType >= 1) return i + j;
+    for (; i < n; ++i)
+        if (table[i].planeType >= 1) return i;
+    return n;
+}
+
 // Where the attacker's visible flights on the map are; the alert pass moves none of them. One off
 // the map is farther than kNoEnemy from every point.
 void GatherVisibleAttackers(std::vector<Point>& out) {
     out.clear();
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
+    for (int32_t i = NextTyped(gFlight, 1, kFlightSlots); i < kFlightSlots;
+         i = NextTyped(gFlight, i + 1, kFlightSlots)) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
-        // The type first: most slots are empty.
-        if (f.planeType < 1 || p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
+        if (p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
         if (p.x >= 1 && p.y >= 1) out.push_back({p.x, p.y});
     }
 }
@@ -74,22 +87,23 @@ void AddLaunchDelay(Group& g, int32_t minutes) {
     g.launchDelay = static_cast<uint8_t>(std::clamp<int32_t>(g.launchDelay + minutes, 0, 255));
 }
 
-void RaiseAlert(Group& g, int32_t nearest, int32_t radio, int32_t hq, int32_t rd) {
+// The reaction delay `rd()` is asked for only where the alert rises.
+template <typename Delay> void RaiseAlert(Group& g, int32_t nearest, int32_t radio, int32_t hq, Delay rd) {
     const int32_t r1 = IsLocationIndex(hq) ? gHQDoctrine[hq].alertRadius1 : 0;
     const int32_t r5 = IsLocationIndex(hq) ? gHQDoctrine[hq].alertRadius5 : 0;
     if (nearest <= r1 && g.alertType == 4) {
         g.alertType = 5;
-        AddLaunchDelay(g, rd + 4);
+        AddLaunchDelay(g, rd() + 4);
     } else if (nearest <= r5 && g.alertType == 3) {
         g.alertType = 4;
-        AddLaunchDelay(g, rd + 10);
+        AddLaunchDelay(g, rd() + 10);
     } else if (radio >= 16 && g.alertType == 3 &&
                (hq == 502 || hq == 503 || gClock > kEveningClock || gYear > 42)) {
         g.alertType = 4;
-        AddLaunchDelay(g, rd + 10);
+        AddLaunchDelay(g, rd() + 10);
     } else if (g.alertType == 2 && (radio >= 15 || nearest < 200)) {
         g.alertType = 3;
-        AddLaunchDelay(g, (gGameSelect == 0 ? 15 : 45) + rd);
+        AddLaunchDelay(g, (gGameSelect == 0 ? 15 : 45) + rd());
     }
     if (g.launchDelay != 0) return;
     if (nearest > 2 * r1 && g.alertType == 5)
@@ -110,10 +124,11 @@ int32_t AlertFatigueRate(int32_t alertType) {
 void UpdateAlertStates() {
     static std::vector<Point> attackers;
     bool gathered = false;
-    for (int32_t i = 0; i < kGroupSlots; ++i) {
+    // The type first: it shares the record's first line with the side, and most slots are empty.
+    for (int32_t i = NextTyped(gGroup, 0, kGroupSlots); i < kGroupSlots;
+         i = NextTyped(gGroup, i + 1, kGroupSlots)) {
         Group& g = gGroup[i];
-        // The type first: it shares the record's first line with the side, and most slots are empty.
-        if (g.planeType < 1 || g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
+        if (g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
         const bool night = IsNightFighterType(g.planeType);
         if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
             g.alertType = 2;
@@ -125,10 +140,14 @@ void UpdateAlertStates() {
         int32_t zone = GetWeatherZone(base.x, base.y);
         if (zone == 1 || zone == 2 || zone < 0 || zone >= 6) zone = 0;
         const int32_t radio = static_cast<int32_t>(std::min<uint32_t>(gRadioActivity[zone], 1000000));
-        const int32_t rd = GetReactionDelay(g.base);
+        // The delay of the 1943 rules draws from the generator: it is taken for every unit in turn. The
+        // earlier rules' delay reads only the places, which the pass leaves as they are.
+        const bool draws = gYear > 42;
+        const int32_t drawn = draws ? GetReactionDelay(g.base) : 0;
         if (!gathered) GatherVisibleAttackers(attackers);
         gathered = true;
-        RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i), rd);
+        RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i),
+                   [&] { return draws ? drawn : GetReactionDelay(g.base); });
     }
 }
 
@@ -182,21 +201,21 @@ const std::vector<uint16_t>& PlaceSlots() {
 
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
+    // No minute changes nothing.
+    if (minutes <= 0) return;
     // Places recover each on its own, so each runs its minutes in turn and
     // stops once nothing is left to recover.
     for (const uint16_t slot : PlaceSlots()) {
         Location& l = gLocation[slot];
         // A place with nothing at all to recover is passed over before its type is read: the type
         // lies on another line of the record.
-        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 &&
-            l.hitCount == 0)
+        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 && l.hitCount == 0)
             continue;
         if (l.type < 0) continue;
         const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
         const bool repairs = airfield || l.type == LOC_RADAR;
         // Most places have nothing to recover: their first minute only clears the hits.
-        if (minutes > 0 && l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 &&
-            (!repairs || l.damage <= 0)) {
+        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0)) {
             // Written only when set: a store to every record each minute costs more than the test.
             if (l.hitCount != 0) l.hitCount = 0;
             continue;
@@ -234,19 +253,28 @@ bool IsQuietMarker(const Marker& m) {
 class LiveMarkers {
   public:
     void Build(uint32_t count) {
-        std::fill(std::begin(words_), std::end(words_), uint64_t{0});
+        std::fill(words_, words_ + top_, uint64_t{0});
+        top_ = 0;
         for (uint32_t i = 0; i < count; ++i)
             if (!IsQuietMarker(gMarker[i])) Add(i);
     }
-    void Add(uint32_t i) { words_[i / 64] |= uint64_t{1} << (i % 64); }
+    void Add(uint32_t i) {
+        words_[i / 64] |= uint64_t{1} << (i % 64);
+        top_ = std::max(top_, i / 64 + 1);
+    }
     void Drop(uint32_t i) { words_[i / 64] &= ~(uint64_t{1} << (i % 64)); }
-    // The first live slot from `from` on; kMarkerSlots when there is none.
-    uint32_t Next(uint32_t from) const {
+    // The first live slot from `from` on; kMarkerSlots when there is none. Most minutes nothing burns:
+    // a search that finds nothing lowers the bound of the words to search.
+    uint32_t Next(uint32_t from) {
         uint32_t w = from / 64;
-        if (w >= kWords) return kMarkerSlots;
+        if (w >= top_) return kMarkerSlots;
         uint64_t bits = words_[w] & (~uint64_t{0} << (from % 64));
         while (bits == 0) {
-            if (++w == kWords) return kMarkerSlots;
+            if (++w == top_) {
+                // The first word's slots below `from` were not looked at.
+                top_ = from / 64 + (from % 64 != 0 ? 1 : 0);
+                return kMarkerSlots;
+            }
             bits = words_[w];
         }
         return w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
@@ -255,6 +283,8 @@ class LiveMarkers {
   private:
     static constexpr uint32_t kWords = (kMarkerSlots + 63) / 64;
     uint64_t words_[kWords] = {};
+    // No word from this one up holds a live slot.
+    uint32_t top_ = kWords;
 };
 LiveMarkers gLiveMarkers;
 

@@ -1,6 +1,12 @@
 #include "game/sim/air/attrition.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
@@ -54,6 +60,34 @@ void Bump(uint8_t& count) {
     if (count < 255) ++count;
 }
 
+// Set by a flying plane's minute that split, turned back or lost a flight: a flight sent home may hand
+// its unit's planes to another unit, and a flight may change its raid or its slot may be handed out.
+bool gFlightsChanged = false;
+
+// Each flight's fuel need home, worked out once in a minute: the need reads the flight's place, unit,
+// base and raid, which a flying plane's minute changes only where it sets gFlightsChanged.
+class FuelNeedsOfMinute {
+  public:
+    void Forget() {
+        if (++epoch_ != 0) return;
+        std::fill(std::begin(stamp_), std::end(stamp_), 0u);
+        epoch_ = 1;
+    }
+    int32_t Get(int32_t flight) {
+        if (stamp_[flight] != epoch_) {
+            need_[flight] = FuelNeededHome(flight);
+            stamp_[flight] = epoch_;
+        }
+        return need_[flight];
+    }
+
+  private:
+    int32_t need_[kFlightSlots] = {};
+    uint32_t stamp_[kFlightSlots] = {};
+    uint32_t epoch_ = 1;
+};
+FuelNeedsOfMinute gFuelNeeds;
+
 void TurnWholeFlightBack(int32_t flight) {
     Flight& f = gFlight[flight];
     ClearFlightWaypoints(flight);
@@ -70,17 +104,23 @@ void CountShortfalls(int32_t index, int32_t flight, const PlaneType& type) {
     Flight& f = gFlight[flight];
     if (f.missionType == MISSION_RETURNING) return;
     const Plane& p = gPlane[index];
-    const int32_t need = FuelNeededHome(flight);
+    const int32_t need = gFuelNeeds.Get(flight);
     if (BadlyDamaged(p, type))
         Bump(f.damagedCount);
     else if (p.fuel < need)
         Bump(f.lowFuelCount);
-    if (gPlane[index].nextPlane < 1 && f.damagedCount > 0 && f.damagedCount < f.planeCount)
+    if (gPlane[index].nextPlane < 1 && f.damagedCount > 0 && f.damagedCount < f.planeCount) {
         DivideFlight(flight);
-    if (gPlane[index].nextPlane < 1 && f.lowFuelCount > 0 && f.lowFuelCount < f.planeCount)
+        gFlightsChanged = true;
+    }
+    if (gPlane[index].nextPlane < 1 && f.lowFuelCount > 0 && f.lowFuelCount < f.planeCount) {
         DivideFlight(flight);
-    if (gPlane[index].nextPlane < 1 && (f.damagedCount >= f.planeCount || f.lowFuelCount >= f.planeCount))
+        gFlightsChanged = true;
+    }
+    if (gPlane[index].nextPlane < 1 && (f.damagedCount >= f.planeCount || f.lowFuelCount >= f.planeCount)) {
         TurnWholeFlightBack(flight);
+        gFlightsChanged = true;
+    }
 }
 
 void FlyingUpkeep(int32_t index, int32_t flight) {
@@ -111,6 +151,7 @@ void CrashPlane(int32_t index, int32_t flight, const char* text) {
     LowerGroupMorale(group, 3);
     RelinkFlightPlanes(flight);
     ReleaseEmptyFlight(flight);
+    gFlightsChanged = true;
 }
 
 void WeatherStrike(Plane& p, int32_t flight, int32_t cover, int32_t n, int32_t morale) {
@@ -191,11 +232,59 @@ int32_t WaitingFatiguePoints(int32_t group) {
     return AlertFatigueRate(g.alertType) * gTimeStep;
 }
 
-// A ready or assigned plane flown by the pilot, of a unit whose planes give these points.
-void WaitingPlaneMinute(int32_t pilotIndex, int32_t points) {
-    if (!IsPilotIndex(pilotIndex)) return;
-    Pilot& pilot = gPilot[pilotIndex];
-    if (pilot.status == PILOT_ACTIVE) ChargeWaitingPilot(pilot, points);
+// The slots of the poll block from `block` (a whole word's 64) whose copied unit is the unit, bit
+// (slot - block): one unit's run of waiting planes is passed over at once.
+uint64_t SlotsOfUnitInBlock(const PlaneKeys& k, uint32_t block, int16_t unit) {
+    uint64_t bits = 0;
+    const int16_t* const groups = &k.group[block];
+#if defined(__SSE2__)
+    if (block + 64 <= static_cast<uint32_t>(kPlaneSlots)) {
+        const __m128i u = _mm_set1_epi16(unit);
+#pragma GCC unroll 4
+        for (uint32_t j = 0; j < 64; j += 16) {
+            const __m128i a =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j)), u);
+            const __m128i b =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j + 8)), u);
+            bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))))
+                    << j;
+        }
+        return bits;
+    }
+#endif
+    const uint32_t n = std::min<uint32_t>(64, static_cast<uint32_t>(kPlaneSlots) - block);
+    for (uint32_t j = 0; j < n; ++j)
+        bits |= static_cast<uint64_t>(groups[j] == unit) << j;
+    return bits;
+}
+
+// The ready and assigned planes of a run of the poll block from `block`, bit (slot - block), of a unit
+// whose planes give these points: their pilots take them in slot order.
+void WaitingRunMinute(const PlaneKeys& k, uint32_t block, uint64_t run, int32_t points) {
+    Pilot* const pilots = gPilot;
+    const auto charge = [&](auto each) {
+        for (; run != 0; run &= run - 1) {
+            const int32_t pilot = k.pilot[block + static_cast<uint32_t>(__builtin_ctzll(run))];
+            if (!IsPilotIndex(pilot)) continue;
+            Pilot& p = pilots[pilot];
+            if (p.status == PILOT_ACTIVE) each(p);
+        }
+    };
+    // The sign of the points holds for the whole run: told it, the charge holds the sum within range
+    // at one end only, or not at all.
+    if (points > 0) {
+        charge([points](Pilot& p) {
+            if (points <= 0) __builtin_unreachable();
+            ChargeWaitingPilot(p, points);
+        });
+    } else if (points < 0) {
+        charge([points](Pilot& p) {
+            if (points >= 0) __builtin_unreachable();
+            ChargeWaitingPilot(p, points);
+        });
+    } else {
+        charge([](Pilot& p) { ChargeWaitingPilot(p, 0); });
+    }
 }
 
 } // namespace
@@ -211,6 +300,8 @@ void AirborneMinute() {
     if (gPlane == nullptr) return;
     // One poll block is one word of the set of waiting planes.
     static_assert(kPlanePollStride == 64);
+    gFuelNeeds.Forget();
+    gFlightsChanged = false;
     // Only a flying plane's minute or the input can change the count (a crash may lower it): it is read
     // again after either.
     uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
@@ -222,11 +313,18 @@ void AirborneMinute() {
         // The compact copy and its sets follow every write of a plane's minute. A waiting plane's minute
         // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
-        const uint64_t* const set = &k.waiting[block / 64];
+        const uint32_t word = block / 64;
         // A unit's planes mostly lie side by side: its points are looked up once a run. Only a flying
-        // plane's minute or the input can change a unit.
-        int32_t runGroup = -1, runPoints = kNoWaitingFatigue;
-        for (uint64_t left = *set & LowBits(end - block); left != 0;) {
+        // plane's minute or the input can change a unit. No copied unit is below the 16 bits.
+        constexpr int32_t kNoRun = INT32_MIN;
+        int32_t runGroup = kNoRun, runPoints = kNoWaitingFatigue;
+        // The run's unit's waiting planes on the ground in the block.
+        uint64_t runGround = 0;
+        // The waiting planes on the ground of the units that take no points, passed over at once (their
+        // flying planes still fly). A flying plane's minute that may hand planes to another unit
+        // forgets them.
+        uint64_t passed = 0;
+        for (uint64_t left = k.waiting[word] & LowBits(end - block); left != 0;) {
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
             const uint32_t i = block + bit;
@@ -234,16 +332,33 @@ void AirborneMinute() {
                 if (k.group[i] != runGroup) {
                     runGroup = k.group[i];
                     runPoints = WaitingFatiguePoints(runGroup);
+                    runGround = SlotsOfUnitInBlock(k, block, k.group[i]) & ~k.flying[word];
+                    if (runPoints == kNoWaitingFatigue) {
+                        passed |= runGround;
+                        left &= ~runGround;
+                        continue;
+                    }
                 }
-                if (runPoints != kNoWaitingFatigue) WaitingPlaneMinute(k.pilot[i], runPoints);
+                // A run's unit is one that gives points (the others' planes are passed over above): its
+                // planes up to the next waiting plane of another unit, or a flying one, take them in turn.
+                const uint64_t others = left & ~runGround;
+                const uint64_t run =
+                    others == 0 ? left : left & LowBits(static_cast<uint32_t>(__builtin_ctzll(others)));
+                left &= ~run;
+                WaitingRunMinute(k, block, run | uint64_t{1} << bit, runPoints);
             } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
                 FlyingPlaneMinute(static_cast<int32_t>(i));
-                runGroup = -1;
+                if (gFlightsChanged) {
+                    passed = 0;
+                    gFuelNeeds.Forget();
+                    gFlightsChanged = false;
+                }
+                runGroup = kNoRun;
                 runPoints = kNoWaitingFatigue;
                 limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
                 end = std::min(limit, block + kPlanePollStride);
                 if (end <= block) break;
-                left = *set & LowBits(end - block) & ~LowBits(bit + 1);
+                left = k.waiting[word] & LowBits(end - block) & ~LowBits(bit + 1) & ~passed;
             }
         }
     }

@@ -27,6 +27,39 @@ class AlertTest : public AirTest {
         gLocation[100].parent = 510;
         RebuildLocationIndex();
     }
+
+    // The marker table and the generator after the minutes' burn at once ([0]) and one minute at a
+    // time ([1]), each from the table and the generator as they stand; `eachMinute` looks at the table
+    // after each single minute.
+    struct Burnt {
+        std::vector<Marker> markers;
+        RandomGenerator random;
+    };
+    template <typename Fn> static void BurnBothWays(int32_t minutes, Burnt (&after)[2], Fn eachMinute) {
+        const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
+        const uint32_t startCount = gMarkerCount;
+        RandomGenerator startRandom;
+        startRandom.CopyStateFrom(gRandom);
+        for (const int32_t perMinute : {0, 1}) {
+            std::copy(start.begin(), start.end(), gMarker);
+            gMarkerCount = startCount;
+            ForgetMarkerTableTop();
+            gRandom.CopyStateFrom(startRandom);
+            if (perMinute)
+                for (int32_t t = 0; t < minutes; ++t) {
+                    UpdateMapCells(1);
+                    eachMinute();
+                }
+            else
+                UpdateMapCells(minutes);
+            after[perMinute].markers.assign(gMarker, gMarker + kMarkerSlots);
+            after[perMinute].random.CopyStateFrom(gRandom);
+        }
+    }
+    static bool SameMarkers(const Burnt (&after)[2]) {
+        return std::memcmp(after[0].markers.data(), after[1].markers.data(),
+                           after[0].markers.size() * sizeof(Marker)) == 0;
+    }
 };
 
 TEST_F(AlertTest, ReactionDelaysOfThe1940Chains) {
@@ -180,6 +213,55 @@ TEST_F(AlertTest, TheNearestVisibleAttackerOnTheMapDecides) {
     }
 }
 
+TEST_F(AlertTest, UnitsAndAttackersAnywhereInTheirTablesCount) {
+    // Units and attacking flights at the tables' first and last slots and either side of the slots the
+    // pass takes together: each unit near an attacker goes from fifteen minutes to ten.
+    const struct {
+        int32_t unit, flight;
+    } cases[] = {{1, 1}, {7, 8}, {8, 7}, {15, 992}, {16, 993}, {1999, kFlightSlots - 1}, {1992, 500}};
+    Type(5, CLASS_LEVEL_BOMBER);
+    BasedUnit(5, 5, 0, 2600, 900, 900);
+    for (const auto& c : cases) {
+        for (int32_t f = 1; f < kFlightSlots; ++f)
+            gFlight[f].planeType = 0;
+        for (int32_t u = 0; u < kGroupSlots; ++u)
+            if (u != 5) gGroup[u].planeType = 0;
+        Group& g = BasedUnit(c.unit, 1, 1, 100, 100, 100);
+        g.kind = 3;
+        g.alertType = 2;
+        g.launchDelay = 0;
+        Fly(c.flight, 5, 250, 120);
+        gRadioActivity[0] = 0;
+        UpdateAlertStates();
+        EXPECT_EQ(g.alertType, 3) << "unit " << c.unit << ", flight " << c.flight;
+        g.planeType = 0;
+    }
+}
+
+TEST_F(AlertTest, From1943EveryUnitDrawsItsDelayEachMinuteAndBeforeThenNoneDoes) {
+    // Two units with no enemy about, whose alerts neither rise nor fall: from 1943 each still draws
+    // its two tens of the delay, in turn; the earlier rules draw nothing.
+    BasedUnit(2, 1, 1, 101, 300, 300).kind = 3;
+    gLocation[101].parent = 510;
+    for (const int16_t year : {40, 43}) {
+        gYear = year;
+        for (const int32_t u : {1, 2}) {
+            gGroup[u].alertType = 2;
+            gGroup[u].launchDelay = 0;
+        }
+        gRadioActivity[0] = 0;
+        RandomGenerator expected;
+        CloneGameRandom(expected);
+        if (year > 42)
+            for (int32_t n = 0; n < 4; ++n)
+                expected.RandomBelow(10);
+        UpdateAlertStates();
+        EXPECT_TRUE(gRandom.SameStateAs(expected)) << year;
+        EXPECT_EQ(gGroup[1].alertType, 2) << year;
+        EXPECT_EQ(gGroup[2].alertType, 2) << year;
+    }
+}
+
 TEST_F(AlertTest, ReadyPilotsTireByTheirGroupsAlert) {
     Group& g = gGroup[1];
     g.alertType = 5;
@@ -255,36 +337,52 @@ TEST_F(AlertTest, FiresSpreadAlikeOverManyMinutesOrOneMinuteAtATime) {
         }
     ForgetMarkerTableTop();
     const std::vector<Marker> start(gMarker, gMarker + kMarkerSlots);
-    const uint32_t startCount = gMarkerCount;
-    RandomGenerator startRandom;
-    startRandom.CopyStateFrom(gRandom);
-
-    std::vector<bool> caught(startCount); // markers set alight by a neighbour
-    std::vector<Marker> after[2];
-    RandomGenerator afterRandom[2];
-    for (const int32_t perMinute : {0, 1}) {
-        std::copy(start.begin(), start.end(), gMarker);
-        gMarkerCount = startCount;
-        ForgetMarkerTableTop();
-        gRandom.CopyStateFrom(startRandom);
-        if (perMinute)
-            for (int32_t t = 0; t < 90; ++t) {
-                UpdateMapCells(1);
-                for (size_t i = 0; i < startCount; ++i)
-                    caught[i] = caught[i] || (start[i].fire == 0 && gMarker[i].fire > 0);
-            }
-        else
-            UpdateMapCells(90);
-        after[perMinute].assign(gMarker, gMarker + kMarkerSlots);
-        afterRandom[perMinute].CopyStateFrom(gRandom);
-    }
+    std::vector<bool> caught(gMarkerCount); // markers set alight by a neighbour
+    Burnt after[2];
+    BurnBothWays(90, after, [&] {
+        for (size_t i = 0; i < caught.size(); ++i)
+            caught[i] = caught[i] || (start[i].fire == 0 && gMarker[i].fire > 0);
+    });
     EXPECT_GT(std::count(caught.begin(), caught.end(), true), 10);
-    const Marker& beyond = after[0][5 + 7 * 12];
+    const Marker& beyond = after[0].markers[5 + 7 * 12];
     EXPECT_EQ(beyond.damage, 100);
     EXPECT_EQ(beyond.destruction, 150);
-    EXPECT_EQ(after[0][8 + 9 * 12].fire, 0);
-    EXPECT_TRUE(std::memcmp(after[0].data(), after[1].data(), after[0].size() * sizeof(Marker)) == 0);
-    EXPECT_TRUE(afterRandom[0].SameStateAs(afterRandom[1]));
+    EXPECT_EQ(after[0].markers[8 + 9 * 12].fire, 0);
+    EXPECT_TRUE(SameMarkers(after));
+    EXPECT_TRUE(after[0].random.SameStateAs(after[1].random));
+}
+
+TEST_F(AlertTest, FiresFarApartInTheTableBurnAlikeOverManyMinutesOrOneMinuteAtATime) {
+    // A few markers alone in long stretches of empty slots, up to the table's last slot: some burn
+    // out early, some die down, and a fire spreads to a place's neighbour beside it on the map.
+    struct Lit {
+        uint32_t slot;
+        int16_t fire;
+        int16_t marking;
+    };
+    const std::vector<std::vector<Lit>> layouts = {
+        {{3, 4, 0}, {9000, 150, 0}, {9001, 0, 0}},
+        {{70, 200, 0}, {5000, 0, 0}, {kMarkerSlots - 1, 90, 0}},
+        {{64, 0, 40}, {128, 3, 0}, {129, 0, 0}, {700, 0, 25}},
+    };
+    for (const std::vector<Lit>& layout : layouts) {
+        std::fill(gMarker, gMarker + kMarkerSlots, Marker{});
+        int32_t x = 300;
+        for (const Lit& l : layout) {
+            // Each marker stands one cell on from the one before it.
+            gMarker[l.slot] = {x++, 300, 1, 0, l.fire, 0, l.marking, {}};
+        }
+        ForgetMarkerTableTop();
+        RecountMarkers();
+        RandomGenerator startRandom;
+        startRandom.CopyStateFrom(gRandom);
+        Burnt after[2];
+        BurnBothWays(400, after, [] {});
+        const uint32_t first = layout.front().slot;
+        EXPECT_TRUE(SameMarkers(after)) << "layout from slot " << first;
+        EXPECT_TRUE(after[0].random.SameStateAs(after[1].random)) << "layout from slot " << first;
+        EXPECT_FALSE(after[0].random.SameStateAs(startRandom)) << "layout from slot " << first << " burns";
+    }
 }
 
 TEST_F(AlertTest, MarkingFadesAndBurntOutMarkersStayOut) {

@@ -3,24 +3,15 @@
 #include <set>
 #include <vector>
 
-#include "air_fixture.h"
+#include "attrition_fixture.h"
 #include "game/data/game_select.h"
 #include "game/sim/air/attrition.h"
 #include "game/sim/air/splitting.h"
 
 namespace {
 
-class SplitTest : public AirTest {
+class SplitTest : public AttritionTest {
   protected:
-    void SetUp() override {
-        AirTest::SetUp();
-        Type(1, CLASS_LEVEL_BOMBER).durability = 40;
-        Type(2, CLASS_FIGHTER).durability = 40;
-        BasedUnit(1, 1, 0, 2600, 900, 900);
-        BasedUnit(2, 2, 1, 100, 50, 50);
-        gGroup[1].morale = 100; // steady crews: no mechanical trouble
-        gGroup[2].morale = 100;
-    }
     static std::vector<int32_t> Chain(int32_t flight) {
         std::vector<int32_t> v;
         ForEachChainPlane(flight, [&](int32_t i, Plane&) { v.push_back(i); });
