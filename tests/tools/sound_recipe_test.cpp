@@ -11,7 +11,9 @@ namespace {
 
 // Reads a one-file recipe list; the error (empty on success) comes back.
 std::string ReadList(const std::string& text, std::vector<soundgen::Recipe>* out) {
-    std::string path = std::string(KSV_BINARY_DIR) + "/test_recipe_list.txt";
+    // Named by the running test: ctest runs this file's tests at once.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = std::string(KSV_BINARY_DIR) + "/test_recipe_list_" + test->name() + ".txt";
     std::ofstream(path) << text;
     std::string error;
     bool ok = soundgen::ReadRecipes(path, out, &error);
