@@ -118,8 +118,19 @@ struct FreeSlots {
     void Freed(int32_t zone, int32_t slot) { first[zone] = std::min(first[zone], slot); }
 };
 
+// A thinning shrinks a used cell whose cover is above its threshold, 19 at
+// the least, to a cover of 15 at the most. How many of each zone's placed
+// cells it could still shrink, -1 when not known; kept through one pass like
+// FreeSlots: a zone thinned many times over soon has none, and its thinnings
+// then only take their draws.
+constexpr int32_t kLowestThinThreshold = 19;
+struct ThinnableCells {
+    int32_t count[kCloudZones] = {-1, -1, -1, -1, -1, -1};
+    void Placed(int32_t zone) { count[zone] = -1; }
+};
+
 void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free);
-void ThinCell(int32_t zone, int32_t image);
+void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable);
 } // namespace
 
 void ForgetCloudCells() {
@@ -200,14 +211,17 @@ void UpdateClouds(int32_t newDay) {
     // One picture serves every cell; the table does not change while they are placed.
     const int32_t image = FindImage(kCloudImageId);
     FreeSlots free;
+    ThinnableCells thinnable;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
         for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
             const int64_t count = gZoneCloudCount[z];
-            if (count < target && count < 299)
+            if (count < target && count < 299) {
                 PlaceCloudCell(z, newDay, image, free);
-            else if (count > target || count >= 299)
-                ThinCell(z, image);
+                thinnable.Placed(z);
+            } else if (count > target || count >= 299) {
+                ThinCell(z, image, thinnable);
+            }
         }
     }
 }
@@ -218,7 +232,8 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
 }
 
 void ThinCloudCell(int32_t zone) {
-    ThinCell(zone, FindImage(kCloudImageId));
+    ThinnableCells thinnable;
+    ThinCell(zone, FindImage(kCloudImageId), thinnable);
 }
 
 namespace {
@@ -287,18 +302,28 @@ void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
 
 // ThinCell on outputs already drawn: whether a picked slot is free is as good
 // as a coin toss, so the attempts that find nothing to thin go without a branch
-// on it. Returns the outputs taken, as many as ThinCell's draws.
-uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_t* drawn) {
+// on it. Returns the outputs taken, as many as ThinCell's draws. `thinnable`
+// counts the cells it could shrink and goes down with each it does; with none
+// an attempt only takes its draws: two for a used slot, one for a free one.
+uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_t* drawn,
+                       int32_t& thinnable) {
     uint32_t k = 0;
+    if (thinnable == 0) {
+        for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt)
+            k += cells[RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n))].imageId != 0 ? 2 : 1;
+        return k;
+    }
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
         CloudCell& c = cells[RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n))];
         const bool used = c.imageId != 0;
-        const int32_t threshold = 19 + static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 10));
+        const int32_t threshold =
+            kLowestThinThreshold + static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 10));
         const bool thin = used & (c.cover > threshold);
         k += used ? 2 : 1;
         if (!thin) continue;
         const int32_t size = static_cast<int32_t>(RandomGenerator::Scale(drawn[k++], 10)) + 1;
         ShrinkCell(c, image, size);
+        --thinnable;
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(RandomGenerator::Scale(drawn[k++], static_cast<uint32_t>(size)));
         if (RandomGenerator::Scale(drawn[k++], 100) >= 25) break;
@@ -306,20 +331,31 @@ uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_
     return k;
 }
 
+int32_t CountThinnable(const CloudCell* cells, int32_t n) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i)
+        count += cells[i].imageId != 0 && cells[i].cover > kLowestThinThreshold;
+    return count;
+}
+
 // Shrinks a few of the zone's large cells; none moves, appears or goes.
-void ThinCell(int32_t zone, int32_t image) {
+void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable) {
     if (zone < 0 || zone >= kCloudZones) return;
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
     gMapCacheKey = 0xFFFFFFFFu;
     if (const uint32_t* block = gRandom.Block(kThinDraws)) {
-        gRandom.Skip(ThinCellDrawn(gCloudCell[zone], n, image, block));
+        int32_t& count = thinnable.count[zone];
+        if (count < 0) count = CountThinnable(gCloudCell[zone], n);
+        gRandom.Skip(ThinCellDrawn(gCloudCell[zone], n, image, block, count));
         return;
     }
+    // Draw by draw, as the count is not kept here.
+    thinnable.count[zone] = -1;
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
         CloudCell& c = gCloudCell[zone][Random(static_cast<uint32_t>(n))];
         if (c.imageId == 0) continue;
-        const int32_t threshold = 19 + Random(10);
+        const int32_t threshold = kLowestThinThreshold + Random(10);
         if (c.cover <= threshold) continue;
         const int32_t size = RandomFrom1(10);
         ShrinkCell(c, image, size);
@@ -482,7 +518,8 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     const int32_t by1 = BucketOf(int64_t{y} + kCoverReach, kBucketsY);
     for (int32_t by = by0; by <= by1; ++by) {
         for (int32_t bx = bx0; bx <= bx1; ++bx) {
-            for (int32_t id = gCloudIndex.first[by * kBucketsX + bx]; id != kNoCell; id = gCloudIndex.next[id]) {
+            for (int32_t id = gCloudIndex.first[by * kBucketsX + bx]; id != kNoCell;
+                 id = gCloudIndex.next[id]) {
                 const CloudCell& c = CellOf(id);
                 // Within reach on both axes, tested as one unsigned range each; off-map cells count nothing.
                 if (id >= cellsInPlay || c.imageId == 0 || c.x < 1 || c.y < 1 ||

@@ -332,6 +332,48 @@ TEST_F(WeatherTest, DriftAndThinningDrawTheSameWhetherOrNotTheDrawsAreCounted) {
     EXPECT_TRUE(after[0].SameStateAs(after[1]));
 }
 
+TEST_F(WeatherTest, ThinningAtTheLowestThresholdDrawsAsOneByOne) {
+    // Covers about the lowest threshold (19) and free slots between them: a cell of 20
+    // thins only on the lowest draw, one of 19 never. Uncounted passes may skip the
+    // attempts of a zone with nothing left to thin; counted ones draw each.
+    Game43();
+    struct Case {
+        int16_t cover;
+        int32_t every; // a used cell in every this many slots
+    };
+    const Case cases[] = {{20, 1}, {20, 3}, {19, 2}, {21, 2}, {29, 5}, {40, 7}};
+    RandomMark mark;
+    mark.Save();
+    for (const Case& k : cases) {
+        std::vector<uint8_t> table[2];
+        RandomGenerator after[2];
+        for (const int32_t count : {0, 1}) {
+            mark.Restore();
+            std::memset(gCloudCell, 0, sizeof gCloudCell);
+            std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+            for (int32_t i = 0; i < 120; i += k.every)
+                Cell(1, i, 600, 100, k.cover);
+            Cell(1, 130, 600, 100, 12); // beyond it, the zone's count takes in free slots
+            gZoneCloudCover[1] = 2;     // wants 12 cells: every pass thins the zone 300 times
+            gRandom.SetCountDraws(count);
+            for (int32_t pass = 0; pass < 3; ++pass)
+                UpdateClouds(0);
+            gRandom.SetCountDraws(0);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+            table[count].assign(bytes, bytes + sizeof gCloudCell);
+            after[count].CopyStateFrom(gRandom);
+        }
+        EXPECT_TRUE(table[0] == table[1]) << k.cover << " every " << k.every;
+        EXPECT_TRUE(after[0].SameStateAs(after[1])) << k.cover << " every " << k.every;
+        int32_t left = 0;
+        for (const CloudCell& c : gCloudCell[1])
+            left += c.imageId != 0 && c.cover == k.cover;
+        // Every cell that can thin is picked many times over three passes.
+        const int32_t placed = (120 + k.every - 1) / k.every;
+        EXPECT_EQ(left, k.cover > 19 ? 0 : placed) << k.cover << " every " << k.every;
+    }
+}
+
 TEST_F(WeatherTest, CoverForgetsCellsWrittenByHand) {
     Game43();
     Cell(4, 0, 700, 700, 40);
