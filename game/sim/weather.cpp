@@ -394,8 +394,8 @@ constexpr uint32_t ZeroBelow(uint32_t n) {
     return 0xFFFFFFFFu / n + 1;
 }
 
-// StirPuffs on outputs already drawn, without a branch on a draw: a puff's
-// outcome is a one in seven chance, which a branch mispredicts. Each puff
+// StirPuffs on outputs already drawn, unrolled: a puff's rule applies on a
+// one in seven chance, and a puff it passes over costs a test. Each puff
 // takes two outputs when its first or second rule applies and three
 // otherwise, as the draws of StirPuffs; returns the outputs taken. Only one
 // rule can apply to a cell: the first to one that stays in its zone, the
@@ -404,31 +404,40 @@ uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cov
                         int32_t nc, const uint32_t* drawn) {
     uint32_t k = 0;
     if (sameZone) {
+#pragma GCC unroll 7
         for (uint8_t& puff : puffs) {
-            const bool tens = drawn[k] < ZeroBelow(7);
-            const int32_t units = static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 9));
-            puff = static_cast<uint8_t>(tens ? puff / 10 * 10 + units : puff);
-            k += tens ? 2 : 3;
+            if (drawn[k] < ZeroBelow(7)) {
+                puff = static_cast<uint8_t>(puff / 10 * 10 + RandomGenerator::Scale(drawn[k + 1], 9));
+                k += 2;
+            } else {
+                k += 3;
+            }
         }
         return k;
     }
     if (zc > nc) {
+#pragma GCC unroll 7
         for (uint8_t& puff : puffs) {
-            const bool dry = drawn[k + 1] < ZeroBelow(7);
-            puff = static_cast<uint8_t>(dry ? puff % 10 : puff);
-            cover = dry ? 33 : cover;
-            k += dry ? 2 : 3;
+            if (drawn[k + 1] < ZeroBelow(7)) {
+                puff = static_cast<uint8_t>(puff % 10);
+                cover = 33;
+                k += 2;
+            } else {
+                k += 3;
+            }
         }
         return k;
     }
-    // Three outputs a puff, wherever the third rule applies.
+    // Three outputs a puff, wherever the third rule applies. Unrolled with a branch
+    // a puff: six in seven puffs stay as they are and cost a test each.
     if (zc < nc) {
         const int32_t wetCover = nc / 3 + 33;
-        for (uint8_t& puff : puffs) {
-            const bool wet = drawn[k + 2] < ZeroBelow(7);
-            puff = static_cast<uint8_t>(wet ? puff % 10 + 29 : puff);
-            cover = wet ? wetCover : cover;
-            k += 3;
+#pragma GCC unroll 7
+        for (uint32_t j = 0; j < sizeof puffs; ++j) {
+            if (drawn[3 * j + 2] < ZeroBelow(7)) {
+                puffs[j] = static_cast<uint8_t>(puffs[j] % 10 + 29);
+                cover = wetCover;
+            }
         }
     }
     return kPuffDraws;
