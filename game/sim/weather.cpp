@@ -67,7 +67,7 @@ constexpr int32_t kCoverReach = 20;
 constexpr int16_t kNoCell = -1;
 
 struct CloudIndex {
-    bool valid = false;
+    int32_t cells = -1;                   // the cells in play it lists, from the table's start; -1 forgotten
     int16_t first[kBucketsX * kBucketsY]; // each bucket's lowest cell
     int16_t next[kCells];                 // zone * kCloudCellsPerZone + slot, ascending in each bucket
 };
@@ -88,18 +88,19 @@ int32_t BucketOfCell(const CloudCell& c) {
     return BucketOf(c.y, kBucketsY) * kBucketsX + BucketOf(c.x, kBucketsX);
 }
 
-void BuildCloudIndex() {
+// Only the zones in play: the 1940/41 game reads zone 0 alone.
+void BuildCloudIndex(int32_t cellsInPlay) {
     CloudIndex& ix = gCloudIndex;
     std::fill(std::begin(ix.first), std::end(ix.first), kNoCell);
     // Put at the head of its bucket from the last cell down: each list comes out ascending.
-    for (int32_t id = kCells - 1; id >= 0; --id) {
+    for (int32_t id = cellsInPlay - 1; id >= 0; --id) {
         const CloudCell& c = CellOf(id);
         if (c.imageId == 0) continue;
         const int32_t b = BucketOfCell(c);
         ix.next[id] = ix.first[b];
         ix.first[b] = static_cast<int16_t>(id);
     }
-    ix.valid = true;
+    ix.cells = cellsInPlay;
 }
 
 // Whether the rounded root of a sum of squares, as MapDistanceRaw gives it, is below d:
@@ -134,7 +135,7 @@ void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable);
 } // namespace
 
 void ForgetCloudCells() {
-    gCloudIndex.valid = false;
+    gCloudIndex.cells = -1;
 }
 
 int32_t DailyWeatherWeight(int32_t month) {
@@ -516,8 +517,8 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     if (y < 0) y += gCloudFieldHeight / 2;
     // Every cell is off-map distance from a point off the map.
     if (x < 1 || y < 1) return 0;
-    if (!gCloudIndex.valid) BuildCloudIndex();
     const int32_t cellsInPlay = ZonesInPlay() * kCloudCellsPerZone;
+    if (gCloudIndex.cells != cellsInPlay) BuildCloudIndex(cellsInPlay);
     // The cells within reach on both axes, summed in table order as a full scan would.
     int16_t near[kCells];
     int32_t n = 0;
@@ -531,7 +532,7 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
                  id = gCloudIndex.next[id]) {
                 const CloudCell& c = CellOf(id);
                 // Within reach on both axes, tested as one unsigned range each; off-map cells count nothing.
-                if (id >= cellsInPlay || c.imageId == 0 || c.x < 1 || c.y < 1 ||
+                if (c.imageId == 0 || c.x < 1 || c.y < 1 ||
                     static_cast<uint64_t>(int64_t{c.x} - x + kCoverReach) > 2u * kCoverReach ||
                     static_cast<uint64_t>(int64_t{c.y} - y + kCoverReach) > 2u * kCoverReach)
                     continue;
