@@ -345,14 +345,13 @@ void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable) {
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
     gMapCacheKey = 0xFFFFFFFFu;
+    int32_t& count = thinnable.count[zone];
     if (const uint32_t* block = gRandom.Block(kThinDraws)) {
-        int32_t& count = thinnable.count[zone];
         if (count < 0) count = CountThinnable(gCloudCell[zone], n);
         gRandom.Skip(ThinCellDrawn(gCloudCell[zone], n, image, block, count));
         return;
     }
-    // Draw by draw, as the count is not kept here.
-    thinnable.count[zone] = -1;
+    // Draw by draw; a known count follows the cells shrunk.
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
         CloudCell& c = gCloudCell[zone][Random(static_cast<uint32_t>(n))];
         if (c.imageId == 0) continue;
@@ -360,6 +359,7 @@ void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable) {
         if (c.cover <= threshold) continue;
         const int32_t size = RandomFrom1(10);
         ShrinkCell(c, image, size);
+        if (count > 0) --count;
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
