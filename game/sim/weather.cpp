@@ -446,11 +446,85 @@ uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cov
 
 } // namespace
 
+namespace {
+
+// A cell's draws read from the generator's block, which holds all it may take.
+struct BlockDraws {
+    const uint32_t* at;
+    uint32_t taken = 0;
+    uint32_t Below(uint32_t n) { return RandomGenerator::Scale(at[taken++], n); }
+    void Stir(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+              int32_t nc) {
+        taken += StirPuffsDrawn(puffs, cover, sameZone, zc, nc, at + taken);
+    }
+};
+// A drifting cell takes its wind draw, then its puffs' or its two chances to vanish.
+constexpr uint32_t kDriftDraws = 1 + kPuffDraws;
+
+// Or drawn one by one, near the end of the block or while draws are noted.
+struct OneByOneDraws {
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Random(n)); }
+    void Stir(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+              int32_t nc) {
+        StirPuffs(puffs, cover, sameZone, zc, nc, Random);
+    }
+};
+
+struct DriftStep {
+    int32_t s, halfW, halfH;
+};
+
+// Moves cell i of zone z with the wind; a cell may thin, grow or vanish in the
+// air it drifts into. Returns whether the zone is to place a cell for one that left it.
+template <typename Draws>
+bool DriftCell(CloudCell& c, int32_t z, int32_t i, int32_t zc, const DriftStep& step, FreeSlots& free,
+               Draws& draws) {
+    const int32_t s = step.s;
+    const int32_t r = static_cast<int32_t>(draws.Below(100));
+    const int32_t old = c.zone;
+    int32_t x = c.x, y = c.y;
+    if (x < step.halfW - s && y < step.halfH - s) {
+        // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
+        x += r < 50 ? s : 0;
+        y += r < 25 || (r >= 50 && r < 75) ? s : 0;
+        c.x = x;
+        c.y = y;
+        const int32_t n = GetWeatherZone(x, y);
+        const int32_t nc = ZoneCover(n);
+        // Stirred in place: the block's draws are read once each, whatever the stores.
+        int32_t cover = c.cover;
+        draws.Stir(c.puffs, cover, n == z, zc, nc);
+        c.cover = static_cast<int16_t>(cover);
+        c.zone = static_cast<int16_t>(n);
+        return n != z && old == z && z < 4;
+    }
+    const int32_t shift = static_cast<int32_t>(s * 0.75);
+    x += shift;
+    y += shift;
+    if (x > step.halfW) x -= step.halfW;
+    if (y > step.halfH) y -= step.halfH;
+    if (x < 1) x = 1;
+    if (y < 1) y = 1;
+    c.x = x;
+    c.y = y;
+    const int32_t n = GetWeatherZone(x, y);
+    c.zone = static_cast<int16_t>(n);
+    const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
+    bool gone = false;
+    if (oc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * oc))) > nc && old != n;
+    if (!gone && zc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * zc))) > nc && z != n;
+    if (gone) {
+        FreeCell(c);
+        free.Freed(z, i);
+    }
+    return n != z && old == z && z < 4;
+}
+
+} // namespace
+
 void DriftClouds(int32_t minutes) {
-    const int32_t s = minutes;
-    gCloudStep = s;
-    const int32_t halfW = gCloudFieldWidth / 2;
-    const int32_t halfH = gCloudFieldHeight / 2;
+    gCloudStep = minutes;
+    const DriftStep step{minutes, gCloudFieldWidth / 2, gCloudFieldHeight / 2};
     // Looked up at the first cell placed: most ticks place none.
     int32_t image = -2;
     FreeSlots free;
@@ -459,48 +533,14 @@ void DriftClouds(int32_t minutes) {
         for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
             CloudCell& c = gCloudCell[z][i];
             if (c.imageId == 0) continue;
-            const int32_t r = Random(100);
-            const int32_t old = c.zone;
             bool place;
-            if (c.x < halfW - s && c.y < halfH - s) {
-                // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
-                c.x += r < 50 ? s : 0;
-                c.y += r < 25 || (r >= 50 && r < 75) ? s : 0;
-                const int32_t n = GetWeatherZone(c.x, c.y);
-                const int32_t nc = ZoneCover(n);
-                // Worked on in a copy: a store to the cell's bytes would make every draw reload the
-                // generator. The draws come straight from the generator's block when it holds them.
-                uint8_t puffs[sizeof c.puffs];
-                std::memcpy(puffs, c.puffs, sizeof puffs);
-                int32_t cover = c.cover;
-                if (const uint32_t* block = gRandom.Block(kPuffDraws)) {
-                    gRandom.Skip(StirPuffsDrawn(puffs, cover, n == z, zc, nc, block));
-                } else {
-                    StirPuffs(puffs, cover, n == z, zc, nc, Random);
-                }
-                std::memcpy(c.puffs, puffs, sizeof puffs);
-                c.cover = static_cast<int16_t>(cover);
-                place = n != z && old == z && z < 4;
-                c.zone = static_cast<int16_t>(n);
+            if (const uint32_t* block = gRandom.Block(kDriftDraws)) {
+                BlockDraws draws{block};
+                place = DriftCell(c, z, i, zc, step, free, draws);
+                gRandom.Skip(draws.taken);
             } else {
-                const int32_t shift = static_cast<int32_t>(s * 0.75);
-                c.x += shift;
-                c.y += shift;
-                if (c.x > halfW) c.x -= halfW;
-                if (c.y > halfH) c.y -= halfH;
-                if (c.x < 1) c.x = 1;
-                if (c.y < 1) c.y = 1;
-                const int32_t n = GetWeatherZone(c.x, c.y);
-                c.zone = static_cast<int16_t>(n);
-                const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
-                bool gone = false;
-                if (oc > nc) gone = Random(Bound(2 * oc)) > nc && old != n;
-                if (!gone && zc > nc) gone = Random(Bound(2 * zc)) > nc && z != n;
-                if (gone) {
-                    FreeCell(c);
-                    free.Freed(z, i);
-                }
-                place = n != z && old == z && z < 4;
+                OneByOneDraws draws;
+                place = DriftCell(c, z, i, zc, step, free, draws);
             }
             if (place) {
                 if (image == -2) image = FindImage(kCloudImageId);
