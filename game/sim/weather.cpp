@@ -530,9 +530,12 @@ void DriftClouds(int32_t minutes) {
     FreeSlots free;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t zc = ZoneCover(z);
-        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
-            CloudCell& c = gCloudCell[z][i];
-            if (c.imageId == 0) continue;
+        // Stepped by the cell: half the slots are free, and passing one costs a test.
+        CloudCell* const cells = gCloudCell[z];
+        for (CloudCell* at = cells; at != cells + kCloudCellsPerZone; ++at) {
+            if (at->imageId == 0) continue;
+            CloudCell& c = *at;
+            const int32_t i = static_cast<int32_t>(at - cells);
             bool place;
             if (const uint32_t* block = gRandom.Block(kDriftDraws)) {
                 BlockDraws draws{block};
