@@ -183,15 +183,28 @@ void RaidBookings::Gather() {
         ++start_[raid + 1];
     };
     static_assert(sizeof Group::raid == sizeof(uint32_t));
-    for (int32_t g = 0; g < kGroupSlots; ++g) {
-        // Both slots none (-1) or both blank (0), as most units are, on one word.
+    // Both slots none (-1) or both blank (0), as most units are, on one word: one more is 0 or 1.
+    auto past = [](int32_t g) {
         uint32_t both;
         std::memcpy(&both, gGroup[g].raid, sizeof both);
-        if (both == 0xFFFFFFFFu || both == 0) [[likely]]
+        return both + 1;
+    };
+    constexpr int32_t kRun = 8;
+    static_assert(kGroupSlots % kRun == 0);
+    for (int32_t run = 0; run < kGroupSlots; run += kRun) {
+        // A run of units none of which is booked passes on one test: 0s and 1s or to at most 1.
+        uint32_t any = 0;
+#pragma GCC unroll 8
+        for (int32_t g = run; g < run + kRun; ++g)
+            any |= past(g);
+        if (any <= 1) [[likely]]
             continue;
-        const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
-        if (raidSlot(r0)) note(r0, g);
-        if (raidSlot(r1) && r1 != r0) note(r1, g);
+        for (int32_t g = run; g < run + kRun; ++g) {
+            if (past(g) <= 1) continue;
+            const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
+            if (raidSlot(r0)) note(r0, g);
+            if (raidSlot(r1) && r1 != r0) note(r1, g);
+        }
     }
     for (int32_t r = 0; r < kRaidSlots; ++r)
         start_[r + 1] = static_cast<uint16_t>(start_[r + 1] + start_[r]);
