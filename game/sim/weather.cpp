@@ -120,18 +120,34 @@ struct FreeSlots {
 };
 
 // A thinning shrinks a used cell whose cover is above its threshold, 19 at
-// the least, to a cover of 15 at the most. How many of each zone's placed
-// cells it could still shrink, -1 when not known; kept through one pass like
-// FreeSlots: a zone thinned many times over soon has none, and its thinnings
-// then only take their draws.
+// the least, to a cover of 15 at the most. How it sees each of a zone's placed
+// slots, in one byte: the outputs an attempt at it takes (1 free, 2 used) and
+// whether it could shrink the cell. Kept through one pass like FreeSlots, built
+// for a zone at its first thinning: most attempts then read a byte, not a cell.
 constexpr int32_t kLowestThinThreshold = 19;
-struct ThinnableCells {
-    int32_t count[kCloudZones] = {-1, -1, -1, -1, -1, -1};
-    void Placed(int32_t zone) { count[zone] = -1; }
+struct ThinSlots {
+    static constexpr uint8_t kTaken = 3, kShrinkable = 4;
+    int32_t placed[kCloudZones] = {-1, -1, -1, -1, -1, -1}; // the slots it holds; -1 not built
+    uint8_t slot[kCloudZones][kCloudCellsPerZone];
+    void Placed(int32_t zone) { placed[zone] = -1; }
+    const uint8_t* Of(int32_t zone, int32_t n) {
+        if (placed[zone] != n) {
+            const CloudCell* cells = gCloudCell[zone];
+            for (int32_t i = 0; i < n; ++i)
+                slot[zone][i] = cells[i].imageId == 0                   ? 1
+                                : cells[i].cover > kLowestThinThreshold ? 2 | kShrinkable
+                                                                        : 2;
+            placed[zone] = n;
+        }
+        return slot[zone];
+    }
+    void Shrunk(int32_t zone, int32_t i) {
+        if (i < placed[zone]) slot[zone][i] = 2;
+    }
 };
 
 void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free);
-void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable);
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots);
 } // namespace
 
 void ForgetCloudCells() {
@@ -212,16 +228,16 @@ void UpdateClouds(int32_t newDay) {
     // One picture serves every cell; the table does not change while they are placed.
     const int32_t image = FindImage(kCloudImageId);
     FreeSlots free;
-    ThinnableCells thinnable;
+    ThinSlots thin;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
         for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
             const int64_t count = gZoneCloudCount[z];
             if (count < target && count < 299) {
                 PlaceCloudCell(z, newDay, image, free);
-                thinnable.Placed(z);
+                thin.Placed(z);
             } else if (count > target || count >= 299) {
-                ThinCell(z, image, thinnable);
+                ThinCell(z, image, thin);
             }
         }
     }
@@ -233,8 +249,8 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
 }
 
 void ThinCloudCell(int32_t zone) {
-    ThinnableCells thinnable;
-    ThinCell(zone, FindImage(kCloudImageId), thinnable);
+    ThinSlots thin;
+    ThinCell(zone, FindImage(kCloudImageId), thin);
 }
 
 namespace {
@@ -301,30 +317,28 @@ void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
     c.cover = static_cast<int16_t>(size + 5);
 }
 
-// ThinCell on outputs already drawn: whether a picked slot is free is as good
-// as a coin toss, so the attempts that find nothing to thin go without a branch
-// on it. Returns the outputs taken, as many as ThinCell's draws. `thinnable`
-// counts the cells it could shrink and goes down with each it does; with none
-// an attempt only takes its draws: two for a used slot, one for a free one.
-uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_t* drawn,
-                       int32_t& thinnable) {
+// ThinCell on outputs already drawn. An attempt at a slot that cannot shrink,
+// free or with a thin cell, only takes its outputs, as its byte tells; the
+// others read the cell. Returns the outputs taken, as many as ThinCell's draws.
+uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* drawn, ThinSlots& slots) {
+    CloudCell* cells = gCloudCell[zone];
+    const uint8_t* seen = slots.Of(zone, n);
     uint32_t k = 0;
-    if (thinnable == 0) {
-        for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt)
-            k += cells[RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n))].imageId != 0 ? 2 : 1;
-        return k;
-    }
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
-        CloudCell& c = cells[RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n))];
-        const bool used = c.imageId != 0;
+        const uint32_t i = RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n));
+        const uint8_t s = seen[i];
+        if ((s & ThinSlots::kShrinkable) == 0) {
+            k += s & ThinSlots::kTaken;
+            continue;
+        }
+        CloudCell& c = cells[i];
         const int32_t threshold =
             kLowestThinThreshold + static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 10));
-        const bool thin = used & (c.cover > threshold);
-        k += used ? 2 : 1;
-        if (!thin) continue;
+        k += 2;
+        if (c.cover <= threshold) continue;
         const int32_t size = static_cast<int32_t>(RandomGenerator::Scale(drawn[k++], 10)) + 1;
         ShrinkCell(c, image, size);
-        --thinnable;
+        slots.Shrunk(zone, static_cast<int32_t>(i));
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(RandomGenerator::Scale(drawn[k++], static_cast<uint32_t>(size)));
         if (RandomGenerator::Scale(drawn[k++], 100) >= 25) break;
@@ -332,34 +346,26 @@ uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_
     return k;
 }
 
-int32_t CountThinnable(const CloudCell* cells, int32_t n) {
-    int32_t count = 0;
-    for (int32_t i = 0; i < n; ++i)
-        count += cells[i].imageId != 0 && cells[i].cover > kLowestThinThreshold;
-    return count;
-}
-
 // Shrinks a few of the zone's large cells; none moves, appears or goes.
-void ThinCell(int32_t zone, int32_t image, ThinnableCells& thinnable) {
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots) {
     if (zone < 0 || zone >= kCloudZones) return;
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
     gMapCacheKey = 0xFFFFFFFFu;
-    int32_t& count = thinnable.count[zone];
     if (const uint32_t* block = gRandom.Block(kThinDraws)) {
-        if (count < 0) count = CountThinnable(gCloudCell[zone], n);
-        gRandom.Skip(ThinCellDrawn(gCloudCell[zone], n, image, block, count));
+        gRandom.Skip(ThinCellDrawn(zone, n, image, block, slots));
         return;
     }
-    // Draw by draw; a known count follows the cells shrunk.
+    // Draw by draw; slots already seen follow the cells shrunk.
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
-        CloudCell& c = gCloudCell[zone][Random(static_cast<uint32_t>(n))];
+        const int32_t i = Random(static_cast<uint32_t>(n));
+        CloudCell& c = gCloudCell[zone][i];
         if (c.imageId == 0) continue;
         const int32_t threshold = kLowestThinThreshold + Random(10);
         if (c.cover <= threshold) continue;
         const int32_t size = RandomFrom1(10);
         ShrinkCell(c, image, size);
-        if (count > 0) --count;
+        slots.Shrunk(zone, i);
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
