@@ -9,51 +9,46 @@ constexpr int kM = 397;
 constexpr uint32_t kMatrixA = 0x9908B0DFu;
 constexpr int32_t kLogGrowth = 500000;
 
-uint32_t Temper(uint32_t y) {
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
-}
-
-uint32_t Twist(uint32_t current, uint32_t following, uint32_t far) {
-    const uint32_t y = (current & 0x80000000u) | (following & 0x7FFFFFFFu);
-    return far ^ (y >> 1) ^ ((following & 1u) ? kMatrixA : 0u);
-}
-
 // Eight twists at once: the same operations lane by lane.
 using Lanes = uint32_t __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
 
-// Twists state[from .. to) in place, each entry reading its follower and the
-// entry `offset` away, and writes each new entry tempered to `out`. Each block
-// of eight reads its followers before it is stored, and an offset of at least
-// eight back reads entries already twisted, as the entry by entry order does.
-[[gnu::target_clones("avx2", "default")]] void TwistRun(uint32_t* state, uint32_t* out, int from, int to,
-                                                        int offset) {
-    int i = from;
-    for (; i + kLanes <= to; i += kLanes) {
-        // Loaded by copying: the entries are not aligned to the lanes.
+static_assert(kN % kLanes == 0 && RandomGenerator::kTwistMirror >= kM &&
+              RandomGenerator::kTwistMirror % kLanes == 0);
+
+// Twists the whole state in place, eight entries at once, and writes each new
+// entry tempered to `out`. Each entry reads its follower and the entry kM on,
+// which past the end is the mirror of an entry already twisted, as the entry by
+// entry order has it: the first entries are also written past the end. Every
+// block reads the same places, and none is left to do one by one.
+[[gnu::target_clones("avx2", "default")]] void TwistState(uint32_t* state, uint32_t* out) {
+    // Inlined into each clone, so that it takes the clone's instructions.
+    const auto twist = [ state, out ](int i, bool mirror) __attribute__((always_inline)) {
+        // Loaded by copying: the entries are not aligned to the lanes. The
+        // block's followers are read before it is stored.
         Lanes current, following, far;
         std::memcpy(&current, state + i, sizeof current);
         std::memcpy(&following, state + i + 1, sizeof following);
-        std::memcpy(&far, state + i + offset, sizeof far);
+        std::memcpy(&far, state + i + kM, sizeof far);
         const Lanes y = (current & 0x80000000u) | (following & 0x7FFFFFFFu);
-        const Lanes odd = -(following & 1u);
-        const Lanes twisted = far ^ (y >> 1) ^ (odd & kMatrixA);
+        // The low bit times the matrix word: one operation where a mask takes two.
+        const Lanes twisted = far ^ (y >> 1) ^ ((following & 1u) * kMatrixA);
         std::memcpy(state + i, &twisted, sizeof twisted);
+        if (mirror) std::memcpy(state + kN + i, &twisted, sizeof twisted);
         Lanes tempered = twisted;
         tempered ^= tempered >> 11;
         tempered ^= (tempered << 7) & 0x9D2C5680u;
         tempered ^= (tempered << 15) & 0xEFC60000u;
         tempered ^= tempered >> 18;
         std::memcpy(out + i, &tempered, sizeof tempered);
-    }
-    for (; i < to; ++i) {
-        state[i] = Twist(state[i], state[i + 1], state[i + offset]);
-        out[i] = Temper(state[i]);
-    }
+    };
+    constexpr int kMirror = RandomGenerator::kTwistMirror;
+#pragma GCC unroll 2
+    for (int i = 0; i < kMirror; i += kLanes)
+        twist(i, true);
+#pragma GCC unroll 2
+    for (int i = kMirror; i < kN; i += kLanes)
+        twist(i, false);
 }
 } // namespace
 
@@ -85,17 +80,14 @@ void RandomGenerator::SeedRandom(uint32_t seed) {
 
 uint32_t RandomGenerator::Regenerate() {
     if (!seeded) SeedRandom(4357u);
-    // In place and in ascending order: the last entries read the already twisted first ones.
-    TwistRun(state, output, 0, kN - kM, kM);
-    TwistRun(state, output, kN - kM, kN - 1, kM - kN);
-    state[kN - 1] = Twist(state[kN - 1], state[0], state[kM - 1]);
-    output[kN - 1] = Temper(state[kN - 1]);
+    TwistState(state, output);
     position = 1;
     return output[0];
 }
 
 void RandomGenerator::CopyStateFrom(const RandomGenerator& other) {
-    std::memcpy(state, other.state, sizeof state);
+    // The mirror past the state is written by each twist before it is read.
+    std::memcpy(state, other.state, kN * sizeof state[0]);
     std::memcpy(output, other.output, sizeof output);
     position = other.position;
     seeded = other.seeded;
@@ -103,7 +95,7 @@ void RandomGenerator::CopyStateFrom(const RandomGenerator& other) {
 
 bool RandomGenerator::SameStateAs(const RandomGenerator& other) const {
     return seeded == other.seeded && position == other.position &&
-           std::memcmp(state, other.state, sizeof state) == 0 &&
+           std::memcmp(state, other.state, kN * sizeof state[0]) == 0 &&
            std::memcmp(output, other.output, sizeof output) == 0;
 }
 

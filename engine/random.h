@@ -13,6 +13,8 @@ struct RandomLogEntry {
 class RandomGenerator {
   public:
     static constexpr int32_t kStateSize = 624;
+    // Entries past the state that a twist writes and reads: its first 397, in blocks of eight.
+    static constexpr int32_t kTwistMirror = 400;
 
     RandomGenerator();
     ~RandomGenerator();
@@ -74,7 +76,7 @@ class RandomGenerator {
     uint32_t fastEnd = kStateSize; // 0 while draws are noted
     int32_t logMode = 0;
     int32_t countDraws = 0;
-    uint32_t state[kStateSize];
+    uint32_t state[kStateSize + kTwistMirror];
     uint32_t output[kStateSize]; // the tempered state
 };
 

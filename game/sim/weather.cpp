@@ -67,7 +67,7 @@ constexpr int32_t kCoverReach = 20;
 constexpr int16_t kNoCell = -1;
 
 struct CloudIndex {
-    bool valid = false;
+    int32_t cells = -1;                   // the cells in play it lists, from the table's start; -1 forgotten
     int16_t first[kBucketsX * kBucketsY]; // each bucket's lowest cell
     int16_t next[kCells];                 // zone * kCloudCellsPerZone + slot, ascending in each bucket
 };
@@ -88,18 +88,19 @@ int32_t BucketOfCell(const CloudCell& c) {
     return BucketOf(c.y, kBucketsY) * kBucketsX + BucketOf(c.x, kBucketsX);
 }
 
-void BuildCloudIndex() {
+// Only the zones in play: the 1940/41 game reads zone 0 alone.
+void BuildCloudIndex(int32_t cellsInPlay) {
     CloudIndex& ix = gCloudIndex;
     std::fill(std::begin(ix.first), std::end(ix.first), kNoCell);
     // Put at the head of its bucket from the last cell down: each list comes out ascending.
-    for (int32_t id = kCells - 1; id >= 0; --id) {
+    for (int32_t id = cellsInPlay - 1; id >= 0; --id) {
         const CloudCell& c = CellOf(id);
         if (c.imageId == 0) continue;
         const int32_t b = BucketOfCell(c);
         ix.next[id] = ix.first[b];
         ix.first[b] = static_cast<int16_t>(id);
     }
-    ix.valid = true;
+    ix.cells = cellsInPlay;
 }
 
 // Whether the rounded root of a sum of squares, as MapDistanceRaw gives it, is below d:
@@ -118,12 +119,39 @@ struct FreeSlots {
     void Freed(int32_t zone, int32_t slot) { first[zone] = std::min(first[zone], slot); }
 };
 
+// A thinning shrinks a used cell whose cover is above its threshold, 19 at
+// the least, to a cover of 15 at the most. How it sees each of a zone's placed
+// slots, in one byte: the outputs an attempt at it takes (1 free, 2 used) and
+// whether it could shrink the cell. Kept through one pass like FreeSlots, built
+// for a zone at its first thinning: most attempts then read a byte, not a cell.
+constexpr int32_t kLowestThinThreshold = 19;
+struct ThinSlots {
+    static constexpr uint8_t kTaken = 3, kShrinkable = 4;
+    int32_t placed[kCloudZones] = {-1, -1, -1, -1, -1, -1}; // the slots it holds; -1 not built
+    uint8_t slot[kCloudZones][kCloudCellsPerZone];
+    void Placed(int32_t zone) { placed[zone] = -1; }
+    const uint8_t* Of(int32_t zone, int32_t n) {
+        if (placed[zone] != n) {
+            const CloudCell* cells = gCloudCell[zone];
+            for (int32_t i = 0; i < n; ++i)
+                slot[zone][i] = cells[i].imageId == 0                   ? 1
+                                : cells[i].cover > kLowestThinThreshold ? 2 | kShrinkable
+                                                                        : 2;
+            placed[zone] = n;
+        }
+        return slot[zone];
+    }
+    void Shrunk(int32_t zone, int32_t i) {
+        if (i < placed[zone]) slot[zone][i] = 2;
+    }
+};
+
 void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free);
-void ThinCell(int32_t zone, int32_t image);
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots);
 } // namespace
 
 void ForgetCloudCells() {
-    gCloudIndex.valid = false;
+    gCloudIndex.cells = -1;
 }
 
 int32_t DailyWeatherWeight(int32_t month) {
@@ -200,14 +228,17 @@ void UpdateClouds(int32_t newDay) {
     // One picture serves every cell; the table does not change while they are placed.
     const int32_t image = FindImage(kCloudImageId);
     FreeSlots free;
+    ThinSlots thin;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t target = gZoneCloudCover[z] * kCellFactor[z];
         for (int32_t k = 0; k < kCloudCellsPerZone; ++k) {
             const int64_t count = gZoneCloudCount[z];
-            if (count < target && count < 299)
+            if (count < target && count < 299) {
                 PlaceCloudCell(z, newDay, image, free);
-            else if (count > target || count >= 299)
-                ThinCell(z, image);
+                thin.Placed(z);
+            } else if (count > target || count >= 299) {
+                ThinCell(z, image, thin);
+            }
         }
     }
 }
@@ -218,7 +249,8 @@ void AddCloudCell(int32_t zone, int32_t newDay) {
 }
 
 void ThinCloudCell(int32_t zone) {
-    ThinCell(zone, FindImage(kCloudImageId));
+    ThinSlots thin;
+    ThinCell(zone, FindImage(kCloudImageId), thin);
 }
 
 namespace {
@@ -285,20 +317,28 @@ void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
     c.cover = static_cast<int16_t>(size + 5);
 }
 
-// ThinCell on outputs already drawn: whether a picked slot is free is as good
-// as a coin toss, so the attempts that find nothing to thin go without a branch
-// on it. Returns the outputs taken, as many as ThinCell's draws.
-uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_t* drawn) {
+// ThinCell on outputs already drawn. An attempt at a slot that cannot shrink,
+// free or with a thin cell, only takes its outputs, as its byte tells; the
+// others read the cell. Returns the outputs taken, as many as ThinCell's draws.
+uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* drawn, ThinSlots& slots) {
+    CloudCell* cells = gCloudCell[zone];
+    const uint8_t* seen = slots.Of(zone, n);
     uint32_t k = 0;
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
-        CloudCell& c = cells[RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n))];
-        const bool used = c.imageId != 0;
-        const int32_t threshold = 19 + static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 10));
-        const bool thin = used & (c.cover > threshold);
-        k += used ? 2 : 1;
-        if (!thin) continue;
+        const uint32_t i = RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n));
+        const uint8_t s = seen[i];
+        if ((s & ThinSlots::kShrinkable) == 0) {
+            k += s & ThinSlots::kTaken;
+            continue;
+        }
+        CloudCell& c = cells[i];
+        const int32_t threshold =
+            kLowestThinThreshold + static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 10));
+        k += 2;
+        if (c.cover <= threshold) continue;
         const int32_t size = static_cast<int32_t>(RandomGenerator::Scale(drawn[k++], 10)) + 1;
         ShrinkCell(c, image, size);
+        slots.Shrunk(zone, static_cast<int32_t>(i));
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(RandomGenerator::Scale(drawn[k++], static_cast<uint32_t>(size)));
         if (RandomGenerator::Scale(drawn[k++], 100) >= 25) break;
@@ -307,22 +347,25 @@ uint32_t ThinCellDrawn(CloudCell* cells, int32_t n, int32_t image, const uint32_
 }
 
 // Shrinks a few of the zone's large cells; none moves, appears or goes.
-void ThinCell(int32_t zone, int32_t image) {
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots) {
     if (zone < 0 || zone >= kCloudZones) return;
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
     gMapCacheKey = 0xFFFFFFFFu;
     if (const uint32_t* block = gRandom.Block(kThinDraws)) {
-        gRandom.Skip(ThinCellDrawn(gCloudCell[zone], n, image, block));
+        gRandom.Skip(ThinCellDrawn(zone, n, image, block, slots));
         return;
     }
+    // Draw by draw; slots already seen follow the cells shrunk.
     for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
-        CloudCell& c = gCloudCell[zone][Random(static_cast<uint32_t>(n))];
+        const int32_t i = Random(static_cast<uint32_t>(n));
+        CloudCell& c = gCloudCell[zone][i];
         if (c.imageId == 0) continue;
-        const int32_t threshold = 19 + Random(10);
+        const int32_t threshold = kLowestThinThreshold + Random(10);
         if (c.cover <= threshold) continue;
         const int32_t size = RandomFrom1(10);
         ShrinkCell(c, image, size);
+        slots.Shrunk(zone, i);
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
@@ -358,8 +401,8 @@ constexpr uint32_t ZeroBelow(uint32_t n) {
     return 0xFFFFFFFFu / n + 1;
 }
 
-// StirPuffs on outputs already drawn, without a branch on a draw: a puff's
-// outcome is a one in seven chance, which a branch mispredicts. Each puff
+// StirPuffs on outputs already drawn, unrolled: a puff's rule applies on a
+// one in seven chance, and a puff it passes over costs a test. Each puff
 // takes two outputs when its first or second rule applies and three
 // otherwise, as the draws of StirPuffs; returns the outputs taken. Only one
 // rule can apply to a cell: the first to one that stays in its zone, the
@@ -368,31 +411,40 @@ uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cov
                         int32_t nc, const uint32_t* drawn) {
     uint32_t k = 0;
     if (sameZone) {
+#pragma GCC unroll 7
         for (uint8_t& puff : puffs) {
-            const bool tens = drawn[k] < ZeroBelow(7);
-            const int32_t units = static_cast<int32_t>(RandomGenerator::Scale(drawn[k + 1], 9));
-            puff = static_cast<uint8_t>(tens ? puff / 10 * 10 + units : puff);
-            k += tens ? 2 : 3;
+            if (drawn[k] < ZeroBelow(7)) {
+                puff = static_cast<uint8_t>(puff / 10 * 10 + RandomGenerator::Scale(drawn[k + 1], 9));
+                k += 2;
+            } else {
+                k += 3;
+            }
         }
         return k;
     }
     if (zc > nc) {
+#pragma GCC unroll 7
         for (uint8_t& puff : puffs) {
-            const bool dry = drawn[k + 1] < ZeroBelow(7);
-            puff = static_cast<uint8_t>(dry ? puff % 10 : puff);
-            cover = dry ? 33 : cover;
-            k += dry ? 2 : 3;
+            if (drawn[k + 1] < ZeroBelow(7)) {
+                puff = static_cast<uint8_t>(puff % 10);
+                cover = 33;
+                k += 2;
+            } else {
+                k += 3;
+            }
         }
         return k;
     }
-    // Three outputs a puff, wherever the third rule applies.
+    // Three outputs a puff, wherever the third rule applies. Unrolled with a branch
+    // a puff: six in seven puffs stay as they are and cost a test each.
     if (zc < nc) {
         const int32_t wetCover = nc / 3 + 33;
-        for (uint8_t& puff : puffs) {
-            const bool wet = drawn[k + 2] < ZeroBelow(7);
-            puff = static_cast<uint8_t>(wet ? puff % 10 + 29 : puff);
-            cover = wet ? wetCover : cover;
-            k += 3;
+#pragma GCC unroll 7
+        for (uint32_t j = 0; j < sizeof puffs; ++j) {
+            if (drawn[3 * j + 2] < ZeroBelow(7)) {
+                puffs[j] = static_cast<uint8_t>(puffs[j] % 10 + 29);
+                cover = wetCover;
+            }
         }
     }
     return kPuffDraws;
@@ -400,61 +452,104 @@ uint32_t StirPuffsDrawn(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cov
 
 } // namespace
 
+namespace {
+
+// A cell's draws read from the generator's block, which holds all it may take.
+struct BlockDraws {
+    const uint32_t* at;
+    uint32_t taken = 0;
+    uint32_t Below(uint32_t n) { return RandomGenerator::Scale(at[taken++], n); }
+    void Stir(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+              int32_t nc) {
+        taken += StirPuffsDrawn(puffs, cover, sameZone, zc, nc, at + taken);
+    }
+};
+// A drifting cell takes its wind draw, then its puffs' or its two chances to vanish.
+constexpr uint32_t kDriftDraws = 1 + kPuffDraws;
+
+// Or drawn one by one, near the end of the block or while draws are noted.
+struct OneByOneDraws {
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Random(n)); }
+    void Stir(uint8_t (&puffs)[sizeof(CloudCell::puffs)], int32_t& cover, bool sameZone, int32_t zc,
+              int32_t nc) {
+        StirPuffs(puffs, cover, sameZone, zc, nc, Random);
+    }
+};
+
+struct DriftStep {
+    int32_t s, halfW, halfH;
+};
+
+// Moves cell i of zone z with the wind; a cell may thin, grow or vanish in the
+// air it drifts into. Returns whether the zone is to place a cell for one that left it.
+template <typename Draws>
+bool DriftCell(CloudCell& c, int32_t z, int32_t i, int32_t zc, const DriftStep& step, FreeSlots& free,
+               Draws& draws) {
+    const int32_t s = step.s;
+    const int32_t r = static_cast<int32_t>(draws.Below(100));
+    const int32_t old = c.zone;
+    int32_t x = c.x, y = c.y;
+    if (x < step.halfW - s && y < step.halfH - s) {
+        // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
+        x += r < 50 ? s : 0;
+        y += r < 25 || (r >= 50 && r < 75) ? s : 0;
+        c.x = x;
+        c.y = y;
+        const int32_t n = GetWeatherZone(x, y);
+        const int32_t nc = ZoneCover(n);
+        // Stirred in place: the block's draws are read once each, whatever the stores.
+        int32_t cover = c.cover;
+        draws.Stir(c.puffs, cover, n == z, zc, nc);
+        c.cover = static_cast<int16_t>(cover);
+        c.zone = static_cast<int16_t>(n);
+        return n != z && old == z && z < 4;
+    }
+    const int32_t shift = static_cast<int32_t>(s * 0.75);
+    x += shift;
+    y += shift;
+    if (x > step.halfW) x -= step.halfW;
+    if (y > step.halfH) y -= step.halfH;
+    if (x < 1) x = 1;
+    if (y < 1) y = 1;
+    c.x = x;
+    c.y = y;
+    const int32_t n = GetWeatherZone(x, y);
+    c.zone = static_cast<int16_t>(n);
+    const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
+    bool gone = false;
+    if (oc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * oc))) > nc && old != n;
+    if (!gone && zc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * zc))) > nc && z != n;
+    if (gone) {
+        FreeCell(c);
+        free.Freed(z, i);
+    }
+    return n != z && old == z && z < 4;
+}
+
+} // namespace
+
 void DriftClouds(int32_t minutes) {
-    const int32_t s = minutes;
-    gCloudStep = s;
-    const int32_t halfW = gCloudFieldWidth / 2;
-    const int32_t halfH = gCloudFieldHeight / 2;
+    gCloudStep = minutes;
+    const DriftStep step{minutes, gCloudFieldWidth / 2, gCloudFieldHeight / 2};
     // Looked up at the first cell placed: most ticks place none.
     int32_t image = -2;
     FreeSlots free;
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t zc = ZoneCover(z);
-        for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
-            CloudCell& c = gCloudCell[z][i];
-            if (c.imageId == 0) continue;
-            const int32_t r = Random(100);
-            const int32_t old = c.zone;
+        // Stepped by the cell: half the slots are free, and passing one costs a test.
+        CloudCell* const cells = gCloudCell[z];
+        for (CloudCell* at = cells; at != cells + kCloudCellsPerZone; ++at) {
+            if (at->imageId == 0) continue;
+            CloudCell& c = *at;
+            const int32_t i = static_cast<int32_t>(at - cells);
             bool place;
-            if (c.x < halfW - s && c.y < halfH - s) {
-                // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
-                c.x += r < 50 ? s : 0;
-                c.y += r < 25 || (r >= 50 && r < 75) ? s : 0;
-                const int32_t n = GetWeatherZone(c.x, c.y);
-                const int32_t nc = ZoneCover(n);
-                // Worked on in a copy: a store to the cell's bytes would make every draw reload the
-                // generator. The draws come straight from the generator's block when it holds them.
-                uint8_t puffs[sizeof c.puffs];
-                std::memcpy(puffs, c.puffs, sizeof puffs);
-                int32_t cover = c.cover;
-                if (const uint32_t* block = gRandom.Block(kPuffDraws)) {
-                    gRandom.Skip(StirPuffsDrawn(puffs, cover, n == z, zc, nc, block));
-                } else {
-                    StirPuffs(puffs, cover, n == z, zc, nc, Random);
-                }
-                std::memcpy(c.puffs, puffs, sizeof puffs);
-                c.cover = static_cast<int16_t>(cover);
-                place = n != z && old == z && z < 4;
-                c.zone = static_cast<int16_t>(n);
+            if (const uint32_t* block = gRandom.Block(kDriftDraws)) {
+                BlockDraws draws{block};
+                place = DriftCell(c, z, i, zc, step, free, draws);
+                gRandom.Skip(draws.taken);
             } else {
-                const int32_t shift = static_cast<int32_t>(s * 0.75);
-                c.x += shift;
-                c.y += shift;
-                if (c.x > halfW) c.x -= halfW;
-                if (c.y > halfH) c.y -= halfH;
-                if (c.x < 1) c.x = 1;
-                if (c.y < 1) c.y = 1;
-                const int32_t n = GetWeatherZone(c.x, c.y);
-                c.zone = static_cast<int16_t>(n);
-                const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
-                bool gone = false;
-                if (oc > nc) gone = Random(Bound(2 * oc)) > nc && old != n;
-                if (!gone && zc > nc) gone = Random(Bound(2 * zc)) > nc && z != n;
-                if (gone) {
-                    FreeCell(c);
-                    free.Freed(z, i);
-                }
-                place = n != z && old == z && z < 4;
+                OneByOneDraws draws;
+                place = DriftCell(c, z, i, zc, step, free, draws);
             }
             if (place) {
                 if (image == -2) image = FindImage(kCloudImageId);
@@ -471,8 +566,8 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     if (y < 0) y += gCloudFieldHeight / 2;
     // Every cell is off-map distance from a point off the map.
     if (x < 1 || y < 1) return 0;
-    if (!gCloudIndex.valid) BuildCloudIndex();
     const int32_t cellsInPlay = ZonesInPlay() * kCloudCellsPerZone;
+    if (gCloudIndex.cells != cellsInPlay) BuildCloudIndex(cellsInPlay);
     // The cells within reach on both axes, summed in table order as a full scan would.
     int16_t near[kCells];
     int32_t n = 0;
@@ -482,10 +577,11 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     const int32_t by1 = BucketOf(int64_t{y} + kCoverReach, kBucketsY);
     for (int32_t by = by0; by <= by1; ++by) {
         for (int32_t bx = bx0; bx <= bx1; ++bx) {
-            for (int32_t id = gCloudIndex.first[by * kBucketsX + bx]; id != kNoCell; id = gCloudIndex.next[id]) {
+            for (int32_t id = gCloudIndex.first[by * kBucketsX + bx]; id != kNoCell;
+                 id = gCloudIndex.next[id]) {
                 const CloudCell& c = CellOf(id);
                 // Within reach on both axes, tested as one unsigned range each; off-map cells count nothing.
-                if (id >= cellsInPlay || c.imageId == 0 || c.x < 1 || c.y < 1 ||
+                if (c.imageId == 0 || c.x < 1 || c.y < 1 ||
                     static_cast<uint64_t>(int64_t{c.x} - x + kCoverReach) > 2u * kCoverReach ||
                     static_cast<uint64_t>(int64_t{c.y} - y + kCoverReach) > 2u * kCoverReach)
                     continue;

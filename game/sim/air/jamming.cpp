@@ -1,6 +1,7 @@
 #include "game/sim/air/jamming.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -38,6 +39,46 @@ template <typename T> void AddJam(T& level, int32_t v, int32_t cap) {
     level = static_cast<T>(std::clamp<int32_t>(level + v, 0, cap));
 }
 
+// The devices that jam, gathered once a pass: a flying plane's ten slots are
+// tested against these few ids at once rather than each read in the table.
+// With more than a handful, each slot is read as before.
+class JammerDevices {
+  public:
+    JammerDevices() {
+        for (int32_t d = 0; d < kDeviceSlots; ++d) {
+            if (DeviceKindOf(d) != DEV_JAMMING) continue;
+            if (count_ == kMost) {
+                few_ = false;
+                return;
+            }
+            ids_[count_++] = static_cast<uint16_t>(d);
+        }
+    }
+    bool None() const { return few_ && count_ == 0; }
+    // Whether any slot of the plane may hold a jammer.
+    bool MayCarry(const Plane& p) const {
+        if (!few_) return true;
+        // Slots 0-7 and 2-9: the two overlap, and every slot is in one.
+        Slots low, high;
+        static_assert(sizeof p.devices == sizeof low + 2 * sizeof p.devices[0]);
+        std::memcpy(&low, p.devices, sizeof low);
+        std::memcpy(&high, p.devices + 2, sizeof high);
+        Slots found{};
+        for (int32_t k = 0; k < count_; ++k)
+            found |= static_cast<Slots>(low == ids_[k]) | static_cast<Slots>(high == ids_[k]);
+        uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
+
+  private:
+    using Slots = uint16_t __attribute__((vector_size(16)));
+    static constexpr int32_t kMost = 8;
+    uint16_t ids_[kMost] = {};
+    int32_t count_ = 0;
+    bool few_ = true;
+};
+
 } // namespace
 
 void ApplyJamming() {
@@ -63,8 +104,12 @@ void ApplyJamming() {
     }
     if (gPlane == nullptr) return;
     const uint32_t n = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-    const auto jam = [](const Plane& p) {
-        if (p.status != PLANE_FLYING || p.planeType < 1 || !IsFlightIndex(p.flight)) return;
+    // No jammer in the table: no plane carries one.
+    const JammerDevices jammers;
+    if (jammers.None()) return;
+    const auto jam = [&jammers](const Plane& p) {
+        if (p.status != PLANE_FLYING || p.planeType < 1 || !IsFlightIndex(p.flight) || !jammers.MayCarry(p))
+            return;
         for (int32_t s = 0; s < 10; ++s)
             if (DeviceKindOf(p.devices[s]) == DEV_JAMMING) JammerEffect(p.flight, p.devices[s]);
     };

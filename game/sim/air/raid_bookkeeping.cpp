@@ -132,6 +132,31 @@ bool BookedTo(const Group& g, int32_t raid) {
     return g.raid[0] == raid || g.raid[1] == raid;
 }
 
+// Calls fn(g) for each unit, ascending, but for those whose slots are both
+// none (-1) or both blank (0), as most units are, and which no raid holds.
+template <typename Fn> void ForEachBookedGroup(Fn fn) {
+    static_assert(sizeof Group::raid == sizeof(uint32_t));
+    // The two slots on one word: one more is 0 or 1 for those passed over.
+    auto past = [](int32_t g) {
+        uint32_t both;
+        std::memcpy(&both, gGroup[g].raid, sizeof both);
+        return both + 1;
+    };
+    constexpr int32_t kRun = 8;
+    static_assert(kGroupSlots % kRun == 0);
+    for (int32_t run = 0; run < kGroupSlots; run += kRun) {
+        // A run of units none of which is booked passes on one test: 0s and 1s or to at most 1.
+        uint32_t any = 0;
+#pragma GCC unroll 8
+        for (int32_t g = run; g < run + kRun; ++g)
+            any |= past(g);
+        if (any <= 1) [[likely]]
+            continue;
+        for (int32_t g = run; g < run + kRun; ++g)
+            if (past(g) > 1) fn(g);
+    }
+}
+
 // Books back the groups among the candidates (ascending) that the raid holds, and frees it.
 void CancelAmong(int32_t raid, const int16_t* groups, int32_t n) {
     gFlight[raid].planeType = 0;
@@ -148,8 +173,9 @@ void CancelRaid(int32_t raid) {
     if (raid < 1 || raid >= kRaidSlots) return;
     int16_t groups[kGroupSlots];
     int32_t n = 0;
-    for (int32_t g = 1; g < kGroupSlots; ++g)
-        if (BookedTo(gGroup[g], raid)) groups[n++] = static_cast<int16_t>(g);
+    ForEachBookedGroup([&](int32_t g) {
+        if (g >= 1 && BookedTo(gGroup[g], raid)) groups[n++] = static_cast<int16_t>(g);
+    });
     CancelAmong(raid, groups, n);
 }
 
@@ -182,17 +208,11 @@ void RaidBookings::Gather() {
         groups[n++] = static_cast<int16_t>(g);
         ++start_[raid + 1];
     };
-    static_assert(sizeof Group::raid == sizeof(uint32_t));
-    for (int32_t g = 0; g < kGroupSlots; ++g) {
-        // Both slots none (-1) or both blank (0), as most units are, on one word.
-        uint32_t both;
-        std::memcpy(&both, gGroup[g].raid, sizeof both);
-        if (both == 0xFFFFFFFFu || both == 0) [[likely]]
-            continue;
+    ForEachBookedGroup([&](int32_t g) {
         const int16_t r0 = gGroup[g].raid[0], r1 = gGroup[g].raid[1];
         if (raidSlot(r0)) note(r0, g);
         if (raidSlot(r1) && r1 != r0) note(r1, g);
-    }
+    });
     for (int32_t r = 0; r < kRaidSlots; ++r)
         start_[r + 1] = static_cast<uint16_t>(start_[r + 1] + start_[r]);
     uint16_t next[kRaidSlots];

@@ -332,6 +332,104 @@ TEST_F(WeatherTest, DriftAndThinningDrawTheSameWhetherOrNotTheDrawsAreCounted) {
     EXPECT_TRUE(after[0].SameStateAs(after[1]));
 }
 
+TEST_F(WeatherTest, ThinningAtTheLowestThresholdDrawsAsOneByOne) {
+    // Covers about the lowest threshold (19) and free slots between them: a cell of 20
+    // thins only on the lowest draw, one of 19 never. Uncounted passes may skip the
+    // attempts of a zone with nothing left to thin; counted ones draw each.
+    Game43();
+    struct Case {
+        int16_t cover;
+        int32_t every; // a used cell in every this many slots
+    };
+    const Case cases[] = {{20, 1}, {20, 3}, {19, 2}, {21, 2}, {29, 5}, {40, 7}};
+    RandomMark mark;
+    mark.Save();
+    for (const Case& k : cases) {
+        std::vector<uint8_t> table[2];
+        RandomGenerator after[2];
+        for (const int32_t count : {0, 1}) {
+            mark.Restore();
+            std::memset(gCloudCell, 0, sizeof gCloudCell);
+            std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+            for (int32_t i = 0; i < 120; i += k.every)
+                Cell(1, i, 600, 100, k.cover);
+            Cell(1, 130, 600, 100, 12); // beyond it, the zone's count takes in free slots
+            gZoneCloudCover[1] = 2;     // wants 12 cells: every pass thins the zone 300 times
+            gRandom.SetCountDraws(count);
+            for (int32_t pass = 0; pass < 3; ++pass)
+                UpdateClouds(0);
+            gRandom.SetCountDraws(0);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+            table[count].assign(bytes, bytes + sizeof gCloudCell);
+            after[count].CopyStateFrom(gRandom);
+        }
+        EXPECT_TRUE(table[0] == table[1]) << k.cover << " every " << k.every;
+        EXPECT_TRUE(after[0].SameStateAs(after[1])) << k.cover << " every " << k.every;
+        int32_t left = 0;
+        for (const CloudCell& c : gCloudCell[1])
+            left += c.imageId != 0 && c.cover == k.cover;
+        // Every cell that can thin is picked many times over three passes.
+        const int32_t placed = (120 + k.every - 1) / k.every;
+        EXPECT_EQ(left, k.cover > 19 ? 0 : placed) << k.cover << " every " << k.every;
+    }
+}
+
+TEST_F(WeatherTest, CellsWrappingIntoClearerAirVanishAsWhenDrawnOneByOne) {
+    // Cells of zone 0's table that stand in zone 4 past the field's edge wrap into zone 3:
+    // each draws its wind, then may vanish for leaving its cloudier zone, then for leaving
+    // zone 0's. Drawn from the block or one by one, the same cells go and the same draws are taken.
+    Game43();
+    struct Case {
+        int16_t old, here, table; // the covers of zone 4, zone 3 and zone 0
+    };
+    const Case cases[] = {{90, 10, 80}, {90, 10, 5}, {10, 90, 80}, {60, 60, 99}, {0, 0, 0}};
+    RandomMark mark;
+    mark.Save();
+    for (const Case& k : cases) {
+        std::vector<uint8_t> table[2];
+        RandomGenerator after[2];
+        int32_t left[2] = {};
+        for (const int32_t count : {0, 1}) {
+            mark.Restore();
+            gRandom.SetCountDraws(count);
+            // Laid out afresh each tick, so the block's end falls on many cells.
+            for (int32_t tick = 0; tick < 40; ++tick) {
+                std::memset(gCloudCell, 0, sizeof gCloudCell);
+                std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+                for (int32_t i = 0; i < 250; ++i) {
+                    CloudCell& c = Cell(0, i, 520 + i % 50 * 9, 1000 + i / 50 * 100, 40);
+                    c.zone = 4;
+                }
+                gZoneCloudCover[4] = k.old;
+                gZoneCloudCover[3] = k.here;
+                gZoneCloudCover[0] = k.table;
+                DriftClouds(4);
+                for (const CloudCell& c : gCloudCell[0])
+                    left[count] += c.imageId != 0;
+            }
+            gRandom.SetCountDraws(0);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+            table[count].assign(bytes, bytes + sizeof gCloudCell);
+            after[count].CopyStateFrom(gRandom);
+        }
+        EXPECT_TRUE(table[0] == table[1]) << k.old << "," << k.here << "," << k.table;
+        EXPECT_TRUE(after[0].SameStateAs(after[1])) << k.old << "," << k.here << "," << k.table;
+        EXPECT_EQ(left[0], left[1]) << k.old << "," << k.here << "," << k.table;
+        // Drier air ahead takes some cells, and never all; air as cloudy as theirs keeps them all.
+        if (k.old > k.here || k.table > k.here) {
+            EXPECT_LT(left[0], 40 * 250) << k.old << "," << k.here << "," << k.table;
+            EXPECT_GT(left[0], 0) << k.old << "," << k.here << "," << k.table;
+        } else {
+            EXPECT_EQ(left[0], 40 * 250) << k.old << "," << k.here << "," << k.table;
+        }
+        for (const CloudCell& c : gCloudCell[0]) {
+            if (c.imageId != 0) {
+                EXPECT_EQ(c.zone, 3);
+            }
+        }
+    }
+}
+
 TEST_F(WeatherTest, CoverForgetsCellsWrittenByHand) {
     Game43();
     Cell(4, 0, 700, 700, 40);

@@ -152,6 +152,31 @@ TEST_F(JammingTest, ALoneFlyingJammerActsWhereverItLiesInThePlaneTable) {
     EXPECT_EQ(gFlight[201].detection, 0);
 }
 
+TEST_F(JammingTest, AJammerActsFromAnyOfItsPlanesSlotsHoweverManyKindsJam) {
+    // The other slots hold a radar, ids beyond the device table or nothing; more than a handful of
+    // jamming kinds in the table, or none besides the one carried.
+    Tune(20, 10, 9, 9);
+    for (const int32_t moreKinds : {0, 12}) {
+        for (int32_t d = 0; d < moreKinds; ++d)
+            Dev(1 + d, DEV_JAMMING); // listed before the one carried
+        for (int32_t slot = 0; slot < 10; ++slot) {
+            Jammers(201, 500, 1, 10000);
+            ForEachChainPlane(201, [slot](int32_t, Plane& p) {
+                for (int32_t s = 0; s < 10; ++s)
+                    p.devices[s] = s == slot ? 30 : s % 3 == 0 ? 22 : s % 3 == 1 ? 65535 : 0;
+            });
+            gMinute = 1;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, 1) << "slot " << slot << ", " << moreKinds << " more kinds";
+            // Without the jammer nothing gives the flight away.
+            ForEachChainPlane(201, [slot](int32_t, Plane& p) { p.devices[slot] = 0; });
+            gFlight[201].detection = 0;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, 0) << "slot " << slot << ", " << moreKinds << " more kinds";
+        }
+    }
+}
+
 TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {
     Tune(20, 10, 40, 40);
     Place(1710, LOC_RADAR, 1, 500, 500).deviceSlot[0] = 20;
