@@ -285,18 +285,23 @@ void MinuteStep() {
     UpdateMapCells(gTimeStep);
     PollInputTick();
     RecoverLocations(gTimeStep);
-    ReturnAndInterceptChecks();
-    PollInputTick();
-    RaidCompletionCheck();
-    RefreshFlightSpeeds();
-    PollInputTick();
-    RefreshRaidSpeeds();
-    UpdateWithLeadFlags();
-    PollInputTick();
-    ComputeDaylight();
-    RefreshPatrols();
-    PollInputTick();
-    AIInterceptRaids();
+    {
+        // From the return checks to the interceptions no pass touches a place: the airfields are
+        // checked against the kept grid once for all of them.
+        const AirspaceScope airspace;
+        ReturnAndInterceptChecks();
+        PollInputTick();
+        RaidCompletionCheck();
+        RefreshFlightSpeeds();
+        PollInputTick();
+        RefreshRaidSpeeds();
+        UpdateWithLeadFlags();
+        PollInputTick();
+        ComputeDaylight();
+        RefreshPatrols();
+        PollInputTick();
+        AIInterceptRaids();
+    }
     AIScramble();
     PollInputTick();
     ApplyJamming();

@@ -532,17 +532,37 @@ namespace {
 
 // The search of a recon flight or a raid flight free to bomb what it finds, kept apart from
 // CheckTargetOfOpportunity's first tests.
+// The first place in order by x that the walk below would act on (take, or stop at as already
+// reported); -1 when it would pass over them all.
+int32_t FirstOpportunity(int32_t flight, bool recon, const Raid* r) {
+    const Flight& f = gFlight[flight];
+    const int32_t x = gFlightPos[flight].x, y = gFlightPos[flight].y;
+    const int32_t n = LocationBound();
+    for (int32_t k = FindLocationByX(x - 4); k < n; ++k) {
+        const uint32_t i = gLocationByX[k];
+        if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
+        const Location& l = gLocation[i];
+        if (l.x > x + 4) break;
+        const int32_t at = static_cast<int32_t>(i);
+        if (recon && InSightReports(f, at)) return k;
+        if (OpportunityTarget(l, at, r) && MapDistance(x, y, l.x, l.y) < 5) return k;
+    }
+    return -1;
+}
+
 [[gnu::noinline]] void TargetOfOpportunity(int32_t flight, bool recon) {
     Flight& f = gFlight[flight];
     const int32_t morale = IsGroupIndex(f.group) ? gGroup[f.group].morale : 0;
-    // The cover is read only when the morale and daylight draws let the search go on: it draws nothing.
     if (Random(100) > morale || Random(100) > gDaylight) return;
     const int32_t seen = Random(50);
-    if (seen < EffectiveCover(flight)) return;
-
     Raid* r = IsActiveRaid(f.raid) ? &gRaid[f.raid] : nullptr;
+    // The cover draws nothing and the places before the first one the flight takes change nothing:
+    // the cover is read only when there is such a place, and the walk starts there.
+    const int32_t first = FirstOpportunity(flight, recon, r);
+    if (first < 0 || seen < EffectiveCover(flight)) return;
+
     const int32_t n = LocationBound();
-    for (int32_t k = FindLocationByX(gFlightPos[flight].x - 4); k < n; ++k) {
+    for (int32_t k = first; k < n; ++k) {
         const uint32_t i = gLocationByX[k];
         if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
         const Location& l = gLocation[i];

@@ -2,6 +2,7 @@
 // navigation errors and interceptors breaking off.
 #include <cstdlib>
 
+#include "game/data/game_random.h"
 #include "game/sim/air/over_target.h"
 #include "target_fixture.h"
 
@@ -123,6 +124,48 @@ TEST_F(OverTargetTest, TargetsOfOpportunityChainAlongTheFlightAndEnd) {
     gFlightPos[201].x = 30;
     CheckTargetOfOpportunity(201);
     EXPECT_FALSE(MarkedNear(32, 20));
+}
+
+TEST_F(OverTargetTest, TargetOfOpportunityNeedsAPlaceInReachAndAClearSky) {
+    // A flight at (20,20) hunting; a defended place 2 cells east or 20 cells east; a cloud over the
+    // flight or none. The flight takes the place only when it is in reach under a clear sky, and when
+    // it takes none it makes the same three draws whatever lies around it.
+    struct Case {
+        int16_t placeX;
+        bool clouded;
+        bool taken;
+    };
+    const Case cases[] = {{22, false, true}, {22, true, false}, {40, false, false}, {40, true, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        Place(110, LOC_FACTORY, 1, c.placeX, 20, 300);
+        RebuildLocationIndex();
+        RaidOf(1, kBombers, -1, -1, kTarget);
+        Fly(1, kBombers, 900, 900, 0, 1).raid = 1;
+        Flight& f = Fly(201, kBombers, 20, 20, 0, 3, MISSION_BOMBING_OPPORTUNITY);
+        f.raid = 1;
+        gGroup[kBombers].morale = 100;
+        Arm(201, kGpBomb, 1);
+        if (c.clouded) {
+            gZoneCloudCover[0] = 100;
+            gCloudCell[0][0] = CloudCell{20, 20, kCloudImageId, -1, 99, 0, {}, 0};
+            gZoneCloudCount[0] = 1;
+            if (EffectiveCover(201) < 50) GTEST_SKIP() << "the cloud field does not cover the flight";
+        }
+        RandomGenerator before;
+        before.CopyStateFrom(gRandom);
+        CheckTargetOfOpportunity(201);
+        EXPECT_EQ(f.missionType == MISSION_BOMBING, c.taken) << c.placeX << " " << c.clouded;
+        EXPECT_EQ(gFlightPos[201].x, c.taken ? c.placeX : 20) << c.placeX << " " << c.clouded;
+        if (c.taken) continue;
+        RandomGenerator after;
+        after.CopyStateFrom(gRandom);
+        gRandom.CopyStateFrom(before);
+        Random(100);
+        Random(100);
+        Random(50);
+        EXPECT_TRUE(gRandom.SameStateAs(after)) << c.placeX << " " << c.clouded;
+    }
 }
 
 TEST_F(OverTargetTest, NightNavigationErrorsGrowWithTheLegs) {
