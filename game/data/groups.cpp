@@ -409,6 +409,8 @@ void TallyGroupPlanes(int32_t group) {
         }
         return;
     }
+    // Unit 0 mostly holds no slot at all, its blanks being marked as of none: then it has nothing to count.
+    if (group == 0 && UnitZeroPlaneSlots() == 0) return;
     const int16_t* unit = LivePlaneKeys().group;
     for (int32_t i = 0; i < end; ++i) {
         if (unit[i] < 0 || (group != -1 && unit[i] != group) || !IsGroupIndex(unit[i])) continue;
