@@ -68,7 +68,8 @@ void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
     }
 
     if (plane.pilot < 0 || plane.pilot >= kPilotSlots || gPilot == nullptr) {
-        plane.pilot = -1;
+        // Most planes have no pilot: writing the -1 they hold would only note the write.
+        if (plane.pilot != -1) plane.pilot = -1;
         if (plane.status > PLANE_MAINTENANCE) plane.status = PLANE_RESERVE;
         if (plane.status == PLANE_REPAIRING && plane.timer == 0) plane.status = PLANE_RESERVE;
     } else {

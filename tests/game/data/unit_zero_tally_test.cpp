@@ -1,5 +1,5 @@
 // The tally of unit 0 counts its planes wherever they came from, though it passes over the table when
-// the copy holds no slot of unit 0.
+// the copy holds no slot of unit 0; and a tally leaves no plane with a link to a pilot out of range.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -78,6 +78,33 @@ TEST_F(UnitZeroTallyTest, CountsThePlanesOfUnitZeroAsAFreshCopyWould) {
         EXPECT_EQ(gGroup[0].planeCount, kept.planeCount) << c.name;
         EXPECT_EQ(std::memcmp(gGroup[0].planesByStatus, kept.planesByStatus, sizeof kept.planesByStatus), 0)
             << c.name;
+    }
+}
+
+TEST_F(UnitZeroTallyTest, ALinkToAPilotOutOfRangeIsCutAndTheCopyFollows) {
+    const struct {
+        int32_t pilot;
+        uint8_t status;
+        uint8_t after;
+    } cases[] = {
+        {-1, PLANE_RESERVE, PLANE_RESERVE},
+        {-7, PLANE_RESERVE, PLANE_RESERVE},
+        {-7, PLANE_READY, PLANE_RESERVE},
+        {kPilotSlots + 3, PLANE_FLYING, PLANE_RESERVE},
+        {kPilotSlots, PLANE_MAINTENANCE, PLANE_MAINTENANCE},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gPlane[5].pilot = c.pilot;
+        gPlane[5].status = c.status;
+        for (const int32_t group : {3, -1}) {
+            TallyGroupPlanes(group);
+            EXPECT_EQ(gPlane[5].pilot, -1) << c.pilot << " unit " << group;
+            EXPECT_EQ(gPlane[5].status, c.after) << c.pilot << " unit " << group;
+            EXPECT_EQ(LivePlaneKeys().pilot[5], -1) << c.pilot << " unit " << group;
+            const char* field = nullptr;
+            EXPECT_EQ(FindPlaneKeyMismatch(&field), -1) << c.pilot << ": " << (field != nullptr ? field : "");
+        }
     }
 }
 
