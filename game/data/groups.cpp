@@ -51,8 +51,9 @@ bool DropTanksOnlyAdd() {
     return true;
 }
 
-// Counts one plane of its unit, mending its pilot links on the way.
-void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
+// Counts one plane of its unit, mending its pilot links on the way. Inlined into the tallies' loops,
+// which call it for every plane of the table.
+[[gnu::always_inline]] inline void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
     Plane& plane = gPlane[i];
     Group& g = gGroup[plane.group];
     if (plane.status == PLANE_FREE) {
