@@ -340,7 +340,8 @@ int32_t FreeReservePlane(int32_t group) {
     for (int32_t n = 0; n < listed; ++n) {
         const uint32_t k = gGroupPlaneIndex[group][n];
         if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
-        if (keys.group[k] == group && keys.pilot[k] < 0 && keys.status[k] == PLANE_RESERVE)
+        // Most listed planes are not in reserve: the status is tested first.
+        if (keys.status[k] == PLANE_RESERVE && keys.group[k] == group && keys.pilot[k] < 0)
             return static_cast<int32_t>(k);
     }
     return -1;
