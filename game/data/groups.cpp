@@ -51,8 +51,9 @@ bool DropTanksOnlyAdd() {
     return true;
 }
 
-// Counts one plane of its unit, mending its pilot links on the way.
-void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
+// Counts one plane of its unit, mending its pilot links on the way. Inlined into the tallies' loops,
+// which call it for every plane of the table.
+[[gnu::always_inline]] inline void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
     Plane& plane = gPlane[i];
     Group& g = gGroup[plane.group];
     if (plane.status == PLANE_FREE) {
@@ -68,7 +69,8 @@ void CountUnitPlane(int32_t i, bool tanksOnlyAdd) {
     }
 
     if (plane.pilot < 0 || plane.pilot >= kPilotSlots || gPilot == nullptr) {
-        plane.pilot = -1;
+        // Most planes have no pilot: writing the -1 they hold would only note the write.
+        if (plane.pilot != -1) plane.pilot = -1;
         if (plane.status > PLANE_MAINTENANCE) plane.status = PLANE_RESERVE;
         if (plane.status == PLANE_REPAIRING && plane.timer == 0) plane.status = PLANE_RESERVE;
     } else {
@@ -409,6 +411,8 @@ void TallyGroupPlanes(int32_t group) {
         }
         return;
     }
+    // Unit 0 mostly holds no slot at all, its blanks being marked as of none: then it has nothing to count.
+    if (group == 0 && UnitZeroPlaneSlots() == 0) return;
     const int16_t* unit = LivePlaneKeys().group;
     for (int32_t i = 0; i < end; ++i) {
         if (unit[i] < 0 || (group != -1 && unit[i] != group) || !IsGroupIndex(unit[i])) continue;

@@ -198,6 +198,9 @@ bool ListedGroup(int32_t group) {
     return group >= 1 && group < kGroupSlots;
 }
 
+// The slots whose copied unit is 0.
+uint32_t gUnitZeroSlots;
+
 // The planes on hand by unit.
 int32_t gOnHand[kGroupSlots];
 uint32_t gOnHandEnd;
@@ -271,6 +274,7 @@ void BuildPlaneKeys() {
     std::memset(gPlaneKeys.timedUnlinked, 0, sizeof gPlaneKeys.timedUnlinked);
     for (std::vector<uint32_t>& slots : gSlotsOfGroup)
         slots.clear();
+    gUnitZeroSlots = 0;
     ForgetUnitTallies();
     for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
@@ -282,6 +286,7 @@ void BuildPlaneKeys() {
         gPlaneKeys.timer[i] = p.timer;
         KeepWalk(i);
         if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
+        if (p.group == 0) ++gUnitZeroSlots;
         if (const int32_t g = OnHandGroup(i); g >= 0) {
             ++gOnHand[g];
             gOnHandEnd = i + 1;
@@ -332,6 +337,8 @@ void NotePlaneKey(uint32_t slot, PlaneKey key, int32_t value) {
             std::vector<uint32_t>& v = gSlotsOfGroup[newGroup];
             v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
         }
+        if (oldGroup == 0) --gUnitZeroSlots;
+        if (newGroup == 0) ++gUnitZeroSlots;
         KeepWalk(slot);
         break;
     }
@@ -362,6 +369,12 @@ const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group) {
     if (gPlane == nullptr || !ListedGroup(group)) return kNone;
     LivePlaneKeys();
     return gSlotsOfGroup[group];
+}
+
+uint32_t UnitZeroPlaneSlots() {
+    if (gPlane == nullptr) return 0;
+    LivePlaneKeys();
+    return gUnitZeroSlots;
 }
 
 const int32_t* PlanesOnHandByGroup() {
@@ -417,6 +430,11 @@ int32_t FindPlaneKeyMismatch(const char** field) {
             *field = "kept slots of the unit equal a recount";
             return g;
         }
+    const auto zero = std::count_if(gPlane, gPlane + kPlaneSlots, [](const Plane& p) { return p.group == 0; });
+    if (static_cast<uint32_t>(zero) != gUnitZeroSlots) {
+        *field = "kept count of the slots of unit 0 equals a recount";
+        return 0;
+    }
     for (int32_t g = 0; g < kGroupSlots; ++g)
         if (counted[g] != gOnHand[g]) {
             *field = "kept on-hand count of the unit equals a recount";

@@ -220,6 +220,8 @@ inline const PlaneKeys& LivePlaneKeys() {
 }
 // The slots whose copied unit is the group (1..1999), ascending; none for any other unit.
 const std::vector<uint32_t>& PlaneSlotsOfGroup(int32_t group);
+// How many slots of the live table have unit 0; 0 without a live table.
+uint32_t UnitZeroPlaneSlots();
 // A plane in a unit's hands: past maintenance, of a type and with a pilot.
 inline bool PlaneOnHand(int32_t status, int32_t type, int32_t pilot) {
     return status > PLANE_MAINTENANCE && type > 0 && pilot >= 1;

@@ -242,11 +242,12 @@ inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom,
     return PlaneWork::kTick;
 }
 
-// The whole work of a tick on one plane that may act.
-void PlaneTick(int32_t i, int32_t minutes) {
+// The whole work of a tick on one plane that may act. The landing check is made only for a flight whose
+// check acts (LandingActsFor, as the sweep found it just before).
+void PlaneTick(int32_t i, int32_t minutes, bool landingActs) {
     Plane& p = gPlane[i];
     bool land = false;
-    if (p.flight < kFlightSlots && gFlight[p.flight].planeType > 0) {
+    if (landingActs) {
         land = CheckLanding(p.flight);
         if (land && p.status == PLANE_FLYING) p.timer = 1;
     }
@@ -269,12 +270,17 @@ bool LandingActs(int32_t flight) {
     return (f.planeCount > 0 && (pos.x < 2 || pos.y < 2)) || (pos.x == base->x && pos.y == base->y);
 }
 
+// Whether the landing check of the plane's tick acts for its flight.
+bool LandingActsFor(const Plane& p) {
+    return p.flight < kFlightSlots && gFlight[p.flight].planeType > 0 && LandingActs(p.flight);
+}
+
 // Whether the plane's tick may read the tallies of other units than its own (a landing, a take-off, a
 // map message): those are counted up to the plane first. A tick that does neither reads only its own
 // unit's, through Tally.
-bool TickReachesOtherUnits(uint32_t u, int32_t minutes) {
+bool TickReachesOtherUnits(uint32_t u, int32_t minutes, bool landingActs) {
     const Plane& p = gPlane[u];
-    if (p.flight < kFlightSlots && gFlight[p.flight].planeType > 0 && LandingActs(p.flight)) return true;
+    if (landingActs) return true;
     if (p.status != PLANE_ASSIGNED && p.status != PLANE_TAKING_OFF && p.status != PLANE_LANDING) return false;
     // These statuses end, and a ground status never leads to them, only when the timer runs out now.
     return minutes > 0 && p.timer != 0 && p.timer < minutes + gTimeStep;
@@ -334,7 +340,8 @@ int32_t FreeReservePlane(int32_t group) {
     for (int32_t n = 0; n < listed; ++n) {
         const uint32_t k = gGroupPlaneIndex[group][n];
         if (k < 1 || k >= static_cast<uint32_t>(kPlaneSlots)) continue;
-        if (keys.group[k] == group && keys.pilot[k] < 0 && keys.status[k] == PLANE_RESERVE)
+        // Most listed planes are not in reserve: the status is tested first.
+        if (keys.status[k] == PLANE_RESERVE && keys.group[k] == group && keys.pilot[k] < 0)
             return static_cast<int32_t>(k);
     }
     return -1;
@@ -466,8 +473,10 @@ void TakeOffAndLand(int32_t minutes) {
                 continue;
             }
             MoveUnitTallyWalk(u);
-            if (TickReachesOtherUnits(u, minutes)) CatchUpAllUnitTallies();
-            PlaneTick(static_cast<int32_t>(u), minutes);
+            // The catch-up writes only tallies, which the landing check does not read.
+            const bool landingActs = LandingActsFor(gPlane[u]);
+            if (TickReachesOtherUnits(u, minutes, landingActs)) CatchUpAllUnitTallies();
+            PlaneTick(static_cast<int32_t>(u), minutes, landingActs);
             left = k.mayAct[block / 64] & inBlock & ~LowBits(bit + 1);
             timedUnlinked = TimedOutsideFlights(k, block / 64);
             countsDownFrom = CountsDownFrom(minutes);
