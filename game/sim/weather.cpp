@@ -69,7 +69,9 @@ constexpr int16_t kNoCell = -1;
 struct CloudIndex {
     int32_t cells = -1;                   // the cells in play it lists, from the table's start; -1 forgotten
     int16_t first[kBucketsX * kBucketsY]; // each bucket's lowest cell
-    int16_t next[kCells];                 // zone * kCloudCellsPerZone + slot, ascending in each bucket
+    int16_t next[kCells];                 // zone * kCloudCellsPerZone + slot, in no order once cells move
+    int16_t prev[kCells];                 // the cell before in its bucket; kNoCell at the head
+    int16_t bucket[kCells];               // the bucket each cell is listed in; kNoCell when unlisted
 };
 CloudIndex gCloudIndex;
 
@@ -92,15 +94,45 @@ int32_t BucketOfCell(const CloudCell& c) {
 void BuildCloudIndex(int32_t cellsInPlay) {
     CloudIndex& ix = gCloudIndex;
     std::fill(std::begin(ix.first), std::end(ix.first), kNoCell);
-    // Put at the head of its bucket from the last cell down: each list comes out ascending.
-    for (int32_t id = cellsInPlay - 1; id >= 0; --id) {
+    std::fill(std::begin(ix.bucket), std::end(ix.bucket), kNoCell);
+    for (int32_t id = 0; id < cellsInPlay; ++id) {
         const CloudCell& c = CellOf(id);
         if (c.imageId == 0) continue;
         const int32_t b = BucketOfCell(c);
         ix.next[id] = ix.first[b];
+        ix.prev[id] = kNoCell;
+        if (ix.first[b] != kNoCell) ix.prev[ix.first[b]] = static_cast<int16_t>(id);
         ix.first[b] = static_cast<int16_t>(id);
+        ix.bucket[id] = static_cast<int16_t>(b);
     }
     ix.cells = cellsInPlay;
+}
+
+// Lists cell id again as it now is. The cover sorts what it reads, so a cell
+// goes to the head of its bucket. Ids beyond the index wait for its next build.
+void RelistCloudCell(int32_t id) {
+    CloudIndex& ix = gCloudIndex;
+    if (id >= ix.cells) return;
+    const CloudCell& c = CellOf(id);
+    const int32_t b = c.imageId == 0 ? kNoCell : BucketOfCell(c);
+    const int32_t was = ix.bucket[id];
+    if (b == was) return;
+    if (was != kNoCell) {
+        const int16_t before = ix.prev[id], after = ix.next[id];
+        (before == kNoCell ? ix.first[was] : ix.next[before]) = after;
+        if (after != kNoCell) ix.prev[after] = before;
+    }
+    ix.bucket[id] = static_cast<int16_t>(b);
+    if (b == kNoCell) return;
+    const int16_t head = ix.first[b];
+    ix.next[id] = head;
+    ix.prev[id] = kNoCell;
+    if (head != kNoCell) ix.prev[head] = static_cast<int16_t>(id);
+    ix.first[b] = static_cast<int16_t>(id);
+}
+
+bool CloudIndexKept() {
+    return gCloudIndex.cells >= 0;
 }
 
 // Whether the rounded root of a sum of squares, as MapDistanceRaw gives it, is below d:
@@ -304,7 +336,7 @@ void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free
     }
     gZoneCloudCount[zone] += 1;
     gMapCacheKey = 0xFFFFFFFFu;
-    ForgetCloudCells();
+    if (CloudIndexKept()) RelistCloudCell(zone * kCloudCellsPerZone + i);
 }
 
 constexpr int32_t kThinAttempts = 10;
@@ -480,11 +512,19 @@ struct DriftStep {
     int32_t s, halfW, halfH;
 };
 
-// Moves cell i of zone z with the wind; a cell may thin, grow or vanish in the
-// air it drifts into. Returns whether the zone is to place a cell for one that left it.
+// Whether two points' buckets may differ: a bucket is a function of each
+// coordinate's 64s, and two values share them exactly while they agree from bit 6 up.
+bool OtherBucket(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return static_cast<uint32_t>((x0 ^ x1) | (y0 ^ y1)) >> kBucketShift != 0;
+}
+
+// Moves a cell of zone z (whose table starts at cells) with the wind; a cell
+// may thin, grow or vanish in the air it drifts into. A kept index follows it.
+// Returns whether the zone is to place a cell for one that left it.
 template <typename Draws>
-bool DriftCell(CloudCell& c, int32_t z, int32_t i, int32_t zc, const DriftStep& step, FreeSlots& free,
-               Draws& draws) {
+bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, const DriftStep& step,
+               FreeSlots& free, bool kept, Draws& draws) {
+    const auto relist = [&] { RelistCloudCell(z * kCloudCellsPerZone + static_cast<int32_t>(&c - cells)); };
     const int32_t s = step.s;
     const int32_t r = static_cast<int32_t>(draws.Below(100));
     const int32_t old = c.zone;
@@ -493,8 +533,10 @@ bool DriftCell(CloudCell& c, int32_t z, int32_t i, int32_t zc, const DriftStep& 
         // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
         x += r < 50 ? s : 0;
         y += r < 25 || (r >= 50 && r < 75) ? s : 0;
+        const bool moved = OtherBucket(c.x, c.y, x, y);
         c.x = x;
         c.y = y;
+        if (moved && kept) relist();
         const int32_t n = GetWeatherZone(x, y);
         const int32_t nc = ZoneCover(n);
         // Stirred in place: the block's draws are read once each, whatever the stores.
@@ -505,6 +547,7 @@ bool DriftCell(CloudCell& c, int32_t z, int32_t i, int32_t zc, const DriftStep& 
         return n != z && old == z && z < 4;
     }
     const int32_t shift = static_cast<int32_t>(s * 0.75);
+    const int32_t ox = x, oy = y;
     x += shift;
     y += shift;
     if (x > step.halfW) x -= step.halfW;
@@ -521,8 +564,9 @@ bool DriftCell(CloudCell& c, int32_t z, int32_t i, int32_t zc, const DriftStep& 
     if (!gone && zc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * zc))) > nc && z != n;
     if (gone) {
         FreeCell(c);
-        free.Freed(z, i);
+        free.Freed(z, static_cast<int32_t>(&c - cells));
     }
+    if ((gone || OtherBucket(ox, oy, x, y)) && kept) relist();
     return n != z && old == z && z < 4;
 }
 
@@ -534,6 +578,8 @@ void DriftClouds(int32_t minutes) {
     // Looked up at the first cell placed: most ticks place none.
     int32_t image = -2;
     FreeSlots free;
+    // The index follows the cells that change bucket rather than being built again.
+    const bool kept = CloudIndexKept();
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t zc = ZoneCover(z);
         // Stepped by the cell: half the slots are free, and passing one costs a test.
@@ -541,15 +587,14 @@ void DriftClouds(int32_t minutes) {
         for (CloudCell* at = cells; at != cells + kCloudCellsPerZone; ++at) {
             if (at->imageId == 0) continue;
             CloudCell& c = *at;
-            const int32_t i = static_cast<int32_t>(at - cells);
             bool place;
             if (const uint32_t* block = gRandom.Block(kDriftDraws)) {
                 BlockDraws draws{block};
-                place = DriftCell(c, z, i, zc, step, free, draws);
+                place = DriftCell(c, z, cells, zc, step, free, kept, draws);
                 gRandom.Skip(draws.taken);
             } else {
                 OneByOneDraws draws;
-                place = DriftCell(c, z, i, zc, step, free, draws);
+                place = DriftCell(c, z, cells, zc, step, free, kept, draws);
             }
             if (place) {
                 if (image == -2) image = FindImage(kCloudImageId);
@@ -558,7 +603,6 @@ void DriftClouds(int32_t minutes) {
         }
     }
     if (gPrefs.word[kPrefShowClouds] == 1) gMapCacheKey = 0xFFFFFFFFu;
-    ForgetCloudCells();
 }
 
 int32_t GetCloudCover(int32_t x, int32_t y) {
@@ -568,7 +612,7 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
     if (x < 1 || y < 1) return 0;
     const int32_t cellsInPlay = ZonesInPlay() * kCloudCellsPerZone;
     if (gCloudIndex.cells != cellsInPlay) BuildCloudIndex(cellsInPlay);
-    // The cells within reach on both axes, summed in table order as a full scan would.
+    // The cells within reach on both axes, sorted: summed in table order as a full scan would.
     int16_t near[kCells];
     int32_t n = 0;
     const int32_t bx0 = BucketOf(int64_t{x} - kCoverReach, kBucketsX);
@@ -589,7 +633,7 @@ int32_t GetCloudCover(int32_t x, int32_t y) {
             }
         }
     }
-    if (bx0 != bx1 || by0 != by1) std::sort(near, near + n);
+    std::sort(near, near + n);
     int32_t sum = 0;
     for (int32_t k = 0; k < n; ++k) {
         const CloudCell& c = CellOf(near[k]);

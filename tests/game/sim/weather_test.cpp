@@ -460,3 +460,49 @@ TEST_F(WeatherTest, CoverStopsAt99InTableOrderWhenCellsSubtract) {
             EXPECT_EQ(GetCloudCover(x, y), ScannedCover(x, y)) << x << "," << y;
     }
 }
+
+TEST_F(WeatherTest, IndexKeptThroughDriftFollowsEveryTick) {
+    // Built once, then carried through drifts of one and four minutes, placings and thinnings:
+    // cells cross buckets, vanish and take free slots, and each tick's cover must match a scan.
+    Game43();
+    gMonth = 1;
+    MakeDailyWeather();
+    EXPECT_EQ(GetCloudCover(1, 1), ScannedCover(1, 1));
+    constexpr int32_t kOffsets[] = {-21, 0, 20};
+    for (const int32_t step : {1, 4}) {
+        for (int32_t minute = 1; minute <= 60; ++minute) {
+            DriftClouds(step);
+            if (minute % 10 == 0) {
+                UpdateWeather();
+                UpdateClouds(0);
+            }
+            int32_t k = 0;
+            for (const auto& zone : gCloudCell)
+                for (const CloudCell& c : zone) {
+                    if (c.imageId == 0 || k++ % 5 != 0) continue;
+                    for (int32_t dx : kOffsets)
+                        for (int32_t dy : kOffsets)
+                            ASSERT_EQ(GetCloudCover(c.x + dx, c.y + dy), ScannedCover(c.x + dx, c.y + dy))
+                                << "step " << step << " minute " << minute << " at " << c.x + dx << ","
+                                << c.y + dy;
+                }
+        }
+    }
+}
+
+TEST_F(WeatherTest, CellsDriftingIntoABucketKeepTableOrder) {
+    // One cell far enough that its cover alone passes 99, later ones that subtract drifting in
+    // from the bucket to its left: a point whose reach lies in the one bucket must still stop at 99.
+    Game43();
+    Cell(0, 0, 101, 30, 100);
+    for (int32_t k = 1; k <= 6; ++k)
+        Cell(0, k, 64 - k, 30, -90);
+    EXPECT_EQ(GetCloudCover(84, 30), 99);
+    for (int32_t minute = 1; minute <= 24; ++minute) {
+        DriftClouds(1);
+        for (int32_t y = 20; y <= 43; ++y)
+            for (int32_t x = 84; x <= 88; ++x)
+                ASSERT_EQ(GetCloudCover(x, y), ScannedCover(x, y))
+                    << "minute " << minute << " at " << x << "," << y;
+    }
+}
