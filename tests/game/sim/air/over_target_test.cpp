@@ -26,6 +26,17 @@ class OverTargetTest : public TargetTest {
         Arm(1, kGpBomb, 2);
         return f;
     }
+
+    // A bomber at (20,20) of a raid that lost its target, hunting for one; the raid's lead is far off.
+    Flight& Hunter() {
+        RaidOf(1, kBombers, -1, -1, kTarget);
+        Fly(1, kBombers, 900, 900, 0, 1).raid = 1;
+        Flight& f = Fly(201, kBombers, 20, 20, 0, 3, MISSION_BOMBING_OPPORTUNITY);
+        f.raid = 1;
+        gGroup[kBombers].morale = 100;
+        Arm(201, kGpBomb, 1);
+        return f;
+    }
 };
 
 TEST_F(OverTargetTest, KnownTargetInClearSkyIsFoundAndBombed) {
@@ -104,12 +115,7 @@ TEST_F(OverTargetTest, TargetsOfOpportunityChainAlongTheFlightAndEnd) {
         Place(110 + i, LOC_FACTORY, 1, static_cast<int16_t>(20 + (i == 0 ? 2 : i == 1 ? 5 : 12)), 20, 300);
     Place(113, LOC_FACTORY, 0, 21, 20, 50); // the attacker's own
     RebuildLocationIndex();
-    RaidOf(1, kBombers, -1, -1, kTarget);
-    Fly(1, kBombers, 900, 900, 0, 1).raid = 1;
-    Flight& f = Fly(201, kBombers, 20, 20, 0, 3, MISSION_BOMBING_OPPORTUNITY);
-    f.raid = 1;
-    gGroup[kBombers].morale = 100;
-    Arm(201, kGpBomb, 1);
+    Flight& f = Hunter();
     CheckTargetOfOpportunity(201);
     EXPECT_TRUE(MarkedNear(22, 20));
     EXPECT_TRUE(MarkedNear(25, 20)); // in reach once the flight stood on the first
@@ -140,12 +146,7 @@ TEST_F(OverTargetTest, TargetOfOpportunityNeedsAPlaceInReachAndAClearSky) {
         SetUp();
         Place(110, LOC_FACTORY, 1, c.placeX, 20, 300);
         RebuildLocationIndex();
-        RaidOf(1, kBombers, -1, -1, kTarget);
-        Fly(1, kBombers, 900, 900, 0, 1).raid = 1;
-        Flight& f = Fly(201, kBombers, 20, 20, 0, 3, MISSION_BOMBING_OPPORTUNITY);
-        f.raid = 1;
-        gGroup[kBombers].morale = 100;
-        Arm(201, kGpBomb, 1);
+        Flight& f = Hunter();
         if (c.clouded) {
             gZoneCloudCover[0] = 100;
             gCloudCell[0][0] = CloudCell{20, 20, kCloudImageId, -1, 99, 0, {}, 0};
