@@ -129,6 +129,15 @@ void BuildPilotLeader(int32_t pilot, int32_t group) {
     if (p.rank < r || p.rank > r + 3) p.rank = static_cast<uint8_t>(r);
 }
 
+void ReadyPilotForGroup(int32_t group, int32_t pilot) {
+    Pilot& p = gPilot[pilot];
+    p.nationality = gGroup[group].nationality;
+    p.fatiguePoints = 0;
+    p.experiencePoints = 0;
+    p.woundDays = 0;
+    p.status = PILOT_ACTIVE;
+}
+
 int32_t GetGroupPilot(int32_t group) {
     if (!IsGroupIndex(group) || gPilot == nullptr) return -1;
     Group& g = gGroup[group];
@@ -138,10 +147,8 @@ int32_t GetGroupPilot(int32_t group) {
     const uint32_t count = gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
     auto consider = [&](uint32_t i) {
         const Pilot& p = gPilot[i];
-        if (p.name[0] == 0 || p.plane >= 0 || p.group != group || p.unavailable != 0 ||
-            p.status != PILOT_ACTIVE)
-            return;
-        const int32_t score = PilotSkillOf(p) + (p.rank % 11) * 10;
+        if (!PilotFreeToMan(p, group)) return;
+        const int32_t score = PilotManningScore(p);
         if (score > bestScore) {
             bestScore = score;
             best = static_cast<int32_t>(i);
@@ -155,12 +162,7 @@ int32_t GetGroupPilot(int32_t group) {
             consider(i);
     }
     if (best >= 0) {
-        Pilot& p = gPilot[best];
-        p.nationality = g.nationality;
-        p.fatiguePoints = 0;
-        p.experiencePoints = 0;
-        p.woundDays = 0;
-        p.status = PILOT_ACTIVE;
+        ReadyPilotForGroup(group, best);
         return best;
     }
 

@@ -309,6 +309,13 @@ inline int16_t PilotSkillOf(const Pilot& p) {
 inline int16_t GetPilotSkill(int32_t pilot) {
     return IsPilotIndex(pilot) && gPilot != nullptr ? PilotSkillOf(gPilot[pilot]) : static_cast<int16_t>(0);
 }
+// How GetGroupPilot ranks a unit's pilots, which of them it may take (a score
+// of 0 never beats having none), and what it does to the one it takes.
+inline int32_t PilotManningScore(const Pilot& p) { return PilotSkillOf(p) + (p.rank % 11) * 10; }
+inline bool PilotFreeToMan(const Pilot& p, int32_t group) {
+    return p.name[0] != 0 && p.plane < 0 && p.group == group && p.unavailable == 0 && p.status == PILOT_ACTIVE;
+}
+void ReadyPilotForGroup(int32_t group, int32_t pilot);
 void AddPilotExperience(int32_t pilot, int32_t n);
 void AddPilotFatigue(int32_t pilot, int32_t n);
 // Points past the pilot's fatigue and its ten make one more point of fatigue (at most one a call).

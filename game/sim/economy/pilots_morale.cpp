@@ -182,12 +182,10 @@ class ManningRanking {
     static uint32_t Count() {
         return gPilotCount <= static_cast<uint32_t>(kPilotSlots) ? gPilotCount : kPilotSlots;
     }
-    static int32_t Score(const Pilot& p) { return PilotSkillOf(p) + (p.rank % 11) * 10; }
-    // The service's test of a pilot it may take; a score of 0 never beats none.
+    static int32_t Score(const Pilot& p) { return PilotManningScore(p); }
     static bool Free(int32_t group, int32_t i) {
         const Pilot& p = gPilot[i];
-        return static_cast<uint32_t>(i) < Count() && p.name[0] != 0 && p.plane < 0 && p.group == group &&
-               p.unavailable == 0 && p.status == PILOT_ACTIVE && Score(p) > 0;
+        return static_cast<uint32_t>(i) < Count() && PilotFreeToMan(p, group) && Score(p) > 0;
     }
     void Rank(int32_t group, Unit& u) {
         u.begin = u.head = static_cast<uint32_t>(pool_.size());
@@ -210,12 +208,7 @@ class ManningRanking {
     // What the service does to the pilot it finds.
     static int32_t TakeRanked(int32_t group, int32_t pilot) {
         SettleGroupNationality(group);
-        Pilot& p = gPilot[pilot];
-        p.nationality = gGroup[group].nationality;
-        p.fatiguePoints = 0;
-        p.experiencePoints = 0;
-        p.woundDays = 0;
-        p.status = PILOT_ACTIVE;
+        ReadyPilotForGroup(group, pilot);
         return pilot;
     }
 
