@@ -530,8 +530,6 @@ void CheckStraffTarget(int32_t flight) {
 
 namespace {
 
-// The search of a recon flight or a raid flight free to bomb what it finds, kept apart from
-// CheckTargetOfOpportunity's first tests.
 // The first place in order by x that the walk below would act on (take, or stop at as already
 // reported); -1 when it would pass over them all.
 int32_t FirstOpportunity(int32_t flight, bool recon, const Raid* r) {
@@ -550,6 +548,8 @@ int32_t FirstOpportunity(int32_t flight, bool recon, const Raid* r) {
     return -1;
 }
 
+// The search of a recon flight or a raid flight free to bomb what it finds, kept apart from
+// CheckTargetOfOpportunity's first tests.
 [[gnu::noinline]] void TargetOfOpportunity(int32_t flight, bool recon) {
     Flight& f = gFlight[flight];
     const int32_t morale = IsGroupIndex(f.group) ? gGroup[f.group].morale : 0;
