@@ -1,5 +1,6 @@
 #include "tools/autoplay/autoplay.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -88,34 +89,66 @@ const std::vector<AutoplaySetup>& Setups() {
 }
 
 constexpr uint64_t kFnvPrime = 1099511628211ull;
-// A zero byte only multiplies the hash by the prime, so eight of them at once
-// multiply it by the prime's eighth power: the same hash, far fewer steps over
-// tables that are mostly zeros.
-constexpr uint64_t kFnvPrime8 = [] {
-    uint64_t m = 1;
-    for (int i = 0; i < 8; ++i)
-        m *= kFnvPrime;
-    return m;
-}();
 
-void Fnv(uint64_t& h, const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t i = 0;
-    while (i < n) {
-        uint64_t word = 1;
-        if (i + 8 <= n) std::memcpy(&word, p + i, 8);
-        if (word == 0) {
-            h *= kFnvPrime8;
-            i += 8;
-            continue;
+// The prime to the power 8 << b, for b = 0 .. 63.
+const std::array<uint64_t, 64>& FnvZeroWordPowers() {
+    static const std::array<uint64_t, 64> powers = [] {
+        std::array<uint64_t, 64> t{};
+        uint64_t m = 1;
+        for (int i = 0; i < 8; ++i)
+            m *= kFnvPrime;
+        for (uint64_t& v : t) {
+            v = m;
+            m *= m;
         }
-        const size_t end = i + 8 < n ? i + 8 : n;
-        for (; i < end; ++i) {
-            h ^= p[i];
+        return t;
+    }();
+    return powers;
+}
+
+uint64_t LoadWord(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+} // namespace
+
+// A zero byte only multiplies the hash by the prime, so a run of zero words
+// multiplies it by the prime's power of eight times the run: the same hash,
+// far fewer steps over tables that are mostly zeros.
+void FoldFnv(uint64_t& h, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    const std::array<uint64_t, 64>& powers = FnvZeroWordPowers();
+    size_t i = 0;
+    while (i + 8 <= n) {
+        size_t zeros = 0;
+        while (i + 32 <= n && (LoadWord(p + i) | LoadWord(p + i + 8) | LoadWord(p + i + 16) |
+                               LoadWord(p + i + 24)) == 0) {
+            i += 32;
+            zeros += 4;
+        }
+        while (i + 8 <= n && LoadWord(p + i) == 0) {
+            i += 8;
+            ++zeros;
+        }
+        for (uint32_t b = 0; zeros != 0; ++b, zeros >>= 1)
+            if ((zeros & 1) != 0) h *= powers[b];
+        if (i + 8 > n) break;
+#pragma GCC unroll 8
+        for (size_t b = 0; b < 8; ++b) {
+            h ^= p[i + b];
             h *= kFnvPrime;
         }
+        i += 8;
+    }
+    for (; i < n; ++i) {
+        h ^= p[i];
+        h *= kFnvPrime;
     }
 }
+
+namespace {
 
 // Aircraft types 1-200 are the defender's, 201-499 the attacker's.
 void SideLosses(const int32_t (&byType)[500], int32_t (&lost)[2]) {
@@ -277,18 +310,18 @@ namespace {
 uint64_t BlocksDigest(bool withClouds, std::vector<BlockDigest>* rows = nullptr) {
     uint64_t h = 14695981039346656037ull;
     auto add = [&](int32_t id, const void* data, size_t n) {
-        Fnv(h, data, n);
+        FoldFnv(h, data, n);
         if (!rows) return;
         uint64_t own = 14695981039346656037ull;
-        Fnv(own, data, n);
+        FoldFnv(own, data, n);
         rows->push_back({id, own});
     };
     for (const SaveBlock& row : SaveBlockTable) {
         if (row.id == 0 || !row.data) continue;
         if (row.id == 38 || (row.id >= 46 && row.id <= 48)) continue;
         const int64_t bytes = SaveBlockBytes(row);
-        Fnv(h, &row.id, sizeof row.id);
-        Fnv(h, &bytes, sizeof bytes);
+        FoldFnv(h, &row.id, sizeof row.id);
+        FoldFnv(h, &bytes, sizeof bytes);
         if (bytes <= 0) continue;
         // A load draws the cloud cells anew for its own run: their pictures,
         // and the cells the cover calls for.

@@ -1,6 +1,7 @@
 // The campaign runner's set-ups, daily line and digest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ bool CopyDailyAutosave(const std::string& file);
 // A 64-bit hash of every saved block but the save header, time stamps and
 // the replay buffers.
 uint64_t SavedBlocksDigest();
+// Folds n bytes into a 64-bit FNV-1a hash.
+void FoldFnv(uint64_t& h, const void* data, size_t n);
 // The same but for the cloud cells, which a load draws anew for its own
 // run: equal before a save and after its load.
 uint64_t SavedStateDigest();
