@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKSV_FAST=ON
-cmake --build build --target kessavar kessavar-autoplay ksv_rundata
+bash tools/build-player.sh build
 cd build/run
 exec ../kessavar "$@"
