@@ -47,24 +47,34 @@ int32_t FlightClass(const Flight& f) {
 // Fatigue of each group, read once per call and only when a roll needs it.
 // A group read keeps its value for the call. Pilots change only in a
 // scramble, so a group first read later gives what a pass over all the
-// pilots right after the last scramble would.
+// pilots right after the last scramble would. Kept from call to call, a
+// value is stamped with the call it was read in, so no call clears the table.
 class FatigueList {
   public:
-    FatigueList() { known_.fill(false); }
-    int32_t Of(int32_t group) {
-        if (!known_[group]) {
-            const Group& g = gGroup[group];
-            value_[group] = g.planeType > 0 && g.arrivalDelay == 0
-                                ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
-                                : 0;
-            known_[group] = true;
+    void NewCall() {
+        if (++call_ == 0) {
+            entry_.fill({});
+            call_ = 1;
         }
-        return value_[group];
+    }
+    int32_t Of(int32_t group) {
+        Entry& e = entry_[group];
+        if (e.call != call_) {
+            const Group& g = gGroup[group];
+            e.value = g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
+                                                             : 0;
+            e.call = call_;
+        }
+        return e.value;
     }
 
   private:
-    std::array<bool, kGroupSlots> known_;
-    std::array<int32_t, kGroupSlots> value_{};
+    struct Entry {
+        uint32_t call = 0;
+        int32_t value = 0;
+    };
+    std::array<Entry, kGroupSlots> entry_{};
+    uint32_t call_ = 0;
 };
 
 // The distance from each base to the nearest raid, worked out once per base
@@ -275,7 +285,8 @@ void AIIntercept() {
     // Each raid flight's airspace test reads the airfield grid; scrambles move no place.
     const AirspaceScope airspace;
     const bool night = gDaylight <= 49;
-    FatigueList fatigue;
+    static FatigueList fatigue;
+    fatigue.NewCall();
     static NearestRaidList nearestRaid;
     nearestRaid.FlightsChanged();
     static PatrolFlights patrols;
@@ -283,7 +294,9 @@ void AIIntercept() {
     static InterceptorList interceptors;
     interceptors.GroupsChanged();
     bool nightScrambled = false;
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
+    // A raid flight has a type, so only the live slots are read; a scramble's new flight joins the list.
+    SlotWalk slots(LiveFlightSlots());
+    for (int32_t i = slots.Next(0); i < kFlightSlots; i = slots.Next(i)) {
         // Filled only for a slot that holds a raid flight.
         RaidFlight rf;
         if (!ReadRaidFlight(i, night, rf)) continue;
