@@ -150,9 +150,13 @@ class InterceptorList {
     const std::vector<Interceptor>& Get() {
         if (!fresh_) {
             groups_.clear();
-            for (int32_t gi = 0; gi < kGroupSlots; ++gi)
-                if (const int16_t hq = MayIntercept(gi); hq >= 0)
-                    groups_.push_back({static_cast<int16_t>(gi), hq});
+            for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
+                // Most slots are empty or the attacker's, which have no headquarters here: two
+                // fields of the record pass them over.
+                const Group& g = gGroup[gi];
+                if (g.planeType < 1 || g.side == 0) continue;
+                if (const int16_t hq = MayIntercept(gi); hq >= 0) groups_.push_back({static_cast<int16_t>(gi), hq});
+            }
             fresh_ = true;
         }
         return groups_;
