@@ -120,6 +120,7 @@ struct RaidFlight {
     int32_t px, py; // its position
     int32_t ax, ay; // where an interceptor aims
     int32_t dForm;  // from the raid's form-up point
+    int32_t enemyClass;
     bool own;       // over the attacker's airspace
 };
 
@@ -137,9 +138,15 @@ int16_t MayIntercept(int32_t gi) {
     return gHQDoctrine[hq].computerControl != 0 ? hq : -1;
 }
 
+// A group that passed MayIntercept with what the first checks against each flight read of it,
+// which holds while the list does.
 struct Interceptor {
     int16_t group;
     int16_t hq;
+    int32_t ceiling;
+    int32_t experience;
+    int32_t planesUp; // ready and flying
+    bool mayFly;      // the defender's, and of a class that flies in this light
 };
 
 // The groups that pass MayIntercept, ascending, with their headquarters.
@@ -155,7 +162,7 @@ class InterceptorList {
                 // fields of the record pass them over.
                 const Group& g = gGroup[gi];
                 if (g.planeType < 1 || g.side == 0) continue;
-                if (const int16_t hq = MayIntercept(gi); hq >= 0) groups_.push_back({static_cast<int16_t>(gi), hq});
+                if (const int16_t hq = MayIntercept(gi); hq >= 0) groups_.push_back(Listed(gi, hq));
             }
             fresh_ = true;
         }
@@ -164,19 +171,26 @@ class InterceptorList {
     void GroupsChanged() { fresh_ = false; }
 
   private:
+    static Interceptor Listed(int32_t gi, int16_t hq) {
+        const Group& g = gGroup[gi];
+        const int32_t cls = GroupPlaneClass(g);
+        return {static_cast<int16_t>(gi),
+                hq,
+                gPlaneType[g.planeType].maxAltitude,
+                g.experience,
+                PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING),
+                (cls == CLASS_NIGHT_FIGHTER || gDaylight >= 50) && g.side == 1};
+    }
     std::vector<Interceptor> groups_;
     bool fresh_ = false;
 };
 
 // Steps 3.1-3.9 for a group that passed MayIntercept.
-bool Qualifies43(int32_t gi, const Flight& f) {
-    const Group& g = gGroup[gi];
-    const int32_t cls = GroupPlaneClass(g);
-    if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
-    if (g.experience < RandomFrom1(15) + 15) return false;
-    if (cls != CLASS_NIGHT_FIGHTER && gDaylight < 50) return false;
-    if (g.side != 1) return false;
-    return PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING) > Random(4);
+bool Qualifies43(const Interceptor& in, const Flight& f) {
+    if (f.estAltitude > in.ceiling) return false;
+    if (in.experience < RandomFrom1(15) + 15) return false;
+    if (!in.mayFly) return false;
+    return in.planesUp > Random(4);
 }
 
 enum class Decision { Pass, Scramble };
@@ -212,7 +226,7 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
         if (r.complete == 0 && dBase + rf.dForm < 3 * delay + 200 && rf.raid % 9 != gDay % 9)
             return Decision::Pass;
     }
-    const int32_t enemyClass = FlightClass(f);
+    const int32_t enemyClass = rf.enemyClass;
     if ((doctrine == kDirectBomber || doctrine == kBounceBomber) &&
         (enemyClass == CLASS_FIGHTER || enemyClass == CLASS_RECON))
         return Decision::Pass;
@@ -279,6 +293,7 @@ bool ReadRaidFlight(int32_t i, bool night, RaidFlight& rf) {
         rf.ay = pos.y;
     }
     rf.own = IsAttackerAirspace(pos.x, pos.y);
+    rf.enemyClass = FlightClass(f);
     return true;
 }
 
@@ -310,7 +325,7 @@ void AIIntercept() {
         for (size_t k = 0; k < groups.size();) {
             const Interceptor in = groups[k++];
             const int32_t gi = in.group;
-            if (!Qualifies43(gi, f)) continue;
+            if (!Qualifies43(in, f)) continue;
             if (Weigh(in, rf, night, nightScrambled, fatigue, nearestRaid, patrols) != Decision::Scramble)
                 continue;
             if (f.planeCount < 1) continue;
