@@ -147,6 +147,9 @@ struct Interceptor {
     int32_t experience;
     int32_t planesUp; // ready and flying
     bool mayFly;      // the defender's, and of a class that flies in this light
+    int32_t takeOff;  // the alert's delay and the unit's own
+    int32_t doctrine, maneuver, fuel;
+    int32_t baseX, baseY;
 };
 
 // The groups that pass MayIntercept, ascending, with their headquarters.
@@ -174,12 +177,20 @@ class InterceptorList {
     static Interceptor Listed(int32_t gi, int16_t hq) {
         const Group& g = gGroup[gi];
         const int32_t cls = GroupPlaneClass(g);
+        const PlaneType& type = gPlaneType[g.planeType];
+        const Location& base = gLocation[g.base];
         return {static_cast<int16_t>(gi),
                 hq,
-                gPlaneType[g.planeType].maxAltitude,
+                type.maxAltitude,
                 g.experience,
                 PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING),
-                (cls == CLASS_NIGHT_FIGHTER || gDaylight >= 50) && g.side == 1};
+                (cls == CLASS_NIGHT_FIGHTER || gDaylight >= 50) && g.side == 1,
+                AlertTakeOffDelay(g.alertType) + g.launchDelay,
+                gHQDoctrine[hq].doctrine[g.planeType],
+                type.maneuver,
+                type.fuel,
+                base.x,
+                base.y};
     }
     std::vector<Interceptor> groups_;
     bool fresh_ = false;
@@ -202,26 +213,24 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
     const Group& g = gGroup[gi];
     const Flight& f = gFlight[rf.index];
     const Raid& r = gRaid[rf.raid];
-    const PlaneType& type = gPlaneType[g.planeType];
-    const Location& base = gLocation[g.base];
     const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
     if (!rf.own && flying > 0) patrols.Assign(gi, rf.index);
-    const int32_t delay = AlertTakeOffDelay(g.alertType) + g.launchDelay + GetReactionDelay(g.base);
+    const int32_t delay = in.takeOff + GetReactionDelay(g.base);
 
     const int32_t ready = PlanesByStatus(g, PLANE_READY);
     if (ready <= 6 * PlanesByStatus(g, PLANE_FUELLING) + 3 && !(g.kind == UNIT_SCHWARM && ready > Random(3)))
         return Decision::Pass;
-    const int32_t dBase = MapDistance(rf.ax, rf.ay, base.x, base.y);
-    const int32_t dFB = MapDistance(r.formUpX, r.formUpY, base.x, base.y);
+    const int32_t dBase = MapDistance(rf.ax, rf.ay, in.baseX, in.baseY);
+    const int32_t dFB = MapDistance(r.formUpX, r.formUpY, in.baseX, in.baseY);
     if (4 * static_cast<int64_t>(nearestRaid.From(g.base)) < dBase) return Decision::Pass;
     if (rf.dForm > 500 && 3 * delay + dFB > 600 && f.interceptLink > 0) return Decision::Pass;
 
-    const int32_t doctrine = gHQDoctrine[in.hq].doctrine[g.planeType];
+    const int32_t doctrine = in.doctrine;
     const bool dayRaid = r.night == 0;
     if (dayRaid && r.planesLaunched > 1) {
         const int32_t reach = rf.dForm + 2 * dBase;
         if (doctrine == kDirectBomber && reach < 4 * delay + 450) return Decision::Pass;
-        if (type.maneuver < 31 && reach < 4 * delay + 500) return Decision::Pass;
+        if (in.maneuver < 31 && reach < 4 * delay + 500) return Decision::Pass;
         if (doctrine == kBounceBomber && reach < 4 * delay + 400) return Decision::Pass;
         if (r.complete == 0 && dBase + rf.dForm < 3 * delay + 200 && rf.raid % 9 != gDay % 9)
             return Decision::Pass;
@@ -230,7 +239,7 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
     if ((doctrine == kDirectBomber || doctrine == kBounceBomber) &&
         (enemyClass == CLASS_FIGHTER || enemyClass == CLASS_RECON))
         return Decision::Pass;
-    if (enemyClass == CLASS_FIGHTER && (f.missionType == MISSION_RETURNING || 5 * delay + dBase > type.fuel))
+    if (enemyClass == CLASS_FIGHTER && (f.missionType == MISSION_RETURNING || 5 * delay + dBase > in.fuel))
         return Decision::Pass;
     if (r.complete != 0 && (enemyClass == CLASS_FIGHTER || 2 * rf.dForm < 3 * delay + dBase))
         return Decision::Pass;
@@ -242,7 +251,7 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
     if (spirit < Random(static_cast<uint32_t>(100 * q))) return Decision::Pass;
     const int32_t spirit2 = Random(g.morale);
     if (spirit2 < Random(static_cast<uint32_t>(fatigue.Of(gi)))) return Decision::Pass;
-    int32_t reach = Random(g.experience) + type.fuel;
+    int32_t reach = Random(g.experience) + in.fuel;
     if (rf.dForm > 300) reach += 100;
     if (rf.dForm > 350 && f.taskDone != 0) reach += 50;
 
@@ -323,7 +332,8 @@ void AIIntercept() {
         const Raid& r = gRaid[rf.raid];
         const std::vector<Interceptor>& groups = interceptors.Get();
         for (size_t k = 0; k < groups.size();) {
-            const Interceptor in = groups[k++];
+            // Read before any scramble rebuilds the list.
+            const Interceptor& in = groups[k++];
             const int32_t gi = in.group;
             if (!Qualifies43(in, f)) continue;
             if (Weigh(in, rf, night, nightScrambled, fatigue, nearestRaid, patrols) != Decision::Scramble)

@@ -1,6 +1,7 @@
 // The 1943/44 interception as the action minute runs it: raid flights read from the live flight
 // slots, and unit fatigue kept from one call to the next, give what a scan of every slot and a
 // fresh read of the pilots give.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -81,22 +82,39 @@ TEST_F(InterceptMinuteTest, TheLiveSlotsGiveWhatAScanOfEverySlotGives) {
     }
 }
 
-// A unit's fatigue holds within a call only: the next call reads the pilots again.
-TEST_F(InterceptMinuteTest, EachCallReadsTheFatigueOfThePilotsAsTheyStand) {
-    for (int32_t g : {6, 7})
-        gGroup[g].arrivalDelay = 1;
-    // Low spirit: the unit stays down against any fatigue roll but 0.
-    gGroup[5].morale = 1;
+// What the interception reads of a unit holds within a call only: the next call reads the unit,
+// its type and its pilots again.
+TEST_F(InterceptMinuteTest, EachCallReadsTheUnitsAsTheyStand) {
     auto setFatigue = [](uint8_t f) {
         for (uint32_t i = 0; i < gPilotCount; ++i)
             if (gPilot[i].group == 5) gPilot[i].fatigue = f;
     };
-    setFatigue(255);
-    AIInterceptRaids();
-    ASSERT_EQ(FlightOf(5), -1);
-    setFatigue(0);
-    AIInterceptRaids();
-    EXPECT_GE(FlightOf(5), 0);
+    const struct {
+        const char* name;
+        std::function<void()> down, up;
+    } kCases[] = {
+        {"the pilots rest",
+         [&] {
+             gGroup[5].morale = 1; // low spirit: the unit stays down against any fatigue roll but 0
+             setFatigue(255);
+         },
+         [&] { setFatigue(0); }},
+        {"the type climbs higher", [] { gPlaneType[kFighter].maxAltitude = 5000; },
+         [] { gPlaneType[kFighter].maxAltitude = 40000; }},
+        {"the unit arrives", [] { gGroup[5].arrivalDelay = 1; }, [] { gGroup[5].arrivalDelay = 0; }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int32_t g : {6, 7})
+            gGroup[g].arrivalDelay = 1;
+        c.down();
+        AIInterceptRaids();
+        ASSERT_EQ(FlightOf(5), -1);
+        c.up();
+        AIInterceptRaids();
+        EXPECT_GE(FlightOf(5), 0);
+    }
 }
 
 } // namespace
