@@ -61,8 +61,9 @@ class FatigueList {
         Entry& e = entry_[group];
         if (e.call != call_) {
             const Group& g = gGroup[group];
-            e.value = g.planeType > 0 && g.arrivalDelay == 0 ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
-                                                             : 0;
+            e.value = g.planeType > 0 && g.arrivalDelay == 0
+                          ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
+                          : 0;
             e.call = call_;
         }
         return e.value;
@@ -121,7 +122,7 @@ struct RaidFlight {
     int32_t ax, ay; // where an interceptor aims
     int32_t dForm;  // from the raid's form-up point
     int32_t enemyClass;
-    bool own;       // over the attacker's airspace
+    bool own; // over the attacker's airspace
 };
 
 // The first checks of a group that may go after a flight at all: they read

@@ -1,8 +1,9 @@
-// The 1943/44 interception as the action minute runs it: raid flights read from the live flight
-// slots, and unit fatigue kept from one call to the next, give what a scan of every slot and a
-// fresh read of the pilots give.
+// The interceptions of both games as the action minute runs them: raid flights read from the live
+// flight slots, and what is read of the units once a call, give what a scan of every slot and of
+// every unit gives.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/random.h"
@@ -17,12 +18,12 @@ namespace {
 class InterceptMinuteTest : public InterceptionTest {
   protected:
     // Two day raids: one led by flight 1 with the lowest slot, one with its flights at the top
-    // slots; three fighter squadrons within reach of both.
-    void SetUp() override {
+    // slots; three fighter squadrons on short alert within reach of both.
+    void SetUpYear(int16_t year) {
         InterceptionTest::SetUp();
-        gYear = 43;
-        gGameSelect = 1;
-        gDataSet43 = 1;
+        gYear = year;
+        gGameSelect = year > 42 ? 1 : 0;
+        gDataSet43 = year > 42 ? 1 : 0;
         RaidFrom(1, 1, 700, 100);
         Raider(1, 1, 700, 400, 8);
         RaidFrom(3, 3, 760, 100);
@@ -30,8 +31,9 @@ class InterceptMinuteTest : public InterceptionTest {
         Raider(998, 3, 760, 410, 10);
         Raider(999, 3, 765, 410, 6, MISSION_CLOSE_ESCORT, kAttackerGroup + 1);
         for (int32_t g : {5, 6, 7})
-            Fighters(g, kFighter, 15 + g, static_cast<int16_t>(690 + 20 * g), 450, 12);
+            Fighters(g, kFighter, 15 + g, static_cast<int16_t>(680 + 10 * g), 440, 12);
     }
+    static constexpr int16_t kYears[] = {40, 43};
 
     struct Outcome {
         std::vector<int32_t> flightOf, leaderOf;
@@ -59,31 +61,33 @@ class InterceptMinuteTest : public InterceptionTest {
 TEST_F(InterceptMinuteTest, TheLiveSlotsGiveWhatAScanOfEverySlotGives) {
     RandomGenerator start;
     CloneGameRandom(start);
-    std::optional<Outcome> scanned;
-    for (const bool live : {false, true}) {
-        SCOPED_TRACE(live);
-        SetUp();
-        gRandom.CopyStateFrom(start);
-        std::optional<LiveFlightScope> scope;
-        if (live) {
-            scope.emplace();
-            ASSERT_NE(LiveFlightSlots(), nullptr);
-        }
-        AIInterceptRaids();
-        const Outcome o = Read();
-        if (!live) {
-            // The fixture is worth comparing only if groups went after both raids.
-            EXPECT_NE(o.interceptors[0], 0);
-            EXPECT_NE(o.interceptors[1], 0);
-            scanned = o;
-        } else {
-            EXPECT_TRUE(o == *scanned);
+    for (const int16_t year : kYears) {
+        std::optional<Outcome> scanned;
+        for (const bool live : {false, true}) {
+            SCOPED_TRACE(year * 10 + live);
+            SetUpYear(year);
+            gRandom.CopyStateFrom(start);
+            std::optional<LiveFlightScope> scope;
+            if (live) {
+                scope.emplace();
+                ASSERT_NE(LiveFlightSlots(), nullptr);
+            }
+            AIInterceptRaids();
+            const Outcome o = Read();
+            if (!live) {
+                // The fixture is worth comparing only if groups went after both raids.
+                EXPECT_NE(o.interceptors[0], 0);
+                EXPECT_NE(o.interceptors[1], 0);
+                scanned = o;
+            } else {
+                EXPECT_TRUE(o == *scanned);
+            }
         }
     }
 }
 
-// What the interception reads of a unit holds within a call only: the next call reads the unit,
-// its type and its pilots again.
+// What an interception reads of a unit holds within a call only: the next call reads the unit,
+// its command, its type and its pilots again.
 TEST_F(InterceptMinuteTest, EachCallReadsTheUnitsAsTheyStand) {
     auto setFatigue = [](uint8_t f) {
         for (uint32_t i = 0; i < gPilotCount; ++i)
@@ -92,29 +96,34 @@ TEST_F(InterceptMinuteTest, EachCallReadsTheUnitsAsTheyStand) {
     const struct {
         const char* name;
         std::function<void()> down, up;
+        bool only43;
     } kCases[] = {
+        {"the headquarters is handed to the computer", [] { gHQDoctrine[kHQ].computerControl = 0; },
+         [] { gHQDoctrine[kHQ].computerControl = 1; }, false},
         {"the pilots rest",
          [&] {
              gGroup[5].morale = 1; // low spirit: the unit stays down against any fatigue roll but 0
              setFatigue(255);
          },
-         [&] { setFatigue(0); }},
+         [&] { setFatigue(0); }, true},
         {"the type climbs higher", [] { gPlaneType[kFighter].maxAltitude = 5000; },
-         [] { gPlaneType[kFighter].maxAltitude = 40000; }},
-        {"the unit arrives", [] { gGroup[5].arrivalDelay = 1; }, [] { gGroup[5].arrivalDelay = 0; }},
+         [] { gPlaneType[kFighter].maxAltitude = 40000; }, false},
+        {"the unit arrives", [] { gGroup[5].arrivalDelay = 1; }, [] { gGroup[5].arrivalDelay = 0; }, true},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        for (int32_t g : {6, 7})
-            gGroup[g].arrivalDelay = 1;
-        c.down();
-        AIInterceptRaids();
-        ASSERT_EQ(FlightOf(5), -1);
-        c.up();
-        AIInterceptRaids();
-        EXPECT_GE(FlightOf(5), 0);
-    }
+    for (const int16_t year : kYears)
+        for (const auto& c : kCases) {
+            if (c.only43 && year < 43) continue;
+            SCOPED_TRACE(std::to_string(year) + " " + c.name);
+            SetUpYear(year);
+            for (int32_t g : {6, 7})
+                gGroup[g].side = 0; // out of the way in both games
+            c.down();
+            AIInterceptRaids();
+            ASSERT_EQ(FlightOf(5), -1);
+            c.up();
+            AIInterceptRaids();
+            EXPECT_GE(FlightOf(5), 0);
+        }
 }
 
 } // namespace

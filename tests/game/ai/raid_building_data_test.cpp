@@ -368,7 +368,8 @@ TEST(RaidBuildingData, RaidsBuiltWhileThePlanningHoldsItsUnitsAreThoseBuiltFromA
         std::vector<Booked> groups;
     };
     auto sameMade = [](const Made& a, const Made& b) {
-        if (a.target != b.target || a.kind != b.kind || a.raid != b.raid || a.groups.size() != b.groups.size())
+        if (a.target != b.target || a.kind != b.kind || a.raid != b.raid ||
+            a.groups.size() != b.groups.size())
             return false;
         for (size_t k = 0; k < a.groups.size(); ++k)
             if (a.groups[k].group != b.groups[k].group || a.groups[k].role != b.groups[k].role) return false;
@@ -387,8 +388,8 @@ TEST(RaidBuildingData, RaidsBuiltWhileThePlanningHoldsItsUnitsAreThoseBuiltFromA
                 if (changed) ChangeUnitsBeforePlanning();
                 std::optional<AttackerUnitScope> scope;
                 if (held) scope.emplace();
-                const std::vector<uint16_t> hqs = year >= 43 ? std::vector<uint16_t>{0, 2501}
-                                                             : std::vector<uint16_t>{0};
+                const std::vector<uint16_t> hqs =
+                    year >= 43 ? std::vector<uint16_t>{0, 2501} : std::vector<uint16_t>{0};
                 for (const uint16_t hq : hqs) {
                     gCurrentHQ = hq;
                     for (int16_t kind : {0, 1, 2, 3, 5, 6}) {
