@@ -1,6 +1,7 @@
 #include "game/ai/flak_moves.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/trace_stack.h"
@@ -93,13 +94,57 @@ bool HasGroundTroops(const Location& l) {
     return l.type == LOC_TROOPS || l.groundLink == -1 || l.groundLink == -3;
 }
 
-// Distance to the nearest of the usable attacker airfields (the pass's
-// list: moving flak changes no airfield); far away when there is none.
-int32_t AttackerFieldDistance(const std::vector<int16_t>& fields, const Location& l) {
-    const int16_t f = FindNearestAirfieldAmong(fields, l.x, l.y);
-    if (!IsLocationIndex(f)) return kOffMapDistance;
-    return MapDistance(l.x, l.y, gLocation[f].x, gLocation[f].y);
-}
+// The usable attacker airfields of a pass (moving flak changes no airfield) and the distance from
+// a place to the nearest of them, far away when there is none. The distances are kept by place
+// from pass to pass while the same fields stand at the same points under the same rules, and the
+// place stands where it stood: the morning's and the evening's passes ask of many of the same.
+class AttackerFields {
+  public:
+    AttackerFields() : fields_(UsableAttackerAirfields()) {
+        std::vector<FieldPoint> points;
+        points.reserve(fields_.size());
+        for (const int16_t f : fields_)
+            points.push_back({f, gLocation[f].x, gLocation[f].y});
+        const int32_t rules = (gYear > 42 ? 1 : 0) | (gDataSet43 == 1 ? 2 : 0);
+        Kept& kept = KeptAnswers();
+        if (points != kept.fields || rules != kept.rules || kept.distance.empty()) {
+            kept.fields = std::move(points);
+            kept.rules = rules;
+            kept.distance.assign(kLocationSlots, Answer{});
+        }
+    }
+    int32_t DistanceFrom(int32_t place) const {
+        const Location& l = gLocation[place];
+        Answer& a = KeptAnswers().distance[static_cast<size_t>(place)];
+        if (a.distance < 0 || a.x != l.x || a.y != l.y) {
+            const int16_t f = FindNearestAirfieldAmong(fields_, l.x, l.y);
+            a = {l.x, l.y,
+                 IsLocationIndex(f) ? MapDistance(l.x, l.y, gLocation[f].x, gLocation[f].y)
+                                    : kOffMapDistance};
+        }
+        return a.distance;
+    }
+
+  private:
+    struct FieldPoint {
+        int16_t index, x, y;
+        bool operator==(const FieldPoint&) const = default;
+    };
+    struct Answer {
+        int16_t x = 0, y = 0;
+        int32_t distance = -1; // -1: not worked out for these fields
+    };
+    struct Kept {
+        std::vector<FieldPoint> fields;
+        int32_t rules = -1;
+        std::vector<Answer> distance;
+    };
+    static Kept& KeptAnswers() {
+        static Kept kept;
+        return kept;
+    }
+    std::vector<int16_t> fields_;
+};
 
 int32_t HalveToAtMost(int32_t step, int32_t limit) {
     while (std::abs(step) > limit)
@@ -133,7 +178,7 @@ int32_t Capped(int32_t desired, int32_t minimum, int32_t maximum) {
 }
 
 // The guns and balloons of one place of the 1943/44 rules; returns the cost.
-int32_t PlaceFlak43(int32_t i, int32_t budget, const std::vector<int16_t>& fields) {
+int32_t PlaceFlak43(int32_t i, int32_t budget, const AttackerFields& fields) {
     Location& l = gLocation[i];
     const int32_t type = l.type;
     const int32_t w = 20 * l.groupCount + l.capacity;
@@ -149,7 +194,7 @@ int32_t PlaceFlak43(int32_t i, int32_t budget, const std::vector<int16_t>& field
     if (gDevicePool[kLightFlak] > 99) present[kLight] = 0;
     if (gDevicePool[kBalloon] > 24) present[kBalloons] = 0;
 
-    const int32_t d = AttackerFieldDistance(fields, l);
+    const int32_t d = fields.DistanceFrom(i);
     int32_t m = l.capacity;
     if (w > ValueShare(type)) m *= 4;
     m = m < 1 ? 1 : m > 8 ? 8 : m;
@@ -202,7 +247,7 @@ int32_t PlaceFlak43(int32_t i, int32_t budget, const std::vector<int16_t>& field
 }
 
 // The guns and balloons of one place of the 1940/41 rules; returns the cost.
-int32_t PlaceFlak40(int32_t i, const std::vector<int16_t>& fields) {
+int32_t PlaceFlak40(int32_t i, const AttackerFields& fields) {
     Location& l = gLocation[i];
     uint16_t light, medium, heavy, balloons;
     CountLocationFlak(i, &light, &medium, &heavy, &balloons);
@@ -214,7 +259,7 @@ int32_t PlaceFlak40(int32_t i, const std::vector<int16_t>& fields) {
 
     const int32_t tableType =
         l.type == LOC_AREA && l.capacity > 1 ? static_cast<int32_t>(LOC_RAILYARD) : l.type;
-    const int32_t d = AttackerFieldDistance(fields, l);
+    const int32_t d = fields.DistanceFrom(i);
     int32_t m = l.size / 400 + 1;
     if (m < 1) m = 1;
     if (m < l.capacity && l.damage < 25 && IsIndustrial40(l.type)) m = l.capacity;
@@ -414,7 +459,7 @@ void AIFlakMove43(int32_t budget) {
     ChooseFlakPriorityType();
     int32_t cursor = gDay % 2 == 0 ? Random(1500) : 1;
     int32_t wraps = 0, spent = 0;
-    const std::vector<int16_t> fields = UsableAttackerAirfields();
+    const AttackerFields fields;
     for (int32_t step = 0; budget > 0 && spent < budget && step < 25000; ++step) {
         cursor += budget > 201 || gDay % 4 == 3 ? 1 : RandomFrom1(5);
         if (cursor > 5999) {
@@ -445,7 +490,7 @@ void AIFlakMove(int32_t budget) {
         stride = 2;
     }
     int32_t spent = 0;
-    const std::vector<int16_t> fields = UsableAttackerAirfields();
+    const AttackerFields fields;
     for (int32_t step = 0; budget > 0 && spent < budget && step < 1000; ++step) {
         cursor += RandomFrom1(static_cast<uint32_t>(stride));
         if (cursor > 5999) cursor -= 6000;

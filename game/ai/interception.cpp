@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "game/ai/ai_common.h"
 #include "game/ai/scramble.h"
@@ -32,18 +33,42 @@ bool WorthReacting(const Flight& f, const FlightPos& pos, const Flight& lead) {
     return f.missionType != MISSION_RETURNING;
 }
 
-// 1940/41: a group the computer may send against the flight.
-bool Qualifies40(const Group& g, int32_t group, const Flight& f) {
+// 1940/41: the tests of a group the computer may send that read neither the flight nor the generator.
+bool MayQualify40(const Group& g, int32_t group) {
     const int32_t cls = GroupPlaneClass(g);
-    if (g.planeType < 1 || cls < 0) return false;
+    if (g.planeType < 1 || cls < 0 || g.side != 1) return false;
     if (cls == CLASS_NIGHT_FIGHTER && gHour >= 5 && gHour <= 17) return false;
-    const int16_t hq = GetGroupHQ(group);
-    if (!IsLocationIndex(hq) || gHQDoctrine[hq].computerControl == 0) return false;
-    if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
     if (cls != CLASS_NIGHT_FIGHTER && gDaylight < 50) return false;
-    if (g.side != 1) return false;
+    const int16_t hq = GetGroupHQ(group);
+    return IsLocationIndex(hq) && gHQDoctrine[hq].computerControl != 0;
+}
+
+// The rest, for a group that passed them: the flight's height, then the roll.
+bool Qualifies40(const Group& g, const Flight& f) {
+    if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
     return PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING) > Random(8);
 }
+
+// The groups that pass MayQualify40, ascending, gathered once a call when a raid flight first asks.
+// The reactions of a call launch and send groups but change no group's type, side, base or
+// command, and neither the hour nor the light.
+class MayQualifyList {
+  public:
+    void NewCall() { fresh_ = false; }
+    const std::vector<int16_t>& Get() {
+        if (!fresh_) {
+            groups_.clear();
+            for (int32_t gi = 0; gi < kGroupSlots; ++gi)
+                if (MayQualify40(gGroup[gi], gi)) groups_.push_back(static_cast<int16_t>(gi));
+            fresh_ = true;
+        }
+        return groups_;
+    }
+
+  private:
+    std::vector<int16_t> groups_;
+    bool fresh_ = false;
+};
 
 } // namespace
 
@@ -56,7 +81,11 @@ void AIInterceptRaids() {
     const int32_t divisor = static_cast<int32_t>(std::min<uint32_t>(radio, 1u << 30) / 400 + 1);
     const bool rising = radio > 249 && radio > gRadioActivityPrev[0];
     bool nightScramble = false;
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
+    static MayQualifyList mayQualify;
+    mayQualify.NewCall();
+    // A raid flight has planes, so only the live slots are read; a flight a scramble makes joins the list.
+    SlotWalk slots(LiveFlightSlots());
+    for (int32_t i = slots.Next(0); i < kFlightSlots; i = slots.Next(i)) {
         Flight& f = gFlight[i];
         const FlightPos& pos = gFlightPos[i];
         if (f.planeCount < 1 || pos.side != 0 || f.straggler != 0 || !IsRaidFlightTarget(i)) continue;
@@ -64,9 +93,10 @@ void AIInterceptRaids() {
         if (!WorthReacting(f, pos, gFlight[RaidLeadFlight(f.raid)])) continue;
         if (rising) AIScrambleNearPoint(pos.x, pos.y);
         const bool own = IsAttackerAirspace(pos.x, pos.y);
-        for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
+        for (const int16_t listed : mayQualify.Get()) {
+            const int32_t gi = listed;
             const Group& g = gGroup[gi];
-            if (!Qualifies40(g, gi, f)) continue;
+            if (!Qualifies40(g, f)) continue;
             const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
             // A group with nothing in the air wants its patrol flight only for a close alert.
             const int16_t gf = flying > 0 ? FindGroupFlight(static_cast<int16_t>(gi)) : -1;

@@ -47,24 +47,35 @@ int32_t FlightClass(const Flight& f) {
 // Fatigue of each group, read once per call and only when a roll needs it.
 // A group read keeps its value for the call. Pilots change only in a
 // scramble, so a group first read later gives what a pass over all the
-// pilots right after the last scramble would.
+// pilots right after the last scramble would. Kept from call to call, a
+// value is stamped with the call it was read in, so no call clears the table.
 class FatigueList {
   public:
-    FatigueList() { known_.fill(false); }
-    int32_t Of(int32_t group) {
-        if (!known_[group]) {
-            const Group& g = gGroup[group];
-            value_[group] = g.planeType > 0 && g.arrivalDelay == 0
-                                ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
-                                : 0;
-            known_[group] = true;
+    void NewCall() {
+        if (++call_ == 0) {
+            entry_.fill({});
+            call_ = 1;
         }
-        return value_[group];
+    }
+    int32_t Of(int32_t group) {
+        Entry& e = entry_[group];
+        if (e.call != call_) {
+            const Group& g = gGroup[group];
+            e.value = g.planeType > 0 && g.arrivalDelay == 0
+                          ? std::max<int32_t>(GetListedGroupFatigue(group), 0)
+                          : 0;
+            e.call = call_;
+        }
+        return e.value;
     }
 
   private:
-    std::array<bool, kGroupSlots> known_;
-    std::array<int32_t, kGroupSlots> value_{};
+    struct Entry {
+        uint32_t call = 0;
+        int32_t value = 0;
+    };
+    std::array<Entry, kGroupSlots> entry_{};
+    uint32_t call_ = 0;
 };
 
 // The distance from each base to the nearest raid, worked out once per base
@@ -110,7 +121,8 @@ struct RaidFlight {
     int32_t px, py; // its position
     int32_t ax, ay; // where an interceptor aims
     int32_t dForm;  // from the raid's form-up point
-    bool own;       // over the attacker's airspace
+    int32_t enemyClass;
+    bool own; // over the attacker's airspace
 };
 
 // The first checks of a group that may go after a flight at all: they read
@@ -127,9 +139,18 @@ int16_t MayIntercept(int32_t gi) {
     return gHQDoctrine[hq].computerControl != 0 ? hq : -1;
 }
 
+// A group that passed MayIntercept with what the first checks against each flight read of it,
+// which holds while the list does.
 struct Interceptor {
     int16_t group;
     int16_t hq;
+    int32_t ceiling;
+    int32_t experience;
+    int32_t planesUp; // ready and flying
+    bool mayFly;      // the defender's, and of a class that flies in this light
+    int32_t takeOff;  // the alert's delay and the unit's own
+    int32_t doctrine, maneuver, fuel;
+    int32_t baseX, baseY;
 };
 
 // The groups that pass MayIntercept, ascending, with their headquarters.
@@ -140,9 +161,13 @@ class InterceptorList {
     const std::vector<Interceptor>& Get() {
         if (!fresh_) {
             groups_.clear();
-            for (int32_t gi = 0; gi < kGroupSlots; ++gi)
-                if (const int16_t hq = MayIntercept(gi); hq >= 0)
-                    groups_.push_back({static_cast<int16_t>(gi), hq});
+            for (int32_t gi = 0; gi < kGroupSlots; ++gi) {
+                // Most slots are empty or the attacker's, which have no headquarters here: two
+                // fields of the record pass them over.
+                const Group& g = gGroup[gi];
+                if (g.planeType < 1 || g.side == 0) continue;
+                if (const int16_t hq = MayIntercept(gi); hq >= 0) groups_.push_back(Listed(gi, hq));
+            }
             fresh_ = true;
         }
         return groups_;
@@ -150,19 +175,34 @@ class InterceptorList {
     void GroupsChanged() { fresh_ = false; }
 
   private:
+    static Interceptor Listed(int32_t gi, int16_t hq) {
+        const Group& g = gGroup[gi];
+        const int32_t cls = GroupPlaneClass(g);
+        const PlaneType& type = gPlaneType[g.planeType];
+        const Location& base = gLocation[g.base];
+        return {static_cast<int16_t>(gi),
+                hq,
+                type.maxAltitude,
+                g.experience,
+                PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING),
+                (cls == CLASS_NIGHT_FIGHTER || gDaylight >= 50) && g.side == 1,
+                AlertTakeOffDelay(g.alertType) + g.launchDelay,
+                gHQDoctrine[hq].doctrine[g.planeType],
+                type.maneuver,
+                type.fuel,
+                base.x,
+                base.y};
+    }
     std::vector<Interceptor> groups_;
     bool fresh_ = false;
 };
 
 // Steps 3.1-3.9 for a group that passed MayIntercept.
-bool Qualifies43(int32_t gi, const Flight& f) {
-    const Group& g = gGroup[gi];
-    const int32_t cls = GroupPlaneClass(g);
-    if (f.estAltitude > gPlaneType[g.planeType].maxAltitude) return false;
-    if (g.experience < RandomFrom1(15) + 15) return false;
-    if (cls != CLASS_NIGHT_FIGHTER && gDaylight < 50) return false;
-    if (g.side != 1) return false;
-    return PlanesByStatus(g, PLANE_READY) + PlanesByStatus(g, PLANE_FLYING) > Random(4);
+bool Qualifies43(const Interceptor& in, const Flight& f) {
+    if (f.estAltitude > in.ceiling) return false;
+    if (in.experience < RandomFrom1(15) + 15) return false;
+    if (!in.mayFly) return false;
+    return in.planesUp > Random(4);
 }
 
 enum class Decision { Pass, Scramble };
@@ -174,35 +214,33 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
     const Group& g = gGroup[gi];
     const Flight& f = gFlight[rf.index];
     const Raid& r = gRaid[rf.raid];
-    const PlaneType& type = gPlaneType[g.planeType];
-    const Location& base = gLocation[g.base];
     const int32_t flying = PlanesByStatus(g, PLANE_FLYING);
     if (!rf.own && flying > 0) patrols.Assign(gi, rf.index);
-    const int32_t delay = AlertTakeOffDelay(g.alertType) + g.launchDelay + GetReactionDelay(g.base);
+    const int32_t delay = in.takeOff + GetReactionDelay(g.base);
 
     const int32_t ready = PlanesByStatus(g, PLANE_READY);
     if (ready <= 6 * PlanesByStatus(g, PLANE_FUELLING) + 3 && !(g.kind == UNIT_SCHWARM && ready > Random(3)))
         return Decision::Pass;
-    const int32_t dBase = MapDistance(rf.ax, rf.ay, base.x, base.y);
-    const int32_t dFB = MapDistance(r.formUpX, r.formUpY, base.x, base.y);
+    const int32_t dBase = MapDistance(rf.ax, rf.ay, in.baseX, in.baseY);
+    const int32_t dFB = MapDistance(r.formUpX, r.formUpY, in.baseX, in.baseY);
     if (4 * static_cast<int64_t>(nearestRaid.From(g.base)) < dBase) return Decision::Pass;
     if (rf.dForm > 500 && 3 * delay + dFB > 600 && f.interceptLink > 0) return Decision::Pass;
 
-    const int32_t doctrine = gHQDoctrine[in.hq].doctrine[g.planeType];
+    const int32_t doctrine = in.doctrine;
     const bool dayRaid = r.night == 0;
     if (dayRaid && r.planesLaunched > 1) {
         const int32_t reach = rf.dForm + 2 * dBase;
         if (doctrine == kDirectBomber && reach < 4 * delay + 450) return Decision::Pass;
-        if (type.maneuver < 31 && reach < 4 * delay + 500) return Decision::Pass;
+        if (in.maneuver < 31 && reach < 4 * delay + 500) return Decision::Pass;
         if (doctrine == kBounceBomber && reach < 4 * delay + 400) return Decision::Pass;
         if (r.complete == 0 && dBase + rf.dForm < 3 * delay + 200 && rf.raid % 9 != gDay % 9)
             return Decision::Pass;
     }
-    const int32_t enemyClass = FlightClass(f);
+    const int32_t enemyClass = rf.enemyClass;
     if ((doctrine == kDirectBomber || doctrine == kBounceBomber) &&
         (enemyClass == CLASS_FIGHTER || enemyClass == CLASS_RECON))
         return Decision::Pass;
-    if (enemyClass == CLASS_FIGHTER && (f.missionType == MISSION_RETURNING || 5 * delay + dBase > type.fuel))
+    if (enemyClass == CLASS_FIGHTER && (f.missionType == MISSION_RETURNING || 5 * delay + dBase > in.fuel))
         return Decision::Pass;
     if (r.complete != 0 && (enemyClass == CLASS_FIGHTER || 2 * rf.dForm < 3 * delay + dBase))
         return Decision::Pass;
@@ -214,7 +252,7 @@ Decision Weigh(const Interceptor& in, const RaidFlight& rf, bool night, bool nig
     if (spirit < Random(static_cast<uint32_t>(100 * q))) return Decision::Pass;
     const int32_t spirit2 = Random(g.morale);
     if (spirit2 < Random(static_cast<uint32_t>(fatigue.Of(gi)))) return Decision::Pass;
-    int32_t reach = Random(g.experience) + type.fuel;
+    int32_t reach = Random(g.experience) + in.fuel;
     if (rf.dForm > 300) reach += 100;
     if (rf.dForm > 350 && f.taskDone != 0) reach += 50;
 
@@ -265,6 +303,7 @@ bool ReadRaidFlight(int32_t i, bool night, RaidFlight& rf) {
         rf.ay = pos.y;
     }
     rf.own = IsAttackerAirspace(pos.x, pos.y);
+    rf.enemyClass = FlightClass(f);
     return true;
 }
 
@@ -275,7 +314,8 @@ void AIIntercept() {
     // Each raid flight's airspace test reads the airfield grid; scrambles move no place.
     const AirspaceScope airspace;
     const bool night = gDaylight <= 49;
-    FatigueList fatigue;
+    static FatigueList fatigue;
+    fatigue.NewCall();
     static NearestRaidList nearestRaid;
     nearestRaid.FlightsChanged();
     static PatrolFlights patrols;
@@ -283,7 +323,9 @@ void AIIntercept() {
     static InterceptorList interceptors;
     interceptors.GroupsChanged();
     bool nightScrambled = false;
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
+    // A raid flight has a type, so only the live slots are read; a scramble's new flight joins the list.
+    SlotWalk slots(LiveFlightSlots());
+    for (int32_t i = slots.Next(0); i < kFlightSlots; i = slots.Next(i)) {
         // Filled only for a slot that holds a raid flight.
         RaidFlight rf;
         if (!ReadRaidFlight(i, night, rf)) continue;
@@ -291,9 +333,10 @@ void AIIntercept() {
         const Raid& r = gRaid[rf.raid];
         const std::vector<Interceptor>& groups = interceptors.Get();
         for (size_t k = 0; k < groups.size();) {
-            const Interceptor in = groups[k++];
+            // Read before any scramble rebuilds the list.
+            const Interceptor& in = groups[k++];
             const int32_t gi = in.group;
-            if (!Qualifies43(gi, f)) continue;
+            if (!Qualifies43(in, f)) continue;
             if (Weigh(in, rf, night, nightScrambled, fatigue, nearestRaid, patrols) != Decision::Scramble)
                 continue;
             if (f.planeCount < 1) continue;

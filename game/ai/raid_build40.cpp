@@ -161,7 +161,9 @@ int32_t AIBuildRaid(int16_t target, int16_t kind, int16_t follow) {
     // Candidates.
     std::vector<Candidate40> list;
     int32_t fighterSupply = 0, bestExperience = 0;
-    for (int32_t g = 0; g < kGroupSlots; ++g) {
+    // Only units with a type that are not the defender's can pass the first test.
+    for (const AttackerUnit& unit : AttackerUnits()) {
+        const int32_t g = unit.group;
         const Group& grp = gGroup[g];
         const int32_t t = grp.planeType;
         if (t < 1 || !IsPlaneTypeIndex(t) || gPlaneType[t].fuel <= 0 || grp.side != 0) continue;
@@ -171,7 +173,7 @@ int32_t AIBuildRaid(int16_t target, int16_t kind, int16_t follow) {
         const PlaneType& pt = gPlaneType[t];
         const Location& b = gLocation[grp.base];
         const int32_t cls = EffectiveGroupClass(grp);
-        const int32_t c = BaseCommand(grp);
+        const int32_t c = unit.command;
         const int32_t d = MapDistance(fx, fy, b.x, b.y);
 
         if ((cls == CLASS_FIGHTER_BOMBER || cls == CLASS_RECON) &&

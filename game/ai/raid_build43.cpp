@@ -241,7 +241,9 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
     bool pathfinder = false;
     int32_t bombers = 0;
     FuelTallies tally;
-    for (int32_t g = 0; g < kGroupSlots; ++g) {
+    // Only units with a type that are not the defender's can pass the first test.
+    for (const AttackerUnit& unit : AttackerUnits()) {
+        const int32_t g = unit.group;
         const Group& grp = gGroup[g];
         const int32_t t = grp.planeType;
         if (grp.kind > 8 || grp.side == 1 || grp.arrivalDelay > 0 || t < 1 || !IsPlaneTypeIndex(t)) continue;
@@ -250,7 +252,7 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
         const PlaneType& pt = gPlaneType[t];
         if (!InMapBounds(b.x, b.y) || pt.fuel < 1 || grp.morale < minMorale) continue;
         // A command builds from its own units only: the test draws nothing, so it may come first.
-        const int32_t h = BaseCommand(grp);
+        const int32_t h = unit.command;
         if (h < 0 || (hq && h != hq)) continue;
         const int32_t e = EffectiveGroupClass(grp);
         const int32_t k = GetGroupRole(g);

@@ -60,3 +60,32 @@ int32_t BaseCommand(const Group& g) {
     if (!IsLocationIndex(g.base)) return -1;
     return GetLocationCommand(gLocation[g.base].parent);
 }
+
+namespace {
+
+std::vector<AttackerUnit> gAttackerUnits;
+int32_t gAttackerUnitScopes = 0;
+
+void GatherAttackerUnits() {
+    gAttackerUnits.clear();
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        const Group& grp = gGroup[g];
+        if (grp.planeType < 1 || !IsPlaneTypeIndex(grp.planeType) || grp.side == 1) continue;
+        gAttackerUnits.push_back({static_cast<int16_t>(g), BaseCommand(grp)});
+    }
+}
+
+} // namespace
+
+AttackerUnitScope::AttackerUnitScope() {
+    if (gAttackerUnitScopes++ == 0) GatherAttackerUnits();
+}
+
+AttackerUnitScope::~AttackerUnitScope() {
+    --gAttackerUnitScopes;
+}
+
+const std::vector<AttackerUnit>& AttackerUnits() {
+    if (gAttackerUnitScopes == 0) GatherAttackerUnits();
+    return gAttackerUnits;
+}

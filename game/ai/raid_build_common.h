@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -32,6 +33,25 @@ int32_t CancelBuiltRaid(int32_t raid);
 
 // The command a group's base belongs to (-1 for a base outside the table).
 int32_t BaseCommand(const Group& g);
+
+// A unit that may fly for the attacker: one with a type that is not the defender's, and the
+// command of its base.
+struct AttackerUnit {
+    int16_t group;
+    int32_t command;
+};
+// While a scope is open (the day's planning) the units are gathered once: planning makes, retypes
+// and moves no unit, changes no unit's side and no place's parent. The builders still test all
+// they need of each unit listed but its command.
+class AttackerUnitScope {
+  public:
+    AttackerUnitScope();
+    ~AttackerUnitScope();
+    AttackerUnitScope(const AttackerUnitScope&) = delete;
+    AttackerUnitScope& operator=(const AttackerUnitScope&) = delete;
+};
+// The units, ascending; gathered afresh on each call outside a scope.
+const std::vector<AttackerUnit>& AttackerUnits();
 
 inline int32_t Mid(int32_t a, int32_t b) {
     return (a + b) / 2;

@@ -54,9 +54,17 @@ PlanesOnHandBySide CountPlanesOnHand() {
     PlanesOnHandBySide n;
     const int32_t* byGroup = PlanesOnHandByGroup();
     if (byGroup == nullptr) return n;
-    // Most units have none on hand: their records are not read.
-    for (int32_t g = 0; g < kGroupSlots; ++g)
-        if (byGroup[g] != 0) n.Add(gGroup[g].side, byGroup[g]);
+    // Most units have none on hand: their records are not read, and eight counts are tested at once.
+    constexpr int32_t kRun = 8;
+    static_assert(kGroupSlots % kRun == 0);
+    for (int32_t g = 0; g < kGroupSlots; g += kRun) {
+        int32_t any = 0;
+        for (int32_t k = 0; k < kRun; ++k)
+            any |= byGroup[g + k];
+        if (any == 0) continue;
+        for (int32_t k = g; k < g + kRun; ++k)
+            if (byGroup[k] != 0) n.Add(gGroup[k].side, byGroup[k]);
+    }
     const auto leaveOut = [&n](uint32_t i) {
         if (OnHand(gPlane[i])) n.Add(PlaneSide(gPlane[i]), -1);
     };
@@ -94,8 +102,7 @@ bool IsSectorAirfield(const Location& l) {
 
 // The defender's places whose damage may score, by side, type and parent alone: kept while the
 // layout stays. The sector airfields, and every other place but the airfields, satellites and radars.
-template <bool Airfields>
-const std::vector<uint16_t>& DamageScoringPlaces() {
+template <bool Airfields> const std::vector<uint16_t>& DamageScoringPlaces() {
     static LayoutSlotList list;
     return list.Get([](std::vector<uint16_t>& slots) {
         for (int32_t i = 0; i < kLocationSlots; ++i) {

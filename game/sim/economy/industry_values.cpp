@@ -313,6 +313,44 @@ struct RecalcInputs {
     }
 };
 
+// The one type whose totals a pass reads before it sums them again: type 14's shortfall slows
+// every factory, and railyards, whose estimate may take the factory rule, come before it in the
+// order. The other suppliers come before the types they slow.
+constexpr int32_t kTotalReadBeforeSummed = 14;
+constexpr int32_t OrderPosition(int32_t t) {
+    for (size_t k = 0; k < std::size(kRecalcOrder); ++k)
+        if (kRecalcOrder[k] == t) return static_cast<int32_t>(k);
+    return -1;
+}
+static_assert(OrderPosition(LOC_RAILYARD) == 0 && OrderPosition(kTotalReadBeforeSummed) == 1);
+static_assert(OrderPosition(11) < OrderPosition(10) && OrderPosition(11) < OrderPosition(12) &&
+              OrderPosition(11) < OrderPosition(16));
+static_assert(OrderPosition(15) < OrderPosition(20) && OrderPosition(13) < OrderPosition(20) &&
+              OrderPosition(16) < OrderPosition(20));
+static_assert(OrderPosition(13) < OrderPosition(17) && OrderPosition(7) < OrderPosition(17));
+
+// Whether a pass over `after`, the inputs a pass over `before` left, reads all that pass read: the
+// same places but for the values a pass writes and reads not, and the same globals but for the
+// totals it sums afresh before it reads them. Such a pass writes what is there already.
+bool ReadsTheSame(const RecalcInputs& before, const RecalcInputs& after) {
+    if (before.troops != after.troops || before.places.size() != after.places.size() ||
+        before.globals.size() != after.globals.size())
+        return false;
+    for (size_t k = 0; k < before.places.size(); ++k) {
+        const PlaceInputs& a = before.places[k];
+        const PlaceInputs& b = after.places[k];
+        if (std::memcmp(&a, &b, offsetof(PlaceInputs, value)) != 0 || a.posX != b.posX || a.posY != b.posY)
+            return false;
+    }
+    // The globals: the scenario, the year, then each type's reference, total and reported total.
+    for (size_t k = 0; k < before.globals.size(); ++k) {
+        const bool total = k >= 2 && (k - 2) % 3 != 0;
+        if (total && static_cast<int32_t>((k - 2) / 3) != kTotalReadBeforeSummed) continue;
+        if (before.globals[k] != after.globals[k]) return false;
+    }
+    return true;
+}
+
 void GatherRecalcInputs(const TargetCandidates& candidates, RecalcInputs& in) {
     in.globals.clear();
     in.globals.push_back(gScenarioId);
@@ -370,5 +408,5 @@ void RecalcTargetValues() {
     gRailTrafficLog = nullptr;
     industry = gIndustryValue;
     GatherRecalcInputs(candidates, settled);
-    known = settled == entry;
+    known = ReadsTheSame(entry, settled);
 }

@@ -38,6 +38,33 @@ TEST_F(FlakTest, AFullStockTopsAPlaceUpInSteps) {
     }
 }
 
+// Light flak follows the distance to the nearest attacker field (8, 16 or 31 from far to near),
+// which passes keep from one to the next: a field or a place that moves is measured again.
+TEST_F(FlakTest, LightFlakFollowsTheNearestAttackerFieldFromPassToPass) {
+    const struct {
+        const char* name;
+        int16_t fieldX, placeX;
+        int32_t light;
+    } kCases[] = {
+        {"a field far off", 900, 100, 8},
+        {"the field comes near", 250, 100, 31},
+        {"it stays", 250, 100, 31},
+        {"the place moves off", 250, 600, 16},
+        {"the field moves off too", 1250, 600, 8},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 43;
+        gDay = 3;
+        Stock(1000);
+        Site(10, 14, 1, c.placeX, 100, -1).capacity = 1;
+        Site(20, LOC_PRIMARY_AIRFIELD, 0, c.fieldX, 100, -1);
+        AIFlakMove43(100);
+        EXPECT_EQ(Machines(10, 61), c.light);
+    }
+}
+
 TEST_F(FlakTest, HeavyFlakLeavesAPlaceHeldByTroopsStepByStep) {
     gYear = 43;
     gDay = 3;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
 #include "game/ai/planning_handover.h"
+#include "game/ai/raid_build_common.h"
 #include "game/ai/raid_building.h"
 #include "game/data/campaign_setups.h"
 #include "game/data/game_random.h"
@@ -328,6 +330,87 @@ TEST(RaidBuildingData, Weather1943RefusalsLeaveNoSlotTaken) {
     gLocation[target].size = 102;
     EXPECT_EQ(AIBuildRaid(static_cast<int16_t>(target), 5, 0), -1);
     gLocation[target].size = size;
+}
+
+// Units changed before the planning opens: one attacker unit moved to a base of another command,
+// one loses its type, and a defender unit of each type goes over to the attacker.
+void ChangeUnitsBeforePlanning() {
+    int32_t moved = -1, typeless = -1;
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        Group& grp = gGroup[g];
+        if (grp.planeType < 1 || grp.side != 0 || !IsLocationIndex(grp.base)) continue;
+        if (moved < 0) {
+            moved = g;
+        } else if (BaseCommand(grp) != BaseCommand(gGroup[moved])) {
+            gGroup[moved].base = grp.base;
+            break;
+        } else if (typeless < 0) {
+            typeless = g;
+            grp.planeType = 0;
+        }
+    }
+    ASSERT_GE(moved, 0);
+    std::vector<bool> typeTaken(kPlaneTypeSlots);
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
+        Group& grp = gGroup[g];
+        if (grp.side == 1 && grp.planeType >= 1 && !typeTaken[grp.planeType]) {
+            typeTaken[grp.planeType] = true;
+            grp.side = 0;
+        }
+    }
+}
+
+// The day's planning gathers the attacker's units once when it opens: the raids it builds are
+// those built from a scan of every unit on each call, from units as loaded or changed just before.
+TEST(RaidBuildingData, RaidsBuiltWhileThePlanningHoldsItsUnitsAreThoseBuiltFromAScan) {
+    struct Made {
+        int32_t target, kind, raid;
+        std::vector<Booked> groups;
+    };
+    auto sameMade = [](const Made& a, const Made& b) {
+        if (a.target != b.target || a.kind != b.kind || a.raid != b.raid ||
+            a.groups.size() != b.groups.size())
+            return false;
+        for (size_t k = 0; k < a.groups.size(); ++k)
+            if (a.groups[k].group != b.groups[k].group || a.groups[k].role != b.groups[k].role) return false;
+        return true;
+    };
+    RandomGenerator start;
+    start.CopyStateFrom(gRandom);
+    for (const int16_t year : {40, 43}) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(year * 10 + changed);
+            std::vector<Made> made[2];
+            uint32_t nextDraw[2] = {};
+            for (const bool held : {true, false}) {
+                gRandom.CopyStateFrom(start);
+                if (!LoadGame(year)) GTEST_SKIP() << "the data sets are not built";
+                if (changed) ChangeUnitsBeforePlanning();
+                std::optional<AttackerUnitScope> scope;
+                if (held) scope.emplace();
+                const std::vector<uint16_t> hqs =
+                    year >= 43 ? std::vector<uint16_t>{0, 2501} : std::vector<uint16_t>{0};
+                for (const uint16_t hq : hqs) {
+                    gCurrentHQ = hq;
+                    for (int16_t kind : {0, 1, 2, 3, 5, 6}) {
+                        for (int32_t i = 0; i < kLocationSlots; i += 11) {
+                            if (gLocation[i].side != 1 || gLocation[i].type < 0) continue;
+                            const int32_t r = AIBuildRaid(static_cast<int16_t>(i), kind, 0);
+                            if (r < 1) continue;
+                            made[held].push_back({i, kind, r, BookedGroups(r)});
+                            CancelRaid(r);
+                        }
+                    }
+                }
+                nextDraw[held] = static_cast<uint32_t>(Random(1u << 30));
+            }
+            EXPECT_GT(made[0].size(), 10u);
+            ASSERT_EQ(made[0].size(), made[1].size());
+            for (size_t k = 0; k < made[0].size(); ++k)
+                EXPECT_TRUE(sameMade(made[0][k], made[1][k])) << "target " << made[0][k].target;
+            EXPECT_EQ(nextDraw[0], nextDraw[1]);
+        }
+    }
 }
 
 // A raid the builder made, scheduled and flown through the action minute.

@@ -101,6 +101,26 @@ TEST_F(ScoreTest, LongCampaignsCountPlanesOnHandAndSectorAirfieldDamage) {
     EXPECT_EQ(gBestScoreRatio, 50 / 3);
 }
 
+// The units' counts are read eight at a time: units at either end of a run, and the last unit,
+// count for their sides.
+TEST_F(ScoreTest, PlanesOnHandCountForUnitsAnywhereInTheTable) {
+    gLastDay = 79;
+    const struct {
+        int32_t group;
+        uint16_t side;
+        int32_t planes;
+    } kUnits[] = {{7, 0, 2}, {8, 1, 3}, {15, 1, 1}, {1992, 0, 4}, {1999, 1, 6}};
+    int32_t attacker = 0, defender = 0;
+    for (const auto& u : kUnits) {
+        gGroup[u.group].side = u.side;
+        PlanesOnHand(u.group, u.planes);
+        (u.side == 0 ? attacker : defender) += u.planes;
+    }
+    AddScore();
+    EXPECT_EQ(gAttackerPoints, attacker);
+    EXPECT_EQ(gDefenderPoints, defender);
+}
+
 TEST_F(ScoreTest, PlaceDamageCountsByGameAndLength) {
     // Sector airfield damage 15 and a factory's 4 x 5; radar and satellite fields never count.
     const struct {

@@ -216,6 +216,52 @@ TEST_F(RecalcReuseTest, AChangeOfAnyInputGivesWhatAFreshRecalculationGives) {
     }
 }
 
+// Railyards are valued first, and the estimate of a railyard of one reads the estimated total of
+// type 14 as the last recalculation left it: a change of that total is settled only by the next
+// recalculation, which must not be skipped.
+TEST_F(RecalcReuseTest, TheRecalculationAfterAChangeGivesWhatAFreshOneGives) {
+    Factory(23, LOC_RAILYARD, 1);
+    const struct {
+        const char* change;
+        void (*apply)();
+    } kCases[] = {
+        {"the estimate of the supplier of every factory falls", [] { gLocation[21].reportedDamage = 60; }},
+        {"the supplier is knocked out", [] { gLocation[21].damage = 60; }},
+        {"another factory is knocked out", [] { gLocation[20].damage = 60; }},
+        {"the railyard is bombed", [] { gLocation[23].railDamage = gLocation[23].reportedRailDamage = 30; }},
+    };
+    ForgetLocationLayout();
+    RecalcTargetValues();
+    RecalcTargetValues();
+    const Outputs start = Read();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.change);
+        Write(start);
+        ForgetLocationLayout();
+        RecalcTargetValues();
+        ASSERT_TRUE(Same(Read(), start));
+        c.apply();
+        RecalcTargetValues();
+        const Outputs first = Read();
+        RecalcTargetValues();
+        const Outputs next = Read();
+        Write(first);
+        ForgetLocationLayout();
+        RecalcTargetValues();
+        EXPECT_TRUE(Same(next, Read()));
+    }
+    // The lag the fixture shows: the first recalculation after the estimate's fall still values
+    // the railyard as before, the next one lowers it.
+    Write(start);
+    ForgetLocationLayout();
+    RecalcTargetValues();
+    gLocation[21].reportedDamage = 60;
+    RecalcTargetValues();
+    const int32_t lagging = gLocation[23].reportedValue;
+    RecalcTargetValues();
+    EXPECT_LT(gLocation[23].reportedValue, lagging);
+}
+
 TEST_F(RecalcReuseTest, EveryRecalculationCreditsTheRailTrafficAgain) {
     gLocation[20].capacity = 2;
     gLocation[21].capacity = 1;
