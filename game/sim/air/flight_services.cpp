@@ -215,9 +215,9 @@ namespace {
     const FlightPos& pos = gFlightPos[flight];
     const PlaneType& type = gPlaneType[f.planeType];
     const int32_t draw = Random(120);
-    const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
     if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON)
         return -1;
+    const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
     if (Random(200) < f.disruption) return -1;
 
     int32_t count = 0;
