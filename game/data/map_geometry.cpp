@@ -70,6 +70,49 @@ template <typename Distance> int16_t NearestAirfield(Distance distance) {
     return NearestOf(AirfieldSlots(), distance);
 }
 
+// The least sum of squares whose rounded root reaches the distance (above any 32-bit sum when
+// none does).
+uint64_t SumReaching(int32_t distance) {
+    if (distance <= 0) return 0;
+    uint64_t s = uint64_t{static_cast<uint32_t>(distance)} * static_cast<uint32_t>(distance) -
+                 static_cast<uint32_t>(distance) + 1;
+    // The root of the guess is checked either side: the rounding is the root's, not the guess's.
+    while (s > 0 && s - 1 <= UINT32_MAX && RootOfSquares(static_cast<uint32_t>(s - 1)) >= distance)
+        --s;
+    while (s <= UINT32_MAX && RootOfSquares(static_cast<uint32_t>(s)) < distance)
+        ++s;
+    return s;
+}
+
+// NearestOf over the places that count, each at its map distance from the point lengthened by
+// lengthen(place, distance), which never shortens it: a place whose plain distance is not below
+// the best so far cannot win, and its sum of squares tells so before any root is taken.
+template <typename Slots, typename Counts, typename Lengthen>
+int16_t NearestByDistance(const Slots& slots, int32_t x, int32_t y, Counts counts, Lengthen lengthen) {
+    int32_t best = kNoCandidate;
+    uint64_t reaching = SumReaching(best);
+    int16_t found = -1;
+    const bool onMap = x >= 1 && y >= 1;
+    for (const auto i : slots) {
+        const Location& l = gLocation[i];
+        if (!counts(l)) continue;
+        int32_t d;
+        if (onMap && l.x >= 1 && l.y >= 1) {
+            const uint32_t sum = SumOfSquares(l.x, l.y, x, y);
+            if (sum >= reaching) continue;
+            d = lengthen(l, RootOfSquares(sum));
+        } else {
+            d = lengthen(l, kOffMapDistance);
+        }
+        if (d < best) {
+            best = d;
+            reaching = SumReaching(best);
+            found = static_cast<int16_t>(i);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 int32_t FlightDistance(int16_t a, int16_t b) {
@@ -193,8 +236,8 @@ void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute) {
 namespace {
 
 // How far a usable attacker airfield counts from (x, y) in weather zone zone.
-int32_t AirfieldDistance(const Location& l, int32_t x, int32_t y, int32_t zone) {
-    int32_t d = MapDistance(l.x, l.y, x, y);
+// Never below the map distance d.
+int32_t LengthenedAirfieldDistance(const Location& l, int32_t d, int32_t x, int32_t zone) {
     if (gYear > 42) {
         // Airfields across the Alps count longer from the far side, and more outside the point's weather.
         if (l.x < 600 && l.y > 900 && l.y < 1150 && x >= 600) d = static_cast<int32_t>(d * 1.5);
@@ -207,9 +250,9 @@ int32_t AirfieldDistance(const Location& l, int32_t x, int32_t y, int32_t zone) 
 
 int16_t FindNearestAirfield(int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
-    return NearestAirfield([&](const Location& l) {
-        return IsUsableAttackerAirfield(l) ? AirfieldDistance(l, x, y, zone) : kNoCandidate;
-    });
+    return NearestByDistance(
+        AirfieldSlots(), x, y, IsUsableAttackerAirfield,
+        [&](const Location& l, int32_t d) { return LengthenedAirfieldDistance(l, d, x, zone); });
 }
 
 std::vector<int16_t> UsableAttackerAirfields() {
@@ -221,14 +264,15 @@ std::vector<int16_t> UsableAttackerAirfields() {
 
 int16_t FindNearestAirfieldAmong(const std::vector<int16_t>& fields, int32_t x, int32_t y) {
     const int32_t zone = GetWeatherZone(x, y);
-    return NearestOf(fields, [&](const Location& l) { return AirfieldDistance(l, x, y, zone); });
+    return NearestByDistance(
+        fields, x, y, [](const Location&) { return true; },
+        [&](const Location& l, int32_t d) { return LengthenedAirfieldDistance(l, d, x, zone); });
 }
 
 int16_t FindNearestAttackerAirfield(int32_t x, int32_t y, int32_t /*hq*/) {
     // Every attacker airfield counts, whatever command it belongs to.
-    return NearestAirfield([&](const Location& l) {
-        return IsUsableAttackerAirfield(l) ? MapDistance(l.x, l.y, x, y) : kNoCandidate;
-    });
+    return NearestByDistance(AirfieldSlots(), x, y, IsUsableAttackerAirfield,
+                             [](const Location&, int32_t d) { return d; });
 }
 
 int16_t FindNearestSectorAirfield(int32_t x, int32_t y) {

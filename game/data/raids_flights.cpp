@@ -345,17 +345,32 @@ void CalcFlightSpeed(int32_t flight) {
         if (f.firstPlane < 1) return;
     }
     const bool notSingle = IsRaidIndex(f.raid) && gRaid[f.raid].singlePlane == 0;
+    // A plane's speed falls with its damage; above a threshold some missions hold it to a cap, and
+    // rockets cost a tenth. Both sides of the threshold rise with the speed, so the slowest speed is
+    // that of the most damaged plane at or below it, or the cap when any plane is above it: the walk
+    // needs only the least and most damage.
+    int32_t threshold = INT32_MAX, cap = 0;
+    if (f.missionType == MISSION_ELECTRONIC_WARFARE && notSingle) {
+        threshold = 190;
+        cap = 175;
+    } else if (f.missionType == MISSION_NIGHT_INTRUDER && notSingle && !full) {
+        threshold = 200;
+        cap = 200;
+    }
+    int32_t most = -1, least = 256;
     ForEachFlyingPlane(flight, [&](const Plane& p) {
-        int32_t v = top - 2 * p.damage;
-        if (f.missionType == MISSION_CLOSE_ESCORT || f.missionType == MISSION_HIGH_ESCORT) v += gTimeStep;
-        if (f.missionType == MISSION_ELECTRONIC_WARFARE && v > 190 && notSingle)
-            v = 175;
-        else if (f.missionType == MISSION_NIGHT_INTRUDER && v > 200 && notSingle && !full)
-            v = 200;
-        else if (f.specialLoad == kRocketDevice)
-            v = static_cast<int32_t>(v * 0.9);
-        if (v < result) result = v;
+        most = std::max<int32_t>(most, p.damage);
+        least = std::min<int32_t>(least, p.damage);
     });
+    if (most >= 0) {
+        const bool escort = f.missionType == MISSION_CLOSE_ESCORT || f.missionType == MISSION_HIGH_ESCORT;
+        const int32_t undamaged = top + (escort ? gTimeStep : 0);
+        const int32_t slowest = undamaged - 2 * most, fastest = undamaged - 2 * least;
+        const bool rocket = f.specialLoad == kRocketDevice;
+        if (slowest <= threshold)
+            result = std::min(result, rocket ? static_cast<int32_t>(slowest * 0.9) : slowest);
+        if (fastest > threshold) result = std::min(result, cap);
+    }
     if (result >= 599) result = 200;
     if (result < 100) result = 100;
     f.speed = static_cast<uint16_t>(result);

@@ -28,31 +28,34 @@ namespace {
 constexpr int32_t kRadarSite = LOC_RADAR;
 
 ScopedOwnerLists<uint16_t, kRaidSlots> gRaidFlightLists;
-// Of a raid's flights, those with the lead when built and every one noted since.
-ScopedOwnerLists<uint16_t, kRaidSlots> gRaidLeadLists;
 
 // The flight slots that may be in the raid (from 1), ascending.
 const std::vector<uint16_t>& RaidFlights(int32_t raid) {
+    static_assert(kFlightSlots % 4 == 0);
     return gRaidFlightLists.List(raid, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i)
+        auto consider = [&](int32_t i) {
             if (gFlight[i].raid >= 1) add(gFlight[i].raid, static_cast<uint16_t>(i));
+        };
+        // Four slots a step, in order: the scan runs about once a minute over every slot.
+        for (int32_t i = 0; i < kFlightSlots; i += 4) {
+            consider(i);
+            consider(i + 1);
+            consider(i + 2);
+            consider(i + 3);
+        }
     });
 }
 
 // Calls fn(i) for each flight index below end that may be in the raid with its lead, ascending; fn
-// checks the flight's raid and lead flag.
+// checks the flight's raid and lead flag. Nothing in the scope puts a flight already in a raid with
+// its lead, and a flight given a raid is noted: the raid's list holds all of them.
 template <typename Fn> void ForEachRaidLeadSlot(int32_t raid, uint32_t end, Fn fn) {
-    if (!gRaidLeadLists.InScope() || raid < 1 || raid >= kRaidSlots) {
+    if (!gRaidFlightLists.InScope() || raid < 1 || raid >= kRaidSlots) {
         for (uint32_t u = 0; u < end; ++u)
             fn(static_cast<int32_t>(u));
         return;
     }
-    const std::vector<uint16_t>& flights = gRaidLeadLists.List(raid, [](auto add) {
-        for (int32_t i = 0; i < kFlightSlots; ++i)
-            if (gFlight[i].raid >= 1 && gFlight[i].withLead == 1)
-                add(gFlight[i].raid, static_cast<uint16_t>(i));
-    });
-    for (const uint16_t i : flights) {
+    for (const uint16_t i : RaidFlights(raid)) {
         if (i >= end) return;
         fn(static_cast<int32_t>(i));
     }
@@ -169,19 +172,16 @@ void ObserverTry(int32_t flight, int32_t site, int32_t d, LazyCloud& cloud) {
 
 RaidFlightScope::RaidFlightScope() {
     gRaidFlightLists.Open();
-    gRaidLeadLists.Open();
 }
 
 RaidFlightScope::~RaidFlightScope() {
     gRaidFlightLists.Close();
-    gRaidLeadLists.Close();
 }
 
 void NoteFlightRaid(int32_t flight) {
     if (!IsFlightIndex(flight) || gFlight[flight].raid < 1) return;
-    gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
     // Whether or not it is with the lead yet: the copies set that flag around the note.
-    gRaidLeadLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
+    gRaidFlightLists.Note(gFlight[flight].raid, static_cast<uint16_t>(flight));
 }
 
 const std::vector<uint16_t>* RaidFlightSlots(int32_t raid) {
@@ -263,15 +263,19 @@ namespace {
     LazyCloud cloud{flight, DrawPointCoverLook(), CellCover{pos.x, pos.y}};
     const int32_t radius = f.detection == 0 ? 300 : 30;
     const int32_t n = LocationBound();
-    for (int32_t k = FindLocationByX(pos.x - radius); k < n; ++k) {
+    // The tries write neither the flight's place nor the places' fields the walk reads: the point
+    // and the band's end are held in registers, and the band in y is one unsigned compare.
+    const int32_t px = pos.x, py = pos.y, xEnd = px + radius;
+    const uint64_t span = 2 * static_cast<uint64_t>(radius) - 1;
+    const int64_t yLow = int64_t{py} - radius + 1;
+    for (int32_t k = FindLocationByX(px - radius); k < n; ++k) {
         const uint32_t i = gLocationByX[k];
         if (i >= static_cast<uint32_t>(kLocationSlots)) continue;
         const Location& l = gLocation[i];
-        if (l.x >= pos.x + radius) break;
+        if (l.x >= xEnd) break;
         if (l.side != 1) continue;
-        const int32_t dy = pos.y - l.y;
-        if (dy <= -radius || dy >= radius) continue;
-        const int32_t d = MapDistance(pos.x, pos.y, l.x, l.y);
+        if (static_cast<uint64_t>(l.y - yLow) >= span) continue;
+        const int32_t d = MapDistance(px, py, l.x, l.y);
         const int32_t site = static_cast<int32_t>(i);
         if (l.type == kRadarSite && RadarTry(flight, site, d)) continue;
         ObserverTry(flight, site, d, cloud);

@@ -38,8 +38,8 @@ void GroundSearchUnit(int32_t flight);
 // While a scope is open (the minute's movement), a raid's flights are read from lists built from
 // the flight table on first use rather than from a scan of the whole table. Code that gives a flight
 // a raid then tells the lists through NoteFlightRaid; a flight leaving its raid needs no word. The
-// plot of a raid reads only the flights that were with their lead when the lists were built and those
-// noted since: nothing in the scope puts a flight already in a raid with its lead.
+// plot of a raid reads the same lists: nothing in the scope puts a flight already in a raid with its
+// lead, so the flights with their lead are those listed that still have the flag.
 class RaidFlightScope {
   public:
     RaidFlightScope();

@@ -208,16 +208,13 @@ void AirCombatCheck(int32_t flight) {
 
 namespace {
 
-// The day check of a flight on the map, out of line from the tests that rule out every flight by
-// night and those off the map.
-[[gnu::noinline]] int32_t ChooseDayCombatTarget(int32_t flight) {
+// The day check of a fighting flight on the map, its reach drawn, out of line from the tests that
+// most flights fail.
+[[gnu::noinline]] int32_t ChooseDayCombatTarget(int32_t flight, int32_t draw) {
     Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
     const PlaneType& type = gPlaneType[f.planeType];
-    const int32_t draw = Random(120);
     const int32_t reach = (type.speed - draw) / 60 + TickStepFactor();
-    if (!Fighting(type.planeClass) || BombingMission(f.missionType) || f.missionType == MISSION_RECON)
-        return -1;
     if (Random(200) < f.disruption) return -1;
 
     int32_t count = 0;
@@ -298,7 +295,12 @@ int32_t ChooseAirCombatTarget(int32_t flight) {
     const Flight& f = gFlight[flight];
     const FlightPos& pos = gFlightPos[flight];
     if (!IsPlaneTypeIndex(f.planeType) || pos.x < 1 || pos.y < 1) return -1;
-    return ChooseDayCombatTarget(flight);
+    // Every flight by day on the map draws its reach, whether or not it may fight.
+    const int32_t draw = Random(120);
+    if (!Fighting(gPlaneType[f.planeType].planeClass) || BombingMission(f.missionType) ||
+        f.missionType == MISSION_RECON)
+        return -1;
+    return ChooseDayCombatTarget(flight, draw);
 }
 
 int32_t CalcFlightBestSkill(int32_t flight) {

@@ -465,7 +465,8 @@ void RaidCompletionCheck() {
     // Raid 0 is no raid.
     for (int32_t raid = 1; raid < kRaidSlots; ++raid) {
         Raid& r = gRaid[raid];
-        if (r.complete != 0 || r.night != 0 || r.leadFlight < 0 || r.startMinute <= 300 ||
+        // Reads only: the start, which rules out the unused slots, is tested first.
+        if (r.startMinute <= 300 || r.complete != 0 || r.night != 0 || r.leadFlight < 0 ||
             r.startMinute >= gClock)
             continue;
         bool busy = false;

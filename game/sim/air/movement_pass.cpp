@@ -235,28 +235,30 @@ void ArriveAtLegEnd(int32_t flight) {
 
 void UnitMoveList(int32_t flight) {
     PushDStack("In UnitMoveList%4473@");
-    SetDStackTop("in SpreadFlight%4474@");
+    // Each service leaves the trace stack as deep as it found it: the top entry is named in place.
+    const char** top = &gDStack[gDStackDepth - 1];
+    *top = "in SpreadFlight%4474@";
     SpreadFlight(flight);
     StreamPathfinders(flight);
     StreamIntruders(flight);
-    SetDStackTop("in GroundSearchUnit%4475@");
+    *top = "in GroundSearchUnit%4475@";
     GroundSearchUnit(flight);
-    SetDStackTop("in FlakAttackUnit%4476@");
+    *top = "in FlakAttackUnit%4476@";
     FlakAttackUnit(flight);
-    SetDStackTop("in BalloonAttackUnit%4477@");
+    *top = "in BalloonAttackUnit%4477@";
     BalloonAttackUnit(flight);
-    SetDStackTop("in AirSearchUnit%4478@");
+    *top = "in AirSearchUnit%4478@";
     AirSearchUnit(flight);
-    SetDStackTop("in SearchForMarkers%4479@");
+    *top = "in SearchForMarkers%4479@";
     SearchForMarkers(flight);
-    SetDStackTop("in OverTargetCheck%4480@");
+    *top = "in OverTargetCheck%4480@";
     OverTargetCheck(flight);
-    SetDStackTop("in AirCombatCheck%4481@");
+    *top = "in AirCombatCheck%4481@";
     AirCombatCheck(flight);
-    SetDStackTop("in CheckStraffTarget%4482@");
+    *top = "in CheckStraffTarget%4482@";
     CheckStraffTarget(flight);
     CheckTargetOfOpportunity(flight);
-    SetDStackTop("in LeadFlightCheck%4483@");
+    *top = "in LeadFlightCheck%4483@";
     EndStepLinksAndUpkeep(flight);
     // One poll a step: a step takes microseconds, far below the poll interval, and no service of
     // the list reads the input.

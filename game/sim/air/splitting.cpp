@@ -115,29 +115,52 @@ void SetSplitSpeeds(int32_t j, int32_t flight) {
     CalcFlightSpeed(flight);
 }
 
-void FlightFuelRange(int32_t flight, int32_t* most, int32_t* least) {
-    *most = 0;
-    *least = 99999;
-    if (!IsFlightIndex(flight) || gPlane == nullptr) return;
+namespace {
+
+// The fuel and damage ranges and count of the planes above ready along the chain, from one walk;
+// relinking first a chain whose first plane is not the flight's.
+struct ChainRanges {
+    int32_t mostFuel = 0, leastFuel = 99999, mostDamage = 0, leastDamage = 100, count = 0;
+};
+
+ChainRanges FlightChainRanges(int32_t flight, bool relink) {
+    ChainRanges r;
+    if (!IsFlightIndex(flight) || gPlane == nullptr) return r;
     const int32_t first = gFlight[flight].firstPlane;
-    if (!IsPlaneIndex(first) || gPlane[first].flight != flight) RelinkFlightAircraft(flight, flight);
+    if (relink && (!IsPlaneIndex(first) || gPlane[first].flight != flight))
+        RelinkFlightAircraft(flight, flight);
+    if (gFlight[flight].firstPlane == 0) return r;
     ForEachChainPlane(flight, [&](int32_t, Plane& p) {
-        *most = std::max(*most, p.fuel);
-        *least = std::min(*least, p.fuel);
+        ++r.count;
+        r.mostFuel = std::max(r.mostFuel, p.fuel);
+        r.leastFuel = std::min(r.leastFuel, p.fuel);
+        r.mostDamage = std::max<int32_t>(r.mostDamage, p.damage);
+        r.leastDamage = std::min<int32_t>(r.leastDamage, p.damage);
     });
+    return r;
+}
+
+// FlightDamageRange(...) != 0: the chain's walk meets its first plane.
+bool ChainHasPlane(int32_t flight) {
+    if (!IsFlightIndex(flight) || gPlane == nullptr) return false;
+    const int32_t first = gFlight[flight].firstPlane;
+    return first >= 1 && first < kPlaneSlots && gPlane[first].flight == flight &&
+           gPlane[first].status > PLANE_READY;
+}
+
+} // namespace
+
+void FlightFuelRange(int32_t flight, int32_t* most, int32_t* least) {
+    const ChainRanges r = FlightChainRanges(flight, true);
+    *most = r.mostFuel;
+    *least = r.leastFuel;
 }
 
 int32_t FlightDamageRange(int32_t flight, int32_t* most, int32_t* least) {
-    *most = 0;
-    *least = 100;
-    if (!IsFlightIndex(flight) || gFlight[flight].firstPlane == 0) return 0;
-    int32_t n = 0;
-    ForEachChainPlane(flight, [&](int32_t, Plane& p) {
-        ++n;
-        *most = std::max<int32_t>(*most, p.damage);
-        *least = std::min<int32_t>(*least, p.damage);
-    });
-    return n;
+    const ChainRanges r = FlightChainRanges(flight, false);
+    *most = r.mostDamage;
+    *least = r.leastDamage;
+    return r.count;
 }
 
 void DivideFlightCheck() {
@@ -148,17 +171,17 @@ void DivideFlightCheck() {
          static_cast<uint32_t>(flight) < gFlightCount && flight < kFlightSlots; flight = walk.Next(flight)) {
         const Flight& f = gFlight[flight];
         if (f.planeType < 1 || !IsPlaneTypeIndex(f.planeType)) continue;
-        int32_t mostDamage = 0, leastDamage = 0;
         if (f.planeCount < 1 || f.missionType == MISSION_RETURNING) {
             SetDStackTop("in DivideFlightCheck.5%4532@");
-            if (FlightDamageRange(flight, &mostDamage, &leastDamage) == 0) ReleaseEmptyFlight(flight);
+            if (!ChainHasPlane(flight)) ReleaseEmptyFlight(flight);
             continue;
         }
         SetDStackTop("in DivideFlightCheck.2%4529@");
-        int32_t mostFuel = 0, leastFuel = 0;
-        FlightFuelRange(flight, &mostFuel, &leastFuel);
-        const int32_t count = FlightDamageRange(flight, &mostDamage, &leastDamage);
-        if (count == 0) {
+        // The fuel range, then the damage range: the second walk would see the chain the first left.
+        const ChainRanges ranges = FlightChainRanges(flight, true);
+        const int32_t mostFuel = ranges.mostFuel, leastFuel = ranges.leastFuel;
+        const int32_t mostDamage = ranges.mostDamage, leastDamage = ranges.leastDamage;
+        if (ranges.count == 0) {
             SetDStackTop("in DivideFlightCheck.3%4530@");
             CheckRaidLead(flight);
             ReleaseEmptyFlight(flight);

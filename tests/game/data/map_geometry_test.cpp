@@ -246,6 +246,23 @@ TEST_F(MapGeometryTest, NearestAirfieldFollowsEveryChangeOfThePlaces) {
     EXPECT_EQ(FindNearestAttackerAirfield(400, 400, 0), 300);
 }
 
+// A second field a rounding step nearer than the first, or level with it, for every pair of small
+// offsets: the search passes over fields by their sums of squares, so the edges of each rounded
+// distance decide.
+TEST_F(MapGeometryTest, NearestAirfieldAcrossTheRoundingOfSmallDistances) {
+    for (int32_t a = 0; a < 36; ++a)
+        for (int32_t b = 0; b < 36; ++b) {
+            SetUp();
+            Place(5, LOC_PRIMARY_AIRFIELD, 0, static_cast<int16_t>(400 + a % 6),
+                  static_cast<int16_t>(400 + a / 6));
+            Place(9, LOC_SECONDARY_AIRFIELD, 0, static_cast<int16_t>(400 - b % 6),
+                  static_cast<int16_t>(400 - b / 6));
+            ForgetLocationLayout();
+            ASSERT_EQ(FindNearestAttackerAirfield(400, 400, 0), NearestAttackerFieldByScan(400, 400))
+                << a << " " << b;
+        }
+}
+
 TEST_F(MapGeometryTest, AirspaceBelongsToTheSideWhoseAirfieldsAreClose) {
     // No airfield anywhere: the attacker's.
     EXPECT_TRUE(IsAttackerAirspace(600, 600));

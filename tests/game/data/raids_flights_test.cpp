@@ -188,6 +188,41 @@ TEST_F(RaidsFlightsTest, SpeedIsTheSlowestFlyingPlaneWithinBounds) {
     EXPECT_EQ(gFlight[250].speed, 150);
 }
 
+// Each plane's pace is held to the mission's cap only above its threshold, and rockets slow only
+// the planes under it: the flight keeps to the slowest plane of either kind.
+TEST_F(RaidsFlightsTest, MixedPlanesOfAFlightAroundTheMissionCap) {
+    struct Case {
+        const char* what;
+        uint16_t mission;
+        bool rockets, singlePlane;
+        uint8_t damage[2];
+        uint16_t expected;
+    } cases[] = {
+        {"one capped, one under", MISSION_ELECTRONIC_WARFARE, false, false, {0, 30}, 175},
+        {"the one under slowed by rockets", MISSION_ELECTRONIC_WARFARE, true, false, {0, 30}, 162},
+        {"both above: the cap", MISSION_ELECTRONIC_WARFARE, true, false, {0, 10}, 175},
+        {"both under: the most damaged", MISSION_ELECTRONIC_WARFARE, false, false, {35, 30}, 170},
+        {"an intruder under its cap", MISSION_NIGHT_INTRUDER, false, false, {0, 45}, 150},
+        {"no cap for a single plane", MISSION_NIGHT_INTRUDER, false, true, {0, 10}, 220},
+        {"rockets without a cap", MISSION_SWEEP, true, false, {10, 0}, 198},
+        {"an escort a step faster", MISSION_CLOSE_ESCORT, false, false, {5, 0}, 231},
+    };
+    Type(20, CLASS_ELECTRONIC_WARFARE, 240, 300);
+    Unit(20, 20, 0, NAT_BRITISH);
+    for (const Case& c : cases) {
+        FlyingFlight(250, 20, 2);
+        Flight& f = gFlight[250];
+        f.raid = 8;
+        gRaid[8].singlePlane = c.singlePlane ? 1 : 0;
+        f.missionType = c.mission;
+        f.specialLoad = c.rockets ? kRocketDevice : 0;
+        gPlane[f.firstPlane].damage = c.damage[0];
+        gPlane[gPlane[f.firstPlane].nextPlane].damage = c.damage[1];
+        CalcFlightSpeed(250);
+        EXPECT_EQ(f.speed, c.expected) << c.what;
+    }
+}
+
 TEST_F(RaidsFlightsTest, AChainReachesPlanesPast32767) {
     Type(20, CLASS_FIGHTER, 250, 350);
     Unit(20, 20, 1, NAT_BRITISH);

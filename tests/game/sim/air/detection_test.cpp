@@ -88,6 +88,31 @@ TEST_F(DetectionTest, EmittingSetIsHeardEvenWhenNotDetected) {
     EXPECT_EQ(gDeviceUseCount[kSet], 1);
 }
 
+// A flight not yet detected is watched by the defender's places in a band of 300 cells about it:
+// from 300 west to 299 east, and within 299 north and south.
+TEST_F(DetectionTest, ObserversWatchABandAboutTheFlight) {
+    constexpr int32_t kObserver = 120;
+    struct Case {
+        int32_t dx, dy;
+        uint8_t found;
+    } cases[] = {
+        {0, 299, 2}, {0, -299, 2}, {0, 300, 0}, {0, -300, 0}, {-300, 0, 2}, {299, 0, 2}, {300, 0, 0},
+    };
+    gDaylight = 100;
+    for (const Case& c : cases) {
+        SetUp();
+        // Far from the radar site; the observer's size lets it see past the band.
+        Location& seer = Place(kObserver, LOC_AREA, 1, static_cast<int16_t>(1000 + c.dx),
+                               static_cast<int16_t>(1000 + c.dy));
+        seer.size = 30000;
+        RebuildLocationIndex();
+        Flight& f = Fly(201, kBombers, 1000, 1000, 0, 20);
+        f.altitude = 0;
+        Search(201);
+        EXPECT_EQ(f.detection, c.found) << c.dx << " " << c.dy;
+    }
+}
+
 TEST_F(DetectionTest, DefenderIdentifiedAndHomewardFlightsAreNotSearched) {
     Flight& d = Fly(201, kBombers, 130, 100, 1, 4);
     Flight& a = Fly(202, kBombers, 130, 100, 0, 4);

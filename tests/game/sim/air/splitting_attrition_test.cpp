@@ -129,6 +129,33 @@ TEST_F(SplitTest, FuelAndDamageRanges) {
     EXPECT_EQ(FlightDamageRange(201, &most, &least), 0);
 }
 
+// A flight without planes or on its way home is let go when a walk of its chain meets no plane:
+// the walk stops at the first plane that is not the flight's or not above ready.
+TEST_F(SplitTest, EmptyOrHomewardFlightIsReleasedOnlyWhenItsChainMeetsNoPlane) {
+    enum Break { kNone, kOtherFlight, kReady, kNoFirst };
+    struct Case {
+        Break how;
+        uint16_t mission;
+        bool released;
+    } cases[] = {
+        {kNone, MISSION_RETURNING, false}, {kOtherFlight, MISSION_RETURNING, true},
+        {kReady, MISSION_RETURNING, true}, {kNoFirst, MISSION_RETURNING, true},
+        {kNone, MISSION_BOMBING, false},   {kReady, MISSION_BOMBING, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Flight& f = Fly(201, 1, 100, 100, 0, 3);
+        f.missionType = c.mission;
+        f.planeCount = 0; // nothing left to hold it once its chain is empty
+        Plane& first = gPlane[f.firstPlane];
+        if (c.how == kOtherFlight) first.flight = 202;
+        if (c.how == kReady) first.status = PLANE_READY;
+        if (c.how == kNoFirst) f.firstPlane = 0;
+        DivideFlightCheck();
+        EXPECT_EQ(f.planeType == 0, c.released) << c.how << " " << c.mission;
+    }
+}
+
 TEST_F(SplitTest, NightStreamFlightsWaitTheirTurn) {
     gRaid[5].night = 1;
     for (int32_t i : {201, 202, 203}) {
