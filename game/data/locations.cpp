@@ -396,21 +396,61 @@ void CountBasedGroups() {
     }
 }
 
+namespace {
+
+// A place an area may adopt: by its size and type, within the radius or up to it.
+struct AdoptCandidate {
+    int32_t x, y;
+    int32_t slot;
+    bool onEdgeToo;
+};
+
+// Both ends inside this box: the sum of squares cannot wrap, so a place more
+// than the radius away along x is more than the radius away.
+bool InPlainRange(const LocationPos& p) {
+    return p.x >= 1 && p.x <= 32767 && p.y >= 1 && p.y <= 32767;
+}
+
+} // namespace
+
 void AssignAreaParents() {
     auto attachableSmall = [](int32_t t) { return t == 7 || (t >= 9 && t <= 22) || t == 25 || t == 26; };
+    // Nothing below writes a type, size or position: the candidates are gathered once,
+    // those in plain range by x. Off the map (a coordinate below 1) nothing is near.
+    std::vector<AdoptCandidate> byX, farOut;
+    for (int32_t b = 1; b < kLocationSlots; ++b) {
+        const Location& l = gLocation[b];
+        if (l.type == -1) continue;
+        const bool large = l.size >= 200 && l.type != LOC_TROOPS;
+        if (!large && !attachableSmall(l.type)) continue;
+        const LocationPos& p = gLocationPos[b];
+        if (p.x < 1 || p.y < 1) continue;
+        (InPlainRange(p) ? byX : farOut).push_back({p.x, p.y, b, !large});
+    }
+    std::sort(byX.begin(), byX.end(),
+              [](const AdoptCandidate& u, const AdoptCandidate& v) { return u.x < v.x; });
+    auto consider = [](const LocationPos& at, int32_t a, int32_t r, const AdoptCandidate& c) {
+        if (c.slot == a) return;
+        const int32_t d = MapDistance(at.x, at.y, c.x, c.y);
+        if (d < r || (c.onEdgeToo && d <= r)) gLocation[c.slot].parent = static_cast<int16_t>(a);
+    };
     for (int32_t a = 1; a < kLocationSlots; ++a) {
         const Location& area = gLocation[a];
         if (area.type != LOC_AREA || area.size < 400) continue;
         const int32_t r = LocationRadius(area);
-        for (int32_t b = 1; b < kLocationSlots; ++b) {
-            Location& l = gLocation[b];
-            if (b == a || l.type == -1) continue;
-            const int32_t d =
-                MapDistance(gLocationPos[a].x, gLocationPos[a].y, gLocationPos[b].x, gLocationPos[b].y);
-            const bool large = l.size >= 200 && l.type != LOC_TROOPS;
-            if ((large && d < r) || (!large && attachableSmall(l.type) && d <= r))
-                l.parent = static_cast<int16_t>(a);
+        const LocationPos at = gLocationPos[a];
+        // A place takes the last area in slot order that holds it; within one area the order is free.
+        if (InPlainRange(at)) {
+            auto k = std::lower_bound(byX.begin(), byX.end(), at.x - r,
+                                      [](const AdoptCandidate& c, int32_t x) { return c.x < x; });
+            for (; k != byX.end() && k->x <= at.x + r; ++k)
+                consider(at, a, r, *k);
+        } else {
+            for (const AdoptCandidate& c : byX)
+                consider(at, a, r, c);
         }
+        for (const AdoptCandidate& c : farOut)
+            consider(at, a, r, c);
     }
     ForgetLocationLayout();
 }

@@ -552,4 +552,29 @@ TEST_F(LocationsTest, AreasAdoptPlacesInsideThem) {
     EXPECT_EQ(gLocation[1].parent, -1);
 }
 
+// Each place against the rule read off the whole table: of the areas whose
+// radius holds it, the one in the highest slot.
+TEST_F(LocationsTest, AnAreaAdoptsOnEitherSideAndTheLastAreaInSlotOrderWins) {
+    Place(10, LOC_AREA, 1, 200, 200, 1000); // radius 10
+    Place(20, LOC_AREA, 1, 206, 200, 500);  // radius 5, inside the first one's reach
+    Place(5, LOC_AREA, 1, 191, 200, 500);   // large itself: the later areas adopt it
+    Place(30, LOC_FACTORY, 1, 191, 200, 300);  // west of 10 only
+    Place(31, LOC_FACTORY, 1, 204, 200, 300);  // both: 20 is later
+    Place(32, LOC_PORT, 1, 211, 200, 100);     // small on 20's edge
+    Place(33, LOC_FACTORY, 1, 211, 200, 300);  // large on 20's edge, outside 10
+    Place(34, LOC_FACTORY, 1, 200, 209, 300);  // north of 10 by y only
+    Place(35, LOC_FACTORY, 1, 200, 250, 300);  // same x, far by y
+    Place(36, LOC_PORT, 1, 0, 200, 100);       // off the map: never
+    // Far beyond the plain range the squares wrap and the table's rule reads this as no distance.
+    Place(37, LOC_FACTORY, 1, 100, 200, 300);
+    gLocationPos[37].x = 200 + 65536;
+    AssignAreaParents();
+    struct Case {
+        int32_t slot, parent;
+    } cases[] = {{5, 10}, {10, -1}, {20, 10}, {30, 10}, {31, 20}, {32, 20},
+                 {33, -1}, {34, 10}, {35, -1}, {36, -1}, {37, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(gLocation[c.slot].parent, c.parent) << c.slot;
+}
+
 } // namespace
