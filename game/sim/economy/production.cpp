@@ -1,6 +1,7 @@
 #include "game/sim/economy/production.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -176,6 +177,10 @@ void NewRailAreaGeneration() {
 int32_t NearestRailArea(const Location& place, int32_t minCapacity) {
     int32_t best = -1, bestScore = 9999;
     auto consider = [&](int32_t i, int32_t x, int32_t y, int32_t capacity) {
+        // Places' coordinates fit 16 bits: on the map the distance is at least
+        // either axis's, and off it no score is below the start.
+        const int32_t beaten = bestScore - 15 + capacity;
+        if (std::abs(x - place.x) >= beaten || std::abs(y - place.y) >= beaten) return;
         const int32_t score = MapDistance(place.x, place.y, x, y) + 15 - capacity;
         if (score >= 0 && score < bestScore) {
             bestScore = score;

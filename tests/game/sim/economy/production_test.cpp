@@ -73,6 +73,26 @@ TEST_F(ProductionTest, NearestRailAreaByDistanceAndCapacity) {
     EXPECT_EQ(FindNearestRailArea(4, 1), 3);
 }
 
+TEST_F(ProductionTest, AFarAreaWinsOnCapacityAndTheFirstOfEqualScoresStays) {
+    // Area 1 scores 15 from the place; each case adds one area 100 miles east or north.
+    struct Case {
+        int16_t x, y, capacity;
+        int32_t nearest;
+    } cases[] = {
+        {200, 110, 101, 5}, {100, 210, 101, 5}, // 100 + 15 - 101 = 14
+        {200, 110, 100, 1},                      // 15: a tie keeps the lower slot
+        {200, 110, 116, 1},                      // below 0: never
+        {199, 110, 114, 5},                      // 99 + 15 - 114 = 0
+    };
+    for (const Case& c : cases) {
+        Rail(5, c.x, c.y, c.capacity);
+        Place(4, LOC_PRIMARY_AIRFIELD, 1, 100, 110);
+        EXPECT_EQ(FindNearestRailArea(4, 1), c.nearest) << c.x << "," << c.y << " " << c.capacity;
+        const ScopedRailAreaList held;
+        EXPECT_EQ(FindNearestRailArea(4, 1), c.nearest) << c.x << "," << c.y << " " << c.capacity << ", held";
+    }
+}
+
 TEST_F(ProductionTest, AHeldListAnswersAsAFreshScanAfterEveryChangeBetweenHolds) {
     struct Case {
         const char* what;
