@@ -129,9 +129,13 @@ bool MaySeekAdvance(int32_t i) {
 // place's ground link only leaves -2: each list keeps every place that may
 // still pass, and the searches test the rest live.
 struct AdvanceCandidates {
+    struct Held {
+        int16_t x, y;
+        uint16_t slot;
+    };
     bool gathered = false;
     std::vector<uint16_t> scheduled; // linked -2: the captures under way
-    std::vector<uint16_t> held;      // the defender's, in the theatre's bounds, with no delay
+    std::vector<Held> held;          // the defender's, in the theatre's bounds, with no delay
 
     void Gather() {
         gathered = true;
@@ -139,7 +143,8 @@ struct AdvanceCandidates {
             const Location& l = gLocation[t];
             if (l.type == LOC_TROOPS) continue;
             if (l.groundLink == -2) scheduled.push_back(static_cast<uint16_t>(t));
-            if (l.side == 1 && (l.x < 850 || l.y > 1000) && l.delay == 0) held.push_back(static_cast<uint16_t>(t));
+            if (l.side == 1 && (l.x < 850 || l.y > 1000) && l.delay == 0)
+                held.push_back({l.x, l.y, static_cast<uint16_t>(t)});
         }
     }
 };
@@ -147,8 +152,8 @@ struct AdvanceCandidates {
 // Both points on the map keep the sum of squares from wrapping, so a place
 // lim or more away along either axis is at least lim away; off the map every
 // distance is too far for an advance anyway.
-bool FartherAlongAxes(const Location& d, const Location& l, int32_t lim) {
-    return std::abs(l.x - d.x) >= lim || std::abs(l.y - d.y) >= lim;
+bool FartherAlongAxes(const Location& d, int32_t x, int32_t y, int32_t lim) {
+    return std::abs(x - d.x) >= lim || std::abs(y - d.y) >= lim;
 }
 
 // The place a division advances to and the miles it marches, or -1.
@@ -160,7 +165,7 @@ int32_t FindAdvanceTarget(int32_t i, const AdvanceCandidates& places, int32_t* m
     for (const uint16_t t : places.scheduled) {
         const Location& l = gLocation[t];
         if (l.captureTimer <= 2 || l.groundLink != -2) continue;
-        if (FartherAlongAxes(d, l, nearest) || !InAdvanceTheatre(d.parent, l)) continue;
+        if (FartherAlongAxes(d, l.x, l.y, nearest) || !InAdvanceTheatre(d.parent, l)) continue;
         const int32_t dist = Distance(d, l);
         if (dist < nearest) {
             nearest = dist;
@@ -171,11 +176,12 @@ int32_t FindAdvanceTarget(int32_t i, const AdvanceCandidates& places, int32_t* m
         *miles = nearest;
         return best;
     }
-    for (const uint16_t t : places.held) {
+    for (const AdvanceCandidates::Held& h : places.held) {
+        // The largest bonus a place can earn: halved distance and 20.
+        if (FartherAlongAxes(d, h.x, h.y, std::max(reach, 2 * reach) + 40)) continue;
+        const int32_t t = h.slot;
         const Location& l = gLocation[t];
         if (l.captureTimer != 0 || l.groundLink == -3) continue;
-        // The largest bonus a place can earn: halved distance and 20.
-        if (FartherAlongAxes(d, l, std::max(reach, 2 * reach) + 40)) continue;
         const bool ownLine = IsFrontLineArea(l) && l.parent == d.parent && gDay > 1;
         if (!ownLine && !PassesFrontRule(d, l)) continue;
         int32_t dist = Distance(d, l);
