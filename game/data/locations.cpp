@@ -295,16 +295,23 @@ void CountLocationFlak(int32_t location, uint16_t* light, uint16_t* medium, uint
 
 namespace {
 
-// The order inserting the places one by one gives: by x, the later place
-// first among equals.
-bool IndexedBefore(uint32_t a, uint32_t b) {
-    return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
-}
-
-// The order as one rising key: x, then the later slot first.
+// The order inserting the places one by one gives (by x, the later place
+// first among equals) as one rising key.
 int64_t IndexKey(uint32_t i) {
     static_assert(kLocationSlots <= 0x10000);
     return int64_t{gLocation[i].x} * 0x10000 + (0xFFFF - i);
+}
+
+// Sorts entries naming slots of the table into that order: by their keys,
+// whose low 16 bits give the slot back (the multiset sorted is the same).
+void SortIndexEntries(uint32_t* entries, uint32_t count) {
+    static std::vector<int64_t> keys;
+    keys.resize(count);
+    for (uint32_t k = 0; k < count; ++k)
+        keys[k] = IndexKey(entries[k]);
+    std::sort(keys.begin(), keys.end());
+    for (uint32_t k = 0; k < count; ++k)
+        entries[k] = 0xFFFFu - static_cast<uint32_t>(keys[k] & 0xFFFF);
 }
 
 enum class Mend { Unmoved, Mended, Broken };
@@ -349,7 +356,7 @@ Mend MendIndex(uint32_t n) {
         sortAll = shifts > budget;
     }
     if (!sortAll) return Mend::Mended;
-    std::sort(gLocationByX, gLocationByX + n, IndexedBefore);
+    SortIndexEntries(gLocationByX, n);
     for (uint32_t j = 1; j < n; ++j)
         if (gLocationByX[j] == gLocationByX[j - 1]) return Mend::Broken;
     return Mend::Mended;
@@ -367,7 +374,7 @@ void RebuildLocationIndex() {
         gLocationByXCount = 0;
         for (uint32_t i = 0; i < n; ++i)
             if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
-        std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
+        SortIndexEntries(gLocationByX, gLocationByXCount);
     }
     // Lists of places kept in index order follow it.
     ForgetLocationLayout();

@@ -38,6 +38,32 @@ TEST_F(LocationsTest, TheXIndexIsSortedAndNewcomersGoBeforeEqualX) {
     EXPECT_EQ(FindLocationByX(-100), 0);
 }
 
+// Unplaced records sit at x -1 and a place may lie left of 0: the order holds
+// there too, the later place first among equals, fresh or mended past a sort.
+TEST_F(LocationsTest, TheIndexOrdersNegativeXAndTiesTheSameFreshOrMended) {
+    const int16_t xs[] = {5, -1, -300, -1, 5, 0, -300, 7};
+    for (int32_t i = 1; i <= 8; ++i)
+        Place(i, LOC_FACTORY, 1, xs[i - 1], 100);
+    gLocationByXCount = 0;
+    RebuildLocationIndex();
+    EXPECT_EQ(std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount),
+              (std::vector<uint32_t>{7, 3, 4, 2, 6, 0, 5, 1, 8}));
+    // Many more, reversed: far more out of place than mending is worth.
+    for (int32_t i = 9; i < 60; ++i)
+        Place(i, LOC_FACTORY, 1, static_cast<int16_t>((i % 6) * 50 - 120), 100);
+    gLocationByXCount = 0;
+    RebuildLocationIndex();
+    std::vector<uint32_t> want(gLocationByX, gLocationByX + gLocationByXCount);
+    ASSERT_EQ(want.size(), 60u);
+    for (size_t k = 1; k < want.size(); ++k) {
+        const Location &u = gLocation[want[k - 1]], &v = gLocation[want[k]];
+        EXPECT_TRUE(u.x < v.x || (u.x == v.x && want[k - 1] > want[k])) << k;
+    }
+    std::reverse(gLocationByX, gLocationByX + gLocationByXCount);
+    RebuildLocationIndex();
+    EXPECT_EQ(std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount), want);
+}
+
 TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
     struct Case {
         const char* name;
