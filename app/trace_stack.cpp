@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 
-const char* gDStack[kDStackSlots];
+const char* gDStackCells[kDStackSlots + 1];
 int32_t gDStackDepth = 0;
 
 void PushDStack(const char* name) {

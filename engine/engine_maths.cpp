@@ -6,7 +6,11 @@
 int32_t GetBearing(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int32_t dx = x2 - x1;
     int32_t dy = y2 - y1;
-    float h = static_cast<float>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+    // Up to 8,192 on both axes the root of the exact sum of squares rounds to the same float as
+    // hypot (every such pair checked), at a fraction of the cost.
+    const bool near = dx >= -8192 && dx <= 8192 && dy >= -8192 && dy <= 8192;
+    const double sx = static_cast<double>(dx), sy = static_cast<double>(dy);
+    float h = static_cast<float>(near ? std::sqrt(sx * sx + sy * sy) : std::hypot(sx, sy));
     if (h == 0.0f) return 0;
     // Rounding of h may push the ratio a hair past 1, where acos has no value.
     float ratio = std::clamp(static_cast<float>(dx) / h, -1.0f, 1.0f);

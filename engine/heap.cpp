@@ -3,9 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 uint8_t gHeapReady = 0;
 uint8_t* gHeapBase = nullptr;
@@ -168,28 +165,24 @@ namespace {
 
 constexpr size_t kZeroRun = 4096;
 
-// Stops at the first block of 256 bytes that holds a set bit: a written page costs little more than its clearing.
-bool RunIsZero(const uint8_t* p) {
-    for (size_t block = 0; block < kZeroRun; block += 256) {
-#ifdef __SSE2__
-        __m128i any = _mm_setzero_si128();
-        for (size_t i = block; i < block + 256; i += 64) {
-            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
-            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48)));
-            any = _mm_or_si128(any, _mm_or_si128(a, b));
+using ZeroLanes = uint64_t __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void OrLanes(ZeroLanes& any, const uint8_t* p) {
+    ZeroLanes v;
+    std::memcpy(&v, p, sizeof v);
+    any |= v;
+}
+
+// Stops at the first block of 1,024 bytes that holds a set bit: a written page costs little more
+// than its clearing. With AVX2 each 32 bytes are one OR from memory.
+[[gnu::target_clones("avx2", "default")]] bool RunIsZero(const uint8_t* p) {
+    for (const uint8_t* block = p; block != p + kZeroRun; block += 1024) {
+        ZeroLanes any = {};
+        for (const uint8_t* q = block; q != block + 1024; q += 256) {
+            OrLanes(any, q), OrLanes(any, q + 32), OrLanes(any, q + 64), OrLanes(any, q + 96);
+            OrLanes(any, q + 128), OrLanes(any, q + 160), OrLanes(any, q + 192), OrLanes(any, q + 224);
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
-#else
-        uint64_t any = 0;
-        for (size_t i = block; i < block + 256; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            any |= w;
-        }
-        if (any != 0) return false;
-#endif
+        if ((any[0] | any[1] | any[2] | any[3]) != 0) return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // Load-outs of a unit: every change to the unit's slots is made to all its planes too.
 #include <cstring>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
@@ -8,8 +9,15 @@
 
 namespace {
 
+// A unit from 1 reads its own slots (no load-out moves a plane between units); unit 0 keeps no list.
 template <typename Fn> void ForEachGroupPlane(int32_t group, Fn fn) {
     if (gPlane == nullptr) return;
+    if (group >= 1 && group < kGroupSlots) {
+        const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
+        for (size_t k = 0; k < slots.size(); ++k)
+            fn(gPlane[slots[k]]);
+        return;
+    }
     for (int32_t i = 0; i < kPlaneSlots; ++i)
         if (gPlane[i].group == group) fn(gPlane[i]);
 }

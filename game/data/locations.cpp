@@ -219,9 +219,12 @@ int16_t GetLocationCommand(int32_t location) {
 bool InTargetRegion(int32_t location, int32_t targetType) {
     const Location& l = gLocation[location];
     const LocationPos& p = gLocationPos[location];
-    const bool regionKind = l.type == LOC_AREA || l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_RADAR ||
-                            l.type == LOC_OIL_STORAGE || l.type == LOC_PORT || l.type == LOC_V_SITE ||
-                            l.type == LOC_TROOPS;
+    // The kinds a region holds, one bit each; a type outside 0..31 is none of them.
+    constexpr uint32_t kRegionKinds = 1u << LOC_AREA | 1u << LOC_PRIMARY_AIRFIELD | 1u << LOC_RADAR |
+                                      1u << LOC_OIL_STORAGE | 1u << LOC_PORT | 1u << LOC_V_SITE |
+                                      1u << LOC_TROOPS;
+    const uint32_t type = static_cast<uint32_t>(l.type);
+    const bool regionKind = type < 32 && (kRegionKinds >> type & 1u) != 0;
     if (!regionKind || l.capacity < 1 || gYear < 43) return false;
     const bool defender = l.side == 1;
     switch (targetType) {
@@ -292,16 +295,23 @@ void CountLocationFlak(int32_t location, uint16_t* light, uint16_t* medium, uint
 
 namespace {
 
-// The order inserting the places one by one gives: by x, the later place
-// first among equals.
-bool IndexedBefore(uint32_t a, uint32_t b) {
-    return gLocation[a].x != gLocation[b].x ? gLocation[a].x < gLocation[b].x : a > b;
-}
-
-// The order as one rising key: x, then the later slot first.
+// The order inserting the places one by one gives (by x, the later place
+// first among equals) as one rising key.
 int64_t IndexKey(uint32_t i) {
     static_assert(kLocationSlots <= 0x10000);
     return int64_t{gLocation[i].x} * 0x10000 + (0xFFFF - i);
+}
+
+// Sorts entries naming slots of the table into that order: by their keys,
+// whose low 16 bits give the slot back (the multiset sorted is the same).
+void SortIndexEntries(uint32_t* entries, uint32_t count) {
+    static std::vector<int64_t> keys;
+    keys.resize(count);
+    for (uint32_t k = 0; k < count; ++k)
+        keys[k] = IndexKey(entries[k]);
+    std::sort(keys.begin(), keys.end());
+    for (uint32_t k = 0; k < count; ++k)
+        entries[k] = 0xFFFFu - static_cast<uint32_t>(keys[k] & 0xFFFF);
 }
 
 enum class Mend { Unmoved, Mended, Broken };
@@ -346,7 +356,7 @@ Mend MendIndex(uint32_t n) {
         sortAll = shifts > budget;
     }
     if (!sortAll) return Mend::Mended;
-    std::sort(gLocationByX, gLocationByX + n, IndexedBefore);
+    SortIndexEntries(gLocationByX, n);
     for (uint32_t j = 1; j < n; ++j)
         if (gLocationByX[j] == gLocationByX[j - 1]) return Mend::Broken;
     return Mend::Mended;
@@ -364,7 +374,7 @@ void RebuildLocationIndex() {
         gLocationByXCount = 0;
         for (uint32_t i = 0; i < n; ++i)
             if (IsLocationIndex(static_cast<int32_t>(i))) gLocationByX[gLocationByXCount++] = i;
-        std::sort(gLocationByX, gLocationByX + gLocationByXCount, IndexedBefore);
+        SortIndexEntries(gLocationByX, gLocationByXCount);
     }
     // Lists of places kept in index order follow it.
     ForgetLocationLayout();
@@ -396,21 +406,61 @@ void CountBasedGroups() {
     }
 }
 
+namespace {
+
+// A place an area may adopt: by its size and type, within the radius or up to it.
+struct AdoptCandidate {
+    int32_t x, y;
+    int32_t slot;
+    bool onEdgeToo;
+};
+
+// Both ends inside this box: the sum of squares cannot wrap, so a place more
+// than the radius away along x is more than the radius away.
+bool InPlainRange(const LocationPos& p) {
+    return p.x >= 1 && p.x <= 32767 && p.y >= 1 && p.y <= 32767;
+}
+
+} // namespace
+
 void AssignAreaParents() {
     auto attachableSmall = [](int32_t t) { return t == 7 || (t >= 9 && t <= 22) || t == 25 || t == 26; };
+    // Nothing below writes a type, size or position: the candidates are gathered once,
+    // those in plain range by x. Off the map (a coordinate below 1) nothing is near.
+    std::vector<AdoptCandidate> byX, farOut;
+    for (int32_t b = 1; b < kLocationSlots; ++b) {
+        const Location& l = gLocation[b];
+        if (l.type == -1) continue;
+        const bool large = l.size >= 200 && l.type != LOC_TROOPS;
+        if (!large && !attachableSmall(l.type)) continue;
+        const LocationPos& p = gLocationPos[b];
+        if (p.x < 1 || p.y < 1) continue;
+        (InPlainRange(p) ? byX : farOut).push_back({p.x, p.y, b, !large});
+    }
+    std::sort(byX.begin(), byX.end(),
+              [](const AdoptCandidate& u, const AdoptCandidate& v) { return u.x < v.x; });
+    auto consider = [](const LocationPos& at, int32_t a, int32_t r, const AdoptCandidate& c) {
+        if (c.slot == a) return;
+        const int32_t d = MapDistance(at.x, at.y, c.x, c.y);
+        if (d < r || (c.onEdgeToo && d <= r)) gLocation[c.slot].parent = static_cast<int16_t>(a);
+    };
     for (int32_t a = 1; a < kLocationSlots; ++a) {
         const Location& area = gLocation[a];
         if (area.type != LOC_AREA || area.size < 400) continue;
         const int32_t r = LocationRadius(area);
-        for (int32_t b = 1; b < kLocationSlots; ++b) {
-            Location& l = gLocation[b];
-            if (b == a || l.type == -1) continue;
-            const int32_t d =
-                MapDistance(gLocationPos[a].x, gLocationPos[a].y, gLocationPos[b].x, gLocationPos[b].y);
-            const bool large = l.size >= 200 && l.type != LOC_TROOPS;
-            if ((large && d < r) || (!large && attachableSmall(l.type) && d <= r))
-                l.parent = static_cast<int16_t>(a);
+        const LocationPos at = gLocationPos[a];
+        // A place takes the last area in slot order that holds it; within one area the order is free.
+        if (InPlainRange(at)) {
+            auto k = std::lower_bound(byX.begin(), byX.end(), at.x - r,
+                                      [](const AdoptCandidate& c, int32_t x) { return c.x < x; });
+            for (; k != byX.end() && k->x <= at.x + r; ++k)
+                consider(at, a, r, *k);
+        } else {
+            for (const AdoptCandidate& c : byX)
+                consider(at, a, r, c);
         }
+        for (const AdoptCandidate& c : farOut)
+            consider(at, a, r, c);
     }
     ForgetLocationLayout();
 }

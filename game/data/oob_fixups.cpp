@@ -1,6 +1,8 @@
 #include "game/data/oob_fixups.h"
 
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 #include "game/ai/new_groups.h"
 #include "game/data/campaign_block.h"
@@ -96,12 +98,20 @@ void SpreadWingPilots() {
                                         {1392, 1478, 1479, 1480}, {1393, 1474, 1475, 1476},
                                         {1395, 1494, 1495, 1496}, {1403, 1482, 1483, 1484},
                                         {1404, 1486, 1487, 1488}};
-    for (const auto& row : kRows)
-        for (int32_t i = 1; i < kPilotSlots; ++i)
-            if (gPilot[i].group == row[0]) {
-                gPilot[i].group = row[RandomFrom1(3)];
-                NotePilotGroup(i);
-            }
+    // No row moves a pilot into a parent of any row: one pass finds every row's pilots, and the
+    // draws still go row by row, each row's pilots in slot order.
+    std::vector<int32_t> parents[std::size(kRows)];
+    for (int32_t i = 1; i < kPilotSlots; ++i) {
+        const int16_t g = gPilot[i].group;
+        if (g < 1386 || g > 1404) continue; // the parents lie in 1386..1404
+        for (size_t r = 0; r < std::size(kRows); ++r)
+            if (g == kRows[r][0]) parents[r].push_back(i);
+    }
+    for (size_t r = 0; r < std::size(kRows); ++r)
+        for (const int32_t i : parents[r]) {
+            gPilot[i].group = kRows[r][RandomFrom1(3)];
+            NotePilotGroup(i);
+        }
 }
 
 void DelayOffMapGroups(int32_t hq) {

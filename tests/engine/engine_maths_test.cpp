@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 TEST(EngineMaths, BearingFromPlusXTowardsPlusY) {
@@ -20,6 +23,26 @@ TEST(EngineMaths, BearingFromPlusXTowardsPlusY) {
 
 TEST(EngineMaths, BearingJustShortOfEastFromNorthSideGives360) {
     EXPECT_EQ(GetBearing(0, 0, 1000, -1), 360);
+}
+
+// The bearing as hypot's length gives it, the rule the cheaper root must keep
+// on and around its range.
+TEST(EngineMaths, BearingsAgreeWithTheLengthHypotGives) {
+    auto byHypot = [](int32_t dx, int32_t dy) {
+        const float h = static_cast<float>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+        if (h == 0.0f) return 0;
+        float a = std::acos(std::clamp(static_cast<float>(dx) / h, -1.0f, 1.0f)) * 180.0f / 3.14159f;
+        if (dy < 0) a = 360.0f - a;
+        return static_cast<int32_t>(a + 0.5f);
+    };
+    for (int32_t dx = -9001; dx <= 9001; dx += 37)
+        for (int32_t dy = -9001; dy <= 9001; dy += 41)
+            ASSERT_EQ(GetBearing(7, 3, 7 + dx, 3 + dy), byHypot(dx, dy)) << dx << "," << dy;
+    for (const int32_t edge : {8191, 8192, 8193, -8192, -8193})
+        for (const int32_t other : {0, 1, 4321, -8192, 8193}) {
+            EXPECT_EQ(GetBearing(0, 0, edge, other), byHypot(edge, other)) << edge << "," << other;
+            EXPECT_EQ(GetBearing(0, 0, other, edge), byHypot(other, edge)) << other << "," << edge;
+        }
 }
 
 TEST(EngineMaths, WrapAngleCorrectsOnce) {

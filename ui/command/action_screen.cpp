@@ -1,5 +1,7 @@
 #include "ui/command/action_screen.h"
 
+#include <cstring>
+
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_fonts.h"
@@ -287,18 +289,31 @@ void FullRebuild(int32_t commandLoop) {
 
 } // namespace
 
+namespace {
+// The day's losses of the types first..end-1, four types to a lane: the sum
+// wraps alike in any order.
+int32_t LossesOfTypes(int32_t first, int32_t end) {
+    using Lanes = uint32_t __attribute__((vector_size(16)));
+    Lanes lanes = {};
+    int32_t t = first;
+    for (; t + 4 <= end; t += 4) {
+        Lanes v;
+        std::memcpy(&v, &gTypeLossesToday[t], sizeof v);
+        lanes += v;
+    }
+    uint32_t n = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    for (; t < end; t++)
+        n += static_cast<uint32_t>(gTypeLossesToday[t]);
+    return static_cast<int32_t>(n);
+}
+} // namespace
+
 int32_t DefenderLossesToday() {
-    int32_t n = 0;
-    for (int32_t t = 0; t <= 200; t++)
-        n += gTypeLossesToday[t];
-    return n;
+    return LossesOfTypes(0, 201);
 }
 
 int32_t AttackerLossesToday() {
-    int32_t n = 0;
-    for (int32_t t = 201; t < 500; t++)
-        n += gTypeLossesToday[t];
-    return n;
+    return LossesOfTypes(201, 500);
 }
 
 void DrawReactScreen(int32_t, int32_t commandLoop, int32_t full) {

@@ -136,9 +136,11 @@ void LaunchGroupFlight(int16_t group) {
 
 int16_t FindGroupFlight(int16_t group) {
     if (group < 0) return -1;
-    const uint32_t end = std::min<uint32_t>(gFlightCount, kFlightSlots);
-    // Slot 0 is never a flight of its own.
-    for (uint32_t i = 1; i < end; ++i) {
+    const int32_t end = static_cast<int32_t>(std::min<uint32_t>(gFlightCount, kFlightSlots));
+    // A patrol with a type and planes is among the live slots while a scope keeps them; slot 0 is
+    // never a flight of its own.
+    SlotWalk walk(LiveFlightSlots());
+    for (int32_t i = walk.Next(0); i < end; i = walk.Next(i)) {
         const Flight& f = gFlight[i];
         if (f.group == group && f.missionType == MISSION_PATROL && f.planeCount > 0 && f.planeType > 0)
             return static_cast<int16_t>(i);

@@ -115,6 +115,16 @@ void ShowScore() {
 
 void DrawStatusPanel(int32_t defenderLosses, int32_t attackerLosses) {
     const int32_t y0 = StripBaseLine(gPanelSize);
+    const bool losses = defenderLosses >= 0 && attackerLosses >= 0;
+    // Unseen (the runner plays minimised), nothing printed or drawn takes effect: only what the
+    // drawing leaves is done, the mask's art asked for and the fonts' colours set in turn.
+    if (!PrintsTakeEffect()) {
+        DrawMask(380, y0);
+        SetFontColor(&gFontNormal, gDaylight > 49 ? 5 : 3);
+        SetFontColor(&gFontNormal, 4);
+        if (losses && gPanelSize != kPanelPickLayout) SetFontColor(Captions().font, 4);
+        return;
+    }
     Font* was = gCurrentFont;
     SetFont(&gFontNormal);
     SetFontColor(&gFontNormal, gDaylight > 49 ? 5 : 3);
@@ -128,7 +138,7 @@ void DrawStatusPanel(int32_t defenderLosses, int32_t attackerLosses) {
     PrintAt(200, y0, "Date:  %d/%d/%d", gMonth, gDayOfMonth, gYear);
     SetFontColor(&gFontNormal, 4);
     PrintAt(380, y0 + 20, "Light:%3d%%", gDaylight);
-    if (defenderLosses >= 0 && attackerLosses >= 0) {
+    if (losses) {
         if (gGameSelect == 1) {
             static constexpr struct {
                 const char* name;

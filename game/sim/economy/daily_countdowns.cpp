@@ -1,5 +1,8 @@
 #include "game/sim/economy/daily_countdowns.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
@@ -18,6 +21,18 @@ bool ShowsAtDelay(int16_t type, uint16_t d) {
     if (d == 30) return !IsAirfield(type) && type != LOC_AA_SITE && type != LOC_TROOPS;
     return false;
 }
+
+// Each slot's output count down by one to 0: eight slots to a lane, a true
+// test (all ones) added being one taken off.
+void CountDownOutputs(uint16_t (&out)[10]) {
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    Lanes v;
+    std::memcpy(&v, out, sizeof v);
+    v += reinterpret_cast<Lanes>(v != 0);
+    std::memcpy(out, &v, sizeof v);
+    for (size_t k = sizeof v / sizeof out[0]; k < std::size(out); ++k)
+        if (out[k] > 0) --out[k];
+}
 } // namespace
 
 void ReduceTimeDelay() {
@@ -33,8 +48,7 @@ void ReduceTimeDelay() {
     bool shown = false;
     for (int32_t i = 0; i < kLocationSlots; ++i) {
         Location& l = gLocation[i];
-        for (uint16_t& out : l.slotOutput)
-            if (out > 0) --out;
+        CountDownOutputs(l.slotOutput);
         uint16_t delay = static_cast<uint16_t>(l.delay);
         if (delay > 0) {
             --delay;

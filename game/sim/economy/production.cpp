@@ -1,6 +1,7 @@
 #include "game/sim/economy/production.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -154,6 +155,26 @@ struct RailArea {
 std::vector<RailArea> gRailAreas; // ascending by index
 bool gRailAreasHeld = false;
 
+// The held list by x, each area with its place in the list, and the largest
+// capacity in it; made again whenever a hold brings other areas.
+struct RailAreaAtX {
+    int32_t x, y, capacity, index, at;
+};
+std::vector<RailAreaAtX> gRailAreasByX;
+int32_t gRailAreasTopCapacity = 0;
+
+void SortHeldRailAreas() {
+    gRailAreasByX.clear();
+    gRailAreasTopCapacity = 0;
+    for (size_t k = 0; k < gRailAreas.size(); ++k) {
+        const RailArea& a = gRailAreas[k];
+        gRailAreasByX.push_back({a.x, a.y, a.capacity, a.index, static_cast<int32_t>(k)});
+        gRailAreasTopCapacity = std::max(gRailAreasTopCapacity, a.capacity);
+    }
+    std::sort(gRailAreasByX.begin(), gRailAreasByX.end(),
+              [](const RailAreaAtX& u, const RailAreaAtX& v) { return u.x < v.x; });
+}
+
 // The answers given while a list was held, kept for the next list while it
 // holds the same areas at the same places with the same capacities.
 constexpr int32_t kCachedMinimums = 8;
@@ -176,6 +197,10 @@ void NewRailAreaGeneration() {
 int32_t NearestRailArea(const Location& place, int32_t minCapacity) {
     int32_t best = -1, bestScore = 9999;
     auto consider = [&](int32_t i, int32_t x, int32_t y, int32_t capacity) {
+        // Places' coordinates fit 16 bits: on the map the distance is at least
+        // either axis's, and off it no score is below the start.
+        const int32_t beaten = bestScore - 15 + capacity;
+        if (std::abs(x - place.x) >= beaten || std::abs(y - place.y) >= beaten) return;
         const int32_t score = MapDistance(place.x, place.y, x, y) + 15 - capacity;
         if (score >= 0 && score < bestScore) {
             bestScore = score;
@@ -183,8 +208,28 @@ int32_t NearestRailArea(const Location& place, int32_t minCapacity) {
         }
     };
     if (gRailAreasHeld) {
-        for (const RailArea& a : gRailAreas)
-            if (a.capacity >= minCapacity) consider(a.index, a.x, a.y, a.capacity);
+        // The scan keeps the first of the lowest scores in the list's order: the lowest score
+        // and list place, which a search outward from the place's x finds as well. An area
+        // farther along an axis than the best score less 15 plus its capacity scores worse.
+        int32_t bestAt = -1;
+        auto take = [&](const RailAreaAtX& a) {
+            if (a.capacity < minCapacity) return;
+            if (std::abs(a.y - place.y) > bestScore - 15 + a.capacity) return;
+            const int32_t score = MapDistance(place.x, place.y, a.x, a.y) + 15 - a.capacity;
+            if (score < 0) return;
+            if (score < bestScore || (score == bestScore && bestAt >= 0 && a.at < bestAt)) {
+                bestScore = score;
+                best = a.index;
+                bestAt = a.at;
+            }
+        };
+        const std::vector<RailAreaAtX>& byX = gRailAreasByX;
+        const auto from = std::lower_bound(byX.begin(), byX.end(), static_cast<int32_t>(place.x),
+                                           [](const RailAreaAtX& a, int32_t x) { return a.x < x; });
+        for (auto k = from; k != byX.end() && k->x - place.x <= bestScore - 15 + gRailAreasTopCapacity; ++k)
+            take(*k);
+        for (auto k = from; k != byX.begin() && place.x - (k - 1)->x <= bestScore - 15 + gRailAreasTopCapacity; --k)
+            take(*(k - 1));
     } else {
         for (int32_t i = 1; i < kLocationSlots; ++i) {
             const Location& a = gLocation[i];
@@ -201,8 +246,10 @@ namespace {
 std::vector<RailArea> gFreshRailAreas;
 
 void HoldRailAreas() {
-    if (gRailAreaGeneration == 0 || gFreshRailAreas != gRailAreas) NewRailAreaGeneration();
+    const bool other = gRailAreaGeneration == 0 || gFreshRailAreas != gRailAreas;
+    if (other) NewRailAreaGeneration();
     gRailAreas.swap(gFreshRailAreas);
+    if (other) SortHeldRailAreas();
     gRailAreasHeld = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -123,16 +124,48 @@ bool MaySeekAdvance(int32_t i) {
     return DivisionKind(i) != 5 || gFrontPhase[kWesternFront] > 1;
 }
 
+// The places an advance may reach, gathered at the first division that seeks
+// one. Within a pass no place changes type, side, position or delay, and a
+// place's ground link only leaves -2: each list keeps every place that may
+// still pass, and the searches test the rest live.
+struct AdvanceCandidates {
+    struct Held {
+        int16_t x, y;
+        uint16_t slot;
+    };
+    bool gathered = false;
+    std::vector<uint16_t> scheduled; // linked -2: the captures under way
+    std::vector<Held> held;          // the defender's, in the theatre's bounds, with no delay
+
+    void Gather() {
+        gathered = true;
+        for (int32_t t = 1; t < kLocationSlots; ++t) {
+            const Location& l = gLocation[t];
+            if (l.type == LOC_TROOPS) continue;
+            if (l.groundLink == -2) scheduled.push_back(static_cast<uint16_t>(t));
+            if (l.side == 1 && (l.x < 850 || l.y > 1000) && l.delay == 0)
+                held.push_back({l.x, l.y, static_cast<uint16_t>(t)});
+        }
+    }
+};
+
+// Both points on the map keep the sum of squares from wrapping, so a place
+// lim or more away along either axis is at least lim away; off the map every
+// distance is too far for an advance anyway.
+bool FartherAlongAxes(const Location& d, int32_t x, int32_t y, int32_t lim) {
+    return std::abs(x - d.x) >= lim || std::abs(y - d.y) >= lim;
+}
+
 // The place a division advances to and the miles it marches, or -1.
-int32_t FindAdvanceTarget(int32_t i, int32_t* miles) {
+int32_t FindAdvanceTarget(int32_t i, const AdvanceCandidates& places, int32_t* miles) {
     const Location& d = gLocation[i];
     int32_t reach = kAdvanceRange[DivisionKind(i)] - d.damage / 2;
     int32_t best = -1;
     int32_t nearest = reach;
-    for (int32_t t = 1; t < kLocationSlots; ++t) {
+    for (const uint16_t t : places.scheduled) {
         const Location& l = gLocation[t];
-        if (l.type == LOC_TROOPS || l.captureTimer <= 2 || l.groundLink != -2) continue;
-        if (!InAdvanceTheatre(d.parent, l)) continue;
+        if (l.captureTimer <= 2 || l.groundLink != -2) continue;
+        if (FartherAlongAxes(d, l.x, l.y, nearest) || !InAdvanceTheatre(d.parent, l)) continue;
         const int32_t dist = Distance(d, l);
         if (dist < nearest) {
             nearest = dist;
@@ -143,10 +176,12 @@ int32_t FindAdvanceTarget(int32_t i, int32_t* miles) {
         *miles = nearest;
         return best;
     }
-    for (int32_t t = 1; t < kLocationSlots; ++t) {
+    for (const AdvanceCandidates::Held& h : places.held) {
+        // The largest bonus a place can earn: halved distance and 20.
+        if (FartherAlongAxes(d, h.x, h.y, std::max(reach, 2 * reach) + 40)) continue;
+        const int32_t t = h.slot;
         const Location& l = gLocation[t];
-        if (l.type == LOC_TROOPS || l.side != 1 || !(l.x < 850 || l.y > 1000)) continue;
-        if (l.captureTimer != 0 || l.groundLink == -3 || l.delay != 0) continue;
+        if (l.captureTimer != 0 || l.groundLink == -3) continue;
         const bool ownLine = IsFrontLineArea(l) && l.parent == d.parent && gDay > 1;
         if (!ownLine && !PassesFrontRule(d, l)) continue;
         int32_t dist = Distance(d, l);
@@ -341,10 +376,12 @@ void DivisionHit(int32_t division, int32_t points) {
 
 void AdvanceDivisions() {
     if (!GroundWarActive()) return;
+    AdvanceCandidates places;
     for (int32_t i = 1; i < kLocationSlots; ++i) {
         if (!IsDivision(i) || !MaySeekAdvance(i)) continue;
+        if (!places.gathered) places.Gather();
         int32_t miles = 0;
-        const int32_t t = FindAdvanceTarget(i, &miles);
+        const int32_t t = FindAdvanceTarget(i, places, &miles);
         if (t < 0) continue;
         Location& d = gLocation[i];
         Location& target = gLocation[t];

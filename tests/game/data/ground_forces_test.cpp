@@ -1,7 +1,9 @@
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/data/division_lists.h"
+#include "game/data/game_random.h"
 #include "game/data/oob_fixups.h"
 #include "record_fixture.h"
 
@@ -129,6 +131,32 @@ TEST_F(GroundForcesTest, SpreadWingPilotsMovesEveryPilotOfTheParents) {
     for (int32_t n : seen)
         EXPECT_GT(n, 5);
     EXPECT_EQ(gPilot[other].group, 1387);
+}
+
+// The draws go row by row through the table of parents, each row's pilots in
+// slot order, however the rows' pilots lie among each other.
+TEST_F(GroundForcesTest, SpreadWingPilotsDrawsRowByRowInSlotOrder) {
+    struct Row {
+        int16_t parent, first;
+    } const rows[] = {{1386, 1470}, {1388, 1490}, {1404, 1486}};
+    const int16_t order[] = {1404, 1388, 1386, 1388, 1404, 1386, 1387, 1386, 1388, 1404};
+    std::vector<int32_t> pilots;
+    for (const int16_t g : order)
+        pilots.push_back(NewPilot(g));
+    RandomGenerator start;
+    start.CopyStateFrom(gRandom);
+    SpreadWingPilots();
+    RandomGenerator after;
+    after.CopyStateFrom(gRandom);
+    gRandom.CopyStateFrom(start);
+    for (const Row& row : rows)
+        for (size_t k = 0; k < pilots.size(); ++k) {
+            if (order[k] != row.parent) continue;
+            const int32_t expected = row.first + RandomFrom1(3) - 1;
+            EXPECT_EQ(gPilot[pilots[k]].group, expected) << k;
+        }
+    EXPECT_EQ(gPilot[pilots[6]].group, 1387);
+    EXPECT_EQ(gRandom.RandomBelow(1u << 30), after.RandomBelow(1u << 30)) << "as many draws";
 }
 
 namespace {

@@ -131,6 +131,31 @@ TEST_F(LoadOutTest, RocketsReplaceTheDropTankAndComeOffAgain) {
     ExpectPlanesMatchUnit(40);
 }
 
+// A load-out reaches the unit's planes as they stand at the call, after
+// planes changed hands since the last one, and no plane of another unit.
+TEST_F(LoadOutTest, RocketsFollowThePlanesThatJoinAndLeaveTheUnit) {
+    Unit(44, 40, 1, NAT_BRITISH);
+    const int32_t other = PlaneOf(44, PLANE_READY);
+    AddGroupRockets(40);
+    RemoveGroupRockets(40);
+    const int32_t joined = PlaneOf(44, PLANE_READY);
+    gPlane[joined].group = 40;
+    gPlane[1].group = 44; // the unit's first plane leaves
+    const Plane before = gPlane[other];
+    AddGroupRockets(40);
+    EXPECT_EQ(gPlane[joined].devices[5], kRocketDevice);
+    EXPECT_EQ(gPlane[joined].deviceCounts[5], 2);
+    EXPECT_EQ(gPlane[1].devices[5], 31);
+    EXPECT_EQ(gPlane[other].devices[5], before.devices[5]);
+    // Unit 0 has no list of its own: its planes are found in the table.
+    Unit(0, 40, 1, NAT_BRITISH);
+    gPlane[other].group = 0;
+    AddGroupRockets(0);
+    const int32_t s = gGroup[0].tankSlot;
+    ASSERT_LT(s, 10);
+    EXPECT_EQ(gPlane[other].devices[s], kRocketDevice);
+}
+
 TEST_F(LoadOutTest, RocketCountsByTypeAndYear) {
     struct Case {
         int16_t type;

@@ -38,6 +38,32 @@ TEST_F(LocationsTest, TheXIndexIsSortedAndNewcomersGoBeforeEqualX) {
     EXPECT_EQ(FindLocationByX(-100), 0);
 }
 
+// Unplaced records sit at x -1 and a place may lie left of 0: the order holds
+// there too, the later place first among equals, fresh or mended past a sort.
+TEST_F(LocationsTest, TheIndexOrdersNegativeXAndTiesTheSameFreshOrMended) {
+    const int16_t xs[] = {5, -1, -300, -1, 5, 0, -300, 7};
+    for (int32_t i = 1; i <= 8; ++i)
+        Place(i, LOC_FACTORY, 1, xs[i - 1], 100);
+    gLocationByXCount = 0;
+    RebuildLocationIndex();
+    EXPECT_EQ(std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount),
+              (std::vector<uint32_t>{7, 3, 4, 2, 6, 0, 5, 1, 8}));
+    // Many more, reversed: far more out of place than mending is worth.
+    for (int32_t i = 9; i < 60; ++i)
+        Place(i, LOC_FACTORY, 1, static_cast<int16_t>((i % 6) * 50 - 120), 100);
+    gLocationByXCount = 0;
+    RebuildLocationIndex();
+    std::vector<uint32_t> want(gLocationByX, gLocationByX + gLocationByXCount);
+    ASSERT_EQ(want.size(), 60u);
+    for (size_t k = 1; k < want.size(); ++k) {
+        const Location &u = gLocation[want[k - 1]], &v = gLocation[want[k]];
+        EXPECT_TRUE(u.x < v.x || (u.x == v.x && want[k - 1] > want[k])) << k;
+    }
+    std::reverse(gLocationByX, gLocationByX + gLocationByXCount);
+    RebuildLocationIndex();
+    EXPECT_EQ(std::vector<uint32_t>(gLocationByX, gLocationByX + gLocationByXCount), want);
+}
+
 TEST_F(LocationsTest, ARebuildAfterPlacesMoveGivesTheOrderOfAFreshOne) {
     struct Case {
         const char* name;
@@ -250,6 +276,12 @@ TEST_F(LocationsTest, TargetTypes) {
         {"overlord attacker", LOC_PORT, 0, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, false},
         {"overlord no capacity", LOC_PORT, 1, 400, 600, 0, 0, 44, LOC_REGION_OVERLORD, false},
         {"overlord wrong kind", LOC_FACTORY, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, false},
+        {"overlord area", LOC_AREA, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, true},
+        {"overlord airfield", LOC_PRIMARY_AIRFIELD, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, true},
+        {"overlord oil", LOC_OIL_STORAGE, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, true},
+        {"overlord second field", LOC_SECONDARY_AIRFIELD, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, false},
+        {"overlord type past the table", 61, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, false},
+        {"overlord no type", -1, 1, 400, 600, 1, 0, 44, LOC_REGION_OVERLORD, false},
         {"avalanche west", LOC_RADAR, 1, 800, 800, 1, 0, 43, LOC_REGION_AVALANCHE, true},
         {"avalanche east north", LOC_RADAR, 1, 900, 800, 1, 0, 43, LOC_REGION_AVALANCHE, false},
         {"avalanche east south", LOC_RADAR, 1, 900, 1100, 1, 0, 43, LOC_REGION_AVALANCHE, true},
@@ -550,6 +582,31 @@ TEST_F(LocationsTest, AreasAdoptPlacesInsideThem) {
     EXPECT_EQ(gLocation[6].parent, -1);
     EXPECT_EQ(gLocation[7].parent, -1);
     EXPECT_EQ(gLocation[1].parent, -1);
+}
+
+// Each place against the rule read off the whole table: of the areas whose
+// radius holds it, the one in the highest slot.
+TEST_F(LocationsTest, AnAreaAdoptsOnEitherSideAndTheLastAreaInSlotOrderWins) {
+    Place(10, LOC_AREA, 1, 200, 200, 1000); // radius 10
+    Place(20, LOC_AREA, 1, 206, 200, 500);  // radius 5, inside the first one's reach
+    Place(5, LOC_AREA, 1, 191, 200, 500);   // large itself: the later areas adopt it
+    Place(30, LOC_FACTORY, 1, 191, 200, 300);  // west of 10 only
+    Place(31, LOC_FACTORY, 1, 204, 200, 300);  // both: 20 is later
+    Place(32, LOC_PORT, 1, 211, 200, 100);     // small on 20's edge
+    Place(33, LOC_FACTORY, 1, 211, 200, 300);  // large on 20's edge, outside 10
+    Place(34, LOC_FACTORY, 1, 200, 209, 300);  // north of 10 by y only
+    Place(35, LOC_FACTORY, 1, 200, 250, 300);  // same x, far by y
+    Place(36, LOC_PORT, 1, 0, 200, 100);       // off the map: never
+    // Far beyond the plain range the squares wrap and the table's rule reads this as no distance.
+    Place(37, LOC_FACTORY, 1, 100, 200, 300);
+    gLocationPos[37].x = 200 + 65536;
+    AssignAreaParents();
+    struct Case {
+        int32_t slot, parent;
+    } cases[] = {{5, 10}, {10, -1}, {20, 10}, {30, 10}, {31, 20}, {32, 20},
+                 {33, -1}, {34, 10}, {35, -1}, {36, -1}, {37, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(gLocation[c.slot].parent, c.parent) << c.slot;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // their places: each field is compared with the same text printed alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,6 +99,55 @@ TEST_F(ScorePanelTest, WithoutLossCountsTheTurnMenusShowNoLosses) {
     DrawStatusPanel(-1, -1);
     const std::vector<uint16_t> losses = Region(650, y0 + 25, 40, 40);
     EXPECT_TRUE(std::all_of(losses.begin(), losses.end(), [](uint16_t p) { return p == 0; }));
+}
+
+// Minimised, the panel draws nothing yet leaves the fonts' colours, the
+// colour saved last and the mask's art as a drawing on screen leaves them.
+TEST_F(ScorePanelTest, AnUnseenPanelLeavesWhatADrawnOneLeaves) {
+    struct State {
+        uint32_t normal[4], thin[4], saved[4];
+        const Font* current;
+        int32_t maskSlot;
+    };
+    auto after = [](int32_t losses) {
+        for (Font* f : {&gFontNormal, &gFontThin})
+            for (uint32_t& c : f->colourSlot)
+                c = 0x123456;
+        for (uint32_t& c : gSavedFontColour)
+            c = 0x654321;
+        SetFont(&gFontThin);
+        DrawStatusPanel(losses, losses);
+        State st{};
+        std::memcpy(st.normal, gFontNormal.colourSlot, sizeof st.normal);
+        std::memcpy(st.thin, gFontThin.colourSlot, sizeof st.thin);
+        std::memcpy(st.saved, gSavedFontColour, sizeof st.saved);
+        st.current = gCurrentFont;
+        st.maskSlot = FindImage(143999);
+        return st;
+    };
+    struct Case {
+        uint8_t game;
+        uint32_t panel;
+        int32_t daylight, losses;
+    } const cases[] = {{1, 0, 80, 5}, {0, 0, 80, 5}, {0, 0, 20, 5}, {0, 3, 80, 5}, {0, 0, 80, -1}};
+    for (const Case& c : cases) {
+        gGameSelect = c.game;
+        gPanelSize = c.panel;
+        gDaylight = c.daylight;
+        const State drawn = after(c.losses);
+        const int32_t active = gGraphicsActive;
+        gGraphicsActive = 0;
+        const State unseen = after(c.losses);
+        gGraphicsActive = active;
+        SCOPED_TRACE(testing::Message() << int(c.game) << " " << c.panel << " " << c.daylight << " " << c.losses);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(drawn.normal[k], unseen.normal[k]) << k;
+            EXPECT_EQ(drawn.thin[k], unseen.thin[k]) << k;
+            EXPECT_EQ(drawn.saved[k], unseen.saved[k]) << k;
+        }
+        EXPECT_EQ(drawn.current, unseen.current);
+        EXPECT_EQ(drawn.maskSlot, unseen.maskSlot);
+    }
 }
 
 TEST_F(ScorePanelTest, TheStripFollowsTheSideTab) {

@@ -113,3 +113,16 @@ TEST_F(CountdownTest, Two1943PlacesStayOffTheMap) {
     ReduceTimeDelay();
     EXPECT_EQ(gLocationPos[2584].x, 100);
 }
+
+TEST_F(CountdownTest, EverySlotsOutputCountsDownToZeroAndStays) {
+    const uint16_t before[10] = {0, 1, 2, 0xFFFF, 0x8000, 7, 0, 1, 0, 300};
+    const uint16_t after[10] = {0, 0, 1, 0xFFFE, 0x7FFF, 6, 0, 0, 0, 299};
+    std::memcpy(gLocation[40].slotOutput, before, sizeof before);
+    gLocation[40].deviceSlot[8] = 77; // a neighbouring field stays as it was
+    gLocation[41].slotOutput[0] = 5;
+    ReduceTimeDelay();
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(gLocation[40].slotOutput[k], after[k]) << k;
+    EXPECT_EQ(gLocation[40].deviceSlot[8], 77);
+    EXPECT_EQ(gLocation[41].slotOutput[0], 4);
+}

@@ -1,6 +1,7 @@
 #include "game/sim/economy/production.h"
 
 #include <iterator>
+#include <vector>
 
 #include "economy_fixture.h"
 
@@ -71,6 +72,47 @@ TEST_F(ProductionTest, NearestRailAreaByDistanceAndCapacity) {
     EXPECT_EQ(FindNearestRailArea(4, 31), -1);
     gLocation[1].delay = 1;
     EXPECT_EQ(FindNearestRailArea(4, 1), 3);
+}
+
+TEST_F(ProductionTest, AFarAreaWinsOnCapacityAndTheFirstOfEqualScoresStays) {
+    // Area 1 scores 15 from the place; each case adds one area 100 miles east or north.
+    struct Case {
+        int16_t x, y, capacity;
+        int32_t nearest;
+    } cases[] = {
+        {200, 110, 101, 5}, {100, 210, 101, 5}, // 100 + 15 - 101 = 14
+        {200, 110, 100, 1},                      // 15: a tie keeps the lower slot
+        {200, 110, 116, 1},                      // below 0: never
+        {199, 110, 114, 5},                      // 99 + 15 - 114 = 0
+    };
+    for (const Case& c : cases) {
+        Rail(5, c.x, c.y, c.capacity);
+        Place(4, LOC_PRIMARY_AIRFIELD, 1, 100, 110);
+        EXPECT_EQ(FindNearestRailArea(4, 1), c.nearest) << c.x << "," << c.y << " " << c.capacity;
+        const ScopedRailAreaList held;
+        EXPECT_EQ(FindNearestRailArea(4, 1), c.nearest) << c.x << "," << c.y << " " << c.capacity << ", held";
+    }
+}
+
+// Of equal scores the held list's first wins, wherever the areas lie along x
+// and whatever order the pass gave its places in.
+TEST_F(ProductionTest, OfEqualScoresTheFirstInTheHeldListWins) {
+    Place(4, LOC_PRIMARY_AIRFIELD, 1, 300, 110);
+    Rail(2, 280, 110, 10); // 20 + 15 - 10 = 25, west
+    Rail(3, 320, 110, 10); // 25, east
+    Rail(5, 300, 131, 11); // 21 + 15 - 11 = 25, north
+    Rail(6, 200, 110, 90); // 100 + 15 - 90 = 25, far west
+    Rail(7, 400, 400, 2);
+    gLocation[1] = {};
+    EXPECT_EQ(FindNearestRailArea(4, 1), 2);
+    struct Case {
+        std::vector<int16_t> places;
+        int32_t nearest;
+    } const cases[] = {{{2, 3, 5, 6, 7}, 2}, {{7, 6, 5, 3, 2}, 6}, {{3, 2}, 3}, {{7, 5, 3}, 5}, {{7}, 7}, {{}, -1}};
+    for (const Case& c : cases) {
+        const ScopedRailAreaList held(c.places.data(), c.places.size());
+        EXPECT_EQ(FindNearestRailArea(4, 1), c.nearest) << c.places.size() << " first " << (c.places.empty() ? 0 : c.places[0]);
+    }
 }
 
 TEST_F(ProductionTest, AHeldListAnswersAsAFreshScanAfterEveryChangeBetweenHolds) {

@@ -216,6 +216,40 @@ TEST_F(DivisionsTest, DivisionsHoldFrontLinesOnlyOnceTheFrontIsOpen) {
     EXPECT_EQ(gLocation[inf].x, 220);
 }
 
+TEST_F(DivisionsTest, ALaterDivisionOfThePassFindsThePlaceTheFirstTookGone) {
+    gFrontPhase[kWesternFront] = 1;
+    const int32_t first = Panzer(400, 400, kWest);
+    const int32_t second = Panzer(400, 402, kWest);
+    ASSERT_LT(first, second);
+    Location& near = Place(30, LOC_AREA, 390, 410, kWest);
+    near.size = kFrontLineSize;
+    Location& next = Place(31, LOC_AREA, 385, 420, kWest);
+    next.size = kFrontLineSize;
+    AdvanceDivisions();
+    // 25 miles against 14 for the first, inside the front line's 40; the second finds it held.
+    EXPECT_EQ(gLocation[first].x, 387);
+    EXPECT_EQ(gLocation[first].groundLink, 6031);
+    EXPECT_EQ(gLocation[second].x, 392);
+    EXPECT_EQ(gLocation[second].groundLink, 6030);
+    EXPECT_EQ(near.groundLink, -3);
+    EXPECT_EQ(next.groundLink, -3);
+}
+
+TEST_F(DivisionsTest, ARailAreaCountsHalfItsDistance) {
+    struct Case {
+        int16_t x;
+        bool taken;
+    } cases[] = {{295, true}, {279, true}, {241, true}, {240, false}};
+    for (const Case& c : cases) {
+        Reset();
+        gFrontPhase[kWesternFront] = 1;
+        const int32_t d = Panzer(400, 400, kWest); // reach 60
+        RailArea(40, c.x, 400, 2);
+        AdvanceDivisions();
+        EXPECT_EQ(gLocation[d].x, c.taken ? c.x + 2 : 400) << c.x;
+    }
+}
+
 TEST_F(DivisionsTest, ThreatenedDivisionsFallBack) {
     const int32_t d = Division(4, 2, 800, 1000, kItaly);
     Location& l = gLocation[d];
