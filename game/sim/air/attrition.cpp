@@ -193,8 +193,8 @@ void FlyingPlaneMinute(int32_t index) {
     if (Random(1000) > f.altitude) AddPilotFatigue(p.pilot, 2 * gTimeStep);
     if (Random(100) > gDaylight) AddPilotFatigue(p.pilot, gTimeStep);
     p.engaged = 0;
-    for (int32_t m = 0; m < gTimeStep; ++m)
-        p.coned = static_cast<uint16_t>(p.coned / 4);
+    // A quarter of the searchlights' hold lasts each minute: none is left after eight.
+    if (gTimeStep > 0) p.coned = static_cast<uint16_t>(gTimeStep >= 8 ? 0 : p.coned >> (2 * gTimeStep));
 
     if (f.moveDelay < 1) FlyingUpkeep(index, flight);
     if (p.status == PLANE_FLYING && IsFlightIndex(p.flight)) PlaneHazards(index, zone, n, k, morale);
@@ -363,13 +363,6 @@ void WaitingGroundMinute(const PlaneKeys& k, uint32_t block, uint64_t starts, ui
 }
 
 } // namespace
-
-int32_t TickStepFactor() {
-    if (gTimeStep >= 8) return 4;
-    if (gTimeStep >= 4) return 3;
-    if (gTimeStep >= 2) return 2;
-    return 1;
-}
 
 void AirborneMinute() {
     if (gPlane == nullptr) return;
