@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/sim/air/wide_reads.h"
 
 namespace {
 
@@ -197,46 +199,87 @@ const std::vector<uint16_t>& PlaceSlots() {
     });
 }
 
+// The place runs its minutes in turn and stops once nothing is left to recover.
+void RecoverPlace(Location& l, int32_t minutes) {
+    // A place with nothing at all to recover is passed over before its type is read: the type
+    // lies on another line of the record.
+    if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 && l.hitCount == 0)
+        return;
+    if (l.type < 0) return;
+    const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+    const bool repairs = airfield || l.type == LOC_RADAR;
+    // Most places have nothing to recover: their first minute only clears the hits.
+    if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0)) {
+        // Written only when set: a store to every record each minute costs more than the test.
+        if (l.hitCount != 0) l.hitCount = 0;
+        return;
+    }
+    int32_t minute = gMinute, hour = gHour;
+    for (int32_t t = 0; t < minutes; ++t) {
+        const bool onHour = minute == 0;
+        l.hitPoints = static_cast<int16_t>(l.hitPoints * 0.95);
+        l.hitCount = 0;
+        if (onHour && hour % 3 == 0 && l.commDamage > 0) --l.commDamage;
+        if (onHour && hour % 6 == 0 && l.serviceDamage > 0) --l.serviceDamage;
+        const bool radarRepair = l.type == LOC_RADAR && onHour && hour % 3 == 0;
+        if ((airfield || radarRepair) && l.damage > 0) --l.damage;
+        if (++minute == 60) {
+            minute = 0;
+            ++hour;
+        }
+        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0))
+            break;
+    }
+}
+
+// Of the eight places of the slots, bit by place, at least those with something to recover or hits
+// to clear.
+KSV_PLAIN_VERSION uint32_t MayRecoverOfEight(const uint16_t*) {
+    return 0xFF;
+}
+
+#if defined(KSV_WIDE_READS)
+// The damages, the hit points and the hits of the eight places read at once: a place is kept where
+// any is not 0.
+KSV_WIDE_VERSION uint32_t MayRecoverOfEight(const uint16_t* slots) {
+    // Four bytes are read from each field's place: the last read stays within the record.
+    static_assert(offsetof(Location, commDamage) == offsetof(Location, damage) + 2 &&
+                  sizeof(Location::damage) == 2 && sizeof(Location::serviceDamage) == 2 &&
+                  sizeof(Location::hitPoints) == 2 && sizeof(Location::hitCount) == 2 &&
+                  offsetof(Location, hitCount) + 4 <= sizeof(Location));
+    const char* const places = reinterpret_cast<const char*>(gLocation);
+    const __m256i at =
+        _mm256_mullo_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots))),
+                           _mm256_set1_epi32(static_cast<int32_t>(sizeof(Location))));
+#define KSV_PLACE_FIELD(name)                                                                                \
+    _mm256_i32gather_epi32(reinterpret_cast<const int*>(places + offsetof(Location, name)), at, 1)
+    // The damage and the communications damage fill one word; the others its low half.
+    const __m256i halves =
+        _mm256_or_si256(_mm256_or_si256(KSV_PLACE_FIELD(serviceDamage), KSV_PLACE_FIELD(hitPoints)),
+                        KSV_PLACE_FIELD(hitCount));
+    const __m256i any =
+        _mm256_or_si256(KSV_PLACE_FIELD(damage), _mm256_and_si256(halves, _mm256_set1_epi32(0xFFFF)));
+#undef KSV_PLACE_FIELD
+    const __m256i none = _mm256_cmpeq_epi32(any, _mm256_setzero_si256());
+    return ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFF;
+}
+#endif
+
 } // namespace
 
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
     // No minute changes nothing.
     if (minutes <= 0) return;
-    // Places recover each on its own, so each runs its minutes in turn and
-    // stops once nothing is left to recover.
-    for (const uint16_t slot : PlaceSlots()) {
-        Location& l = gLocation[slot];
-        // A place with nothing at all to recover is passed over before its type is read: the type
-        // lies on another line of the record.
-        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 && l.hitCount == 0)
-            continue;
-        if (l.type < 0) continue;
-        const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
-        const bool repairs = airfield || l.type == LOC_RADAR;
-        // Most places have nothing to recover: their first minute only clears the hits.
-        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0)) {
-            // Written only when set: a store to every record each minute costs more than the test.
-            if (l.hitCount != 0) l.hitCount = 0;
-            continue;
-        }
-        int32_t minute = gMinute, hour = gHour;
-        for (int32_t t = 0; t < minutes; ++t) {
-            const bool onHour = minute == 0;
-            l.hitPoints = static_cast<int16_t>(l.hitPoints * 0.95);
-            l.hitCount = 0;
-            if (onHour && hour % 3 == 0 && l.commDamage > 0) --l.commDamage;
-            if (onHour && hour % 6 == 0 && l.serviceDamage > 0) --l.serviceDamage;
-            const bool radarRepair = l.type == LOC_RADAR && onHour && hour % 3 == 0;
-            if ((airfield || radarRepair) && l.damage > 0) --l.damage;
-            if (++minute == 60) {
-                minute = 0;
-                ++hour;
-            }
-            if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0))
-                break;
-        }
-    }
+    // Places recover each on its own.
+    const std::vector<uint16_t>& slots = PlaceSlots();
+    const size_t n = slots.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (uint32_t busy = MayRecoverOfEight(&slots[i]); busy != 0; busy &= busy - 1)
+            RecoverPlace(gLocation[slots[i + static_cast<uint32_t>(__builtin_ctz(busy))]], minutes);
+    for (; i < n; ++i)
+        RecoverPlace(gLocation[slots[i]], minutes);
 }
 
 namespace {

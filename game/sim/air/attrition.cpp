@@ -5,15 +5,6 @@
 #include <cstdint>
 #include <iterator>
 
-// Where the processor can, the pilots of eight planes are read at once.
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define KSV_GATHER_PILOTS 1
-#define KSV_PLAIN_VERSION [[gnu::target("default")]]
-#else
-#define KSV_PLAIN_VERSION
-#endif
-
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
 #include "game/data/groups.h"
@@ -28,7 +19,7 @@
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/splitting.h"
-#include "game/sim/air/fuel_range.h"
+#include "game/sim/air/wide_reads.h"
 #include "ui/map/map_effects.h"
 #include "ui/command/map_messages.h"
 #include "ui/map/map_overlays.h"
@@ -275,10 +266,10 @@ KSV_PLAIN_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys&, uint32_t, uint6
     return run;
 }
 
-#if defined(KSV_GATHER_PILOTS)
+#if defined(KSV_WIDE_READS)
 
 // Eight slots at a time, the pilots' fields read at once: a slot is kept where its pilot may settle.
-[[gnu::target("avx2")]] uint64_t MaySettleAtNoPoints(const PlaneKeys& k, uint32_t block, uint64_t run) {
+KSV_WIDE_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys& k, uint32_t block, uint64_t run) {
     static_assert(offsetof(Pilot, fatiguePoints) == 28 && offsetof(Pilot, fatigue) == 39 &&
                   offsetof(Pilot, status) == 40 && sizeof(Pilot) == 88);
     static_assert(kPlaneSlots % 8 == 0);
