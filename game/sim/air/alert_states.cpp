@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -50,30 +51,73 @@ struct Point {
     int32_t x, y;
 };
 
-// The first slot from `from` below n whose record has a type (1 up), or n: most slots of the unit and
-// flight tables are empty, so the test of the type is taken eight slots a loop.
-template <typename Record> int32_t NextTyped(const Record* table, int32_t from, int32_t n) {
-    int32_t i = from;
-    for (; i + 8 <= n; i += 8)
+// Marks each record below n of the table of records of `stride` bytes whose 16-bit type at `offset`
+// is 1 up, bit (i % 64) of word (i / 64), from record `from` (a multiple of 64) on.
+void MarkTypedOneByOne(const char* table, uint32_t stride, uint32_t offset, int32_t from, int32_t n,
+                       uint64_t* words) {
+    for (int32_t i = from; i < n; ++i) {
+        int16_t type;
+        std::memcpy(&type, table + static_cast<size_t>(i) * stride + offset, sizeof type);
+        words[i / 64] |= static_cast<uint64_t>(type >= 1) << (i % 64);
+    }
+}
+
+KSV_PLAIN_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n,
+                                        uint64_t* words) {
+    MarkTypedOneByOne(table, stride, offset, 0, n, words);
+}
+
+#if defined(KSV_WIDE_READS)
+// The types of eight records read at once.
+KSV_WIDE_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n,
+                                       uint64_t* words) {
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                           _mm256_set1_epi32(static_cast<int32_t>(stride))),
+                                        _mm256_set1_epi32(static_cast<int32_t>(offset)));
+    int32_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        uint64_t word = 0;
 #pragma GCC unroll 8
-        for (int32_t j = 0; j < 8; ++j)
-            if (table[i + j].planeType >= 1) return i + j;
-    for (; i < n; ++i)
-        if (table[i].planeType >= 1) return i;
-    return n;
+        for (int32_t j = 0; j < 64; j += 8) {
+            const __m256i raw = _mm256_i32gather_epi32(
+                reinterpret_cast<const int*>(table + static_cast<size_t>(i + j) * stride), at, 1);
+            const __m256i types = _mm256_srai_epi32(_mm256_slli_epi32(raw, 16), 16);
+            const __m256i typed = _mm256_cmpgt_epi32(types, _mm256_setzero_si256());
+            word |=
+                static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(typed))))
+                << j;
+        }
+        words[i / 64] = word;
+    }
+    MarkTypedOneByOne(table, stride, offset, i, n, words);
+}
+#endif
+
+// Calls fn with each slot from `from` on of the table of N records that has a type (1 up), in
+// ascending order. The calls change no record's type.
+template <int32_t N, typename Record, typename Fn>
+void ForEachTyped(const Record* table, int32_t from, Fn fn) {
+    // Four bytes are read from the type's place: the last read stays within the table.
+    static_assert(sizeof(Record::planeType) == 2 && offsetof(Record, planeType) + 4 <= sizeof(Record));
+    uint64_t words[(N + 63) / 64] = {};
+    MarkTypedRecords(reinterpret_cast<const char*>(table), sizeof(Record), offsetof(Record, planeType), N,
+                     words);
+    for (int32_t w = from / 64; w < (N + 63) / 64; ++w)
+        for (uint64_t bits = words[w] & ~LowBits(from > w * 64 ? static_cast<uint32_t>(from - w * 64) : 0);
+             bits != 0; bits &= bits - 1)
+            fn(w * 64 + __builtin_ctzll(bits));
 }
 
 // Where the attacker's visible flights on the map are; the alert pass moves none of them. One off
 // the map is farther than kNoEnemy from every point.
 void GatherVisibleAttackers(std::vector<Point>& out) {
     out.clear();
-    for (int32_t i = NextTyped(gFlight, 1, kFlightSlots); i < kFlightSlots;
-         i = NextTyped(gFlight, i + 1, kFlightSlots)) {
+    ForEachTyped<kFlightSlots>(gFlight, 1, [&out](int32_t i) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
-        if (p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
+        if (p.side != 0 || f.planeCount < 1 || p.hidden != 0) return;
         if (p.x >= 1 && p.y >= 1) out.push_back({p.x, p.y});
-    }
+    });
 }
 
 // The rounded root grows with the sum of squares, so only the least sum is rooted.
@@ -127,17 +171,16 @@ void UpdateAlertStates() {
     static std::vector<Point> attackers;
     bool gathered = false;
     // The type first: it shares the record's first line with the side, and most slots are empty.
-    for (int32_t i = NextTyped(gGroup, 0, kGroupSlots); i < kGroupSlots;
-         i = NextTyped(gGroup, i + 1, kGroupSlots)) {
+    ForEachTyped<kGroupSlots>(gGroup, 0, [&](int32_t i) {
         Group& g = gGroup[i];
-        if (g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
+        if (g.side != 1 || !TakesPart(g) || g.alertFlag != 0) return;
         const bool night = IsNightFighterType(g.planeType);
         if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
             g.alertType = 2;
-            continue;
+            return;
         }
         g.launchDelay = static_cast<uint8_t>(std::max(0, g.launchDelay - gTimeStep));
-        if (!IsLocationIndex(g.base)) continue;
+        if (!IsLocationIndex(g.base)) return;
         const Location& base = gLocation[g.base];
         int32_t zone = GetWeatherZone(base.x, base.y);
         if (zone == 1 || zone == 2 || zone < 0 || zone >= 6) zone = 0;
@@ -150,7 +193,7 @@ void UpdateAlertStates() {
         gathered = true;
         RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i),
                    [&] { return draws ? drawn : GetReactionDelay(g.base); });
-    }
+    });
 }
 
 int32_t ReactionDelay43(int32_t base) {

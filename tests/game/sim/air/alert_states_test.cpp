@@ -239,6 +239,18 @@ TEST_F(AlertTest, UnitsAndAttackersAnywhereInTheirTablesCount) {
     }
 }
 
+TEST_F(AlertTest, TheFlightTablesFirstSlotHoldsNoAttacker) {
+    Type(5, CLASS_LEVEL_BOMBER);
+    BasedUnit(5, 5, 0, 2600, 900, 900);
+    Group& g = gGroup[1];
+    g.alertType = 2;
+    g.launchDelay = 0;
+    Fly(0, 5, 250, 120);
+    gRadioActivity[0] = 0;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 2);
+}
+
 TEST_F(AlertTest, From1943EveryUnitDrawsItsDelayEachMinuteAndBeforeThenNoneDoes) {
     // Two units with no enemy about, whose alerts neither rise nor fall: from 1943 each still draws
     // its two tens of the delay, in turn; the earlier rules draw nothing.
