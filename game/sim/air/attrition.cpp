@@ -234,13 +234,22 @@ int32_t WaitingFatiguePoints(int32_t group) {
 
 // The slots of the poll block from `block` where a run of one copied unit starts, bit (slot - block):
 // bit 0, and each slot whose unit is not the one of the slot before. Bits past the table's end are
-// of no meaning.
-uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
+// of no meaning. A block reads one slot past its end, so the table's last block is taken one by one.
+uint64_t UnitRunStartsOneByOne(const PlaneKeys& k, uint32_t block) {
     const int16_t* const groups = &k.group[block];
     // Bit j: slot j + 1 has slot j's unit.
     uint64_t same = 0;
+    const uint32_t n = std::min<uint32_t>(64, static_cast<uint32_t>(kPlaneSlots) - block);
+    for (uint32_t j = 0; j + 1 < n; ++j)
+        same |= static_cast<uint64_t>(groups[j] == groups[j + 1]) << j;
+    return ~(same << 1);
+}
+
+KSV_PLAIN_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
 #if defined(__SSE2__)
     if (block + 65 <= static_cast<uint32_t>(kPlaneSlots)) {
+        const int16_t* const groups = &k.group[block];
+        uint64_t same = 0;
 #pragma GCC unroll 4
         for (uint32_t j = 0; j < 64; j += 16) {
             const auto at = [groups](uint32_t n) {
@@ -254,11 +263,30 @@ uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
         return ~(same << 1);
     }
 #endif
-    const uint32_t n = std::min<uint32_t>(64, static_cast<uint32_t>(kPlaneSlots) - block);
-    for (uint32_t j = 0; j + 1 < n; ++j)
-        same |= static_cast<uint64_t>(groups[j] == groups[j + 1]) << j;
+    return UnitRunStartsOneByOne(k, block);
+}
+
+#if defined(KSV_WIDE_READS)
+// Sixteen neighbours compared at once.
+KSV_WIDE_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
+    if (block + 65 > static_cast<uint32_t>(kPlaneSlots)) return UnitRunStartsOneByOne(k, block);
+    const int16_t* const groups = &k.group[block];
+    uint64_t same = 0;
+#pragma GCC unroll 2
+    for (uint32_t j = 0; j < 64; j += 32) {
+        const __m256i a =
+            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 1)));
+        const __m256i b =
+            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 16)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 17)));
+        // The pack takes the halves of each lane in turn: put the slots back in order.
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
+        same |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(bytes))) << j;
+    }
     return ~(same << 1);
 }
+#endif
 
 // The planes of a run of the poll block from `block`, bit (slot - block), that a charge of no points
 // visits: at least all whose pilot is active and has fatigue to settle, which few have.
@@ -339,8 +367,10 @@ void WaitingRunMinute(const PlaneKeys& k, uint32_t block, uint64_t run, int32_t 
 }
 
 // The ground planes among the waiting ones of the poll block from `block`, bit (slot - block), in slot
-// order: each run of one unit takes the unit's points, if it gives any.
-void WaitingGroundMinute(const PlaneKeys& k, uint32_t block, uint64_t starts, uint64_t ground) {
+// order: each run of one unit takes the unit's points, if it gives any. The block's run starts are
+// found when first wanted (0 before: bit 0 is always one).
+void WaitingGroundMinute(const PlaneKeys& k, uint32_t block, uint64_t& starts, uint64_t ground) {
+    if (ground != 0 && starts == 0) starts = UnitRunStarts(k, block);
     while (ground != 0) {
         const uint64_t first = ground & -ground;
         // The next run's start past the first plane (none past the last slot) bounds the run.
@@ -378,7 +408,7 @@ void AirborneMinute() {
         const uint32_t word = block / 64;
         // A unit's planes mostly lie side by side: its runs are found from the starts of the block's
         // runs of one copied unit, which only a flying plane's minute that changed flights can move.
-        uint64_t starts = UnitRunStarts(k, block);
+        uint64_t starts = 0;
         uint64_t left = k.waiting[word] & LowBits(end - block);
         while (left != 0) {
             // The ground planes before the next flying one take their points first.
@@ -393,7 +423,7 @@ void AirborneMinute() {
             FlyingPlaneMinute(static_cast<int32_t>(i));
             if (gFlightsChanged) {
                 gFuelNeeds.Forget();
-                starts = UnitRunStarts(k, block);
+                starts = 0;
                 gFlightsChanged = false;
             }
             limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
