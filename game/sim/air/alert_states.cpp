@@ -162,11 +162,6 @@ template <typename Delay> void RaiseAlert(Group& g, int32_t nearest, int32_t rad
 
 } // namespace
 
-int32_t AlertFatigueRate(int32_t alertType) {
-    const int32_t a = std::clamp(alertType, 0, 5) - 1;
-    return a > 0 ? a - 1 : a;
-}
-
 void UpdateAlertStates() {
     static std::vector<Point> attackers;
     bool gathered = false;
