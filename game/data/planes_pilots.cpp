@@ -563,13 +563,6 @@ void AddPilotExperience(int32_t pilot, int32_t n) {
     }
 }
 
-void AddPilotFatigue(int32_t pilot, int32_t n) {
-    if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
-    Pilot& p = gPilot[pilot];
-    p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints + 10 * n);
-    SettlePilotFatigue(p);
-}
-
 int16_t GetPilotKills(int32_t pilot) {
     return IsPilotIndex(pilot) && gPilot != nullptr ? gPilot[pilot].kills : static_cast<int16_t>(0);
 }

@@ -317,7 +317,6 @@ inline bool PilotFreeToMan(const Pilot& p, int32_t group) {
 }
 void ReadyPilotForGroup(int32_t group, int32_t pilot);
 void AddPilotExperience(int32_t pilot, int32_t n);
-void AddPilotFatigue(int32_t pilot, int32_t n);
 // Points past the pilot's fatigue and its ten make one more point of fatigue (at most one a call).
 inline void SettlePilotFatigue(Pilot& p) {
     if (p.fatiguePoints > p.fatigue + 10 && p.fatigue < 90) {
@@ -325,6 +324,14 @@ inline void SettlePilotFatigue(Pilot& p) {
         p.fatigue = static_cast<uint8_t>(old + 1);
         p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints - (old + 10));
     }
+}
+// A pilot's fatigue of n minutes in the air, ten points a minute: inline, as the airborne minute
+// gives it to every flying pilot.
+inline void AddPilotFatigue(int32_t pilot, int32_t n) {
+    if (!IsPilotIndex(pilot) || gPilot == nullptr) return;
+    Pilot& p = gPilot[pilot];
+    p.fatiguePoints = static_cast<int16_t>(p.fatiguePoints + 10 * n);
+    SettlePilotFatigue(p);
 }
 // A waiting pilot's alert fatigue points (which may be negative: rest), held within 16 bits.
 inline void ChargeWaitingPilot(Pilot& p, int32_t points) {

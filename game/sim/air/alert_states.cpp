@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/sim/air/wide_reads.h"
 
 namespace {
 
@@ -48,30 +51,73 @@ struct Point {
     int32_t x, y;
 };
 
-// The first slot from `from` below n whose record has a type (1 up), or n: most slots of the unit and
-// flight tables are empty, so the test of the type is taken eight slots a loop.
-template <typename Record> int32_t NextTyped(const Record* table, int32_t from, int32_t n) {
-    int32_t i = from;
-    for (; i + 8 <= n; i += 8)
+// Marks each record below n of the table of records of `stride` bytes whose 16-bit type at `offset`
+// is 1 up, bit (i % 64) of word (i / 64), from record `from` (a multiple of 64) on.
+void MarkTypedOneByOne(const char* table, uint32_t stride, uint32_t offset, int32_t from, int32_t n,
+                       uint64_t* words) {
+    for (int32_t i = from; i < n; ++i) {
+        int16_t type;
+        std::memcpy(&type, table + static_cast<size_t>(i) * stride + offset, sizeof type);
+        words[i / 64] |= static_cast<uint64_t>(type >= 1) << (i % 64);
+    }
+}
+
+KSV_PLAIN_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n,
+                                        uint64_t* words) {
+    MarkTypedOneByOne(table, stride, offset, 0, n, words);
+}
+
+#if defined(KSV_WIDE_READS)
+// The types of eight records read at once.
+KSV_WIDE_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n,
+                                       uint64_t* words) {
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                           _mm256_set1_epi32(static_cast<int32_t>(stride))),
+                                        _mm256_set1_epi32(static_cast<int32_t>(offset)));
+    int32_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        uint64_t word = 0;
 #pragma GCC unroll 8
-        for (int32_t j = 0; j < 8; ++j)
-            if (table[i + j].planeType >= 1) return i + j;
-    for (; i < n; ++i)
-        if (table[i].planeType >= 1) return i;
-    return n;
+        for (int32_t j = 0; j < 64; j += 8) {
+            const __m256i raw = _mm256_i32gather_epi32(
+                reinterpret_cast<const int*>(table + static_cast<size_t>(i + j) * stride), at, 1);
+            const __m256i types = _mm256_srai_epi32(_mm256_slli_epi32(raw, 16), 16);
+            const __m256i typed = _mm256_cmpgt_epi32(types, _mm256_setzero_si256());
+            word |=
+                static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(typed))))
+                << j;
+        }
+        words[i / 64] = word;
+    }
+    MarkTypedOneByOne(table, stride, offset, i, n, words);
+}
+#endif
+
+// Calls fn with each slot from `from` on of the table of N records that has a type (1 up), in
+// ascending order. The calls change no record's type.
+template <int32_t N, typename Record, typename Fn>
+void ForEachTyped(const Record* table, int32_t from, Fn fn) {
+    // Four bytes are read from the type's place: the last read stays within the table.
+    static_assert(sizeof(Record::planeType) == 2 && offsetof(Record, planeType) + 4 <= sizeof(Record));
+    uint64_t words[(N + 63) / 64] = {};
+    MarkTypedRecords(reinterpret_cast<const char*>(table), sizeof(Record), offsetof(Record, planeType), N,
+                     words);
+    for (int32_t w = from / 64; w < (N + 63) / 64; ++w)
+        for (uint64_t bits = words[w] & ~LowBits(from > w * 64 ? static_cast<uint32_t>(from - w * 64) : 0);
+             bits != 0; bits &= bits - 1)
+            fn(w * 64 + __builtin_ctzll(bits));
 }
 
 // Where the attacker's visible flights on the map are; the alert pass moves none of them. One off
 // the map is farther than kNoEnemy from every point.
 void GatherVisibleAttackers(std::vector<Point>& out) {
     out.clear();
-    for (int32_t i = NextTyped(gFlight, 1, kFlightSlots); i < kFlightSlots;
-         i = NextTyped(gFlight, i + 1, kFlightSlots)) {
+    ForEachTyped<kFlightSlots>(gFlight, 1, [&out](int32_t i) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
-        if (p.side != 0 || f.planeCount < 1 || p.hidden != 0) continue;
+        if (p.side != 0 || f.planeCount < 1 || p.hidden != 0) return;
         if (p.x >= 1 && p.y >= 1) out.push_back({p.x, p.y});
-    }
+    });
 }
 
 // The rounded root grows with the sum of squares, so only the least sum is rooted.
@@ -116,26 +162,20 @@ template <typename Delay> void RaiseAlert(Group& g, int32_t nearest, int32_t rad
 
 } // namespace
 
-int32_t AlertFatigueRate(int32_t alertType) {
-    const int32_t a = std::clamp(alertType, 0, 5) - 1;
-    return a > 0 ? a - 1 : a;
-}
-
 void UpdateAlertStates() {
     static std::vector<Point> attackers;
     bool gathered = false;
     // The type first: it shares the record's first line with the side, and most slots are empty.
-    for (int32_t i = NextTyped(gGroup, 0, kGroupSlots); i < kGroupSlots;
-         i = NextTyped(gGroup, i + 1, kGroupSlots)) {
+    ForEachTyped<kGroupSlots>(gGroup, 0, [&](int32_t i) {
         Group& g = gGroup[i];
-        if (g.side != 1 || !TakesPart(g) || g.alertFlag != 0) continue;
+        if (g.side != 1 || !TakesPart(g) || g.alertFlag != 0) return;
         const bool night = IsNightFighterType(g.planeType);
         if (night ? gClock <= kEveningClock : gClock > kEveningClock) {
             g.alertType = 2;
-            continue;
+            return;
         }
         g.launchDelay = static_cast<uint8_t>(std::max(0, g.launchDelay - gTimeStep));
-        if (!IsLocationIndex(g.base)) continue;
+        if (!IsLocationIndex(g.base)) return;
         const Location& base = gLocation[g.base];
         int32_t zone = GetWeatherZone(base.x, base.y);
         if (zone == 1 || zone == 2 || zone < 0 || zone >= 6) zone = 0;
@@ -148,7 +188,7 @@ void UpdateAlertStates() {
         gathered = true;
         RaiseAlert(g, NearestVisibleAttacker(attackers, base.x, base.y), radio, GetGroupHQ(i),
                    [&] { return draws ? drawn : GetReactionDelay(g.base); });
-    }
+    });
 }
 
 int32_t ReactionDelay43(int32_t base) {
@@ -197,46 +237,87 @@ const std::vector<uint16_t>& PlaceSlots() {
     });
 }
 
+// The place runs its minutes in turn and stops once nothing is left to recover.
+void RecoverPlace(Location& l, int32_t minutes) {
+    // A place with nothing at all to recover is passed over before its type is read: the type
+    // lies on another line of the record.
+    if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 && l.hitCount == 0)
+        return;
+    if (l.type < 0) return;
+    const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
+    const bool repairs = airfield || l.type == LOC_RADAR;
+    // Most places have nothing to recover: their first minute only clears the hits.
+    if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0)) {
+        // Written only when set: a store to every record each minute costs more than the test.
+        if (l.hitCount != 0) l.hitCount = 0;
+        return;
+    }
+    int32_t minute = gMinute, hour = gHour;
+    for (int32_t t = 0; t < minutes; ++t) {
+        const bool onHour = minute == 0;
+        l.hitPoints = static_cast<int16_t>(l.hitPoints * 0.95);
+        l.hitCount = 0;
+        if (onHour && hour % 3 == 0 && l.commDamage > 0) --l.commDamage;
+        if (onHour && hour % 6 == 0 && l.serviceDamage > 0) --l.serviceDamage;
+        const bool radarRepair = l.type == LOC_RADAR && onHour && hour % 3 == 0;
+        if ((airfield || radarRepair) && l.damage > 0) --l.damage;
+        if (++minute == 60) {
+            minute = 0;
+            ++hour;
+        }
+        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0))
+            break;
+    }
+}
+
+// Of the eight places of the slots, bit by place, at least those with something to recover or hits
+// to clear.
+KSV_PLAIN_VERSION uint32_t MayRecoverOfEight(const uint16_t*) {
+    return 0xFF;
+}
+
+#if defined(KSV_WIDE_READS)
+// The damages, the hit points and the hits of the eight places read at once: a place is kept where
+// any is not 0.
+KSV_WIDE_VERSION uint32_t MayRecoverOfEight(const uint16_t* slots) {
+    // Four bytes are read from each field's place: the last read stays within the record.
+    static_assert(offsetof(Location, commDamage) == offsetof(Location, damage) + 2 &&
+                  sizeof(Location::damage) == 2 && sizeof(Location::serviceDamage) == 2 &&
+                  sizeof(Location::hitPoints) == 2 && sizeof(Location::hitCount) == 2 &&
+                  offsetof(Location, hitCount) + 4 <= sizeof(Location));
+    const char* const places = reinterpret_cast<const char*>(gLocation);
+    const __m256i at =
+        _mm256_mullo_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots))),
+                           _mm256_set1_epi32(static_cast<int32_t>(sizeof(Location))));
+#define KSV_PLACE_FIELD(name)                                                                                \
+    _mm256_i32gather_epi32(reinterpret_cast<const int*>(places + offsetof(Location, name)), at, 1)
+    // The damage and the communications damage fill one word; the others its low half.
+    const __m256i halves =
+        _mm256_or_si256(_mm256_or_si256(KSV_PLACE_FIELD(serviceDamage), KSV_PLACE_FIELD(hitPoints)),
+                        KSV_PLACE_FIELD(hitCount));
+    const __m256i any =
+        _mm256_or_si256(KSV_PLACE_FIELD(damage), _mm256_and_si256(halves, _mm256_set1_epi32(0xFFFF)));
+#undef KSV_PLACE_FIELD
+    const __m256i none = _mm256_cmpeq_epi32(any, _mm256_setzero_si256());
+    return ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFF;
+}
+#endif
+
 } // namespace
 
 void RecoverLocations(int32_t minutes) {
     minutes = std::min(minutes, 1440);
     // No minute changes nothing.
     if (minutes <= 0) return;
-    // Places recover each on its own, so each runs its minutes in turn and
-    // stops once nothing is left to recover.
-    for (const uint16_t slot : PlaceSlots()) {
-        Location& l = gLocation[slot];
-        // A place with nothing at all to recover is passed over before its type is read: the type
-        // lies on another line of the record.
-        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && l.damage <= 0 && l.hitCount == 0)
-            continue;
-        if (l.type < 0) continue;
-        const bool airfield = l.type == LOC_PRIMARY_AIRFIELD || l.type == LOC_SECONDARY_AIRFIELD;
-        const bool repairs = airfield || l.type == LOC_RADAR;
-        // Most places have nothing to recover: their first minute only clears the hits.
-        if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0)) {
-            // Written only when set: a store to every record each minute costs more than the test.
-            if (l.hitCount != 0) l.hitCount = 0;
-            continue;
-        }
-        int32_t minute = gMinute, hour = gHour;
-        for (int32_t t = 0; t < minutes; ++t) {
-            const bool onHour = minute == 0;
-            l.hitPoints = static_cast<int16_t>(l.hitPoints * 0.95);
-            l.hitCount = 0;
-            if (onHour && hour % 3 == 0 && l.commDamage > 0) --l.commDamage;
-            if (onHour && hour % 6 == 0 && l.serviceDamage > 0) --l.serviceDamage;
-            const bool radarRepair = l.type == LOC_RADAR && onHour && hour % 3 == 0;
-            if ((airfield || radarRepair) && l.damage > 0) --l.damage;
-            if (++minute == 60) {
-                minute = 0;
-                ++hour;
-            }
-            if (l.hitPoints == 0 && l.commDamage <= 0 && l.serviceDamage <= 0 && (!repairs || l.damage <= 0))
-                break;
-        }
-    }
+    // Places recover each on its own.
+    const std::vector<uint16_t>& slots = PlaceSlots();
+    const size_t n = slots.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (uint32_t busy = MayRecoverOfEight(&slots[i]); busy != 0; busy &= busy - 1)
+            RecoverPlace(gLocation[slots[i + static_cast<uint32_t>(__builtin_ctz(busy))]], minutes);
+    for (; i < n; ++i)
+        RecoverPlace(gLocation[slots[i]], minutes);
 }
 
 namespace {

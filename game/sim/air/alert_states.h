@@ -12,4 +12,7 @@ void UpdateMapCells(int32_t minutes);
 int32_t GetReactionDelay(int32_t base);
 int32_t ReactionDelay43(int32_t base);
 // Fatigue points a waiting pilot gains per minute at the alert type (-1 rest .. 3).
-int32_t AlertFatigueRate(int32_t alertType);
+inline int32_t AlertFatigueRate(int32_t alertType) {
+    const int32_t a = (alertType < 0 ? 0 : alertType > 5 ? 5 : alertType) - 1;
+    return a > 0 ? a - 1 : a;
+}

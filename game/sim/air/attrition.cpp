@@ -1,12 +1,9 @@
 #include "game/sim/air/attrition.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
@@ -22,7 +19,7 @@
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/splitting.h"
-#include "game/sim/air/fuel_range.h"
+#include "game/sim/air/wide_reads.h"
 #include "ui/map/map_effects.h"
 #include "ui/command/map_messages.h"
 #include "ui/map/map_overlays.h"
@@ -59,6 +56,9 @@ void BurnExtra(Plane& p) {
 void Bump(uint8_t& count) {
     if (count < 255) ++count;
 }
+
+// The airborne minute polls the input once per this many slots.
+constexpr uint32_t kPlanesPerPoll = 4 * kPlanePollStride;
 
 // Set by a flying plane's minute that split, turned back or lost a flight: a flight sent home may hand
 // its unit's planes to another unit, and a flight may change its raid or its slot may be handed out.
@@ -184,8 +184,8 @@ void FlyingPlaneMinute(int32_t index) {
     if (Random(1000) > f.altitude) AddPilotFatigue(p.pilot, 2 * gTimeStep);
     if (Random(100) > gDaylight) AddPilotFatigue(p.pilot, gTimeStep);
     p.engaged = 0;
-    for (int32_t m = 0; m < gTimeStep; ++m)
-        p.coned = static_cast<uint16_t>(p.coned / 4);
+    // A quarter of the searchlights' hold lasts each minute: none is left after eight.
+    if (gTimeStep > 0) p.coned = static_cast<uint16_t>(gTimeStep >= 8 ? 0 : p.coned >> (2 * gTimeStep));
 
     if (f.moveDelay < 1) FlyingUpkeep(index, flight);
     if (p.status == PLANE_FLYING && IsFlightIndex(p.flight)) PlaneHazards(index, zone, n, k, morale);
@@ -223,40 +223,118 @@ void PlaneHazards(int32_t index, int32_t zone, int32_t n, int32_t k, int32_t mor
 }
 
 // The alert fatigue points a minute gives the waiting pilots of the unit, or kNoWaitingFatigue where
-// its planes give none: only the defender's units of a type count.
+// its planes give none: only the defender's units of a type count. The pilot table is not null.
 constexpr int32_t kNoWaitingFatigue = INT32_MIN;
 int32_t WaitingFatiguePoints(int32_t group) {
-    if (group <= 0 || !IsGroupIndex(group) || gPilot == nullptr) return kNoWaitingFatigue;
+    if (static_cast<uint32_t>(group - 1) >= static_cast<uint32_t>(kGroupSlots - 1)) return kNoWaitingFatigue;
     const Group& g = gGroup[group];
     if (g.planeType < 1 || g.side != 1) return kNoWaitingFatigue;
     return AlertFatigueRate(g.alertType) * gTimeStep;
 }
 
-// The slots of the poll block from `block` (a whole word's 64) whose copied unit is the unit, bit
-// (slot - block): one unit's run of waiting planes is passed over at once.
-uint64_t SlotsOfUnitInBlock(const PlaneKeys& k, uint32_t block, int16_t unit) {
-    uint64_t bits = 0;
+// The slots of the poll block from `block` where a run of one copied unit starts, bit (slot - block):
+// bit 0, and each slot whose unit is not the one of the slot before. Bits past the table's end are
+// of no meaning. A block reads one slot past its end, so the table's last block is taken one by one.
+uint64_t UnitRunStartsOneByOne(const PlaneKeys& k, uint32_t block) {
     const int16_t* const groups = &k.group[block];
+    // Bit j: slot j + 1 has slot j's unit.
+    uint64_t same = 0;
+    const uint32_t n = std::min<uint32_t>(64, static_cast<uint32_t>(kPlaneSlots) - block);
+    for (uint32_t j = 0; j + 1 < n; ++j)
+        same |= static_cast<uint64_t>(groups[j] == groups[j + 1]) << j;
+    return ~(same << 1);
+}
+
+KSV_PLAIN_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
 #if defined(__SSE2__)
-    if (block + 64 <= static_cast<uint32_t>(kPlaneSlots)) {
-        const __m128i u = _mm_set1_epi16(unit);
+    if (block + 65 <= static_cast<uint32_t>(kPlaneSlots)) {
+        const int16_t* const groups = &k.group[block];
+        uint64_t same = 0;
 #pragma GCC unroll 4
         for (uint32_t j = 0; j < 64; j += 16) {
-            const __m128i a =
-                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j)), u);
-            const __m128i b =
-                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j + 8)), u);
-            bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))))
+            const auto at = [groups](uint32_t n) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + n));
+            };
+            const __m128i a = _mm_cmpeq_epi16(at(j), at(j + 1));
+            const __m128i b = _mm_cmpeq_epi16(at(j + 8), at(j + 9));
+            same |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))))
                     << j;
         }
-        return bits;
+        return ~(same << 1);
     }
 #endif
-    const uint32_t n = std::min<uint32_t>(64, static_cast<uint32_t>(kPlaneSlots) - block);
-    for (uint32_t j = 0; j < n; ++j)
-        bits |= static_cast<uint64_t>(groups[j] == unit) << j;
-    return bits;
+    return UnitRunStartsOneByOne(k, block);
 }
+
+#if defined(KSV_WIDE_READS)
+// Sixteen neighbours compared at once.
+KSV_WIDE_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
+    if (block + 65 > static_cast<uint32_t>(kPlaneSlots)) return UnitRunStartsOneByOne(k, block);
+    const int16_t* const groups = &k.group[block];
+    uint64_t same = 0;
+#pragma GCC unroll 2
+    for (uint32_t j = 0; j < 64; j += 32) {
+        const __m256i a =
+            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 1)));
+        const __m256i b =
+            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 16)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 17)));
+        // The pack takes the halves of each lane in turn: put the slots back in order.
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
+        same |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(bytes))) << j;
+    }
+    return ~(same << 1);
+}
+#endif
+
+// The planes of a run of the poll block from `block`, bit (slot - block), that a charge of no points
+// visits: at least all whose pilot is active and has fatigue to settle, which few have.
+KSV_PLAIN_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys&, uint32_t, uint64_t run) {
+    return run;
+}
+
+#if defined(KSV_WIDE_READS)
+
+// Eight slots at a time, the pilots' fields read at once: a slot is kept where its pilot may settle.
+KSV_WIDE_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys& k, uint32_t block, uint64_t run) {
+    static_assert(offsetof(Pilot, fatiguePoints) == 28 && offsetof(Pilot, fatigue) == 39 &&
+                  offsetof(Pilot, status) == 40 && sizeof(Pilot) == 88);
+    static_assert(kPlaneSlots % 8 == 0);
+    const char* const pilots = reinterpret_cast<const char*>(gPilot);
+    const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i lastPilot = _mm256_set1_epi32(kPilotSlots - 1);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    uint64_t kept = 0;
+    for (uint64_t left = run; left != 0;) {
+        // The eight slots from a multiple of eight: no run reaches past the table's end.
+        const uint32_t j = static_cast<uint32_t>(__builtin_ctzll(left)) & ~7u;
+        left &= ~(uint64_t{0xFF} << j);
+        const int32_t bits = static_cast<int32_t>(run >> j & 0xFF);
+        const __m256i lanes =
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), laneBits), laneBits);
+        const __m256i pilot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&k.pilot[block + j]));
+        const __m256i valid =
+            _mm256_and_si256(lanes, _mm256_cmpeq_epi32(_mm256_min_epu32(pilot, lastPilot), pilot));
+        const __m256i at = _mm256_mullo_epi32(pilot, _mm256_set1_epi32(static_cast<int32_t>(sizeof(Pilot))));
+        // Bytes 38 to 41: the skill, the fatigue, the status and the wound days.
+        const __m256i state = _mm256_mask_i32gather_epi32(
+            _mm256_setzero_si256(), reinterpret_cast<const int*>(pilots + 38), at, valid, 1);
+        const __m256i points = _mm256_mask_i32gather_epi32(
+            _mm256_setzero_si256(), reinterpret_cast<const int*>(pilots + 28), at, valid, 1);
+        const __m256i active = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_srli_epi32(state, 16), byte),
+                                                  _mm256_set1_epi32(PILOT_ACTIVE));
+        const __m256i fatigue = _mm256_and_si256(_mm256_srli_epi32(state, 8), byte);
+        const __m256i sum = _mm256_srai_epi32(_mm256_slli_epi32(points, 16), 16);
+        const __m256i over = _mm256_cmpgt_epi32(sum, _mm256_add_epi32(fatigue, _mm256_set1_epi32(10)));
+        const __m256i room = _mm256_cmpgt_epi32(_mm256_set1_epi32(90), fatigue);
+        const __m256i may = _mm256_and_si256(_mm256_and_si256(valid, active), _mm256_and_si256(over, room));
+        kept |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(may))))
+                << j;
+    }
+    return kept;
+}
+#endif
 
 // The ready and assigned planes of a run of the poll block from `block`, bit (slot - block), of a unit
 // whose planes give these points: their pilots take them in slot order.
@@ -283,83 +361,75 @@ void WaitingRunMinute(const PlaneKeys& k, uint32_t block, uint64_t run, int32_t 
             ChargeWaitingPilot(p, points);
         });
     } else {
+        run = MaySettleAtNoPoints(k, block, run);
         charge([](Pilot& p) { ChargeWaitingPilot(p, 0); });
+    }
+}
+
+// The ground planes among the waiting ones of the poll block from `block`, bit (slot - block), in slot
+// order: each run of one unit takes the unit's points, if it gives any. The block's run starts are
+// found when first wanted (0 before: bit 0 is always one).
+void WaitingGroundMinute(const PlaneKeys& k, uint32_t block, uint64_t& starts, uint64_t ground) {
+    if (ground != 0 && starts == 0) starts = UnitRunStarts(k, block);
+    while (ground != 0) {
+        const uint64_t first = ground & -ground;
+        // The next run's start past the first plane (none past the last slot) bounds the run.
+        const uint64_t later = starts & -(first << 1);
+        const uint64_t run = ground & ((later & -later) - 1);
+        ground &= ~run;
+        const int32_t points =
+            WaitingFatiguePoints(k.group[block + static_cast<uint32_t>(__builtin_ctzll(first))]);
+        if (points != kNoWaitingFatigue) WaitingRunMinute(k, block, run, points);
     }
 }
 
 } // namespace
 
-int32_t TickStepFactor() {
-    if (gTimeStep >= 8) return 4;
-    if (gTimeStep >= 4) return 3;
-    if (gTimeStep >= 2) return 2;
-    return 1;
-}
-
 void AirborneMinute() {
     if (gPlane == nullptr) return;
-    // One poll block is one word of the set of waiting planes.
+    // One block is one word of the set of waiting planes.
     static_assert(kPlanePollStride == 64);
     gFuelNeeds.Forget();
     gFlightsChanged = false;
+    // Without pilots no waiting plane tires.
+    const uint64_t ofGround = gPilot != nullptr ? ~uint64_t{0} : 0;
     // Only a flying plane's minute or the input can change the count (a crash may lower it): it is read
     // again after either.
     uint32_t limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
     for (uint32_t block = 0; block < limit; block += kPlanePollStride) {
-        PollInputTick();
-        // The slot polled at was counted before the poll: it is worked in any case.
+        // A block costs far less than a read of the clock: the input is polled every few.
+        if (block % kPlanesPerPoll == 0) PollInputTick();
+        // The block's first slot was counted before the poll: it is worked in any case.
         limit = std::max(std::min<uint32_t>(gPlaneCount, kPlaneSlots), block + 1);
         uint32_t end = std::min(limit, block + kPlanePollStride);
         // The compact copy and its sets follow every write of a plane's minute. A waiting plane's minute
         // changes only its pilot; after a flying one's the set is read again, past the planes visited.
         const PlaneKeys& k = LivePlaneKeys();
         const uint32_t word = block / 64;
-        // A unit's planes mostly lie side by side: its points are looked up once a run. Only a flying
-        // plane's minute or the input can change a unit. No copied unit is below the 16 bits.
-        constexpr int32_t kNoRun = INT32_MIN;
-        int32_t runGroup = kNoRun, runPoints = kNoWaitingFatigue;
-        // The run's unit's waiting planes on the ground in the block.
-        uint64_t runGround = 0;
-        // The waiting planes on the ground of the units that take no points, passed over at once (their
-        // flying planes still fly). A flying plane's minute that may hand planes to another unit
-        // forgets them.
-        uint64_t passed = 0;
-        for (uint64_t left = k.waiting[word] & LowBits(end - block); left != 0;) {
-            const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
-            left &= left - 1;
+        // A unit's planes mostly lie side by side: its runs are found from the starts of the block's
+        // runs of one copied unit, which only a flying plane's minute that changed flights can move.
+        uint64_t starts = 0;
+        uint64_t left = k.waiting[word] & LowBits(end - block);
+        while (left != 0) {
+            // The ground planes before the next flying one take their points first.
+            const uint64_t flying = left & k.flying[word];
+            const uint64_t ground = left & ((flying & -flying) - 1);
+            WaitingGroundMinute(k, block, starts, ground & ofGround);
+            if (flying == 0) break;
+            const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(flying));
+            left &= ~ground & ~(uint64_t{1} << bit);
             const uint32_t i = block + bit;
-            if (k.status[i] != PLANE_FLYING) {
-                if (k.group[i] != runGroup) {
-                    runGroup = k.group[i];
-                    runPoints = WaitingFatiguePoints(runGroup);
-                    runGround = SlotsOfUnitInBlock(k, block, k.group[i]) & ~k.flying[word];
-                    if (runPoints == kNoWaitingFatigue) {
-                        passed |= runGround;
-                        left &= ~runGround;
-                        continue;
-                    }
-                }
-                // A run's unit is one that gives points (the others' planes are passed over above): its
-                // planes up to the next waiting plane of another unit, or a flying one, take them in turn.
-                const uint64_t others = left & ~runGround;
-                const uint64_t run =
-                    others == 0 ? left : left & LowBits(static_cast<uint32_t>(__builtin_ctzll(others)));
-                left &= ~run;
-                WaitingRunMinute(k, block, run | uint64_t{1} << bit, runPoints);
-            } else if (k.planeType[i] >= 1 && k.planeType[i] <= 499) {
-                FlyingPlaneMinute(static_cast<int32_t>(i));
-                if (gFlightsChanged) {
-                    passed = 0;
-                    gFuelNeeds.Forget();
-                    gFlightsChanged = false;
-                }
-                runGroup = kNoRun;
-                runPoints = kNoWaitingFatigue;
-                limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
-                end = std::min(limit, block + kPlanePollStride);
-                if (end <= block) break;
-                left = k.waiting[word] & LowBits(end - block) & ~LowBits(bit + 1) & ~passed;
+            if (k.planeType[i] < 1 || k.planeType[i] > 499) continue;
+            FlyingPlaneMinute(static_cast<int32_t>(i));
+            if (gFlightsChanged) {
+                gFuelNeeds.Forget();
+                starts = 0;
+                gFlightsChanged = false;
             }
+            limit = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+            end = std::min(limit, block + kPlanePollStride);
+            if (end <= block) break;
+            left = k.waiting[word] & LowBits(end - block) & ~LowBits(bit + 1);
         }
     }
 }

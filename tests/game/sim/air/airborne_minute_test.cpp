@@ -167,4 +167,48 @@ TEST_F(AirborneMinuteTest, AFlightsFuelNeedHomeIsTakenAfreshEachMinute) {
     EXPECT_EQ(f.taskDone, 1);
 }
 
+TEST_F(AirborneMinuteTest, AtNoPointsOnlyAPilotWithFatigueToSettleChanges) {
+    // Unit 2 at alert 1 gives no points: a waiting pilot only settles, a point of fatigue at most a
+    // minute. A reserve plane and planes of no pilot or of one past the table lie among the waiting
+    // ones, over more than eight slots, and one pilot waits in two planes and settles twice.
+    gGroup[2].alertType = 1;
+    const struct {
+        uint8_t fatigue;
+        int16_t points;
+        uint8_t status;
+        uint8_t fatigueAfter;
+        int16_t pointsAfter;
+    } cases[] = {
+        {20, 30, PILOT_ACTIVE, 20, 30},     {20, 31, PILOT_ACTIVE, 21, 1},
+        {89, 200, PILOT_ACTIVE, 90, 101},   {90, 200, PILOT_ACTIVE, 90, 200},
+        {0, 32767, PILOT_ACTIVE, 1, 32757}, {5, -100, PILOT_ACTIVE, 5, -100},
+        {20, 31, PILOT_WOUNDED, 20, 31},    {0, 11, PILOT_ACTIVE, 1, 1},
+        {40, 51, PILOT_MISSING, 40, 51},    {10, 21, PILOT_ACTIVE, 11, 1},
+    };
+    std::vector<int32_t> pilots;
+    for (const auto& c : cases) {
+        const int32_t pilot = NewPilot(2);
+        PlaneOf(2, pilots.size() % 3 == 1 ? PLANE_ASSIGNED : PLANE_READY, pilot);
+        if (pilots.size() == 3) PlaneOf(2, PLANE_RESERVE, NewPilot(2));
+        if (pilots.size() == 5) PlaneOf(2, PLANE_READY, -1);
+        if (pilots.size() == 6) gPlane[PlaneOf(2, PLANE_READY, -1)].pilot = kPilotSlots;
+        gPilot[pilot].fatigue = c.fatigue;
+        gPilot[pilot].fatiguePoints = c.points;
+        gPilot[pilot].status = c.status;
+        pilots.push_back(pilot);
+    }
+    const int32_t twice = NewPilot(2);
+    PlaneOf(2, PLANE_READY, twice);
+    PlaneOf(2, PLANE_READY, twice);
+    gPilot[twice].fatigue = 20;
+    gPilot[twice].fatiguePoints = 62;
+    AirborneMinute();
+    for (size_t i = 0; i < pilots.size(); ++i) {
+        EXPECT_EQ(gPilot[pilots[i]].fatigue, cases[i].fatigueAfter) << "case " << i;
+        EXPECT_EQ(gPilot[pilots[i]].fatiguePoints, cases[i].pointsAfter) << "case " << i;
+    }
+    EXPECT_EQ(gPilot[twice].fatigue, 22);
+    EXPECT_EQ(gPilot[twice].fatiguePoints, 1) << "62 - 30, then 32 - 31";
+}
+
 } // namespace

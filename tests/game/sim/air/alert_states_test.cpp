@@ -1,6 +1,7 @@
 // Alert states, reaction delays, alert fatigue and the recovery of places and markers.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "air_fixture.h"
@@ -238,6 +239,18 @@ TEST_F(AlertTest, UnitsAndAttackersAnywhereInTheirTablesCount) {
     }
 }
 
+TEST_F(AlertTest, TheFlightTablesFirstSlotHoldsNoAttacker) {
+    Type(5, CLASS_LEVEL_BOMBER);
+    BasedUnit(5, 5, 0, 2600, 900, 900);
+    Group& g = gGroup[1];
+    g.alertType = 2;
+    g.launchDelay = 0;
+    Fly(0, 5, 250, 120);
+    gRadioActivity[0] = 0;
+    UpdateAlertStates();
+    EXPECT_EQ(g.alertType, 2);
+}
+
 TEST_F(AlertTest, From1943EveryUnitDrawsItsDelayEachMinuteAndBeforeThenNoneDoes) {
     // Two units with no enemy about, whose alerts neither rise nor fall: from 1943 each still draws
     // its two tens of the delay, in turn; the earlier rules draw nothing.
@@ -319,6 +332,53 @@ TEST_F(AlertTest, APlaceMadeInAnEmptySlotRecoversFromTheNextTick) {
     RecoverLocations(1);
     EXPECT_EQ(gLocation[troops].hitPoints, 95);
     EXPECT_EQ(field.damage, 8);
+}
+
+// Among many places side by side in the list, each recovers by what it holds and no other.
+TEST_F(AlertTest, EachOfManyPlacesRecoversByItsOwnDamage) {
+    for (Location& l : gLocation)
+        l.type = -1;
+    const struct {
+        int16_t type;
+        int16_t Location::*field;
+        int16_t before, after;
+    } cases[] = {
+        {LOC_PRIMARY_AIRFIELD, &Location::damage, 5, 4},
+        {LOC_RADAR, &Location::damage, 5, 4},
+        {LOC_FACTORY, &Location::damage, 5, 5},
+        {LOC_FACTORY, &Location::commDamage, 5, 4},
+        {LOC_FACTORY, &Location::serviceDamage, 5, 4},
+        {LOC_FACTORY, &Location::hitPoints, 100, 95},
+        {LOC_FACTORY, &Location::hitCount, 3, 0},
+        {LOC_FACTORY, &Location::commDamage, -5, -5},
+        {LOC_SECONDARY_AIRFIELD, &Location::damage, -2, -2},
+        {LOC_FACTORY, &Location::hitPoints, -100, -95},
+    };
+    // Twenty places, the cases among quiet ones in each eight and in the last few.
+    const int32_t at[] = {0, 3, 7, 8, 9, 11, 13, 15, 16, 19};
+    std::vector<int32_t> slots;
+    for (int32_t n = 0; n < 20; ++n) {
+        const int32_t slot = 200 + 7 * n;
+        Place(slot, LOC_FACTORY, 1, static_cast<int16_t>(10 + n), 10);
+        slots.push_back(slot);
+    }
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        Location& l = gLocation[slots[static_cast<size_t>(at[c])]];
+        l.type = cases[c].type;
+        l.*cases[c].field = cases[c].before;
+    }
+    gHour = 6;
+    gMinute = 0;
+    RecoverLocations(1);
+    for (size_t c = 0; c < std::size(cases); ++c)
+        EXPECT_EQ(gLocation[slots[static_cast<size_t>(at[c])]].*cases[c].field, cases[c].after)
+            << "case " << c;
+    for (const int32_t slot : slots) {
+        const Location& l = gLocation[slot];
+        const int32_t held = (l.damage != 0) + (l.commDamage != 0) + (l.serviceDamage != 0) +
+                             (l.hitPoints != 0) + (l.hitCount != 0);
+        EXPECT_LE(held, 1) << "place " << slot << " took another's damage";
+    }
 }
 
 // The burn of many minutes carries the markers it must visit from minute to
