@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <immintrin.h>
+
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/groups.h"
@@ -261,9 +263,50 @@ void KeepWalk(uint32_t slot) {
     PutInSet(gPlaneKeys.timedUnlinked, slot, TimedUnlinked(w));
 }
 
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
+}();
+
+// The copied timers run down sixteen at a time, then the records' are written from them.
+[[gnu::target("avx2,bmi")]] void RunDownTimersAvx2(uint32_t block, uint64_t slots, uint32_t minutes) {
+    const __m256i laneBit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192,
+                                              16384, INT16_MIN);
+    const __m256i by = _mm256_set1_epi16(static_cast<int16_t>(minutes));
+    uint16_t* copy = gPlaneKeys.timer + block;
+    for (uint32_t q = 0; q < 64; q += 16) {
+        const auto lanes = static_cast<uint16_t>(slots >> q);
+        if (lanes == 0) continue;
+        const __m256i in =
+            _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(lanes)), laneBit), laneBit);
+        auto* at = reinterpret_cast<__m256i*>(copy + q);
+        _mm256_storeu_si256(at, _mm256_sub_epi16(_mm256_loadu_si256(at), _mm256_and_si256(in, by)));
+    }
+    Plane* record = gPlane + block;
+    for (; slots != 0; slots &= slots - 1) {
+        const auto i = static_cast<uint32_t>(__builtin_ctzll(slots));
+        record[i].timer.StoreKept(copy[i]);
+    }
+}
+
 } // namespace
 
 PlaneKeys gPlaneKeys;
+
+bool PlaneKeysVectorised() {
+    return kAvx2;
+}
+
+void RunDownTimers(uint32_t block, uint64_t slots, uint32_t minutes) {
+    if (kAvx2 && block + 64 <= static_cast<uint32_t>(kPlaneSlots)) {
+        RunDownTimersAvx2(block, slots, minutes);
+        return;
+    }
+    for (; slots != 0; slots &= slots - 1) {
+        const uint32_t u = block + static_cast<uint32_t>(__builtin_ctzll(slots));
+        RunDownTimer(u, static_cast<uint16_t>(gPlaneKeys.timer[u] - minutes));
+    }
+}
 
 void BuildPlaneKeys() {
     std::memset(gOnHand, 0, sizeof gOnHand);
