@@ -424,12 +424,13 @@ bool RoomForAnotherPlane(int32_t group, const Location& base) {
     return PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(group) && base.fuel >= use;
 }
 
-// Whether an idle pilot of the unit is offered a reserve plane, and would get one.
-bool MansReservePlanes(int32_t group) {
+// Whether an idle pilot of the unit is offered a reserve plane, and would get one if the unit has a free
+// one (FreeReservePlane).
+bool MayManReservePlanes(int32_t group) {
     const Group& g = gGroup[group];
     if (g.kind > UNIT_DETACHMENT || PlanesByStatus(g, PLANE_RESERVE) < 1 || g.arrivalDelay != 0) return false;
     const Location* base = BaseOfGroup(group);
-    return base != nullptr && RoomForAnotherPlane(group, *base) && FreeReservePlane(group) >= 0;
+    return base != nullptr && RoomForAnotherPlane(group, *base);
 }
 
 // A pilot with no plane, active and available. Manning a plane changes that only for its own pilot.
@@ -446,9 +447,12 @@ void ManReservePlanes() {
     idle.clear();
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
     const auto offer = [&](int32_t group) {
-        if (!MansReservePlanes(group)) return;
+        if (!MayManReservePlanes(group)) return;
+        const size_t before = idle.size();
         for (const uint32_t u : PilotsOfGroup(group))
             if (u < pilots && IsIdlePilot(gPilot[u])) idle.push_back(u);
+        // Most units have no idle pilot: the search for a free plane is made only for those that have.
+        if (idle.size() != before && FreeReservePlane(group) < 0) idle.resize(before);
     };
     // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
     offer(0);
