@@ -90,7 +90,8 @@ bool DropTanksOnlyAdd() {
         }
     }
     ++g.planeCount;
-    if (uint8_t* tally = PlanesByStatusRef(g, plane.status)) ++*tally;
+    // The recount marked its units' tallies written when it cleared them.
+    if (const int32_t slot = PlanesByStatusSlot(plane.status); slot >= 0) ++g.planesByStatus[slot];
 }
 
 // Counts the plane in its unit's running tallies (a unit of 1..1999).

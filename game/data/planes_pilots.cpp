@@ -220,7 +220,7 @@ uint32_t FlightLinkKind(uint32_t flight) {
     return flight < static_cast<uint32_t>(kFlightSlots) ? kPlaneFlightSlot : 0;
 }
 
-uint32_t WalkWord(uint32_t slot) {
+[[gnu::always_inline]] inline uint32_t WalkWord(uint32_t slot) {
     uint32_t w =
         static_cast<uint16_t>(gPlaneKeys.group[slot]) | static_cast<uint32_t>(gPlaneKeys.status[slot]) << 16;
     if (gPlaneKeys.timer[slot] != 0) w |= kPlaneTimerRuns;
@@ -252,15 +252,23 @@ void PutInSet(uint64_t* set, uint32_t slot, bool in) {
     word = in ? word | bit : word & ~bit;
 }
 
+// The sets a slot with the walk word and status belongs to.
+struct SetsOfSlot {
+    bool mayAct, waiting, flying, timedUnlinked;
+};
+[[gnu::always_inline]] inline SetsOfSlot SetsOf(uint32_t walk, uint32_t status) {
+    return {MayAct(walk, status), Waits(status), status == PLANE_FLYING, TimedUnlinked(walk)};
+}
+
 // The walk word and the sets of the slot, from its copied fields.
 void KeepWalk(uint32_t slot) {
     const uint32_t w = WalkWord(slot);
     gPlaneKeys.walk[slot] = w;
-    const uint32_t status = gPlaneKeys.status[slot];
-    PutInSet(gPlaneKeys.mayAct, slot, MayAct(w, status));
-    PutInSet(gPlaneKeys.waiting, slot, Waits(status));
-    PutInSet(gPlaneKeys.flying, slot, status == PLANE_FLYING);
-    PutInSet(gPlaneKeys.timedUnlinked, slot, TimedUnlinked(w));
+    const SetsOfSlot in = SetsOf(w, gPlaneKeys.status[slot]);
+    PutInSet(gPlaneKeys.mayAct, slot, in.mayAct);
+    PutInSet(gPlaneKeys.waiting, slot, in.waiting);
+    PutInSet(gPlaneKeys.flying, slot, in.flying);
+    PutInSet(gPlaneKeys.timedUnlinked, slot, in.timedUnlinked);
 }
 
 const bool kAvx2 = [] {
@@ -311,29 +319,41 @@ void RunDownTimers(uint32_t block, uint64_t slots, uint32_t minutes) {
 void BuildPlaneKeys() {
     std::memset(gOnHand, 0, sizeof gOnHand);
     gOnHandEnd = 0;
-    std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
-    std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
-    std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
-    std::memset(gPlaneKeys.timedUnlinked, 0, sizeof gPlaneKeys.timedUnlinked);
     for (std::vector<uint32_t>& slots : gSlotsOfGroup)
         slots.clear();
     gUnitZeroSlots = 0;
     ForgetUnitTallies();
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
-        const Plane& p = gPlane[i];
-        gPlaneKeys.planeType[i] = p.planeType;
-        gPlaneKeys.pilot[i] = p.pilot;
-        gPlaneKeys.flight[i] = p.flight;
-        gPlaneKeys.group[i] = p.group;
-        gPlaneKeys.status[i] = p.status;
-        gPlaneKeys.timer[i] = p.timer;
-        KeepWalk(i);
-        if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
-        if (p.group == 0) ++gUnitZeroSlots;
-        if (const int32_t g = OnHandGroup(i); g >= 0) {
-            ++gOnHand[g];
-            gOnHandEnd = i + 1;
+    // The sets are built a word at a time.
+    for (uint32_t word = 0; word < kPlaneSetWords; ++word) {
+        uint64_t mayAct = 0, waiting = 0, flying = 0, timedUnlinked = 0;
+        const uint32_t end = std::min<uint32_t>(word * 64 + 64, kPlaneSlots);
+        for (uint32_t i = word * 64; i < end; ++i) {
+            const Plane& p = gPlane[i];
+            gPlaneKeys.planeType[i] = p.planeType;
+            gPlaneKeys.pilot[i] = p.pilot;
+            gPlaneKeys.flight[i] = p.flight;
+            gPlaneKeys.group[i] = p.group;
+            gPlaneKeys.status[i] = p.status;
+            gPlaneKeys.timer[i] = p.timer;
+            const uint32_t w = WalkWord(i);
+            gPlaneKeys.walk[i] = w;
+            const SetsOfSlot in = SetsOf(w, p.status);
+            const uint64_t bit = uint64_t{1} << (i % 64);
+            mayAct |= in.mayAct ? bit : 0;
+            waiting |= in.waiting ? bit : 0;
+            flying |= in.flying ? bit : 0;
+            timedUnlinked |= in.timedUnlinked ? bit : 0;
+            if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
+            if (p.group == 0) ++gUnitZeroSlots;
+            if (const int32_t g = OnHandGroup(i); g >= 0) {
+                ++gOnHand[g];
+                gOnHandEnd = i + 1;
+            }
         }
+        gPlaneKeys.mayAct[word] = mayAct;
+        gPlaneKeys.waiting[word] = waiting;
+        gPlaneKeys.flying[word] = flying;
+        gPlaneKeys.timedUnlinked[word] = timedUnlinked;
     }
     gPlaneKeysBase = reinterpret_cast<uintptr_t>(gPlane);
 }
