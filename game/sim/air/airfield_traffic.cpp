@@ -524,6 +524,10 @@ void TakeOffAndLand(int32_t minutes) {
         uint64_t timedUnlinked = TimedOutsideFlights(k, block / 64);
         uint64_t left = k.mayAct[block / 64] & inBlock;
         uint64_t runsDown = RunsDownOfWord(vectorised, k, block, timedUnlinked & left, countsDownFrom);
+        // Whether the landing check acts for the flight last asked, until a tick or the input may change it:
+        // a flight's planes mostly lie side by side.
+        uint32_t askedFlight = kNoFlightLink;
+        bool askedActs = false;
         while (left != 0) {
             // The run of such planes up to the next other one has its timers run down at once: none of
             // them reads another's.
@@ -543,13 +547,18 @@ void TakeOffAndLand(int32_t minutes) {
                 continue;
             }
             // The catch-up writes only tallies, which the landing check does not read.
-            const bool landingActs = LandingActsFor(gPlane[u]);
+            if (k.flight[u] != askedFlight) {
+                askedFlight = k.flight[u];
+                askedActs = LandingActsFor(gPlane[u]);
+            }
+            const bool landingActs = askedActs;
             // Most such planes fly in a flight whose landing check does nothing: with no timer running their
             // tick changes nothing, and the walk is moved on by the next tick that reads it.
             if (!landingActs && TickIsIdle(k, u)) continue;
             MoveUnitTallyWalk(u);
             if (TickReachesOtherUnits(u, minutes, landingActs)) CatchUpAllUnitTallies();
             PlaneTick(static_cast<int32_t>(u), minutes, landingActs);
+            askedFlight = kNoFlightLink;
             left = k.mayAct[block / 64] & inBlock & ~LowBits(bit + 1);
             timedUnlinked = TimedOutsideFlights(k, block / 64);
             countsDownFrom = CountsDownFrom(minutes);
