@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ranges>
 
+#include <emmintrin.h>
+
 #include "game/data/data_set.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
@@ -88,7 +90,8 @@ bool DropTanksOnlyAdd() {
         }
     }
     ++g.planeCount;
-    if (uint8_t* tally = PlanesByStatusRef(g, plane.status)) ++*tally;
+    // The recount marked its units' tallies written when it cleared them.
+    if (const int32_t slot = PlanesByStatusSlot(plane.status); slot >= 0) ++g.planesByStatus[slot];
 }
 
 // Counts the plane in its unit's running tallies (a unit of 1..1999).
@@ -196,6 +199,21 @@ void CatchUp(int32_t group, uint32_t to) {
     cursor = to;
 }
 
+// The end of the run of slots of one unit from the slot on, below the end; eight slots compared at once.
+uint32_t EndOfUnitRun(const int16_t* unit, uint32_t from, uint32_t end) {
+    const int16_t group = unit[from];
+    const __m128i same = _mm_set1_epi16(group);
+    uint32_t i = from + 1;
+    for (; i + 8 <= end; i += 8) {
+        const auto lanes = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(unit + i)), same)));
+        if (lanes != 0xFFFF) return i + static_cast<uint32_t>(__builtin_ctz(~lanes)) / 2;
+    }
+    while (i < end && unit[i] == group)
+        ++i;
+    return i;
+}
+
 // Whether more than 255 of the unit's planes lie below the walk's bound.
 bool WrapsBelowBound(int32_t group) {
     const std::vector<uint32_t>& slots = PlaneSlotsOfGroup(group);
@@ -290,10 +308,15 @@ void CatchUpAllUnitTallies() {
         gWalk.allStarted = true;
     }
     // Every unit is counted to the last such catch-up, so the planes left to count lie past it: the
-    // stretch is read slot by slot, once in the whole walk.
+    // stretch is read once in the whole walk, a run of one unit's slots at a time. A unit is counted on
+    // when its cursor lies below the run's end, as the first of its slots at or past the cursor asks.
     const int16_t* unit = LivePlaneKeys().group;
-    for (uint32_t i = gWalk.allAt; i < gWalk.at; ++i)
-        if (TalliedGroup(unit[i]) && gWalk.cursor[unit[i]] <= i) CatchUp(unit[i], gWalk.at);
+    for (uint32_t i = gWalk.allAt; i < gWalk.at;) {
+        const int32_t group = unit[i];
+        const uint32_t end = EndOfUnitRun(unit, i, gWalk.at);
+        if (TalliedGroup(group) && gWalk.cursor[group] < end) CatchUp(group, gWalk.at);
+        i = end;
+    }
     gWalk.allAt = std::max(gWalk.allAt, gWalk.at);
 }
 

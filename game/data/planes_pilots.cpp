@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <immintrin.h>
+
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/groups.h"
@@ -218,7 +220,7 @@ uint32_t FlightLinkKind(uint32_t flight) {
     return flight < static_cast<uint32_t>(kFlightSlots) ? kPlaneFlightSlot : 0;
 }
 
-uint32_t WalkWord(uint32_t slot) {
+[[gnu::always_inline]] inline uint32_t WalkWord(uint32_t slot) {
     uint32_t w =
         static_cast<uint16_t>(gPlaneKeys.group[slot]) | static_cast<uint32_t>(gPlaneKeys.status[slot]) << 16;
     if (gPlaneKeys.timer[slot] != 0) w |= kPlaneTimerRuns;
@@ -250,47 +252,108 @@ void PutInSet(uint64_t* set, uint32_t slot, bool in) {
     word = in ? word | bit : word & ~bit;
 }
 
+// The sets a slot with the walk word and status belongs to.
+struct SetsOfSlot {
+    bool mayAct, waiting, flying, timedUnlinked;
+};
+[[gnu::always_inline]] inline SetsOfSlot SetsOf(uint32_t walk, uint32_t status) {
+    return {MayAct(walk, status), Waits(status), status == PLANE_FLYING, TimedUnlinked(walk)};
+}
+
 // The walk word and the sets of the slot, from its copied fields.
 void KeepWalk(uint32_t slot) {
     const uint32_t w = WalkWord(slot);
     gPlaneKeys.walk[slot] = w;
-    const uint32_t status = gPlaneKeys.status[slot];
-    PutInSet(gPlaneKeys.mayAct, slot, MayAct(w, status));
-    PutInSet(gPlaneKeys.waiting, slot, Waits(status));
-    PutInSet(gPlaneKeys.flying, slot, status == PLANE_FLYING);
-    PutInSet(gPlaneKeys.timedUnlinked, slot, TimedUnlinked(w));
+    const SetsOfSlot in = SetsOf(w, gPlaneKeys.status[slot]);
+    PutInSet(gPlaneKeys.mayAct, slot, in.mayAct);
+    PutInSet(gPlaneKeys.waiting, slot, in.waiting);
+    PutInSet(gPlaneKeys.flying, slot, in.flying);
+    PutInSet(gPlaneKeys.timedUnlinked, slot, in.timedUnlinked);
+}
+
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
+}();
+
+// The copied timers run down sixteen at a time, then the records' are written from them.
+[[gnu::target("avx2,bmi")]] void RunDownTimersAvx2(uint32_t block, uint64_t slots, uint32_t minutes) {
+    const __m256i laneBit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192,
+                                              16384, INT16_MIN);
+    const __m256i by = _mm256_set1_epi16(static_cast<int16_t>(minutes));
+    uint16_t* copy = gPlaneKeys.timer + block;
+    for (uint32_t q = 0; q < 64; q += 16) {
+        const auto lanes = static_cast<uint16_t>(slots >> q);
+        if (lanes == 0) continue;
+        const __m256i in =
+            _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(lanes)), laneBit), laneBit);
+        auto* at = reinterpret_cast<__m256i*>(copy + q);
+        _mm256_storeu_si256(at, _mm256_sub_epi16(_mm256_loadu_si256(at), _mm256_and_si256(in, by)));
+    }
+    Plane* record = gPlane + block;
+    for (; slots != 0; slots &= slots - 1) {
+        const auto i = static_cast<uint32_t>(__builtin_ctzll(slots));
+        record[i].timer.StoreKept(copy[i]);
+    }
 }
 
 } // namespace
 
 PlaneKeys gPlaneKeys;
 
+bool PlaneKeysVectorised() {
+    return kAvx2;
+}
+
+void RunDownTimers(uint32_t block, uint64_t slots, uint32_t minutes) {
+    if (kAvx2 && block + 64 <= static_cast<uint32_t>(kPlaneSlots)) {
+        RunDownTimersAvx2(block, slots, minutes);
+        return;
+    }
+    for (; slots != 0; slots &= slots - 1) {
+        const uint32_t u = block + static_cast<uint32_t>(__builtin_ctzll(slots));
+        RunDownTimer(u, static_cast<uint16_t>(gPlaneKeys.timer[u] - minutes));
+    }
+}
+
 void BuildPlaneKeys() {
     std::memset(gOnHand, 0, sizeof gOnHand);
     gOnHandEnd = 0;
-    std::memset(gPlaneKeys.mayAct, 0, sizeof gPlaneKeys.mayAct);
-    std::memset(gPlaneKeys.waiting, 0, sizeof gPlaneKeys.waiting);
-    std::memset(gPlaneKeys.flying, 0, sizeof gPlaneKeys.flying);
-    std::memset(gPlaneKeys.timedUnlinked, 0, sizeof gPlaneKeys.timedUnlinked);
     for (std::vector<uint32_t>& slots : gSlotsOfGroup)
         slots.clear();
     gUnitZeroSlots = 0;
     ForgetUnitTallies();
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
-        const Plane& p = gPlane[i];
-        gPlaneKeys.planeType[i] = p.planeType;
-        gPlaneKeys.pilot[i] = p.pilot;
-        gPlaneKeys.flight[i] = p.flight;
-        gPlaneKeys.group[i] = p.group;
-        gPlaneKeys.status[i] = p.status;
-        gPlaneKeys.timer[i] = p.timer;
-        KeepWalk(i);
-        if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
-        if (p.group == 0) ++gUnitZeroSlots;
-        if (const int32_t g = OnHandGroup(i); g >= 0) {
-            ++gOnHand[g];
-            gOnHandEnd = i + 1;
+    // The sets are built a word at a time.
+    for (uint32_t word = 0; word < kPlaneSetWords; ++word) {
+        uint64_t mayAct = 0, waiting = 0, flying = 0, timedUnlinked = 0;
+        const uint32_t end = std::min<uint32_t>(word * 64 + 64, kPlaneSlots);
+        for (uint32_t i = word * 64; i < end; ++i) {
+            const Plane& p = gPlane[i];
+            gPlaneKeys.planeType[i] = p.planeType;
+            gPlaneKeys.pilot[i] = p.pilot;
+            gPlaneKeys.flight[i] = p.flight;
+            gPlaneKeys.group[i] = p.group;
+            gPlaneKeys.status[i] = p.status;
+            gPlaneKeys.timer[i] = p.timer;
+            const uint32_t w = WalkWord(i);
+            gPlaneKeys.walk[i] = w;
+            const SetsOfSlot in = SetsOf(w, p.status);
+            const uint64_t bit = uint64_t{1} << (i % 64);
+            mayAct |= in.mayAct ? bit : 0;
+            waiting |= in.waiting ? bit : 0;
+            flying |= in.flying ? bit : 0;
+            timedUnlinked |= in.timedUnlinked ? bit : 0;
+            if (ListedGroup(p.group)) gSlotsOfGroup[p.group].push_back(i);
+            if (p.group == 0) ++gUnitZeroSlots;
+            if (const int32_t g = OnHandGroup(i); g >= 0) {
+                ++gOnHand[g];
+                gOnHandEnd = i + 1;
+            }
         }
+        gPlaneKeys.mayAct[word] = mayAct;
+        gPlaneKeys.waiting[word] = waiting;
+        gPlaneKeys.flying[word] = flying;
+        gPlaneKeys.timedUnlinked[word] = timedUnlinked;
     }
     gPlaneKeysBase = reinterpret_cast<uintptr_t>(gPlane);
 }

@@ -212,6 +212,11 @@ inline void RunDownTimer(uint32_t slot, uint16_t v) {
     gPlaneKeys.timer[slot] = v;
     gPlane[slot].timer.StoreKept(v);
 }
+// The same for the slots of a word from the block (a multiple of 64), bit (slot - block) of the set:
+// each timer runs down by the minutes and still runs after.
+void RunDownTimers(uint32_t block, uint64_t slots, uint32_t minutes);
+// Whether the processor runs the passes over the copy sixteen slots at a time (AVX2 and BMI).
+bool PlaneKeysVectorised();
 // The copy of gPlane (which must not be null), built afresh when gPlane is
 // not the table it mirrors or the copy was forgotten.
 inline const PlaneKeys& LivePlaneKeys() {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "engine/format.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -228,6 +230,67 @@ inline bool OnlyRunsDown(uint32_t timer, int32_t group, uint32_t countsDownFrom)
 inline uint64_t TimedOutsideFlights(const PlaneKeys& k, uint32_t word) {
     return gFlight[0].planeType > 0 ? 0 : k.timedUnlinked[word];
 }
+
+// Of the timed planes outside any flight among a word's slots from the block, those whose tick only runs
+// their timer down, one by one.
+uint64_t RunsDownEach(const PlaneKeys& k, uint32_t block, uint64_t timed, uint32_t countsDownFrom) {
+    uint64_t runs = 0;
+    for (uint64_t left = timed; left != 0; left &= left - 1) {
+        const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
+        if (UnitsPlaneRunsDown(k.timer[block + bit], k.group[block + bit], countsDownFrom))
+            runs |= uint64_t{1} << bit;
+    }
+    return runs;
+}
+
+// One bit a lane of two compares of 16 lanes each, in lane order.
+[[gnu::target("avx2,bmi")]] inline uint64_t LaneBits(__m256i low, __m256i high) {
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8)));
+}
+
+// The same for a whole word from a block of 64 on, its 64 timers compared at once. Neighbouring slots of
+// one unit share its type, so the type is read once a stretch of them.
+[[gnu::target("avx2,bmi")]] uint64_t RunsDownAvx2(const PlaneKeys& k, uint32_t block, uint64_t timed,
+                                                  uint32_t countsDownFrom) {
+    if (timed == 0 || countsDownFrom > 0xFFFF) return 0;
+    const __m256i least = _mm256_set1_epi16(static_cast<int16_t>(countsDownFrom));
+    uint64_t outlasts = 0, sameUnit = 0;
+#pragma GCC unroll 2
+    for (uint32_t q = 0; q < 64; q += 32) {
+        const auto* timer = reinterpret_cast<const __m256i*>(k.timer + block + q);
+        const __m256i t0 = _mm256_loadu_si256(timer), t1 = _mm256_loadu_si256(timer + 1);
+        outlasts |= LaneBits(_mm256_cmpeq_epi16(_mm256_max_epu16(t0, least), t0),
+                             _mm256_cmpeq_epi16(_mm256_max_epu16(t1, least), t1))
+                    << q;
+        // Each slot's unit against the slot before's.
+        const auto* unit = reinterpret_cast<const __m256i*>(k.group + block + q);
+        const auto* before = reinterpret_cast<const __m256i*>(k.group + block + q - 1);
+        sameUnit |= LaneBits(_mm256_cmpeq_epi16(_mm256_loadu_si256(unit), _mm256_loadu_si256(before)),
+                             _mm256_cmpeq_epi16(_mm256_loadu_si256(unit + 1), _mm256_loadu_si256(before + 1)))
+                    << q;
+    }
+    const uint64_t starts = ~sameUnit;
+    uint64_t want = timed & outlasts, typed = 0;
+    while (want != 0) {
+        // The stretch of the unit from its first wanted slot on, up to the next unit's start.
+        const uint64_t upTo = want ^ (want - 1);
+        const uint64_t later = starts & ~upTo;
+        const uint64_t stretch = ((later & (0 - later)) - 1) & ~(upTo >> 1);
+        if (gGroup[k.group[block + static_cast<uint32_t>(__builtin_ctzll(want))]].planeType > 0) typed |= stretch;
+        want &= ~stretch;
+    }
+    return timed & outlasts & typed;
+}
+
+// The word's planes (of the slots from the block below the bound) whose tick only runs the timer down.
+inline uint64_t RunsDownOfWord(bool vectorised, const PlaneKeys& k, uint32_t block, uint64_t timedInBlock,
+                               uint32_t countsDownFrom) {
+    if (vectorised && block >= 64 && block + 64 <= static_cast<uint32_t>(kPlaneSlots))
+        return RunsDownAvx2(k, block, timedInBlock, countsDownFrom);
+    return RunsDownEach(k, block, timedInBlock, countsDownFrom);
+}
+
 // timedUnlinked: the plane of a unit (1..1999) has its timer running and its link names no flight the
 // tick checks for landing.
 inline PlaneWork WorkOf(const PlaneKeys& k, uint32_t u, uint32_t countsDownFrom, bool timedUnlinked) {
@@ -284,6 +347,12 @@ bool TickReachesOtherUnits(uint32_t u, int32_t minutes, bool landingActs) {
     if (p.status != PLANE_ASSIGNED && p.status != PLANE_TAKING_OFF && p.status != PLANE_LANDING) return false;
     // These statuses end, and a ground status never leads to them, only when the timer runs out now.
     return minutes > 0 && p.timer != 0 && p.timer < minutes + gTimeStep;
+}
+
+// Whether the tick of a plane changes nothing when its landing check does not act: a flying plane with no
+// timer running neither starts one nor ends its status.
+bool TickIsIdle(const PlaneKeys& k, uint32_t u) {
+    return k.status[u] == PLANE_FLYING && k.timer[u] == 0;
 }
 
 void KillPilot(Pilot& pilot, int32_t side, Group* g) {
@@ -355,12 +424,13 @@ bool RoomForAnotherPlane(int32_t group, const Location& base) {
     return PlanesByStatus(g, PLANE_READY) < RoleReadyLimit(group) && base.fuel >= use;
 }
 
-// Whether an idle pilot of the unit is offered a reserve plane, and would get one.
-bool MansReservePlanes(int32_t group) {
+// Whether an idle pilot of the unit is offered a reserve plane, and would get one if the unit has a free
+// one (FreeReservePlane).
+bool MayManReservePlanes(int32_t group) {
     const Group& g = gGroup[group];
     if (g.kind > UNIT_DETACHMENT || PlanesByStatus(g, PLANE_RESERVE) < 1 || g.arrivalDelay != 0) return false;
     const Location* base = BaseOfGroup(group);
-    return base != nullptr && RoomForAnotherPlane(group, *base) && FreeReservePlane(group) >= 0;
+    return base != nullptr && RoomForAnotherPlane(group, *base);
 }
 
 // A pilot with no plane, active and available. Manning a plane changes that only for its own pilot.
@@ -377,9 +447,12 @@ void ManReservePlanes() {
     idle.clear();
     const uint32_t pilots = std::min<uint32_t>(gPilotCount, kPilotSlots);
     const auto offer = [&](int32_t group) {
-        if (!MansReservePlanes(group)) return;
+        if (!MayManReservePlanes(group)) return;
+        const size_t before = idle.size();
         for (const uint32_t u : PilotsOfGroup(group))
             if (u < pilots && IsIdlePilot(gPilot[u])) idle.push_back(u);
+        // Most units have no idle pilot: the search for a free plane is made only for those that have.
+        if (idle.size() != before && FreeReservePlane(group) < 0) idle.resize(before);
     };
     // Straight after the walk a unit with no plane in reserve mans none; unit 0 is not walked.
     offer(0);
@@ -434,6 +507,7 @@ void TakeOffAndLand(int32_t minutes) {
     // Idle planes are only counted, and the count is kept up lazily: only the planes that may act are
     // visited, in slot order.
     StartUnitTallyWalk(planes);
+    const bool vectorised = PlaneKeysVectorised();
     // The input is polled at the first slot of every stride, as PlanePollDue asks: one stride is one
     // word of the set.
     static_assert(kPlanePollStride == 64);
@@ -448,20 +522,20 @@ void TakeOffAndLand(int32_t minutes) {
         uint32_t countsDownFrom = CountsDownFrom(minutes);
         // Most planes that may act wait out a ground timer outside any flight: the tick only runs it down.
         uint64_t timedUnlinked = TimedOutsideFlights(k, block / 64);
-        for (uint64_t left = k.mayAct[block / 64] & inBlock; left != 0;) {
-            // The run of such planes up to the next other one goes in a loop of its own, until one whose
-            // timer ends now or that has no typed unit.
-            const uint64_t others = left & ~timedUnlinked;
+        uint64_t left = k.mayAct[block / 64] & inBlock;
+        uint64_t runsDown = RunsDownOfWord(vectorised, k, block, timedUnlinked & left, countsDownFrom);
+        // Whether the landing check acts for the flight last asked, until a tick or the input may change it:
+        // a flight's planes mostly lie side by side.
+        uint32_t askedFlight = kNoFlightLink;
+        bool askedActs = false;
+        while (left != 0) {
+            // The run of such planes up to the next other one has its timers run down at once: none of
+            // them reads another's.
+            const uint64_t others = left & ~runsDown;
             const uint64_t run = left & ((others & (0 - others)) - 1);
-            uint64_t unrun = run;
-            for (; unrun != 0; unrun &= unrun - 1) {
-                const uint32_t u = block + static_cast<uint32_t>(__builtin_ctzll(unrun));
-                const uint32_t timer = k.timer[u];
-                if (!UnitsPlaneRunsDown(timer, k.group[u], countsDownFrom)) break;
-                // The timer still runs after the tick, so the copy's sets stay.
-                RunDownTimer(u, static_cast<uint16_t>(timer - static_cast<uint32_t>(minutes)));
-            }
-            left &= ~(run & ~unrun);
+            // The timers still run after the tick, so the copy's sets stay.
+            if (run != 0) RunDownTimers(block, run, static_cast<uint32_t>(minutes));
+            left &= ~run;
             if (left == 0) break;
             const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(left));
             left &= left - 1;
@@ -472,14 +546,23 @@ void TakeOffAndLand(int32_t minutes) {
                 RunDownTimer(u, static_cast<uint16_t>(k.timer[u] - static_cast<uint32_t>(minutes)));
                 continue;
             }
-            MoveUnitTallyWalk(u);
             // The catch-up writes only tallies, which the landing check does not read.
-            const bool landingActs = LandingActsFor(gPlane[u]);
+            if (k.flight[u] != askedFlight) {
+                askedFlight = k.flight[u];
+                askedActs = LandingActsFor(gPlane[u]);
+            }
+            const bool landingActs = askedActs;
+            // Most such planes fly in a flight whose landing check does nothing: with no timer running their
+            // tick changes nothing, and the walk is moved on by the next tick that reads it.
+            if (!landingActs && TickIsIdle(k, u)) continue;
+            MoveUnitTallyWalk(u);
             if (TickReachesOtherUnits(u, minutes, landingActs)) CatchUpAllUnitTallies();
             PlaneTick(static_cast<int32_t>(u), minutes, landingActs);
+            askedFlight = kNoFlightLink;
             left = k.mayAct[block / 64] & inBlock & ~LowBits(bit + 1);
             timedUnlinked = TimedOutsideFlights(k, block / 64);
             countsDownFrom = CountsDownFrom(minutes);
+            runsDown = RunsDownOfWord(vectorised, k, block, timedUnlinked & left, countsDownFrom);
         }
     }
     FinishUnitTallyWalk();

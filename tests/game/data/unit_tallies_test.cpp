@@ -215,6 +215,16 @@ TEST_F(UnitTallyTest, AnUnchangedUnitReadInTheWalkEndsWithTheEagerCountsAndRows)
     EXPECT_EQ(FindUnitTallyMismatch(), -1);
 }
 
+// A read of all passes the slots a run of one unit at a time: unit 5 read part way through its run of
+// slots 200..499 is counted on from there, whether the run goes on past the read of all or ends at it.
+TEST_F(UnitTallyTest, AReadOfAllCountsOnAUnitReadPartWayThroughItsRunOfSlots) {
+    Walk({}, "fresh");
+    Walk({{300, [] {}, {5}}, {420, [] {}, {}, true}}, "read of all inside the run");
+    Walk({{203, [] {}, {5}}, {204, [] {}, {}, true}}, "read of all a slot on");
+    Walk({{180, [] {}, {}, true}, {230, [] {}, {5}}, {499, [] {}, {}, true}}, "reads of all around it");
+    EXPECT_EQ(FindUnitTallyMismatch(), -1);
+}
+
 TEST_F(UnitTallyTest, TheUnitsWithReservePlanesAfterAWalkAreThoseWhoseTalliesShowOne) {
     const auto had = [](int32_t group) {
         return (UnitsWithReservePlanes()[group / 64] >> (group % 64) & 1u) != 0;
