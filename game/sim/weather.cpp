@@ -510,6 +510,10 @@ struct OneByOneDraws {
 
 struct DriftStep {
     int32_t s, halfW, halfH;
+    // A cell below both stays on the field with the wind's step.
+    int32_t innerW = halfW - s, innerH = halfH - s;
+    // The step of a cell blown on from the edge.
+    int32_t shift = static_cast<int32_t>(s * 0.75);
 };
 
 // Whether two points' buckets may differ: a bucket is a function of each
@@ -529,7 +533,7 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
     const int32_t r = static_cast<int32_t>(draws.Below(100));
     const int32_t old = c.zone;
     int32_t x = c.x, y = c.y;
-    if (x < step.halfW - s && y < step.halfH - s) {
+    if (x < step.innerW && y < step.innerH) {
         // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
         x += r < 50 ? s : 0;
         y += r < 25 || (r >= 50 && r < 75) ? s : 0;
@@ -546,10 +550,9 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
         c.zone = static_cast<int16_t>(n);
         return n != z && old == z && z < 4;
     }
-    const int32_t shift = static_cast<int32_t>(s * 0.75);
     const int32_t ox = x, oy = y;
-    x += shift;
-    y += shift;
+    x += step.shift;
+    y += step.shift;
     if (x > step.halfW) x -= step.halfW;
     if (y > step.halfH) y -= step.halfH;
     if (x < 1) x = 1;
