@@ -43,6 +43,8 @@ class RandomGenerator {
         return position + count <= fastEnd ? output + position : nullptr;
     }
     void Skip(uint32_t used) { position += used; }
+    // How many outputs Block can hand out now.
+    uint32_t Held() const { return position < fastEnd ? fastEnd - position : 0; }
     static uint32_t Scale(uint32_t output, uint32_t n) {
         return static_cast<uint32_t>((static_cast<uint64_t>(output) * n) >> 32);
     }

@@ -153,12 +153,13 @@ struct FreeSlots {
 
 // A thinning shrinks a used cell whose cover is above its threshold, 19 at
 // the least, to a cover of 15 at the most. How it sees each of a zone's placed
-// slots, in one byte: the outputs an attempt at it takes (1 free, 2 used) and
-// whether it could shrink the cell. Kept through one pass like FreeSlots, built
-// for a zone at its first thinning: most attempts then read a byte, not a cell.
+// slots, in one byte: the outputs an attempt at it takes when it cannot shrink
+// the cell (1 free, 2 used), 0 when it could. Kept through one pass like
+// FreeSlots, built for a zone at its first thinning: most attempts then read a
+// byte, not a cell.
 constexpr int32_t kLowestThinThreshold = 19;
 struct ThinSlots {
-    static constexpr uint8_t kTaken = 3, kShrinkable = 4;
+    static constexpr uint8_t kFree = 1, kThin = 2, kShrinkable = 0;
     int32_t placed[kCloudZones] = {-1, -1, -1, -1, -1, -1}; // the slots it holds; -1 not built
     uint8_t slot[kCloudZones][kCloudCellsPerZone];
     void Placed(int32_t zone) { placed[zone] = -1; }
@@ -166,20 +167,20 @@ struct ThinSlots {
         if (placed[zone] != n) {
             const CloudCell* cells = gCloudCell[zone];
             for (int32_t i = 0; i < n; ++i)
-                slot[zone][i] = cells[i].imageId == 0                   ? 1
-                                : cells[i].cover > kLowestThinThreshold ? 2 | kShrinkable
-                                                                        : 2;
+                slot[zone][i] = cells[i].imageId == 0                   ? kFree
+                                : cells[i].cover > kLowestThinThreshold ? kShrinkable
+                                                                        : kThin;
             placed[zone] = n;
         }
         return slot[zone];
     }
     void Shrunk(int32_t zone, int32_t i) {
-        if (i < placed[zone]) slot[zone][i] = 2;
+        if (i < placed[zone]) slot[zone][i] = kThin;
     }
 };
 
 void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free);
-void ThinCell(int32_t zone, int32_t image, ThinSlots& slots);
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots, int32_t times = 1);
 } // namespace
 
 void ForgetCloudCells() {
@@ -268,9 +269,11 @@ void UpdateClouds(int32_t newDay) {
             if (count < target && count < 299) {
                 PlaceCloudCell(z, newDay, image, free);
                 thin.Placed(z);
-            } else if (count > target || count >= 299) {
-                ThinCell(z, image, thin);
+                continue;
             }
+            // Only placing changes the count: every turn left thins, or none does.
+            if (count > target || count >= 299) ThinCell(z, image, thin, kCloudCellsPerZone - k);
+            break;
         }
     }
 }
@@ -340,8 +343,10 @@ void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free
 }
 
 constexpr int32_t kThinAttempts = 10;
-// A thinned cell draws its size, a size for each puff and whether to go on.
-constexpr uint32_t kThinDraws = kThinAttempts * (2 + 1 + sizeof(CloudCell::puffs) + 1);
+// An attempt draws a slot and a threshold; a thinned cell then its size, a size
+// for each puff and whether to go on.
+constexpr uint32_t kAttemptDraws = 2 + 1 + sizeof(CloudCell::puffs) + 1;
+constexpr uint32_t kThinDraws = kThinAttempts * kAttemptDraws;
 
 void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
     c.imageId = kCloudImageId;
@@ -349,18 +354,22 @@ void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
     c.cover = static_cast<int16_t>(size + 5);
 }
 
-// ThinCell on outputs already drawn. An attempt at a slot that cannot shrink,
-// free or with a thin cell, only takes its outputs, as its byte tells; the
-// others read the cell. Returns the outputs taken, as many as ThinCell's draws.
-uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* drawn, ThinSlots& slots) {
+// A thinning's attempts from `attempt` on outputs already drawn; an attempt at
+// a slot that cannot shrink, free or with a thin cell, only takes its outputs,
+// as its byte tells, and the others read the cell. Bounded, it starts only the
+// attempts the held outputs cover. Returns the outputs taken, as many as
+// ThinCell's draws, and leaves `attempt` at the first not made (all once done).
+template <bool Bounded>
+uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* drawn, uint32_t held,
+                       ThinSlots& slots, int32_t& attempt) {
     CloudCell* cells = gCloudCell[zone];
     const uint8_t* seen = slots.Of(zone, n);
     uint32_t k = 0;
-    for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
+    for (; attempt < kThinAttempts; ++attempt) {
+        if (Bounded && k + kAttemptDraws > held) break;
         const uint32_t i = RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n));
-        const uint8_t s = seen[i];
-        if ((s & ThinSlots::kShrinkable) == 0) {
-            k += s & ThinSlots::kTaken;
+        if (const uint8_t taken = seen[i]; taken != ThinSlots::kShrinkable) {
+            k += taken;
             continue;
         }
         CloudCell& c = cells[i];
@@ -373,23 +382,17 @@ uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* d
         slots.Shrunk(zone, static_cast<int32_t>(i));
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(RandomGenerator::Scale(drawn[k++], static_cast<uint32_t>(size)));
-        if (RandomGenerator::Scale(drawn[k++], 100) >= 25) break;
+        if (RandomGenerator::Scale(drawn[k++], 100) >= 25) {
+            attempt = kThinAttempts;
+            break;
+        }
     }
     return k;
 }
 
-// Shrinks a few of the zone's large cells; none moves, appears or goes.
-void ThinCell(int32_t zone, int32_t image, ThinSlots& slots) {
-    if (zone < 0 || zone >= kCloudZones) return;
-    const int32_t n = CellsPlaced(zone);
-    if (n < 1) return;
-    gMapCacheKey = 0xFFFFFFFFu;
-    if (const uint32_t* block = gRandom.Block(kThinDraws)) {
-        gRandom.Skip(ThinCellDrawn(zone, n, image, block, slots));
-        return;
-    }
-    // Draw by draw; slots already seen follow the cells shrunk.
-    for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
+// Draw by draw from `attempt`; slots already seen follow the cells shrunk.
+void ThinCellOneByOne(int32_t zone, int32_t n, int32_t image, ThinSlots& slots, int32_t attempt) {
+    for (; attempt < kThinAttempts; ++attempt) {
         const int32_t i = Random(static_cast<uint32_t>(n));
         CloudCell& c = gCloudCell[zone][i];
         if (c.imageId == 0) continue;
@@ -401,6 +404,25 @@ void ThinCell(int32_t zone, int32_t image, ThinSlots& slots) {
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
+    }
+}
+
+// Shrinks a few of the zone's large cells, as many times over; none moves, appears or goes.
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots, int32_t times) {
+    if (zone < 0 || zone >= kCloudZones) return;
+    const int32_t n = CellsPlaced(zone);
+    if (n < 1) return;
+    gMapCacheKey = 0xFFFFFFFFu;
+    for (int32_t t = 0; t < times; ++t) {
+        int32_t attempt = 0;
+        if (const uint32_t* block = gRandom.Block(kThinDraws)) {
+            gRandom.Skip(ThinCellDrawn<false>(zone, n, image, block, kThinDraws, slots, attempt));
+            continue;
+        }
+        // Near the block's end the attempts it still covers read it, and the rest draw one by one.
+        if (const uint32_t held = gRandom.Held(); held >= kAttemptDraws)
+            gRandom.Skip(ThinCellDrawn<true>(zone, n, image, gRandom.Block(held), held, slots, attempt));
+        ThinCellOneByOne(zone, n, image, slots, attempt);
     }
 }
 

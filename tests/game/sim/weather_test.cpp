@@ -506,3 +506,52 @@ TEST_F(WeatherTest, CellsDriftingIntoABucketKeepTableOrder) {
                     << "minute " << minute << " at " << x << "," << y;
     }
 }
+
+TEST_F(WeatherTest, APassPlacesAndThinsAsOneCellAtATimeWould) {
+    // Each zone's pass takes 300 turns: a cell placed while below the target (and 299),
+    // else one thinning while above it. Zones thinned every turn, placed up to the target
+    // and then idle, placed to 299 and thinned on the last turn, placed and then thinned.
+    Game43();
+    constexpr int32_t kFactor[kCloudZones] = {3, 3, 6, 6, 6, 15};
+    const struct {
+        int32_t cells;
+        int16_t cover;
+    } zones[kCloudZones] = {{40, 10}, {10, 10}, {0, 99}, {18, 3}, {0, 0}, {280, 99}};
+    RandomMark mark;
+    mark.Save();
+    std::vector<uint8_t> table[2];
+    std::vector<uint32_t> counts[2];
+    RandomGenerator after[2];
+    for (const bool onePass : {true, false}) {
+        mark.Restore();
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        for (int32_t z = 0; z < kCloudZones; ++z) {
+            for (int32_t i = 0; i < zones[z].cells; ++i)
+                Cell(z, i, 40 + i, 50 + 2 * i, static_cast<int16_t>(20 + i % 20));
+            gZoneCloudCount[z] = static_cast<uint32_t>(zones[z].cells);
+            gZoneCloudCover[z] = zones[z].cover;
+        }
+        ForgetCloudCells();
+        if (onePass) {
+            UpdateClouds(0);
+        } else {
+            gCloudStep = gTimeStep;
+            for (int32_t z = 0; z < kCloudZones; ++z)
+                for (int32_t turn = 0; turn < kCloudCellsPerZone; ++turn) {
+                    const int64_t count = gZoneCloudCount[z], target = zones[z].cover * kFactor[z];
+                    if (count < target && count < 299)
+                        AddCloudCell(z, 0);
+                    else if (count > target || count >= 299)
+                        ThinCloudCell(z);
+                }
+        }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+        table[onePass].assign(bytes, bytes + sizeof gCloudCell);
+        counts[onePass].assign(gZoneCloudCount, gZoneCloudCount + kCloudZones);
+        after[onePass].CopyStateFrom(gRandom);
+    }
+    EXPECT_EQ(counts[1], (std::vector<uint32_t>{40, 30, 299, 18, 0, 299}));
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_TRUE(table[0] == table[1]);
+    EXPECT_TRUE(after[0].SameStateAs(after[1]));
+}
