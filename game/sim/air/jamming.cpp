@@ -51,7 +51,8 @@ class JammerDevices {
                 few_ = false;
                 return;
             }
-            ids_[count_++] = static_cast<uint16_t>(d);
+            // Each id spread over a plane's slots once, not for every plane.
+            ids_[count_++] = Slots{} + static_cast<uint16_t>(d);
         }
     }
     bool None() const { return few_ && count_ == 0; }
@@ -74,10 +75,34 @@ class JammerDevices {
   private:
     using Slots = uint16_t __attribute__((vector_size(16)));
     static constexpr int32_t kMost = 8;
-    uint16_t ids_[kMost] = {};
+    Slots ids_[kMost] = {};
     int32_t count_ = 0;
     bool few_ = true;
 };
+
+int32_t JamBits(const Flight& f) {
+    return static_cast<uint16_t>(f.jamLevel) | f.jamLevelB | f.jamLevelC;
+}
+
+// Written only when set: most flights were never jammed, and a store to every record costs more.
+// Four records share one test.
+void ClearFlightJamming() {
+    int32_t i = 1;
+    const auto clear = [](Flight& f) {
+        if (JamBits(f) == 0) return;
+        f.jamLevel = 0;
+        f.jamLevelB = 0;
+        f.jamLevelC = 0;
+    };
+    for (; i + 4 <= kFlightSlots; i += 4) {
+        if ((JamBits(gFlight[i]) | JamBits(gFlight[i + 1]) | JamBits(gFlight[i + 2]) | JamBits(gFlight[i + 3])) == 0)
+            continue;
+        for (int32_t k = i; k < i + 4; ++k)
+            clear(gFlight[k]);
+    }
+    for (; i < kFlightSlots; ++i)
+        clear(gFlight[i]);
+}
 
 } // namespace
 
@@ -93,15 +118,7 @@ void ApplyJamming() {
             if (DeviceKindOf(l.deviceSlot[s]) == DEV_GROUND_RADAR)
                 l.radarDevice = static_cast<int16_t>(l.deviceSlot[s]);
     }
-    // Written only when set: most flights were never jammed, and a store to every record costs more.
-    for (int32_t i = 1; i < kFlightSlots; ++i) {
-        Flight& f = gFlight[i];
-        if (f.jamLevel != 0 || f.jamLevelB != 0 || f.jamLevelC != 0) {
-            f.jamLevel = 0;
-            f.jamLevelB = 0;
-            f.jamLevelC = 0;
-        }
-    }
+    ClearFlightJamming();
     if (gPlane == nullptr) return;
     const uint32_t n = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
     // No jammer in the table: no plane carries one.

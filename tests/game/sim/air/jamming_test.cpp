@@ -1,4 +1,6 @@
 // Radar jamming: ground and airborne radars weakened, screens, cleared every minute.
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "air_fixture.h"
@@ -192,6 +194,26 @@ TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {
     ApplyJamming();
     EXPECT_EQ(gLocation[1710].radarDevice, 0);
     EXPECT_EQ(gLocation[1710].radarJam, 0);
+}
+
+TEST_F(JammingTest, EveryFlightSlotButTheFirstLosesItsLevelsWhateverElseItHolds) {
+    // Levels left in slots at either end of the table and on both sides of runs of four,
+    // one level at a time; slot 0 is no flight and keeps what it holds.
+    const int32_t slots[] = {0, 1, 2, 4, 5, 8, 9, 500, 995, 996, 997, 998, 999};
+    for (int32_t k = 0; k < static_cast<int32_t>(std::size(slots)); ++k) {
+        Flight& f = gFlight[slots[k]];
+        f.altitude = static_cast<uint16_t>(1000 + k);
+        if (k % 3 == 0) f.jamLevel = static_cast<int16_t>(k % 2 ? -7 : 300);
+        if (k % 3 == 1) f.jamLevelB = 200;
+        if (k % 3 == 2) f.jamLevelC = 1;
+    }
+    const std::vector<Flight> before(gFlight, gFlight + kFlightSlots);
+    ApplyJamming();
+    for (int32_t i = 0; i < kFlightSlots; ++i) {
+        Flight expected = before[i];
+        if (i > 0) expected.jamLevel = expected.jamLevelB = expected.jamLevelC = 0;
+        EXPECT_EQ(std::memcmp(&expected, &gFlight[i], sizeof expected), 0) << i;
+    }
 }
 
 } // namespace
