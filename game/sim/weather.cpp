@@ -365,6 +365,7 @@ uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* d
     CloudCell* cells = gCloudCell[zone];
     const uint8_t* seen = slots.Of(zone, n);
     uint32_t k = 0;
+#pragma GCC unroll 10
     for (; attempt < kThinAttempts; ++attempt) {
         if (Bounded && k + kAttemptDraws > held) break;
         const uint32_t i = RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n));
