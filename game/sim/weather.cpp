@@ -606,6 +606,16 @@ void DriftClouds(int32_t minutes) {
     FreeSlots free;
     // The index follows the cells that change bucket rather than being built again.
     const bool kept = CloudIndexKept();
+    // The block read through a cursor of the pass, which hands the generator what it took
+    // before anything else draws.
+    uint32_t held = gRandom.Held(), taken = 0;
+    const uint32_t* block = gRandom.Block(held);
+    const auto reread = [&] {
+        gRandom.Skip(taken);
+        taken = 0;
+        held = gRandom.Held();
+        block = gRandom.Block(held);
+    };
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t zc = ZoneCover(z);
         // Stepped by the cell: half the slots are free, and passing one costs a test.
@@ -614,20 +624,25 @@ void DriftClouds(int32_t minutes) {
             if (at->imageId == 0) continue;
             CloudCell& c = *at;
             bool place;
-            if (const uint32_t* block = gRandom.Block(kDriftDraws)) {
-                BlockDraws draws{block};
+            if (taken + kDriftDraws <= held) {
+                BlockDraws draws{block + taken};
                 place = DriftCell(c, z, cells, zc, step, free, kept, draws);
-                gRandom.Skip(draws.taken);
+                taken += draws.taken;
             } else {
+                reread();
                 OneByOneDraws draws;
                 place = DriftCell(c, z, cells, zc, step, free, kept, draws);
+                reread();
             }
             if (place) {
                 if (image == -2) image = FindImage(kCloudImageId);
+                reread();
                 PlaceCloudCell(z, 0, image, free);
+                reread();
             }
         }
     }
+    gRandom.Skip(taken);
     if (gPrefs.word[kPrefShowClouds] == 1) gMapCacheKey = 0xFFFFFFFFu;
 }
 
