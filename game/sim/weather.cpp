@@ -537,6 +537,14 @@ struct DriftStep {
     int32_t innerW = halfW - s, innerH = halfH - s;
     // The step of a cell blown on from the edge.
     int32_t shift = static_cast<int32_t>(s * 0.75);
+    // The cover of each zone a point can be in, as ZoneCover gives it: the zones never
+    // change in a pass, and a zone is the lowest of a word's bits or none (kWeatherZones).
+    int32_t coverOf[32] = {};
+    void ReadCovers() {
+        for (int32_t n = 0; n < 32; ++n)
+            coverOf[n] = ZoneCover(n);
+    }
+    int32_t CoverOf(int32_t zone) const { return coverOf[zone & 31]; }
 };
 
 // Whether two points' buckets may differ: a bucket is a function of each
@@ -547,7 +555,7 @@ bool OtherBucket(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 // Moves a cell of zone z (whose table starts at cells) with the wind; a cell
 // may thin, grow or vanish in the air it drifts into. A kept index follows it.
-// Returns whether the zone is to place a cell for one that left it.
+// Returns whether the cell left its zone; zones 0-3 then place another.
 template <typename Draws>
 bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, const DriftStep& step,
                FreeSlots& free, bool kept, Draws& draws) {
@@ -565,13 +573,13 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
         c.y = y;
         if (moved && kept) relist();
         const int32_t n = GetWeatherZone(x, y);
-        const int32_t nc = ZoneCover(n);
+        const int32_t nc = step.CoverOf(n);
         // Stirred in place: the block's draws are read once each, whatever the stores.
         int32_t cover = c.cover;
         draws.Stir(c.puffs, cover, n == z, zc, nc);
         c.cover = static_cast<int16_t>(cover);
         c.zone = static_cast<int16_t>(n);
-        return n != z && old == z && z < 4;
+        return n != z && old == z;
     }
     const int32_t ox = x, oy = y;
     x += step.shift;
@@ -584,7 +592,7 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
     c.y = y;
     const int32_t n = GetWeatherZone(x, y);
     c.zone = static_cast<int16_t>(n);
-    const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
+    const int32_t oc = ZoneCover(old), nc = step.CoverOf(n);
     bool gone = false;
     if (oc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * oc))) > nc && old != n;
     if (!gone && zc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * zc))) > nc && z != n;
@@ -593,14 +601,15 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
         free.Freed(z, static_cast<int32_t>(&c - cells));
     }
     if ((gone || OtherBucket(ox, oy, x, y)) && kept) relist();
-    return n != z && old == z && z < 4;
+    return n != z && old == z;
 }
 
 } // namespace
 
 void DriftClouds(int32_t minutes) {
     gCloudStep = minutes;
-    const DriftStep step{minutes, gCloudFieldWidth / 2, gCloudFieldHeight / 2};
+    DriftStep step{minutes, gCloudFieldWidth / 2, gCloudFieldHeight / 2};
+    step.ReadCovers();
     // Looked up at the first cell placed: most ticks place none.
     int32_t image = -2;
     FreeSlots free;
@@ -634,7 +643,7 @@ void DriftClouds(int32_t minutes) {
                 place = DriftCell(c, z, cells, zc, step, free, kept, draws);
                 reread();
             }
-            if (place) {
+            if (place && z < 4) {
                 if (image == -2) image = FindImage(kCloudImageId);
                 reread();
                 PlaceCloudCell(z, 0, image, free);

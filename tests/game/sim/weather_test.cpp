@@ -208,20 +208,56 @@ TEST_F(WeatherTest, ACellDriftingIntoClearerAirMayVanish) {
 }
 
 TEST_F(WeatherTest, ACellDriftingOutOfEveryZoneMeetsClearAir) {
-    Game43();
-    gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
-    gCloudFieldHeight = 4000;
-    gZoneCloudCover[5] = 10;
-    gDaylight = 90; // the field after the six zone covers
-    for (int32_t i = 0; i < 50; ++i)
-        Cell(5, i, 1950, 1000, 40);
-    DriftClouds(1);
-    for (int32_t i = 0; i < 50; ++i) {
-        const CloudCell& c = gCloudCell[5][i];
-        EXPECT_EQ(c.zone, 6);
-        // A point in no zone has cover 0: the cell may thin (33), never thicken.
-        EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+    // A point in no zone has cover 0: from a cloudy zone the cell may thin (33), never
+    // thicken; from a clear one nothing about it changes.
+    for (const int16_t own : {int16_t{10}, int16_t{0}}) {
+        SetUp();
+        Game43();
+        gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
+        gCloudFieldHeight = 4000;
+        gZoneCloudCover[5] = own;
+        gDaylight = 90; // the field after the six zone covers
+        for (int32_t i = 0; i < 50; ++i)
+            Cell(5, i, 1950, 1000, 40).puffs[0] = 12;
+        DriftClouds(1);
+        for (int32_t i = 0; i < 50; ++i) {
+            const CloudCell& c = gCloudCell[5][i];
+            EXPECT_EQ(c.zone, 6);
+            if (own > 0) {
+                EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+            } else {
+                EXPECT_EQ(c.cover, 40);
+                EXPECT_EQ(c.puffs[0], 12);
+            }
+        }
     }
+}
+
+TEST_F(WeatherTest, OnlyTheFirstFourZonesReplaceACellThatLeavesThem) {
+    // Cells at a zone's east edge, half of which the wind takes over it; the covers match,
+    // so none thins, grows or vanishes.
+    Game43();
+    gCloudFieldWidth = 4000;
+    gCloudFieldHeight = 4000;
+    for (int32_t z = 0; z < kCloudZones; ++z)
+        gZoneCloudCover[z] = 20;
+    for (int32_t i = 0; i < 60; ++i) {
+        Cell(3, i, 499, 1000, 30); // into zone 4
+        Cell(4, i, 1099, 1000, 30); // into zone 5
+    }
+    gZoneCloudCount[3] = gZoneCloudCount[4] = 60;
+    DriftClouds(8);
+    // A cell placed for one that left enters at the windward edge, in another zone, and
+    // drifts in the same pass: it may leave in its turn.
+    int32_t left[2] = {};
+    for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+        left[0] += gCloudCell[3][i].imageId != 0 && gCloudCell[3][i].zone != 3;
+        left[1] += gCloudCell[4][i].imageId != 0 && gCloudCell[4][i].zone != 4;
+    }
+    EXPECT_GT(left[0], 10);
+    EXPECT_GT(left[1], 10);
+    EXPECT_EQ(gZoneCloudCount[3], 60u + static_cast<uint32_t>(left[0]));
+    EXPECT_EQ(gZoneCloudCount[4], 60u);
 }
 
 // The cover as a scan of every cell in table order, to hold the indexed one against.
