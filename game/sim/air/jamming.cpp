@@ -1,6 +1,9 @@
 #include "game/sim/air/jamming.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "game/data/campaign_block.h"
@@ -84,24 +87,56 @@ int32_t JamBits(const Flight& f) {
     return static_cast<uint16_t>(f.jamLevel) | f.jamLevelB | f.jamLevelC;
 }
 
+void ClearJamming(Flight& f) {
+    if (JamBits(f) == 0) return;
+    f.jamLevel = 0;
+    f.jamLevelB = 0;
+    f.jamLevelC = 0;
+}
+
+constexpr int32_t kRun = 8;
+
+// Four bytes from a field of each of eight records; the record goes on past them.
+static_assert(sizeof Flight::jamLevel == 2 && sizeof Flight::jamLevelB == 1 && sizeof Flight::jamLevelC == 1 &&
+              std::max({offsetof(Flight, jamLevel), offsetof(Flight, jamLevelB), offsetof(Flight, jamLevelC)}) + 4 <=
+                  sizeof(Flight));
+__attribute__((target("avx2"), always_inline)) inline __m256i GatherField(__m256i records, size_t field) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(gFlight),
+                                  _mm256_add_epi32(records, _mm256_set1_epi32(static_cast<int>(field))), 1);
+}
+
+// The first slot from `first` of a run of eight holding a level, or the last run's end
+// (the table's end less a part run). The three levels of eight records are gathered at
+// once: each sits at the same place in every record.
+__attribute__((target("avx2"))) int32_t NextJammedRunAvx2(int32_t first) {
+    constexpr int32_t kSize = sizeof(Flight);
+    const __m256i records = _mm256_setr_epi32(0, kSize, 2 * kSize, 3 * kSize, 4 * kSize, 5 * kSize, 6 * kSize,
+                                              7 * kSize);
+    const __m256i wide = _mm256_set1_epi32(0xFFFF), narrow = _mm256_set1_epi32(0xFF);
+    for (; first + kRun <= kFlightSlots; first += kRun) {
+        const __m256i at = _mm256_add_epi32(records, _mm256_set1_epi32(first * kSize));
+        const __m256i a = GatherField(at, offsetof(Flight, jamLevel));
+        const __m256i bc = _mm256_or_si256(GatherField(at, offsetof(Flight, jamLevelB)),
+                                           GatherField(at, offsetof(Flight, jamLevelC)));
+        const __m256i any = _mm256_or_si256(_mm256_and_si256(a, wide), _mm256_and_si256(bc, narrow));
+        if (!_mm256_testz_si256(any, any)) return first;
+    }
+    return first;
+}
+
 // Written only when set: most flights were never jammed, and a store to every record costs more.
-// Four records share one test.
 void ClearFlightJamming() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     int32_t i = 1;
-    const auto clear = [](Flight& f) {
-        if (JamBits(f) == 0) return;
-        f.jamLevel = 0;
-        f.jamLevelB = 0;
-        f.jamLevelC = 0;
-    };
-    for (; i + 4 <= kFlightSlots; i += 4) {
-        if ((JamBits(gFlight[i]) | JamBits(gFlight[i + 1]) | JamBits(gFlight[i + 2]) | JamBits(gFlight[i + 3])) == 0)
-            continue;
-        for (int32_t k = i; k < i + 4; ++k)
-            clear(gFlight[k]);
+    if (avx2) {
+        while ((i = NextJammedRunAvx2(i)) + kRun <= kFlightSlots) {
+            for (int32_t k = i; k < i + kRun; ++k)
+                ClearJamming(gFlight[k]);
+            i += kRun;
+        }
     }
     for (; i < kFlightSlots; ++i)
-        clear(gFlight[i]);
+        ClearJamming(gFlight[i]);
 }
 
 } // namespace

@@ -197,15 +197,22 @@ TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {
 }
 
 TEST_F(JammingTest, EveryFlightSlotButTheFirstLosesItsLevelsWhateverElseItHolds) {
-    // Levels left in slots at either end of the table and on both sides of runs of four,
-    // one level at a time; slot 0 is no flight and keeps what it holds.
-    const int32_t slots[] = {0, 1, 2, 4, 5, 8, 9, 500, 995, 996, 997, 998, 999};
-    for (int32_t k = 0; k < static_cast<int32_t>(std::size(slots)); ++k) {
-        Flight& f = gFlight[slots[k]];
-        f.altitude = static_cast<uint16_t>(1000 + k);
-        if (k % 3 == 0) f.jamLevel = static_cast<int16_t>(k % 2 ? -7 : 300);
-        if (k % 3 == 1) f.jamLevelB = 200;
-        if (k % 3 == 2) f.jamLevelC = 1;
+    // Levels left at either end of the table, on both sides of runs of four and of eight,
+    // and alone in a run, a level of 256 among them; slot 0 is no flight and keeps its own.
+    enum Level { kRadar, kRadio, kScreen };
+    const struct {
+        int32_t slot;
+        Level level;
+        int16_t value;
+    } left[] = {{0, kRadar, 300},  {1, kRadio, 200},  {8, kScreen, 1},   {9, kRadar, -7},   {16, kRadio, 1},
+                {17, kScreen, 200}, {500, kRadar, 256}, {600, kScreen, 1}, {700, kRadio, 1}, {992, kRadar, 5},
+                {993, kRadio, 3},   {996, kRadar, 256}, {999, kScreen, 9}};
+    for (const auto& l : left) {
+        Flight& f = gFlight[l.slot];
+        f.altitude = static_cast<uint16_t>(1000 + l.slot);
+        if (l.level == kRadar) f.jamLevel = l.value;
+        if (l.level == kRadio) f.jamLevelB = static_cast<uint8_t>(l.value);
+        if (l.level == kScreen) f.jamLevelC = static_cast<uint8_t>(l.value);
     }
     const std::vector<Flight> before(gFlight, gFlight + kFlightSlots);
     ApplyJamming();
