@@ -3,6 +3,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -42,21 +44,60 @@ template <typename T> void AddJam(T& level, int32_t v, int32_t cap) {
     level = static_cast<T>(std::clamp<int32_t>(level + v, 0, cap));
 }
 
+// A bit for each device of the table that jams.
+constexpr int32_t kJammingWords = (kDeviceSlots + 63) / 64;
+using JammingBits = std::array<uint64_t, kJammingWords>;
+
+void MarkJammingFrom(JammingBits& bits, int32_t first) {
+    for (int32_t d = first; d < kDeviceSlots; ++d)
+        if (DeviceKindOf(d) == DEV_JAMMING) bits[d / 64] |= uint64_t{1} << (d % 64);
+}
+
+// Eight devices' kinds gathered at once, with the field after each: the kind sits at the
+// same place in every record.
+static_assert(sizeof Device::kind == 2 && offsetof(Device, kind) + 4 <= sizeof(Device));
+__attribute__((target("avx2"))) void MarkJammingAvx2(JammingBits& bits) {
+    constexpr int32_t kSize = sizeof(Device);
+    const auto* kinds = reinterpret_cast<const int*>(reinterpret_cast<const char*>(gDevice) + offsetof(Device, kind));
+    __m256i at = _mm256_setr_epi32(0, kSize, 2 * kSize, 3 * kSize, 4 * kSize, 5 * kSize, 6 * kSize, 7 * kSize);
+    const __m256i next = _mm256_set1_epi32(8 * kSize), kind = _mm256_set1_epi32(0xFFFF);
+    const __m256i jamming = _mm256_set1_epi32(static_cast<uint16_t>(DEV_JAMMING));
+    int32_t d = 0;
+    for (; d + 8 <= kDeviceSlots; d += 8) {
+        const __m256i both = _mm256_i32gather_epi32(kinds, at, 1);
+        at = _mm256_add_epi32(at, next);
+        const __m256i is = _mm256_cmpeq_epi32(_mm256_and_si256(both, kind), jamming);
+        bits[d / 64] |= uint64_t{static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(is)))} << (d % 64);
+    }
+    MarkJammingFrom(bits, d);
+}
+
+void MarkJammingDevices(JammingBits& bits) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    bits.fill(0);
+    if (avx2)
+        MarkJammingAvx2(bits);
+    else
+        MarkJammingFrom(bits, 0);
+}
+
 // The devices that jam, gathered once a pass: a flying plane's ten slots are
 // tested against these few ids at once rather than each read in the table.
 // With more than a handful, each slot is read as before.
 class JammerDevices {
   public:
     JammerDevices() {
-        for (int32_t d = 0; d < kDeviceSlots; ++d) {
-            if (DeviceKindOf(d) != DEV_JAMMING) continue;
-            if (count_ == kMost) {
-                few_ = false;
-                return;
+        JammingBits jamming;
+        MarkJammingDevices(jamming);
+        for (int32_t w = 0; w < kJammingWords; ++w)
+            for (uint64_t left = jamming[w]; left != 0; left &= left - 1) {
+                if (count_ == kMost) {
+                    few_ = false;
+                    return;
+                }
+                // Each id spread over a plane's slots once, not for every plane.
+                ids_[count_++] = Slots{} + static_cast<uint16_t>(w * 64 + std::countr_zero(left));
             }
-            // Each id spread over a plane's slots once, not for every plane.
-            ids_[count_++] = Slots{} + static_cast<uint16_t>(d);
-        }
     }
     bool None() const { return few_ && count_ == 0; }
     // Whether any slot of the plane may hold a jammer.

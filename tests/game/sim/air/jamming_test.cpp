@@ -196,6 +196,29 @@ TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {
     EXPECT_EQ(gLocation[1710].radarJam, 0);
 }
 
+TEST_F(JammingTest, AJammerActsWhereverItLiesInTheDeviceTable) {
+    // The one jamming kind of the table at either end of runs of eight and of 64 and in the
+    // table's last part run; the field after a kind that jams nothing is not read as one.
+    // (Device 0 stands for an empty slot.)
+    for (const int32_t d : {1, 7, 8, 63, 64, 300, 495, 496, 499}) {
+        const int32_t other = d == 499 ? 498 : d + 1;
+        for (const int32_t carried : {d, other}) {
+            SetUp();
+            Tune(20, 10, 9, 9);
+            gDevice[d] = gDevice[30];
+            gDevice[d].loadCost = 5;
+            gDevice[30].kind = 0;
+            gDevice[other].kind = 0;
+            gDevice[other].loadCost = DEV_JAMMING;
+            Jammers(201, 500, 1, 10000);
+            ForEachChainPlane(201, [carried](int32_t, Plane& p) { p.devices[0] = static_cast<uint16_t>(carried); });
+            gMinute = 1;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, carried == d ? 1 : 0) << "jammer " << d << " carried " << carried;
+        }
+    }
+}
+
 TEST_F(JammingTest, EveryFlightSlotButTheFirstLosesItsLevelsWhateverElseItHolds) {
     // Levels left at either end of the table, on both sides of runs of four and of eight,
     // and alone in a run, a level of 256 among them; slot 0 is no flight and keeps its own.
