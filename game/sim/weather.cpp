@@ -161,21 +161,27 @@ constexpr int32_t kLowestThinThreshold = 19;
 struct ThinSlots {
     static constexpr uint8_t kFree = 1, kThin = 2, kShrinkable = 0;
     int32_t placed[kCloudZones] = {-1, -1, -1, -1, -1, -1}; // the slots it holds; -1 not built
+    int32_t shrinkable[kCloudZones] = {};                    // of those, the kShrinkable ones
     uint8_t slot[kCloudZones][kCloudCellsPerZone];
     void Placed(int32_t zone) { placed[zone] = -1; }
     const uint8_t* Of(int32_t zone, int32_t n) {
         if (placed[zone] != n) {
             const CloudCell* cells = gCloudCell[zone];
-            for (int32_t i = 0; i < n; ++i)
+            shrinkable[zone] = 0;
+            for (int32_t i = 0; i < n; ++i) {
                 slot[zone][i] = cells[i].imageId == 0                   ? kFree
                                 : cells[i].cover > kLowestThinThreshold ? kShrinkable
                                                                         : kThin;
+                shrinkable[zone] += slot[zone][i] == kShrinkable;
+            }
             placed[zone] = n;
         }
         return slot[zone];
     }
     void Shrunk(int32_t zone, int32_t i) {
-        if (i < placed[zone]) slot[zone][i] = kThin;
+        if (i >= placed[zone] || slot[zone][i] != kShrinkable) return;
+        slot[zone][i] = kThin;
+        --shrinkable[zone];
     }
 };
 
@@ -408,13 +414,37 @@ void ThinCellOneByOne(int32_t zone, int32_t n, int32_t image, ThinSlots& slots, 
     }
 }
 
+// Thinnings of a zone with no cell left to shrink, on outputs already drawn: each
+// attempt only takes the outputs its slot's byte tells. Returns the outputs taken.
+uint32_t ThinningsWithNothingToShrink(const uint8_t* seen, uint32_t n, const uint32_t* drawn, int32_t thinnings) {
+    uint32_t k = 0;
+    for (int32_t t = 0; t < thinnings; ++t) {
+#pragma GCC unroll 10
+        for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt)
+            k += seen[RandomGenerator::Scale(drawn[k], n)];
+    }
+    return k;
+}
+
 // Shrinks a few of the zone's large cells, as many times over; none moves, appears or goes.
 void ThinCell(int32_t zone, int32_t image, ThinSlots& slots, int32_t times) {
     if (zone < 0 || zone >= kCloudZones) return;
     const int32_t n = CellsPlaced(zone);
     if (n < 1) return;
     gMapCacheKey = 0xFFFFFFFFu;
+    // An attempt that shrinks nothing takes two outputs at the most.
+    constexpr uint32_t kMostPlainDraws = 2 * kThinAttempts;
     for (int32_t t = 0; t < times; ++t) {
+        if (const uint8_t* seen = slots.Of(zone, n); slots.shrinkable[zone] == 0) {
+            // As many of the thinnings left as the block surely holds, in one walk.
+            const uint32_t held = gRandom.Held();
+            const int32_t walked = std::min<int32_t>(times - t, static_cast<int32_t>(held / kMostPlainDraws));
+            if (walked > 0) {
+                gRandom.Skip(ThinningsWithNothingToShrink(seen, static_cast<uint32_t>(n), gRandom.Block(held), walked));
+                t += walked - 1;
+                continue;
+            }
+        }
         int32_t attempt = 0;
         if (const uint32_t* block = gRandom.Block(kThinDraws)) {
             gRandom.Skip(ThinCellDrawn<false>(zone, n, image, block, kThinDraws, slots, attempt));
