@@ -13,8 +13,8 @@ struct RandomLogEntry {
 class RandomGenerator {
   public:
     static constexpr int32_t kStateSize = 624;
-    // Entries past the state that a twist writes and reads: its first 397, in blocks of eight.
-    static constexpr int32_t kTwistMirror = 400;
+    // Entries past the state that a twist writes and reads: the new first one, the last one's follower.
+    static constexpr int32_t kTwistMirror = 1;
 
     RandomGenerator();
     ~RandomGenerator();
