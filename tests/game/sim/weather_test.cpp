@@ -378,6 +378,9 @@ TEST_F(WeatherTest, ThinningAtTheLowestThresholdDrawsAsOneByOne) {
         int32_t every; // a used cell in every this many slots
     };
     const Case cases[] = {{20, 1}, {20, 3}, {19, 2}, {21, 2}, {29, 5}, {40, 7}};
+    // From the sequence's start, wherever earlier tests left it: the counts below hold for it.
+    const RandomGenerator fresh;
+    gRandom.CopyStateFrom(fresh);
     RandomMark mark;
     mark.Save();
     for (const Case& k : cases) {
