@@ -109,6 +109,7 @@ class JammerDevices {
         std::memcpy(&low, p.devices, sizeof low);
         std::memcpy(&high, p.devices + 2, sizeof high);
         Slots found{};
+#pragma GCC unroll 8
         for (int32_t k = 0; k < count_; ++k)
             found |= static_cast<Slots>(low == ids_[k]) | static_cast<Slots>(high == ids_[k]);
         uint64_t halves[2];
