@@ -209,12 +209,19 @@ void ApplyJamming() {
     };
     // Most planes are on the ground: the set of flying slots passes over them. A jammer changes no plane.
     const uint64_t* const flying = LivePlaneKeys().flying;
-    for (uint32_t w = 0; w * 64 < n; ++w)
+    const uint32_t words = (n + 63) / 64;
+    for (uint32_t w = 0; w < words; ++w) {
+        // Four words of planes on the ground pass on one test.
+        if (w + 4 <= words && (flying[w] | flying[w + 1] | flying[w + 2] | flying[w + 3]) == 0) {
+            w += 3;
+            continue;
+        }
         for (uint64_t left = flying[w]; left != 0; left &= left - 1) {
             const uint32_t i = w * 64 + static_cast<uint32_t>(__builtin_ctzll(left));
             if (i >= n) break;
             jam(gPlane[i]);
         }
+    }
 }
 
 void JammerEffect(int32_t flight, int32_t device) {

@@ -154,6 +154,28 @@ TEST_F(JammingTest, ALoneFlyingJammerActsWhereverItLiesInThePlaneTable) {
     EXPECT_EQ(gFlight[201].detection, 0);
 }
 
+TEST_F(JammingTest, ALoneJammerFarUpThePlaneTableActs) {
+    // Planes on the ground before it fill whole words of the flying set and runs of four of
+    // them; the jammer is the table's last plane, or has grounded planes after it.
+    for (const int32_t before : {62, 63, 200, 255, 256, 300, 511}) {
+        for (const bool last : {true, false}) {
+            SetUp();
+            Tune(20, 10, 9, 9);
+            while (static_cast<int32_t>(gPlaneCount) < before)
+                PlaneOf(3, PLANE_READY);
+            Jammers(201, 500, 1, 10000);
+            const int32_t jammer = gFlight[201].firstPlane;
+            ASSERT_GE(jammer, before);
+            if (!last)
+                for (int32_t k = 0; k < 70; ++k)
+                    PlaneOf(3, PLANE_READY);
+            gMinute = 1;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, 1) << "plane " << jammer << (last ? " last" : "");
+        }
+    }
+}
+
 TEST_F(JammingTest, AJammerActsFromAnyOfItsPlanesSlotsHoweverManyKindsJam) {
     // The other slots hold a radar, ids beyond the device table or nothing; more than a handful of
     // jamming kinds in the table, or none besides the one carried.
