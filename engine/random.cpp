@@ -13,28 +13,30 @@ constexpr int32_t kLogGrowth = 500000;
 using Lanes = uint32_t __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
 
-static_assert(kN % kLanes == 0 && RandomGenerator::kTwistMirror >= kM &&
-              RandomGenerator::kTwistMirror % kLanes == 0);
+static_assert(kN % kLanes == 0 && RandomGenerator::kTwistMirror >= 1);
+
+// The first block whose entries read a far entry already twisted: the far entry of
+// entry i is i + kM while that is in the state, else i + kM - kN, twisted before it.
+constexpr int kStraddle = (kN - kM) / kLanes * kLanes;
+static_assert(kStraddle < kN - kM && kN - kM < kStraddle + kLanes);
 
 // Twists the whole state in place, eight entries at once, and writes each new
-// entry tempered to `out`. Each entry reads its follower and the entry kM on,
-// which past the end is the mirror of an entry already twisted, as the entry by
-// entry order has it: the first entries are also written past the end. Every
-// block reads the same places, and none is left to do one by one.
+// entry tempered to `out`. Each entry reads its follower, whose old value is still
+// there (the last one's is the new first entry, copied past the end), and its far
+// entry: old below the straddling block, new above it, and both within it.
 [[gnu::target_clones("avx2", "default")]] void TwistState(uint32_t* state, uint32_t* out) {
     // Inlined into each clone, so that it takes the clone's instructions.
-    const auto twist = [ state, out ](int i, bool mirror) __attribute__((always_inline)) {
+    const auto twist = [ state, out ](int i, const uint32_t* farAt) __attribute__((always_inline)) {
         // Loaded by copying: the entries are not aligned to the lanes. The
         // block's followers are read before it is stored.
         Lanes current, following, far;
         std::memcpy(&current, state + i, sizeof current);
         std::memcpy(&following, state + i + 1, sizeof following);
-        std::memcpy(&far, state + i + kM, sizeof far);
+        std::memcpy(&far, farAt, sizeof far);
         const Lanes y = (current & 0x80000000u) | (following & 0x7FFFFFFFu);
         // The low bit times the matrix word: one operation where a mask takes two.
         const Lanes twisted = far ^ (y >> 1) ^ ((following & 1u) * kMatrixA);
         std::memcpy(state + i, &twisted, sizeof twisted);
-        if (mirror) std::memcpy(state + kN + i, &twisted, sizeof twisted);
         Lanes tempered = twisted;
         tempered ^= tempered >> 11;
         tempered ^= (tempered << 7) & 0x9D2C5680u;
@@ -42,13 +44,19 @@ static_assert(kN % kLanes == 0 && RandomGenerator::kTwistMirror >= kM &&
         tempered ^= tempered >> 18;
         std::memcpy(out + i, &tempered, sizeof tempered);
     };
-    constexpr int kMirror = RandomGenerator::kTwistMirror;
-#pragma GCC unroll 2
-    for (int i = 0; i < kMirror; i += kLanes)
-        twist(i, true);
-#pragma GCC unroll 2
-    for (int i = kMirror; i < kN; i += kLanes)
-        twist(i, false);
+    twist(0, state + kM);
+    state[kN] = state[0];
+    // The far entries of the straddling block, taken before any of them is twisted again.
+    uint32_t straddle[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+        straddle[l] = kStraddle + l + kM < kN ? state[kStraddle + l + kM] : state[kStraddle + l + kM - kN];
+#pragma GCC unroll 27
+    for (int i = kLanes; i < kStraddle; i += kLanes)
+        twist(i, state + i + kM);
+    twist(kStraddle, straddle);
+#pragma GCC unroll 49
+    for (int i = kStraddle + kLanes; i < kN; i += kLanes)
+        twist(i, state + i + kM - kN);
 }
 } // namespace
 

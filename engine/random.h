@@ -13,8 +13,8 @@ struct RandomLogEntry {
 class RandomGenerator {
   public:
     static constexpr int32_t kStateSize = 624;
-    // Entries past the state that a twist writes and reads: its first 397, in blocks of eight.
-    static constexpr int32_t kTwistMirror = 400;
+    // Entries past the state that a twist writes and reads: the new first one, the last one's follower.
+    static constexpr int32_t kTwistMirror = 1;
 
     RandomGenerator();
     ~RandomGenerator();
@@ -43,6 +43,8 @@ class RandomGenerator {
         return position + count <= fastEnd ? output + position : nullptr;
     }
     void Skip(uint32_t used) { position += used; }
+    // How many outputs Block can hand out now.
+    uint32_t Held() const { return position < fastEnd ? fastEnd - position : 0; }
     static uint32_t Scale(uint32_t output, uint32_t n) {
         return static_cast<uint32_t>((static_cast<uint64_t>(output) * n) >> 32);
     }

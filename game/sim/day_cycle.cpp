@@ -136,9 +136,25 @@ struct MarkerDamagePlaces {
 
 } // namespace
 
-void SkipIdleTime() {
+namespace {
+
+bool Flying(int32_t f) {
+    return gFlight[f].planeType > 0 && gFlight[f].planeCount > 0;
+}
+
+// In the action minute the live slots hold every flight with a type.
+bool AnyFlightFlying() {
+    if (const std::vector<uint16_t>* live = LiveFlightSlots())
+        return std::any_of(live->begin(), live->end(), [](uint16_t f) { return f >= 1 && Flying(f); });
     for (int32_t f = 1; f < kFlightSlots; ++f)
-        if (gFlight[f].planeType > 0 && gFlight[f].planeCount > 0) return;
+        if (Flying(f)) return true;
+    return false;
+}
+
+} // namespace
+
+void SkipIdleTime() {
+    if (AnyFlightFlying()) return;
     int32_t skip = 9999;
     for (int32_t r = 1; r < kRaidSlots; ++r) {
         const Raid& raid = gRaid[r];

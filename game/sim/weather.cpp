@@ -153,33 +153,40 @@ struct FreeSlots {
 
 // A thinning shrinks a used cell whose cover is above its threshold, 19 at
 // the least, to a cover of 15 at the most. How it sees each of a zone's placed
-// slots, in one byte: the outputs an attempt at it takes (1 free, 2 used) and
-// whether it could shrink the cell. Kept through one pass like FreeSlots, built
-// for a zone at its first thinning: most attempts then read a byte, not a cell.
+// slots, in one byte: the outputs an attempt at it takes when it cannot shrink
+// the cell (1 free, 2 used), 0 when it could. Kept through one pass like
+// FreeSlots, built for a zone at its first thinning: most attempts then read a
+// byte, not a cell.
 constexpr int32_t kLowestThinThreshold = 19;
 struct ThinSlots {
-    static constexpr uint8_t kTaken = 3, kShrinkable = 4;
+    static constexpr uint8_t kFree = 1, kThin = 2, kShrinkable = 0;
     int32_t placed[kCloudZones] = {-1, -1, -1, -1, -1, -1}; // the slots it holds; -1 not built
+    int32_t shrinkable[kCloudZones] = {};                    // of those, the kShrinkable ones
     uint8_t slot[kCloudZones][kCloudCellsPerZone];
     void Placed(int32_t zone) { placed[zone] = -1; }
     const uint8_t* Of(int32_t zone, int32_t n) {
         if (placed[zone] != n) {
             const CloudCell* cells = gCloudCell[zone];
-            for (int32_t i = 0; i < n; ++i)
-                slot[zone][i] = cells[i].imageId == 0                   ? 1
-                                : cells[i].cover > kLowestThinThreshold ? 2 | kShrinkable
-                                                                        : 2;
+            shrinkable[zone] = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                slot[zone][i] = cells[i].imageId == 0                   ? kFree
+                                : cells[i].cover > kLowestThinThreshold ? kShrinkable
+                                                                        : kThin;
+                shrinkable[zone] += slot[zone][i] == kShrinkable;
+            }
             placed[zone] = n;
         }
         return slot[zone];
     }
     void Shrunk(int32_t zone, int32_t i) {
-        if (i < placed[zone]) slot[zone][i] = 2;
+        if (i >= placed[zone] || slot[zone][i] != kShrinkable) return;
+        slot[zone][i] = kThin;
+        --shrinkable[zone];
     }
 };
 
 void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free);
-void ThinCell(int32_t zone, int32_t image, ThinSlots& slots);
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots, int32_t times = 1);
 } // namespace
 
 void ForgetCloudCells() {
@@ -268,9 +275,11 @@ void UpdateClouds(int32_t newDay) {
             if (count < target && count < 299) {
                 PlaceCloudCell(z, newDay, image, free);
                 thin.Placed(z);
-            } else if (count > target || count >= 299) {
-                ThinCell(z, image, thin);
+                continue;
             }
+            // Only placing changes the count: every turn left thins, or none does.
+            if (count > target || count >= 299) ThinCell(z, image, thin, kCloudCellsPerZone - k);
+            break;
         }
     }
 }
@@ -340,8 +349,10 @@ void PlaceCloudCell(int32_t zone, int32_t newDay, int32_t image, FreeSlots& free
 }
 
 constexpr int32_t kThinAttempts = 10;
-// A thinned cell draws its size, a size for each puff and whether to go on.
-constexpr uint32_t kThinDraws = kThinAttempts * (2 + 1 + sizeof(CloudCell::puffs) + 1);
+// An attempt draws a slot and a threshold; a thinned cell then its size, a size
+// for each puff and whether to go on.
+constexpr uint32_t kAttemptDraws = 2 + 1 + sizeof(CloudCell::puffs) + 1;
+constexpr uint32_t kThinDraws = kThinAttempts * kAttemptDraws;
 
 void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
     c.imageId = kCloudImageId;
@@ -349,18 +360,23 @@ void ShrinkCell(CloudCell& c, int32_t image, int32_t size) {
     c.cover = static_cast<int16_t>(size + 5);
 }
 
-// ThinCell on outputs already drawn. An attempt at a slot that cannot shrink,
-// free or with a thin cell, only takes its outputs, as its byte tells; the
-// others read the cell. Returns the outputs taken, as many as ThinCell's draws.
-uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* drawn, ThinSlots& slots) {
+// A thinning's attempts from `attempt` on outputs already drawn; an attempt at
+// a slot that cannot shrink, free or with a thin cell, only takes its outputs,
+// as its byte tells, and the others read the cell. Bounded, it starts only the
+// attempts the held outputs cover. Returns the outputs taken, as many as
+// ThinCell's draws, and leaves `attempt` at the first not made (all once done).
+template <bool Bounded>
+uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* drawn, uint32_t held,
+                       ThinSlots& slots, int32_t& attempt) {
     CloudCell* cells = gCloudCell[zone];
     const uint8_t* seen = slots.Of(zone, n);
     uint32_t k = 0;
-    for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
+#pragma GCC unroll 10
+    for (; attempt < kThinAttempts; ++attempt) {
+        if (Bounded && k + kAttemptDraws > held) break;
         const uint32_t i = RandomGenerator::Scale(drawn[k], static_cast<uint32_t>(n));
-        const uint8_t s = seen[i];
-        if ((s & ThinSlots::kShrinkable) == 0) {
-            k += s & ThinSlots::kTaken;
+        if (const uint8_t taken = seen[i]; taken != ThinSlots::kShrinkable) {
+            k += taken;
             continue;
         }
         CloudCell& c = cells[i];
@@ -373,23 +389,17 @@ uint32_t ThinCellDrawn(int32_t zone, int32_t n, int32_t image, const uint32_t* d
         slots.Shrunk(zone, static_cast<int32_t>(i));
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(RandomGenerator::Scale(drawn[k++], static_cast<uint32_t>(size)));
-        if (RandomGenerator::Scale(drawn[k++], 100) >= 25) break;
+        if (RandomGenerator::Scale(drawn[k++], 100) >= 25) {
+            attempt = kThinAttempts;
+            break;
+        }
     }
     return k;
 }
 
-// Shrinks a few of the zone's large cells; none moves, appears or goes.
-void ThinCell(int32_t zone, int32_t image, ThinSlots& slots) {
-    if (zone < 0 || zone >= kCloudZones) return;
-    const int32_t n = CellsPlaced(zone);
-    if (n < 1) return;
-    gMapCacheKey = 0xFFFFFFFFu;
-    if (const uint32_t* block = gRandom.Block(kThinDraws)) {
-        gRandom.Skip(ThinCellDrawn(zone, n, image, block, slots));
-        return;
-    }
-    // Draw by draw; slots already seen follow the cells shrunk.
-    for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt) {
+// Draw by draw from `attempt`; slots already seen follow the cells shrunk.
+void ThinCellOneByOne(int32_t zone, int32_t n, int32_t image, ThinSlots& slots, int32_t attempt) {
+    for (; attempt < kThinAttempts; ++attempt) {
         const int32_t i = Random(static_cast<uint32_t>(n));
         CloudCell& c = gCloudCell[zone][i];
         if (c.imageId == 0) continue;
@@ -401,6 +411,49 @@ void ThinCell(int32_t zone, int32_t image, ThinSlots& slots) {
         for (uint8_t& puff : c.puffs)
             puff = static_cast<uint8_t>(Random(static_cast<uint32_t>(size)));
         if (Random(100) >= 25) break;
+    }
+}
+
+// Thinnings of a zone with no cell left to shrink, on outputs already drawn: each
+// attempt only takes the outputs its slot's byte tells. Returns the outputs taken.
+uint32_t ThinningsWithNothingToShrink(const uint8_t* seen, uint32_t n, const uint32_t* drawn, int32_t thinnings) {
+    uint32_t k = 0;
+    for (int32_t t = 0; t < thinnings; ++t) {
+#pragma GCC unroll 10
+        for (int32_t attempt = 0; attempt < kThinAttempts; ++attempt)
+            k += seen[RandomGenerator::Scale(drawn[k], n)];
+    }
+    return k;
+}
+
+// Shrinks a few of the zone's large cells, as many times over; none moves, appears or goes.
+void ThinCell(int32_t zone, int32_t image, ThinSlots& slots, int32_t times) {
+    if (zone < 0 || zone >= kCloudZones) return;
+    const int32_t n = CellsPlaced(zone);
+    if (n < 1) return;
+    gMapCacheKey = 0xFFFFFFFFu;
+    // An attempt that shrinks nothing takes two outputs at the most.
+    constexpr uint32_t kMostPlainDraws = 2 * kThinAttempts;
+    for (int32_t t = 0; t < times; ++t) {
+        if (const uint8_t* seen = slots.Of(zone, n); slots.shrinkable[zone] == 0) {
+            // As many of the thinnings left as the block surely holds, in one walk.
+            const uint32_t held = gRandom.Held();
+            const int32_t walked = std::min<int32_t>(times - t, static_cast<int32_t>(held / kMostPlainDraws));
+            if (walked > 0) {
+                gRandom.Skip(ThinningsWithNothingToShrink(seen, static_cast<uint32_t>(n), gRandom.Block(held), walked));
+                t += walked - 1;
+                continue;
+            }
+        }
+        int32_t attempt = 0;
+        if (const uint32_t* block = gRandom.Block(kThinDraws)) {
+            gRandom.Skip(ThinCellDrawn<false>(zone, n, image, block, kThinDraws, slots, attempt));
+            continue;
+        }
+        // Near the block's end the attempts it still covers read it, and the rest draw one by one.
+        if (const uint32_t held = gRandom.Held(); held >= kAttemptDraws)
+            gRandom.Skip(ThinCellDrawn<true>(zone, n, image, gRandom.Block(held), held, slots, attempt));
+        ThinCellOneByOne(zone, n, image, slots, attempt);
     }
 }
 
@@ -510,6 +563,18 @@ struct OneByOneDraws {
 
 struct DriftStep {
     int32_t s, halfW, halfH;
+    // A cell below both stays on the field with the wind's step.
+    int32_t innerW = halfW - s, innerH = halfH - s;
+    // The step of a cell blown on from the edge.
+    int32_t shift = static_cast<int32_t>(s * 0.75);
+    // The cover of each zone a point can be in, as ZoneCover gives it: the zones never
+    // change in a pass, and a zone is the lowest of a word's bits or none (kWeatherZones).
+    int32_t coverOf[32] = {};
+    void ReadCovers() {
+        for (int32_t n = 0; n < 32; ++n)
+            coverOf[n] = ZoneCover(n);
+    }
+    int32_t CoverOf(int32_t zone) const { return coverOf[zone & 31]; }
 };
 
 // Whether two points' buckets may differ: a bucket is a function of each
@@ -520,7 +585,7 @@ bool OtherBucket(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 // Moves a cell of zone z (whose table starts at cells) with the wind; a cell
 // may thin, grow or vanish in the air it drifts into. A kept index follows it.
-// Returns whether the zone is to place a cell for one that left it.
+// Returns whether the cell left its zone; zones 0-3 then place another.
 template <typename Draws>
 bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, const DriftStep& step,
                FreeSlots& free, bool kept, Draws& draws) {
@@ -529,7 +594,7 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
     const int32_t r = static_cast<int32_t>(draws.Below(100));
     const int32_t old = c.zone;
     int32_t x = c.x, y = c.y;
-    if (x < step.halfW - s && y < step.halfH - s) {
+    if (x < step.innerW && y < step.innerH) {
         // Both axes below 25, x alone to 50, y alone to 75: chosen without a branch on the draw.
         x += r < 50 ? s : 0;
         y += r < 25 || (r >= 50 && r < 75) ? s : 0;
@@ -538,18 +603,17 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
         c.y = y;
         if (moved && kept) relist();
         const int32_t n = GetWeatherZone(x, y);
-        const int32_t nc = ZoneCover(n);
+        const int32_t nc = step.CoverOf(n);
         // Stirred in place: the block's draws are read once each, whatever the stores.
         int32_t cover = c.cover;
         draws.Stir(c.puffs, cover, n == z, zc, nc);
         c.cover = static_cast<int16_t>(cover);
         c.zone = static_cast<int16_t>(n);
-        return n != z && old == z && z < 4;
+        return n != z && old == z;
     }
-    const int32_t shift = static_cast<int32_t>(s * 0.75);
     const int32_t ox = x, oy = y;
-    x += shift;
-    y += shift;
+    x += step.shift;
+    y += step.shift;
     if (x > step.halfW) x -= step.halfW;
     if (y > step.halfH) y -= step.halfH;
     if (x < 1) x = 1;
@@ -558,7 +622,7 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
     c.y = y;
     const int32_t n = GetWeatherZone(x, y);
     c.zone = static_cast<int16_t>(n);
-    const int32_t oc = ZoneCover(old), nc = ZoneCover(n);
+    const int32_t oc = ZoneCover(old), nc = step.CoverOf(n);
     bool gone = false;
     if (oc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * oc))) > nc && old != n;
     if (!gone && zc > nc) gone = static_cast<int32_t>(draws.Below(Bound(2 * zc))) > nc && z != n;
@@ -567,19 +631,30 @@ bool DriftCell(CloudCell& c, int32_t z, const CloudCell* cells, int32_t zc, cons
         free.Freed(z, static_cast<int32_t>(&c - cells));
     }
     if ((gone || OtherBucket(ox, oy, x, y)) && kept) relist();
-    return n != z && old == z && z < 4;
+    return n != z && old == z;
 }
 
 } // namespace
 
 void DriftClouds(int32_t minutes) {
     gCloudStep = minutes;
-    const DriftStep step{minutes, gCloudFieldWidth / 2, gCloudFieldHeight / 2};
+    DriftStep step{minutes, gCloudFieldWidth / 2, gCloudFieldHeight / 2};
+    step.ReadCovers();
     // Looked up at the first cell placed: most ticks place none.
     int32_t image = -2;
     FreeSlots free;
     // The index follows the cells that change bucket rather than being built again.
     const bool kept = CloudIndexKept();
+    // The block read through a cursor of the pass, which hands the generator what it took
+    // before anything else draws.
+    uint32_t held = gRandom.Held(), taken = 0;
+    const uint32_t* block = gRandom.Block(held);
+    const auto reread = [&] {
+        gRandom.Skip(taken);
+        taken = 0;
+        held = gRandom.Held();
+        block = gRandom.Block(held);
+    };
     for (int32_t z = 0; z < ZonesInPlay(); ++z) {
         const int32_t zc = ZoneCover(z);
         // Stepped by the cell: half the slots are free, and passing one costs a test.
@@ -588,20 +663,25 @@ void DriftClouds(int32_t minutes) {
             if (at->imageId == 0) continue;
             CloudCell& c = *at;
             bool place;
-            if (const uint32_t* block = gRandom.Block(kDriftDraws)) {
-                BlockDraws draws{block};
+            if (taken + kDriftDraws <= held) {
+                BlockDraws draws{block + taken};
                 place = DriftCell(c, z, cells, zc, step, free, kept, draws);
-                gRandom.Skip(draws.taken);
+                taken += draws.taken;
             } else {
+                reread();
                 OneByOneDraws draws;
                 place = DriftCell(c, z, cells, zc, step, free, kept, draws);
+                reread();
             }
-            if (place) {
+            if (place && z < 4) {
                 if (image == -2) image = FindImage(kCloudImageId);
+                reread();
                 PlaceCloudCell(z, 0, image, free);
+                reread();
             }
         }
     }
+    gRandom.Skip(taken);
     if (gPrefs.word[kPrefShowClouds] == 1) gMapCacheKey = 0xFFFFFFFFu;
 }
 

@@ -1,6 +1,11 @@
 #include "game/sim/air/raid_bookkeeping.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -132,29 +137,78 @@ bool BookedTo(const Group& g, int32_t raid) {
     return g.raid[0] == raid || g.raid[1] == raid;
 }
 
-// Calls fn(g) for each unit, ascending, but for those whose slots are both
-// none (-1) or both blank (0), as most units are, and which no raid holds.
-template <typename Fn> void ForEachBookedGroup(Fn fn) {
-    static_assert(sizeof Group::raid == sizeof(uint32_t));
-    // The two slots on one word: one more is 0 or 1 for those passed over.
-    auto past = [](int32_t g) {
+// Whether a unit's two slots, read as one word, are both none (-1) or both blank (0), as most
+// units' are: one more is then 0 or 1.
+bool Unbooked(uint32_t both) {
+    return both + 1 <= 1;
+}
+
+constexpr int32_t kBookedWords = (kGroupSlots + 63) / 64;
+using BookedBits = std::array<uint64_t, kBookedWords>;
+static_assert(sizeof Group::raid == sizeof(uint32_t) && offsetof(Group, raid) % 4 == 0 && sizeof(Group) % 4 == 0);
+static_assert(kGroupSlots % 8 == 0);
+
+void MarkBookedPlain(BookedBits& bits) {
+    bits.fill(0);
+    for (int32_t g = 0; g < kGroupSlots; ++g) {
         uint32_t both;
         std::memcpy(&both, gGroup[g].raid, sizeof both);
-        return both + 1;
-    };
-    constexpr int32_t kRun = 8;
-    static_assert(kGroupSlots % kRun == 0);
-    for (int32_t run = 0; run < kGroupSlots; run += kRun) {
-        // A run of units none of which is booked passes on one test: 0s and 1s or to at most 1.
-        uint32_t any = 0;
-#pragma GCC unroll 8
-        for (int32_t g = run; g < run + kRun; ++g)
-            any |= past(g);
-        if (any <= 1) [[likely]]
-            continue;
-        for (int32_t g = run; g < run + kRun; ++g)
-            if (past(g) > 1) fn(g);
+        if (!Unbooked(both)) bits[g / 64] |= uint64_t{1} << (g % 64);
     }
+}
+
+// Eight units' slots gathered at once: the word sits at the same place in each record.
+// Returns a bit for each of them passed over, and steps the places on.
+struct BookedRuns {
+    const int* words = reinterpret_cast<const int*>(reinterpret_cast<const char*>(gGroup) + offsetof(Group, raid));
+    __attribute__((target("avx2"), always_inline)) uint64_t Passed(__m256i& at) const {
+        const __m256i both = _mm256_i32gather_epi32(words, at, 4);
+        at = _mm256_add_epi32(at, _mm256_set1_epi32(8 * kStride));
+        const __m256i either = _mm256_or_si256(_mm256_cmpeq_epi32(both, _mm256_set1_epi32(-1)),
+                                               _mm256_cmpeq_epi32(both, _mm256_setzero_si256()));
+        return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(either)));
+    }
+    static constexpr int32_t kStride = sizeof(Group) / 4;
+};
+
+// A word of bits takes its 64 units passed over and is turned round once full.
+__attribute__((target("avx2"))) void MarkBookedAvx2(BookedBits& bits) {
+    constexpr int32_t kStride = BookedRuns::kStride;
+    const BookedRuns runs;
+    __m256i at = _mm256_setr_epi32(0, kStride, 2 * kStride, 3 * kStride, 4 * kStride, 5 * kStride, 6 * kStride,
+                                   7 * kStride);
+    constexpr int32_t kFull = kGroupSlots / 64, kTailRuns = kGroupSlots % 64 / 8;
+    for (int32_t w = 0; w < kFull; ++w) {
+        uint64_t word = 0;
+#pragma GCC unroll 8
+        for (int32_t k = 0; k < 8; ++k)
+            word |= runs.Passed(at) << (8 * k);
+        bits[w] = ~word;
+    }
+    if constexpr (kTailRuns > 0) {
+        uint64_t word = 0;
+        for (int32_t k = 0; k < kTailRuns; ++k)
+            word |= runs.Passed(at) << (8 * k);
+        bits[kFull] = ~word & ((uint64_t{1} << (8 * kTailRuns)) - 1);
+    }
+}
+
+// The units that are booked or might be: all but those Unbooked.
+void MarkBookedGroups(BookedBits& bits) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        MarkBookedAvx2(bits);
+    else
+        MarkBookedPlain(bits);
+}
+
+// Calls fn(g) for each unit, ascending, but for those Unbooked, which no raid holds.
+template <typename Fn> void ForEachBookedGroup(Fn fn) {
+    BookedBits bits;
+    MarkBookedGroups(bits);
+    for (int32_t w = 0; w < kBookedWords; ++w)
+        for (uint64_t left = bits[w]; left != 0; left &= left - 1)
+            fn(w * 64 + std::countr_zero(left));
 }
 
 // Books back the groups among the candidates (ascending) that the raid holds, and frees it.

@@ -291,14 +291,22 @@ bool HasLead(const Raid& r) {
     return r.leadGroup >= 1 && IsGroupIndex(r.leadGroup);
 }
 
+// Whether CompleteRaid reads more of the raid than its start.
+bool ActsThisTick(const Raid& r) {
+    const int32_t t = RaidTick(r);
+    const bool inUse = HasLead(r);
+    return MarksBases(r, t, inUse) || InLaunchWindow(r, t, inUse);
+}
+
 } // namespace
 
 void LaunchDueRaids() {
     std::memcpy(gRadioActivityPrev, gRadioActivity, sizeof gRadioActivityPrev);
     // A launch pass books no group into a raid: one gathering serves every raid.
     PassBookings bookings;
+    // Most raids are far from their start or done with it: tested here, they cost no call.
     for (int32_t r = 1; r < kRaidSlots; ++r)
-        CompleteRaid(r, bookings);
+        if (ActsThisTick(gRaid[r])) CompleteRaid(r, bookings);
 }
 
 void CompleteRaidData(int32_t raid) {
@@ -317,8 +325,7 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
     const int32_t leadGroup = r.leadGroup;
     const bool inUse = HasLead(r);
     const bool marks = MarksBases(r, t, inUse);
-    // Most raids are far from their start or done with it: they read nothing more.
-    if (!marks && !InLaunchWindow(r, t, inUse)) return;
+    if (!ActsThisTick(r)) return;
     PushDStack("CompleteRaidData.1%4509@");
     const int32_t leadType = inUse ? gGroup[leadGroup].planeType : 0;
     const int32_t leadClass = IsPlaneTypeIndex(leadType) ? gPlaneType[leadType].planeClass : -1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ai/factory_moves.h"
+#include "game/data/raids_flights.h"
 #include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/weather.h"
@@ -55,16 +56,34 @@ TEST_F(DayCycleTest, IdleTimeStaysWhileAnythingIsDueOrAirborne) {
         {"raid within time step + 120", 391, false},
         {"flight holding planes", 900, true},
     };
-    for (const Case& c : cases) {
-        SetUp();
-        PlannedRaid(1, c.raidStart);
-        if (c.flightAloft) {
-            gFlight[300].planeType = 5;
-            gFlight[300].planeCount = 2;
+    // Alone and in the action minute, whose live flight slots the test reads.
+    for (const bool inMinute : {false, true})
+        for (const Case& c : cases) {
+            SetUp();
+            PlannedRaid(1, c.raidStart);
+            // A typed flight with no planes is on the ground: it holds nothing.
+            gFlight[12].planeType = 5;
+            if (c.flightAloft) {
+                gFlight[300].planeType = 5;
+                gFlight[300].planeCount = 2;
+            }
+            if (inMinute) {
+                const LiveFlightScope live;
+                SkipIdleTime();
+            } else {
+                SkipIdleTime();
+            }
+            EXPECT_EQ(gClock, 270) << c.what << inMinute;
         }
+    // The typed flight without planes lets the clock jump.
+    SetUp();
+    PlannedRaid(1, 900);
+    gFlight[12].planeType = 5;
+    {
+        const LiveFlightScope live;
         SkipIdleTime();
-        EXPECT_EQ(gClock, 270) << c.what;
     }
+    EXPECT_GT(gClock, 270);
 }
 
 TEST_F(DayCycleTest, IdleTimeNeverJumpsPastTheEndOfTheActionDay) {

@@ -208,20 +208,56 @@ TEST_F(WeatherTest, ACellDriftingIntoClearerAirMayVanish) {
 }
 
 TEST_F(WeatherTest, ACellDriftingOutOfEveryZoneMeetsClearAir) {
-    Game43();
-    gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
-    gCloudFieldHeight = 4000;
-    gZoneCloudCover[5] = 10;
-    gDaylight = 90; // the field after the six zone covers
-    for (int32_t i = 0; i < 50; ++i)
-        Cell(5, i, 1950, 1000, 40);
-    DriftClouds(1);
-    for (int32_t i = 0; i < 50; ++i) {
-        const CloudCell& c = gCloudCell[5][i];
-        EXPECT_EQ(c.zone, 6);
-        // A point in no zone has cover 0: the cell may thin (33), never thicken.
-        EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+    // A point in no zone has cover 0: from a cloudy zone the cell may thin (33), never
+    // thicken; from a clear one nothing about it changes.
+    for (const int16_t own : {int16_t{10}, int16_t{0}}) {
+        SetUp();
+        Game43();
+        gCloudFieldWidth = 4000; // half 2000: x 1950 is inside the field but in no zone
+        gCloudFieldHeight = 4000;
+        gZoneCloudCover[5] = own;
+        gDaylight = 90; // the field after the six zone covers
+        for (int32_t i = 0; i < 50; ++i)
+            Cell(5, i, 1950, 1000, 40).puffs[0] = 12;
+        DriftClouds(1);
+        for (int32_t i = 0; i < 50; ++i) {
+            const CloudCell& c = gCloudCell[5][i];
+            EXPECT_EQ(c.zone, 6);
+            if (own > 0) {
+                EXPECT_TRUE(c.cover == 40 || c.cover == 33) << c.cover;
+            } else {
+                EXPECT_EQ(c.cover, 40);
+                EXPECT_EQ(c.puffs[0], 12);
+            }
+        }
     }
+}
+
+TEST_F(WeatherTest, OnlyTheFirstFourZonesReplaceACellThatLeavesThem) {
+    // Cells at a zone's east edge, half of which the wind takes over it; the covers match,
+    // so none thins, grows or vanishes.
+    Game43();
+    gCloudFieldWidth = 4000;
+    gCloudFieldHeight = 4000;
+    for (int32_t z = 0; z < kCloudZones; ++z)
+        gZoneCloudCover[z] = 20;
+    for (int32_t i = 0; i < 60; ++i) {
+        Cell(3, i, 499, 1000, 30); // into zone 4
+        Cell(4, i, 1099, 1000, 30); // into zone 5
+    }
+    gZoneCloudCount[3] = gZoneCloudCount[4] = 60;
+    DriftClouds(8);
+    // A cell placed for one that left enters at the windward edge, in another zone, and
+    // drifts in the same pass: it may leave in its turn.
+    int32_t left[2] = {};
+    for (int32_t i = 0; i < kCloudCellsPerZone; ++i) {
+        left[0] += gCloudCell[3][i].imageId != 0 && gCloudCell[3][i].zone != 3;
+        left[1] += gCloudCell[4][i].imageId != 0 && gCloudCell[4][i].zone != 4;
+    }
+    EXPECT_GT(left[0], 10);
+    EXPECT_GT(left[1], 10);
+    EXPECT_EQ(gZoneCloudCount[3], 60u + static_cast<uint32_t>(left[0]));
+    EXPECT_EQ(gZoneCloudCount[4], 60u);
 }
 
 // The cover as a scan of every cell in table order, to hold the indexed one against.
@@ -342,6 +378,9 @@ TEST_F(WeatherTest, ThinningAtTheLowestThresholdDrawsAsOneByOne) {
         int32_t every; // a used cell in every this many slots
     };
     const Case cases[] = {{20, 1}, {20, 3}, {19, 2}, {21, 2}, {29, 5}, {40, 7}};
+    // From the sequence's start, wherever earlier tests left it: the counts below hold for it.
+    const RandomGenerator fresh;
+    gRandom.CopyStateFrom(fresh);
     RandomMark mark;
     mark.Save();
     for (const Case& k : cases) {
@@ -505,4 +544,53 @@ TEST_F(WeatherTest, CellsDriftingIntoABucketKeepTableOrder) {
                 ASSERT_EQ(GetCloudCover(x, y), ScannedCover(x, y))
                     << "minute " << minute << " at " << x << "," << y;
     }
+}
+
+TEST_F(WeatherTest, APassPlacesAndThinsAsOneCellAtATimeWould) {
+    // Each zone's pass takes 300 turns: a cell placed while below the target (and 299),
+    // else one thinning while above it. Zones thinned every turn, placed up to the target
+    // and then idle, placed to 299 and thinned on the last turn, placed and then thinned.
+    Game43();
+    constexpr int32_t kFactor[kCloudZones] = {3, 3, 6, 6, 6, 15};
+    const struct {
+        int32_t cells;
+        int16_t cover;
+    } zones[kCloudZones] = {{40, 10}, {10, 10}, {0, 99}, {18, 3}, {0, 0}, {280, 99}};
+    RandomMark mark;
+    mark.Save();
+    std::vector<uint8_t> table[2];
+    std::vector<uint32_t> counts[2];
+    RandomGenerator after[2];
+    for (const bool onePass : {true, false}) {
+        mark.Restore();
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        for (int32_t z = 0; z < kCloudZones; ++z) {
+            for (int32_t i = 0; i < zones[z].cells; ++i)
+                Cell(z, i, 40 + i, 50 + 2 * i, static_cast<int16_t>(20 + i % 20));
+            gZoneCloudCount[z] = static_cast<uint32_t>(zones[z].cells);
+            gZoneCloudCover[z] = zones[z].cover;
+        }
+        ForgetCloudCells();
+        if (onePass) {
+            UpdateClouds(0);
+        } else {
+            gCloudStep = gTimeStep;
+            for (int32_t z = 0; z < kCloudZones; ++z)
+                for (int32_t turn = 0; turn < kCloudCellsPerZone; ++turn) {
+                    const int64_t count = gZoneCloudCount[z], target = zones[z].cover * kFactor[z];
+                    if (count < target && count < 299)
+                        AddCloudCell(z, 0);
+                    else if (count > target || count >= 299)
+                        ThinCloudCell(z);
+                }
+        }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(gCloudCell);
+        table[onePass].assign(bytes, bytes + sizeof gCloudCell);
+        counts[onePass].assign(gZoneCloudCount, gZoneCloudCount + kCloudZones);
+        after[onePass].CopyStateFrom(gRandom);
+    }
+    EXPECT_EQ(counts[1], (std::vector<uint32_t>{40, 30, 299, 18, 0, 299}));
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_TRUE(table[0] == table[1]);
+    EXPECT_TRUE(after[0].SameStateAs(after[1]));
 }

@@ -1,4 +1,6 @@
 // Radar jamming: ground and airborne radars weakened, screens, cleared every minute.
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "air_fixture.h"
@@ -152,6 +154,28 @@ TEST_F(JammingTest, ALoneFlyingJammerActsWhereverItLiesInThePlaneTable) {
     EXPECT_EQ(gFlight[201].detection, 0);
 }
 
+TEST_F(JammingTest, ALoneJammerFarUpThePlaneTableActs) {
+    // Planes on the ground before it fill whole words of the flying set and runs of four of
+    // them; the jammer is the table's last plane, or has grounded planes after it.
+    for (const int32_t before : {62, 63, 200, 255, 256, 300, 511}) {
+        for (const bool last : {true, false}) {
+            SetUp();
+            Tune(20, 10, 9, 9);
+            while (static_cast<int32_t>(gPlaneCount) < before)
+                PlaneOf(3, PLANE_READY);
+            Jammers(201, 500, 1, 10000);
+            const int32_t jammer = gFlight[201].firstPlane;
+            ASSERT_GE(jammer, before);
+            if (!last)
+                for (int32_t k = 0; k < 70; ++k)
+                    PlaneOf(3, PLANE_READY);
+            gMinute = 1;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, 1) << "plane " << jammer << (last ? " last" : "");
+        }
+    }
+}
+
 TEST_F(JammingTest, AJammerActsFromAnyOfItsPlanesSlotsHoweverManyKindsJam) {
     // The other slots hold a radar, ids beyond the device table or nothing; more than a handful of
     // jamming kinds in the table, or none besides the one carried.
@@ -192,6 +216,56 @@ TEST_F(JammingTest, NothingBefore1943AndNothingOutsideTheRadarSlots) {
     ApplyJamming();
     EXPECT_EQ(gLocation[1710].radarDevice, 0);
     EXPECT_EQ(gLocation[1710].radarJam, 0);
+}
+
+TEST_F(JammingTest, AJammerActsWhereverItLiesInTheDeviceTable) {
+    // The one jamming kind of the table at either end of runs of eight and of 64 and in the
+    // table's last part run; the field after a kind that jams nothing is not read as one.
+    // (Device 0 stands for an empty slot.)
+    for (const int32_t d : {1, 7, 8, 63, 64, 300, 495, 496, 499}) {
+        const int32_t other = d == 499 ? 498 : d + 1;
+        for (const int32_t carried : {d, other}) {
+            SetUp();
+            Tune(20, 10, 9, 9);
+            gDevice[d] = gDevice[30];
+            gDevice[d].loadCost = 5;
+            gDevice[30].kind = 0;
+            gDevice[other].kind = 0;
+            gDevice[other].loadCost = DEV_JAMMING;
+            Jammers(201, 500, 1, 10000);
+            ForEachChainPlane(201, [carried](int32_t, Plane& p) { p.devices[0] = static_cast<uint16_t>(carried); });
+            gMinute = 1;
+            ApplyJamming();
+            EXPECT_EQ(gFlight[201].detection, carried == d ? 1 : 0) << "jammer " << d << " carried " << carried;
+        }
+    }
+}
+
+TEST_F(JammingTest, EveryFlightSlotButTheFirstLosesItsLevelsWhateverElseItHolds) {
+    // Levels left at either end of the table, on both sides of runs of four and of eight,
+    // and alone in a run, a level of 256 among them; slot 0 is no flight and keeps its own.
+    enum Level { kRadar, kRadio, kScreen };
+    const struct {
+        int32_t slot;
+        Level level;
+        int16_t value;
+    } left[] = {{0, kRadar, 300},  {1, kRadio, 200},  {8, kScreen, 1},   {9, kRadar, -7},   {16, kRadio, 1},
+                {17, kScreen, 200}, {500, kRadar, 256}, {600, kScreen, 1}, {700, kRadio, 1}, {992, kRadar, 5},
+                {993, kRadio, 3},   {996, kRadar, 256}, {999, kScreen, 9}};
+    for (const auto& l : left) {
+        Flight& f = gFlight[l.slot];
+        f.altitude = static_cast<uint16_t>(1000 + l.slot);
+        if (l.level == kRadar) f.jamLevel = l.value;
+        if (l.level == kRadio) f.jamLevelB = static_cast<uint8_t>(l.value);
+        if (l.level == kScreen) f.jamLevelC = static_cast<uint8_t>(l.value);
+    }
+    const std::vector<Flight> before(gFlight, gFlight + kFlightSlots);
+    ApplyJamming();
+    for (int32_t i = 0; i < kFlightSlots; ++i) {
+        Flight expected = before[i];
+        if (i > 0) expected.jamLevel = expected.jamLevelB = expected.jamLevelC = 0;
+        EXPECT_EQ(std::memcmp(&expected, &gFlight[i], sizeof expected), 0) << i;
+    }
 }
 
 } // namespace

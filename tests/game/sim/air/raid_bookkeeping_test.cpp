@@ -1,5 +1,6 @@
 // Booking groups into and out of raids, and the planes' load-outs and fuel.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "air_fixture.h"
@@ -163,6 +164,30 @@ TEST_F(BookingTest, GatheredBookingsHoldEveryBookedGroupOnceInOrder) {
     booked.Gather();
     for (const int32_t raid : {5, 6})
         EXPECT_EQ(Gathered(booked, raid, 2), ScanBooked(raid, 2)) << "raid " << raid;
+}
+
+TEST_F(BookingTest, GatheringFindsBookingsAtEveryPlaceOfTheTable) {
+    // Units at both ends of runs of eight and of 64 and in the table's last, shorter word;
+    // a slot of none beside a blank one, and a slot out of the raids' range, are read too.
+    const int32_t groups[] = {1, 7, 8, 55, 56, 63, 64, 1000, 1919, 1920, 1983, 1984, 1991, 1992, 1998, 1999};
+    const int16_t pairs[][2] = {{5, -1}, {-1, 5}, {0, 5}, {5, 0}, {0, -1}, {-1, 0}, {-2, 6}, {6, 199}};
+    for (Group& g : gGroup)
+        g.raid[0] = g.raid[1] = (&g - gGroup) % 2 == 0 ? -1 : 0;
+    int32_t k = 0;
+    for (const int32_t g : groups) {
+        gGroup[g].raid[0] = pairs[k % std::size(pairs)][0];
+        gGroup[g].raid[1] = pairs[k % std::size(pairs)][1];
+        ++k;
+    }
+    RaidBookings booked;
+    booked.Gather();
+    for (int32_t raid = 1; raid < kRaidSlots; ++raid)
+        EXPECT_EQ(Gathered(booked, raid, -1), ScanBooked(raid, -1)) << "raid " << raid;
+    EXPECT_EQ(Gathered(booked, 5, -1).size(), 8u);
+    // Cancelling without a gathering frees each unit the raid holds, wherever it is.
+    CancelRaid(6);
+    EXPECT_TRUE(ScanBooked(6, -1).empty());
+    EXPECT_EQ(ScanBooked(199, -1).size(), 2u);
 }
 
 // The lead's base is marked though the lead is booked elsewhere; a group booked in its second slot only is not.
