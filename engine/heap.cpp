@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 
 uint8_t gHeapReady = 0;
 uint8_t* gHeapBase = nullptr;
@@ -87,6 +89,8 @@ bool IsLiveBlock(HeapBlock* candidate) {
 
 } // namespace
 
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+
 bool InitHeap(uint32_t size) {
     if (gHeapReady) return true;
     uint32_t usable = size - size % kHeapGrain;
@@ -94,6 +98,15 @@ bool InitHeap(uint32_t size) {
     // 4 spare bytes at the end, and room to put the first caller pointer on a 16-byte boundary.
     void* raw = std::calloc(static_cast<size_t>(usable) + 4 + kHeapGrain, 1);
     if (!raw) return false;
+#if defined(MADV_HUGEPAGE)
+    {
+        // The record tables are read over and over every minute: large pages spare the processor's
+        // address lookups and the kernel a fault per 4 KB.
+        const uintptr_t from = (reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1);
+        const uintptr_t to = (reinterpret_cast<uintptr_t>(raw) + usable) & ~(kHugePage - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
     uintptr_t addr = reinterpret_cast<uintptr_t>(raw);
     uintptr_t firstData = (addr + kHeader + kHeapGrain - 1) & ~static_cast<uintptr_t>(kHeapGrain - 1);
     gHeapRaw = raw;
