@@ -245,7 +245,7 @@ uint64_t UnitRunStartsOneByOne(const PlaneKeys& k, uint32_t block) {
     return ~(same << 1);
 }
 
-KSV_PLAIN_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
+uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
 #if defined(__SSE2__)
     if (block + 65 <= static_cast<uint32_t>(kPlaneSlots)) {
         const int16_t* const groups = &k.group[block];
@@ -265,28 +265,6 @@ KSV_PLAIN_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
 #endif
     return UnitRunStartsOneByOne(k, block);
 }
-
-#if defined(KSV_WIDE_READS)
-// Sixteen neighbours compared at once.
-KSV_WIDE_VERSION uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
-    if (block + 65 > static_cast<uint32_t>(kPlaneSlots)) return UnitRunStartsOneByOne(k, block);
-    const int16_t* const groups = &k.group[block];
-    uint64_t same = 0;
-#pragma GCC unroll 2
-    for (uint32_t j = 0; j < 64; j += 32) {
-        const __m256i a =
-            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j)),
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 1)));
-        const __m256i b =
-            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 16)),
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + j + 17)));
-        // The pack takes the halves of each lane in turn: put the slots back in order.
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
-        same |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(bytes))) << j;
-    }
-    return ~(same << 1);
-}
-#endif
 
 // The planes of a run of the poll block from `block`, bit (slot - block), that a charge of no points
 // visits: at least all whose pilot is active and has fatigue to settle, which few have.
