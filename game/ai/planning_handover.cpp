@@ -7,3 +7,6 @@ uint8_t gAiKeepRoute;
 uint8_t gAiKeepAltitude;
 uint8_t gPlanReconMissions;
 uint8_t gPlanSweepMissions;
+uint16_t gRaidKind;
+uint8_t gReviewingMission;
+uint8_t gTargetOnlyPlanning;

@@ -13,3 +13,6 @@ extern uint8_t gAiKeepAltitude;
 // While one is set the planner runs its reconnaissance pass or its airfield pass.
 extern uint8_t gPlanReconMissions;
 extern uint8_t gPlanSweepMissions;
+extern uint16_t gRaidKind;          // the RaidKind being planned: 1 day, 2 night, 3 recon, 4 sweep, 5 intruder
+extern uint8_t gReviewingMission;   // the mission list reopened an existing raid
+extern uint8_t gTargetOnlyPlanning; // the player picks only the target; the builders do the rest

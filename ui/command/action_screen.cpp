@@ -22,6 +22,7 @@
 #include "ui/command/phase_menus.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/screen_art.h"
+#include "ui/command/screen_kit.h"
 #include "ui/command/sound_effects.h"
 #include "ui/info/preferences_menu.h"
 #include "ui/info/score_panels.h"
@@ -32,116 +33,48 @@ uint32_t gStatusRefreshTime = 0;
 
 namespace {
 
-constexpr int32_t kStripButton = 101000;
-constexpr int32_t kZoomInImage = 116005;
-constexpr int32_t kZoomOutImage = 116000;
-constexpr int32_t kGameColumnX = 904;
 constexpr int32_t kPickLayout = 3;
-const char* const kOffOn[2] = {"Off", "On"};
 
 void DrawIcon(int32_t id, int32_t x, int32_t y) {
-    const int32_t slot = FindImage(id);
-    if (slot < 1) return;
-    DrawImage(&gImage[slot], x + gImage[slot].hotX, y + gImage[slot].hotY, nullptr, 4000, nullptr);
+    DrawStripIcon(id, x, y);
 }
 
-// A command strip slot: the button over its icon and the label beside it.
 void StripButton(int32_t id, int32_t x, int32_t y, int32_t icon, const char* label, int32_t key,
                  void (*onClick)(int32_t), const char* help) {
-    if (icon > 0) DrawIcon(icon, x, y);
-    if (onClick)
-        AddButtonCallbackKey(id, x, y, kStripButton, onClick, key);
-    else
-        AddButtonKey(id, x, y, kStripButton, key);
-    PrintAtLiteral(x + 20, y + 1, label);
-    SetHelpText(id, "%s", help);
+    AddStripButton(id, x, y, icon, label, key, onClick, help);
 }
 
-// The flag a map toggle switches: a preference word or a screen toggle.
-struct MapToggle {
-    int32_t id, offset;
-    int32_t image40, image43;
-    const char* help40;
-    const char* help43;
-    int32_t word; // -1: a screen toggle
-    uint8_t* flag;
-    void (*onClick)(int32_t);
+const MapToggle kToggles[] = {
+    {50, 50, 116010, 116010, "Highlight target damage (%s)", nullptr, 7, nullptr, OnToggleTargetDamage},
+    {52, 75, 116020, 116015, "Hightlight RAF planes (%s)", "Highlight Axis planes (%s)", 5, nullptr,
+     OnToggleDefenderPlanes},
+    {51, 100, 116015, 116020, "Highlight Luftwaffe planes (%s)", "Highlight Allied planes (%s)", 4, nullptr,
+     OnToggleAttackerPlanes},
+    {53, 125, 116025, 116025, "Toggle on/off flight lines (%s)", nullptr, 33, nullptr, OnToggleFlightLines},
+    {54, 150, 116030, 116030, "Toggle on/off stragglers (%s)", nullptr, 6, nullptr, OnToggleStragglers},
+    {60, 175, 116055, 116055, "Toggle on/off following units (%s)", nullptr, 26, nullptr,
+     OnToggleFollowingUnits},
+    {65, 200, 116085, 116085, "Show Radar Ranges (%s)", nullptr, -1, &gShowRadarRanges, OnToggleRadarRanges},
+    {56, 225, 116090, 116090, "Toggle on/off urban areas (%s)", nullptr, -1, &gShowUrbanAreas,
+     OnToggleUrbanAreas},
+    {57, 250, 116100, 116100, "Toggle on/off clouds (%s)", nullptr, 24, nullptr, OnToggleClouds},
+    {58, 275, 116105, 116105, "Toggle on/off sound effects (%s)", nullptr, 25, nullptr, OnToggleSoundEffects},
+    {59, 300, 116110, 116110, "Toggle on/off music (%s)", nullptr, 22, nullptr, OnToggleMusic},
 };
-
-int32_t ToggleValue(const MapToggle& t) {
-    return t.word >= 0 ? (gPrefs.word[t.word] != 0 ? 1 : 0) : (*t.flag != 0 ? 1 : 0);
-}
-
-const MapToggle* Toggles(int32_t* count);
+constexpr int32_t kToggleCount = int32_t(sizeof kToggles / sizeof kToggles[0]);
 
 void FlipToggle(int32_t id) {
-    int32_t n = 0;
-    const MapToggle* all = Toggles(&n);
-    for (int32_t i = 0; i < n; i++) {
-        const MapToggle& t = all[i];
-        if (t.id != id) continue;
-        gMapCacheKey = uint32_t(-1);
-        const int32_t on = 1 - ToggleValue(t);
-        if (t.word >= 0) {
-            gPrefs.word[t.word] = on;
-            StorePrefs();
-        } else {
-            *t.flag = uint8_t(on);
-        }
-        gReactRedraw = 1;
-        SetButtonState(id, on ? CTRL_STATE_SELECTED : CTRL_STATE_NORMAL, true, 0);
-        DrawMap(gCurrentSide, 1, 0);
-        return;
-    }
-}
-
-const MapToggle* Toggles(int32_t* count) {
-    static const MapToggle kToggles[] = {
-        {50, 50, 116010, 116010, "Highlight target damage (%s)", nullptr, 7, nullptr, OnToggleTargetDamage},
-        {52, 75, 116020, 116015, "Hightlight RAF planes (%s)", "Highlight Axis planes (%s)", 5, nullptr,
-         OnToggleDefenderPlanes},
-        {51, 100, 116015, 116020, "Highlight Luftwaffe planes (%s)", "Highlight Allied planes (%s)", 4,
-         nullptr, OnToggleAttackerPlanes},
-        {53, 125, 116025, 116025, "Toggle on/off flight lines (%s)", nullptr, 33, nullptr,
-         OnToggleFlightLines},
-        {54, 150, 116030, 116030, "Toggle on/off stragglers (%s)", nullptr, 6, nullptr, OnToggleStragglers},
-        {60, 175, 116055, 116055, "Toggle on/off following units (%s)", nullptr, 26, nullptr,
-         OnToggleFollowingUnits},
-        {65, 200, 116085, 116085, "Show Radar Ranges (%s)", nullptr, -1, &gShowRadarRanges,
-         OnToggleRadarRanges},
-        {56, 225, 116090, 116090, "Toggle on/off urban areas (%s)", nullptr, -1, &gShowUrbanAreas,
-         OnToggleUrbanAreas},
-        {57, 250, 116100, 116100, "Toggle on/off clouds (%s)", nullptr, 24, nullptr, OnToggleClouds},
-        {58, 275, 116105, 116105, "Toggle on/off sound effects (%s)", nullptr, 25, nullptr,
-         OnToggleSoundEffects},
-        {59, 300, 116110, 116110, "Toggle on/off music (%s)", nullptr, 22, nullptr, OnToggleMusic},
-    };
-    *count = int32_t(sizeof kToggles / sizeof kToggles[0]);
-    return kToggles;
+    const MapToggle* t = FindMapToggle(kToggles, kToggleCount, id);
+    if (!t) return;
+    FlipMapToggle(*t);
+    gReactRedraw = 1;
+    SetButtonState(id, MapToggleValue(*t) ? CTRL_STATE_SELECTED : CTRL_STATE_NORMAL, true, 0);
+    DrawMap(gCurrentSide, 1, 0);
 }
 
 void AddMapToggles() {
-    const int32_t zoomSlot = FindImage(kZoomInImage);
-    if (zoomSlot < 1) return;
-    static EngRect clip;
-    clip = gMapWindow;
-    const int32_t x = gMapWindow.right - gImage[zoomSlot].width;
-    const int32_t top = gMapWindow.top;
-    AddClippedButtonCallbackKey(
-        1, x, top, &clip, kZoomInImage, [](int32_t) { ZoomMapIn(1); }, 'z');
-    SetHelpText(1, "Zoom in the map currently at %d. (Z)", int32_t(gZoomLevel));
-    AddClippedButtonCallbackKey(
-        2, x, top + 25, &clip, kZoomOutImage, [](int32_t) { ZoomMapOut(1); }, 'x');
-    SetHelpText(2, "Unzoom in the map currently at %d (X).", int32_t(gZoomLevel));
-    int32_t n = 0;
-    const MapToggle* all = Toggles(&n);
-    const bool game43 = gGameSelect == 1;
-    for (int32_t i = 0; i < n; i++) {
-        const MapToggle& t = all[i];
-        AddClippedButtonCallback(t.id, x, top + t.offset, &clip, game43 ? t.image43 : t.image40, t.onClick);
-        SetHelpText(t.id, game43 && t.help43 ? t.help43 : t.help40, kOffOn[ToggleValue(t)]);
-        if (ToggleValue(t)) SetButtonState(t.id, CTRL_STATE_SELECTED, true, 0);
-    }
+    AddMapToggleColumn(kToggles, kToggleCount, "Zoom in the map currently at %d. (Z)",
+                       "Unzoom in the map currently at %d (X).");
 }
 
 void AddDefenderStrip(bool commandLoop) {
@@ -167,7 +100,7 @@ void AddDefenderStrip(bool commandLoop) {
 void AddHaltButton(bool commandLoop, bool defender) {
     if (commandLoop) {
         StripButton(ID_ESCAPE, 740, 0, 0, "CONTINUE", 'c', nullptr, "return to react menu (C)");
-        if (defender) AddButtonKey(ID_ESCAPE, -999, 3, kStripButton, 's');
+        if (defender) AddButtonKey(ID_ESCAPE, -999, 3, kStripButtonArt, 's');
         return;
     }
     if (gPaused) {
@@ -190,7 +123,7 @@ void AddCommonStrip(bool pickLayout) {
                     "review your missions (CTRL-R)");
     if (gControlMode == 3 || (gControlMode == 1 && gAutoPlan)) {
         char label[40];
-        Sprintf(label, "Continuous Play %s", kOffOn[gContinuousPlay ? 1 : 0]);
+        Sprintf(label, "Continuous Play %s", kOffOnWords[gContinuousPlay ? 1 : 0]);
         StripButton(86, 740, 16, 101071, label, 3, OnContinuousPlay,
                     "toggle continuous play on/off (CTRL-C)");
         if (gContinuousPlay) SetButtonState(86, CTRL_STATE_SELECTED, true, 0);
@@ -205,27 +138,11 @@ void AddCommonStrip(bool pickLayout) {
 
 void AddGameButtons(bool pickLayout) {
     if (pickLayout) {
-        AddButtonCallbackKey(9, -5000, 542, kStripButton, OnSaveGame, 19);
-        AddButtonCallbackKey(8, -5000, 542, kStripButton, OnQuitGame, 'q');
+        AddButtonCallbackKey(9, -5000, 542, kStripButtonArt, OnSaveGame, 19);
+        AddButtonCallbackKey(8, -5000, 542, kStripButtonArt, OnQuitGame, 'q');
         return;
     }
-    static constexpr struct {
-        int32_t id, icon, y, key;
-        const char* label;
-        const char* help;
-        void (*onClick)(int32_t);
-    } kButtons[] = {
-        {8, 101170, 0, 'q', "Quit Game", "quit the game (Q)", OnQuitGame},
-        {90, 101171, 16, 12, "Load Game", "load the game (CTRL-L)", OnLoadGame},
-        {9, 101172, 32, 19, "Save Game", "save the game (CTRL-S)", OnSaveGame},
-        {94, 101173, 48, 9, "About", "info about the game & order of battle (CTRL-I)", OnAboutGame},
-    };
-    for (const auto& b : kButtons) {
-        DrawIcon(b.icon, kGameColumnX, b.y);
-        AddButtonCallbackKey(b.id, kGameColumnX, b.y, kStripButton, b.onClick, b.key);
-        PrintAtLiteral(925, b.y + 1, b.label);
-        SetHelpText(b.id, "%s", b.help);
-    }
+    AddGameButtonColumn({8, 90, 9, 94}, {OnQuitGame, OnLoadGame, OnSaveGame, OnAboutGame});
 }
 
 void Rebuild() {

@@ -1,5 +1,7 @@
 #include "ui/start/campaign_screen.h"
 
+#include "ui/command/screen_kit.h"
+
 #include <algorithm>
 
 #include "app/startup.h"
@@ -43,27 +45,6 @@ void DrawPicture(int32_t id, int32_t x, int32_t y) {
     if (slot < 1) return;
     const Image& img = gImage[slot];
     DrawImage(&img, x + img.hotX, y + img.hotY, nullptr, 4000, nullptr);
-}
-
-void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label) {
-    const int32_t i = FindControl(id, 0);
-    if (i < 0) return;
-    Control& c = gControlTable->records[i];
-    int32_t right = textX + TextWidth(label);
-    if (int32_t slot = plateId > 0 ? FindImage(plateId) : 0; slot > 0)
-        right = std::max(right, plateX + gImage[slot].hotX + gImage[slot].width);
-    // Only rightwards over the button's own rows, and never over another
-    // control's button, whichever of the two came first: the control table's
-    // first-hit rule stays unambiguous.
-    for (int32_t k = 0; k < gControlTable->count; k++) {
-        Control& o = gControlTable->records[k];
-        if (k == i || o.id <= 0 || o.y >= c.bottom || o.bottom <= c.y) continue;
-        if (o.x >= c.right)
-            right = std::min(right, o.x);
-        else if (o.x < c.x && o.right > c.x)
-            o.right = c.x;
-    }
-    c.right = std::max(c.right, right);
 }
 
 void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,

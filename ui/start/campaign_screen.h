@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ui/command/screen_kit.h"
+
 // The radio-button sheet of the side and menu buttons, and of the list rows.
 constexpr int32_t kRadioSheet = 101000;
 constexpr int32_t kListRadioSheet = 101100;
@@ -16,10 +18,6 @@ bool SideIsHuman(uint16_t mode, int32_t side);
 
 // Draws image id with its top-left at x, y; nothing when it is not loaded.
 void DrawPicture(int32_t id, int32_t x, int32_t y);
-// Lets a click or hover on the label of round button id (its text at textX
-// in the current font, its plate image, 0 none, at plateX) choose the button,
-// as a player expects of a plate that looks pressable.
-void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label);
 // A plate image (0: none) under the button's position, the button, its label
 // text and its help text.
 void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,

@@ -1,0 +1,6 @@
+// The notice of the targets the invasion fronts impose on the attacking commands.
+#pragma once
+
+#include <cstdint>
+
+void ShowMandatoryTargets();

@@ -1,0 +1,162 @@
+#include "ui/command/screen_kit.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "game/data/game_select.h"
+#include "game/data/preferences.h"
+#include "ui/command/hover_help.h"
+#include "ui/command/react_loop.h"
+#include "ui/map/map_view.h"
+
+const char* const kOffOnWords[2] = {"Off", "On"};
+
+void DrawStripIcon(int32_t icon, int32_t x, int32_t y) {
+    const int32_t slot = icon > 0 ? FindImage(icon) : 0;
+    if (slot < 1) return;
+    DrawImage(&gImage[slot], x + gImage[slot].hotX, y + gImage[slot].hotY, nullptr, 4000, nullptr);
+}
+
+void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label) {
+    const int32_t i = FindControl(id, 0);
+    if (i < 0) return;
+    Control& c = gControlTable->records[i];
+    int32_t right = textX + TextWidth(label);
+    if (int32_t slot = plateId > 0 ? FindImage(plateId) : 0; slot > 0)
+        right = std::max(right, plateX + gImage[slot].hotX + gImage[slot].width);
+    // Only rightwards over the button's own rows, and never over another
+    // control's button, whichever of the two came first: the control table's
+    // first-hit rule stays unambiguous.
+    for (int32_t k = 0; k < gControlTable->count; k++) {
+        Control& o = gControlTable->records[k];
+        if (k == i || o.id <= 0 || o.y >= c.bottom || o.bottom <= c.y) continue;
+        if (o.x >= c.right)
+            right = std::min(right, o.x);
+        else if (o.x < c.x && o.right > c.x)
+            o.right = c.x;
+    }
+    c.right = std::max(c.right, right);
+}
+
+void AddStripButton(const StripSlot& s) {
+    DrawStripIcon(s.icon, s.x, s.y);
+    if (s.onClick)
+        AddButtonCallbackKey(s.id, s.x, s.y, kStripButtonArt, s.onClick, s.key);
+    else
+        AddButtonKey(s.id, s.x, s.y, kStripButtonArt, s.key);
+    Font* const was = gCurrentFont;
+    if (s.font) SetFont(s.font);
+    PrintAtLiteral(s.x + 20, s.y + 1, s.label);
+    // Inside a list pane the pane's own rows take the clicks.
+    if (!ListPaneRedirected()) ReachOverLabel(s.id, s.icon, s.x, s.x + 20, s.label);
+    if (s.font && was) SetFont(was);
+    SetHelpText(s.id, "%s", s.help);
+}
+
+void AddStripButton(int32_t id, int32_t x, int32_t y, int32_t icon, const char* label, int32_t key,
+                    void (*onClick)(int32_t), const char* help) {
+    AddStripButton(StripSlot{id, x, y, icon, label, key, help, onClick});
+}
+
+int32_t MapToggleValue(const MapToggle& t) {
+    if (t.word >= 0) return gPrefs.word[t.word] != 0 ? 1 : 0;
+    return t.flag && *t.flag != 0 ? 1 : 0;
+}
+
+bool AddMapToggleColumn(const MapToggle* toggles, int32_t count, const char* zoomInHelp,
+                        const char* zoomOutHelp) {
+    const int32_t zoomSlot = FindImage(kZoomInArt);
+    if (zoomSlot < 1) return false;
+    static EngRect clip;
+    clip = gMapWindow;
+    const int32_t x = gMapWindow.right - gImage[zoomSlot].width;
+    const int32_t top = gMapWindow.top;
+    AddClippedButtonCallbackKey(
+        1, x, top, &clip, kZoomInArt, [](int32_t) { ZoomMapIn(1); }, 'z');
+    SetHelpText(1, zoomInHelp, int32_t(gZoomLevel));
+    AddClippedButtonCallbackKey(
+        2, x, top + 25, &clip, kZoomOutArt, [](int32_t) { ZoomMapOut(1); }, 'x');
+    SetHelpText(2, zoomOutHelp, int32_t(gZoomLevel));
+    const bool game43 = gGameSelect == 1;
+    for (int32_t i = 0; i < count; i++) {
+        const MapToggle& t = toggles[i];
+        const int32_t image = game43 ? t.image43 : t.image40;
+        if (t.onClick)
+            AddClippedButtonCallback(t.id, x, top + t.offset, &clip, image, t.onClick);
+        else
+            AddClippedButton(t.id, x, top + t.offset, &clip, image);
+        SetHelpText(t.id, game43 && t.help43 ? t.help43 : t.help40, kOffOnWords[MapToggleValue(t)]);
+        if (MapToggleValue(t)) SetButtonState(t.id, CTRL_STATE_SELECTED, true, 0);
+    }
+    return true;
+}
+
+const MapToggle* FindMapToggle(const MapToggle* toggles, int32_t count, int32_t id) {
+    for (int32_t i = 0; i < count; i++)
+        if (toggles[i].id == id) return &toggles[i];
+    return nullptr;
+}
+
+void FlipMapToggle(const MapToggle& t) {
+    gMapCacheKey = uint32_t(-1);
+    const int32_t on = 1 - MapToggleValue(t);
+    if (t.word >= 0) {
+        gPrefs.word[t.word] = on;
+        StorePrefs();
+    } else if (t.flag) {
+        *t.flag = uint8_t(on);
+    }
+}
+
+void AddGameButtonColumn(const GameButtonIds& ids, const GameButtonCalls& calls) {
+    const struct {
+        int32_t id, icon, y, labelY, key;
+        const char* label;
+        const char* help;
+        void (*onClick)(int32_t);
+    } kButtons[] = {
+        {ids.quit, 101170, 0, 1, 'q', "Quit Game", "quit the game (Q)", calls.quit},
+        {ids.load, 101171, 16, 17, 12, "Load Game", "load the game (CTRL-L)", calls.load},
+        {ids.save, 101172, 32, 33, 19, "Save Game", "save the game (CTRL-S)", calls.save},
+        {ids.about, 101173, 48, 49, 9, "About", "info about the game & order of battle (CTRL-I)", calls.about},
+    };
+    for (const auto& b : kButtons) {
+        DrawStripIcon(b.icon, kGameColumnX, b.y);
+        if (b.onClick)
+            AddButtonCallbackKey(b.id, kGameColumnX, b.y, kStripButtonArt, b.onClick, b.key);
+        else
+            AddButtonKey(b.id, kGameColumnX, b.y, kStripButtonArt, b.key);
+        PrintAtLiteral(kGameLabelX, b.labelY, b.label);
+        ReachOverLabel(b.id, b.icon, kGameColumnX, kGameLabelX, b.label);
+        SetHelpText(b.id, "%s", b.help);
+    }
+}
+
+void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y) {
+    for (int32_t i = 0; i < count; i++) {
+        const SortColumn& c = columns[i];
+        AddTextButtonLiteral(c.id, c.x, y, 0, c.label);
+        if (c.help) SetHelpText(c.id, "%s", c.help);
+    }
+}
+
+bool PickSortColumn(SortState& state, const SortColumn* columns, int32_t count, int32_t id) {
+    for (int32_t i = 0; i < count; i++) {
+        if (columns[i].id != id) continue;
+        if (state.column == i) {
+            state.descending = state.descending ? 0 : 1;
+        } else {
+            state.column = i;
+            state.descending = 1;
+        }
+        return true;
+    }
+    return false;
+}
+
+void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, int32_t count,
+              int32_t rowHeight) {
+    if (state.column < 0 || state.column >= count) return;
+    const SortColumn& c = columns[state.column];
+    SortListPane(pane, c.x, c.kind, state.descending != 0, rowHeight, 0);
+}

@@ -1,0 +1,6 @@
+// The campaign's progress, score details and attrition.
+#pragma once
+
+#include <cstdint>
+
+void CampaignInfo();

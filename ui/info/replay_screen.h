@@ -1,0 +1,6 @@
+// The replay of the last action phase.
+#pragma once
+
+#include <cstdint>
+
+void ReplayScreen(int16_t side);
