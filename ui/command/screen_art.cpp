@@ -49,6 +49,13 @@ void LoadCampaignArt() {
     }
 }
 
+void LoadSaveMenuArt() {
+    const bool game43 = gGameSelect == 1;
+    const int32_t slot = LoadScreenPicture(game43 ? "ksv_save.bmp" : "vel_save.bmp", 115000,
+                                           "Error: save.bmp art load failed");
+    DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
+}
+
 void RefreshScreen() {
     UpdateScreen();
 }

@@ -19,6 +19,8 @@ void ShowIntroPicture();
 // Draws the campaign screen background of the current game and loads its
 // campaign map picture beside it (114500 / 114000), not drawn.
 void LoadCampaignArt();
+// Draws the saved-games screen's background of the current game.
+void LoadSaveMenuArt();
 // The side tab over the map for panel sizes 0, 1 and 2.
 void DrawSideTabArt(uint32_t size);
 // Presents the back buffer.
