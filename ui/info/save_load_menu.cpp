@@ -1,5 +1,6 @@
 #include "ui/info/save_load_menu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -57,6 +58,7 @@ bool HoldsGame(const Slot& s) {
 
 void SetLabel(Slot& s, const char* header) {
     const char* time = header + 2000;
+    std::memset(s.label, 0, sizeof s.label);
     if (time[0])
         std::memcpy(s.label, time, strnlen(time, kCommentChars - 1));
     else
@@ -107,9 +109,12 @@ void AddSlotRows(const MenuState& m) {
     for (int32_t s = first; s < kSaveSlots; s++) {
         const Slot& slot = m.slots[s];
         const int32_t id = kFirstRowId + s;
-        ListButton(0, id, 3, kRowHeight * s, kListRadioSheet);
-        ListPrint(0, 20, kRowHeight * s, "%s", slot.label);
-        if (slot.label[0] != '-') ListPrint(0, 3, kRowHeight * s + 16, fileForm, s);
+        // From the pane's top: the pane would scroll a gap above the first
+        // listed slot away at the next build, and the rows would jump.
+        const int32_t y = kRowHeight * (s - first);
+        ListButton(0, id, 3, y, kListRadioSheet);
+        ListPrint(0, 20, y, "%s", slot.label);
+        if (slot.label[0] != '-') ListPrint(0, 3, y + 16, fileForm, s);
         if (m.allowLoad && slot.empty)
             SetButtonState(id, CTRL_STATE_INACTIVE, false, 0);
         else
@@ -133,7 +138,9 @@ void BuildMenu(const MenuState& m) {
     PrintAtLiteral(395, 268, "PLAYER COMMENTS:");
     DrawRules();
     if (m.selected >= 0) {
-        PrintAt(480, 245, "%s", gSaveHeaders[m.selected] + 1000);
+        // Our font is wider than the one the place was chosen for.
+        const int32_t dateX = std::max(480, 395 + TextWidth("DATE SAVED: ") + 4);
+        PrintAt(dateX, 245, "%s", gSaveHeaders[m.selected] + 1000);
         DrawComments(gSaveHeaders[m.selected]);
     }
 
