@@ -48,6 +48,8 @@ int32_t gKeyDown = 0;
 int32_t gLastKeyPress = 0;
 uint32_t gKeyPressCount = 0;
 uint8_t gCloseRequest = 0;
+uint8_t gClosePending = 0;
+uint8_t gCloseChoice = 0;
 int32_t gKeyCode = 0;
 int32_t gWheelDelta = 0;
 
@@ -134,9 +136,13 @@ int32_t EngineWindowProc(WindowHandle, uint32_t message, uint32_t wParam, int32_
         }
         break;
     case ENG_MSG_CLOSE:
-        // The close box never ends the game; only its own exit path does.
-        // An open dialog takes it as Cancel.
-        if (gDialogOpen) gCloseRequest = 1;
+        // The close box never ends the game by itself: an open dialog takes
+        // it as Cancel, a screen as the choice of its quit control (the next
+        // input poll), which asks as the quit button does.
+        if (gDialogOpen)
+            gCloseRequest = 1;
+        else
+            NoteCloseBox();
         return 0;
     case ENG_MSG_ACTIVATEAPP:
         gLeftHeld = gRightHeld = gLeftClick = gRightClick = 0;

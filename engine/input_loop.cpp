@@ -18,6 +18,36 @@ void (*gClickHook)() = nullptr;
 void (*gRightClickHook)() = nullptr;
 uint32_t gNextSleepTime = 0;
 int32_t gNoWindowHoverId = -1;  // hover memory while no engine window exists
+// Sub-screens the close box has left on its way down to a quit control; a
+// screen that refuses to leave must not be asked for ever.
+int32_t gCloseExits = 0;
+constexpr int32_t kMaxCloseExits = 4;
+constexpr int32_t kQuitKey = 'q';
+constexpr int32_t kEscapeKey = 27;
+
+// The control a typed key chooses, the top window's first.
+Control* HotKeyHit(int32_t key, int32_t* window) {
+    Control* hit = nullptr;
+    *window = 0;
+    for (int32_t w = WinAt(-1, -1, 3, 0); w != 0 && !hit; w = WinAt(-1, -1, 3, w)) {
+        if (HotKeyControl(key, w, &hit) != -1) *window = w;
+    }
+    if (!hit) HotKeyControl(key, 0, &hit);
+    return hit;
+}
+
+// The close box as a choice: the screen's quit control (hot key 'q') when
+// it has one, else its exit (Escape), with the request kept for the screen
+// it returns to; a screen with neither (a question box) lets it go.
+Control* CloseBoxHit(int32_t* window) {
+    if (Control* quit = HotKeyHit(kQuitKey, window)) {
+        gClosePending = 0;
+        return quit;
+    }
+    Control* exit = HotKeyHit(kEscapeKey, window);
+    if (!exit || ++gCloseExits >= kMaxCloseExits) gClosePending = 0;
+    return exit;
+}
 
 bool Hits(const Control& c, int32_t px, int32_t py, int32_t window) {
     if (c.id <= 0 || c.hidden) return false;
@@ -95,6 +125,11 @@ void Yield(int32_t sleepMs, bool idle) {
 
 }  // namespace
 
+void NoteCloseBox() {
+    gClosePending = 1;
+    gCloseExits = 0;
+}
+
 void SetClickHook(void (*hook)()) { gClickHook = hook; }
 void SetRightClickHook(void (*hook)()) { gRightClickHook = hook; }
 
@@ -111,6 +146,7 @@ void FlushMessages() {
 }
 
 int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
+    gCloseChoice = 0;
     int32_t pumped = pump ? PumpMessages() : 0;
     if (!gGraphicsActive) {
         // Nothing is drawn or clicked while inactive: wait as long as asked
@@ -173,17 +209,22 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
     }
 
     if (t && result == -1 && accept && gKeyCode != 0) {
-        Control* hit = nullptr;
         int32_t window = 0;
-        for (int32_t w = WinAt(-1, -1, 3, 0); w != 0 && !hit; w = WinAt(-1, -1, 3, w)) {
-            if (HotKeyControl(gKeyCode, w, &hit) != -1) window = w;
-        }
-        if (!hit) HotKeyControl(gKeyCode, 0, &hit);
-        if (hit) {
+        if (Control* hit = HotKeyHit(gKeyCode, &window)) {
             result = hit->id;
             chosenWindow = window;
             fromControl = true;
             gKeyCode = 0;
+        }
+    }
+
+    if (t && result == -1 && accept && gClosePending) {
+        int32_t window = 0;
+        if (Control* hit = CloseBoxHit(&window)) {
+            result = hit->id;
+            chosenWindow = window;
+            fromControl = true;
+            gCloseChoice = 1;
         }
     }
 

@@ -20,6 +20,10 @@ extern int32_t gPickX, gPickY;
 extern int32_t gPickedId;
 extern int32_t gHoverId;
 
+// The window's close box is answered by the first poll that accepts input
+// as a press of the screen's quit control (the one on hot key 'q'); a screen
+// without one gets its exit (Escape) and the request waits for the screen it
+// returns to. gCloseChoice tells a screen that its choice came so.
 int32_t GetInput(bool accept, bool pump, int32_t sleepMs);
 void FlushMessages();
 void SetClickHook(void (*hook)());

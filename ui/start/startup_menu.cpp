@@ -16,6 +16,7 @@
 #include "ui/start/select_campaign_43.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/map_messages.h"
 #include "ui/map/map_view.h"
 #include "ui/command/mandatory_target_file.h"
 #include "ui/command/screen_art.h"
@@ -128,6 +129,7 @@ void StartupMenu() {
         if (redraw || gScreenRebuild) BuildMenu(lastId);
         redraw = false;
         int32_t id = GetInput(true, true, 1);
+        const bool closeBox = gCloseChoice != 0;
         LiveMouse(kScreenCode);
         if (gLoadRequest) {
             id = gGameSelect == 1 ? 63 : 53;
@@ -174,6 +176,11 @@ void StartupMenu() {
             redraw = true;
             break;
         case ID_ESCAPE:
+            // The quit button leaves at once; the window's close box asks first.
+            if (closeBox && !AskYesNo("Quit The Game ?")) {
+                redraw = true;
+                break;
+            }
             return;
         default:
             break;

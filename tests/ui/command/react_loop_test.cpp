@@ -95,6 +95,9 @@ TEST_F(ReactTest, ASaveRequestHaltsTheDayWhichGoesOnAfterStart) {
     gPaused = 0;
     gSaveRequest = 1;
     const uint32_t ticks = gTickCount;
+    // The saved-games screen opens at once and is left unsaved.
+    MakeButtonArt(115000, 1024, 768, {0x202020});
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 200);
     Queue(PLAT_EV_CHAR, 0, 0, 's', 500);
     ReactMenu();
     EXPECT_EQ(gSaveRequest, 0);
@@ -106,6 +109,8 @@ TEST_F(ReactTest, ASaveRequestHaltsTheDayWhichGoesOnAfterStart) {
 TEST_F(ReactTest, ASaveAskedForAsTheGameQuitsIsStillTaken) {
     gSaveRequest = 1;
     gQuitGame = 1;
+    MakeButtonArt(115000, 1024, 768, {0x202020});
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 200);
     ReactMenu();
     EXPECT_EQ(gSaveRequest, 0);
     gQuitGame = 0;
