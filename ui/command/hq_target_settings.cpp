@@ -171,6 +171,7 @@ constexpr int32_t kMinusArt = 101250, kPlusArt = 101265;
 constexpr int32_t kButtonArt = 101000;
 constexpr int32_t kTypeButtonBase = 100;
 constexpr EngRect kDescriptionRect{320, 465, 600, 720};
+constexpr int32_t kTabRight = 622; // the full tab's inner edge
 
 // The mission kind the builders fly for the command's own plots.
 int16_t PlotKind(int32_t h, bool single) {
@@ -245,12 +246,21 @@ void Labelled(int32_t id, int32_t x, int32_t y, int32_t art, int32_t textX, cons
     ReachOverLabel(id, 0, x, textX, label);
 }
 
+// The plus buttons stand right of the widest text the rows can show.
+int32_t PlusButtonX() {
+    int32_t w = 0;
+    for (const char* widest : {"Max Cloud Cover Level:  100", "Min Unit Morale Level:  95",
+                               "Max Target Range:       2000", "Max Target Damage:      95"})
+        w = std::max(w, TextWidth(widest));
+    return std::max(495, 343 + w + 6);
+}
+
 void AddLimitRow(int32_t minusId, int32_t plusId, int32_t y, const char* text, const char* minusHelp,
                  const char* plusHelp) {
     PrintAtLiteral(343, y, text);
     AddButton(minusId, 320, y, kMinusArt);
     SetHelpText(minusId, "%s", minusHelp);
-    AddButton(plusId, 495, y, kPlusArt);
+    AddButton(plusId, PlusButtonX(), y, kPlusArt);
     SetHelpText(plusId, "%s", plusHelp);
 }
 
@@ -326,8 +336,11 @@ void AddTypeRows(int32_t h, int32_t y, int32_t mandatory) {
 
 void DrawTypePicture(int32_t type, int32_t y) {
     const int32_t slot = FindImage(kTargetPictureBase + type);
-    if (slot > 0)
-        DrawImage(&gImage[slot], 300 + gImage[slot].hotX, y + gImage[slot].hotY, nullptr, 4000, nullptr);
+    if (slot <= 0) return;
+    // At most 148 pixels wide, clear of the facts beside it at x 450.
+    const Image& img = gImage[slot];
+    const int32_t scale = img.width > 148 ? 148 * 4000 / img.width : 4000;
+    DrawImage(&img, 300 + img.hotX * scale / 4000, y + img.hotY * scale / 4000, nullptr, scale, nullptr);
 }
 
 void ShowTypeDescription(int32_t type) {
@@ -346,7 +359,10 @@ void AddTypeFacts(int32_t type, int32_t y) {
     ShowTypeDescription(type);
     int32_t damaged = 0;
     const int32_t count = CountTargetsOfType(type, &damaged);
-    PrintAt(450, y + 194, "%s  (%s)", TypeName(type), TypeCode(type));
+    char title[kFormatLimit];
+    Sprintf(title, "%s  (%s)", TypeName(type), TypeCode(type));
+    // A long name goes without its code rather than over the tab's edge.
+    PrintAtLiteral(450, y + 194, TextWidth(title) <= kTabRight - 450 ? title : TypeName(type));
     PrintAt(450, y + 214, "number locations     %d", count);
     PrintAt(450, y + 234, "number damaged      %d", damaged);
     if (!OfferedInGame(type)) return;
@@ -366,6 +382,15 @@ void AddHqButtons(int32_t h, int32_t y) {
         SetHelpText(b->id, "set missions for %s", b->label);
         if (b->hq == h) SetButtonState(b->id, CTRL_STATE_SELECTED, false, 0);
     }
+}
+
+// The type's name, or its short code where the name would run under the
+// buttons at x 320.
+void PrintTypeLine(const char* format, int32_t type, int32_t y) {
+    char text[kFormatLimit];
+    Sprintf(text, format, TypeName(type));
+    if (TextWidth(text) > 320 - 50 - 4) Sprintf(text, format, TypeCode(type));
+    PrintAtLiteral(50, y, text);
 }
 
 void Build(const Screen& s) {
@@ -391,10 +416,10 @@ void Build(const Screen& s) {
     const int32_t primary = gHQDoctrine[h].primaryTargetType;
     if (mandatory >= 0) {
         SetTextColor(1);
-        PrintAt(50, y + 22, "Mandatory Target Type: %s", TypeName(mandatory));
+        PrintTypeLine("Mandatory Target Type: %s", mandatory, y + 22);
         SetTextColor(4);
     } else {
-        PrintAt(50, y + 22, "Primary Target Type: %s", TypeName(primary));
+        PrintTypeLine("Primary Target Type: %s", primary, y + 22);
     }
     AddLimits(h, y);
     AddPlotButtons(h, y);
