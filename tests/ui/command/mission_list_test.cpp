@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/data/groups.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
+#include "platform/platform.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "ui/command/aircraft_type_pick.h"
 #include "ui/command/mission_list.h"
@@ -60,6 +62,13 @@ class MissionListTest : public ScreenTest {
         Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, 300);
         Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, 300);
         Queue(PLAT_EV_LBUTTON_UP, x, y, 0, 300);
+    }
+    // The screen as it stands, for a person to look at.
+    static void KeepFrame(const char* name) {
+        const std::filesystem::path dir = std::filesystem::path(KSV_BINARY_DIR) / "mission_list_frames";
+        std::filesystem::create_directories(dir);
+        PlatWritePng((dir / name).string().c_str(), gBackBuffer->pixels, gBackBuffer->width,
+                     gBackBuffer->height, gBackBuffer->pitch);
     }
     static void Esc() { Queue(PLAT_EV_CHAR, 0, 0, 27, 300); }
     // The first click goes to a control whose place is fixed: the strip's
@@ -146,6 +155,7 @@ TEST_F(MissionListTest, RowsShowEachRaidAndAnAreaByDayIsItsRailyard) {
     bool rowButtons[6] = {};
     StartList({[&] {
         rows = ListRows();
+        KeepFrame("mission_list.png");
         for (int32_t r = 0; r < 6; r++)
             rowButtons[r] = FindControl(1000 + r, 0) >= 0;
         Esc();
@@ -312,6 +322,7 @@ TEST_F(TypePickTest, ListsTypesWithUnitsInTheMapAndMarksThoseNotInService) {
     Start(32, 97, {[&] {
               for (int32_t t = 0; t < 400; t++)
                   if (FindControl(100 + t, 0) >= 0) listed.push_back(t);
+              KeepFrame("type_pick.png");
               // Rows of 16 pixels from 20 below the title row at 75.
               marked10 = Drawn(190, 95 + 16 * 1, 50);
               marked11 = Drawn(190, 95 + 16 * 2, 50);
