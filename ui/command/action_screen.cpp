@@ -24,6 +24,7 @@
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
 #include "ui/command/sound_effects.h"
+#include "ui/info/campaign_info.h"
 #include "ui/info/preferences_menu.h"
 #include "ui/info/score_panels.h"
 #include "ui/map/map_overlays.h"
@@ -34,14 +35,44 @@ uint32_t gStatusRefreshTime = 0;
 namespace {
 
 constexpr int32_t kPickLayout = 3;
+constexpr int32_t kStripPane = 2;
+constexpr int32_t kSlotWidth = 148, kSlotHeight = 16;
+
+// The strip is being built into its pane on the full-screen map.
+bool gStripInPane = false;
+
+// The pane is narrower than the strip: its slots stand in two columns, each
+// pair of the strip's columns one under the other, clear of the pane's edge.
+void PaneSlot(int32_t x, int32_t y, int32_t* px, int32_t* py) {
+    const int32_t column = x / kSlotWidth, row = y / kSlotHeight;
+    *px = 10 + 195 * (column % 2);
+    *py = 10 + 22 * (column / 2 * 4 + row);
+}
 
 void DrawIcon(int32_t id, int32_t x, int32_t y) {
-    DrawStripIcon(id, x, y);
+    // A pane holds only rows: the icons stay off it.
+    if (!gStripInPane) DrawStripIcon(id, x, y);
 }
 
 void StripButton(int32_t id, int32_t x, int32_t y, int32_t icon, const char* label, int32_t key,
                  void (*onClick)(int32_t), const char* help) {
+    if (gStripInPane) {
+        PaneSlot(x, y, &x, &y);
+        icon = 0;
+    }
     AddStripButton(id, x, y, icon, label, key, onClick, help);
+}
+
+// A hot key without a place on the screen, never inside the pane.
+void AddOffScreenKey(int32_t id, int32_t x, int32_t y, int32_t key) {
+    if (gStripInPane) EndListPaneRedirect();
+    AddButtonKey(id, x, y, kStripButtonArt, key);
+    if (gStripInPane) RedirectToListPane(kStripPane, 0, 0, gControlTable);
+}
+
+// The map drawing leaves the strip's pane out: it goes over the map.
+void DrawStripPane() {
+    if (gPanelSize == kPickLayout && gPickPanelShown) DrawListPane(kStripPane, false);
 }
 
 const MapToggle kToggles[] = {
@@ -69,7 +100,9 @@ void FlipToggle(int32_t id) {
     FlipMapToggle(*t);
     gReactRedraw = 1;
     SetButtonState(id, MapToggleValue(*t) ? CTRL_STATE_SELECTED : CTRL_STATE_NORMAL, true, 0);
-    DrawMap(gCurrentSide, 1, 0);
+    DrawMap(gCurrentSide, 0, 0);
+    DrawStripPane();
+    RefreshScreen();
 }
 
 void AddMapToggles() {
@@ -100,7 +133,7 @@ void AddDefenderStrip(bool commandLoop) {
 void AddHaltButton(bool commandLoop, bool defender) {
     if (commandLoop) {
         StripButton(ID_ESCAPE, 740, 0, 0, "CONTINUE", 'c', nullptr, "return to react menu (C)");
-        if (defender) AddButtonKey(ID_ESCAPE, -999, 3, kStripButtonArt, 's');
+        if (defender) AddOffScreenKey(ID_ESCAPE, -999, 3, 's');
         return;
     }
     if (gPaused) {
@@ -157,9 +190,10 @@ void FullRebuild(int32_t commandLoop) {
         ResetButtonsEx(-500, 330, -1, "", false);
         gHover.lastMouseX = -1;
     }
-    CloseListPane(2);
+    CloseListPane(kStripPane);
     if (gPanelSize != kPickLayout) gPanelSize = 0;
     const bool pickLayout = gPanelSize == kPickLayout;
+    if (pickLayout && gPickPanelShown) ActionPanelLayout(0);
     DrawSideTabArt(gPanelSize);
     SetPanelSize(gPanelSize);
     ClampMapScroll();
@@ -184,22 +218,30 @@ void FullRebuild(int32_t commandLoop) {
         AddTextButtonCallbackKeyLiteral(888, -800, 0, 0x7000, OnRecallAll, " ");
     else
         AddTextButtonCallbackKeyLiteral(889, -800, 0, 0x7100, OnToggleTargetMarkers, " ");
-    // In the pick layout the strip shows only when the player opened it.
+    // In the pick layout the strip shows only when the player opened it, in its pane.
     const bool strip = !pickLayout || gPickPanelShown;
+    gStripInPane = pickLayout && gPickPanelShown && gReactClickMode == CLICK_NONE;
+    if (gStripInPane) RedirectToListPane(kStripPane, 0, 0, gControlTable);
     if (strip) {
         if (gCurrentSide == 1) AddDefenderStrip(loop);
         if (gCurrentSide != 1) DrawIcon(101070, 740, 0);
         AddHaltButton(loop, gCurrentSide == 1);
         AddCommonStrip(pickLayout);
     }
+    if (gStripInPane) {
+        EndListPaneRedirect();
+        gStripInPane = false;
+    }
     AddGameButtons(pickLayout);
     // Nothing of a closed pop-up may stay where the map shows.
     EngRect map = gMapWindow;
     FillRectColour(&map, gTextPalette[0], false, nullptr, nullptr);
     DrawMap(gCurrentSide, 0, 0);
+    DrawStripPane();
     AddTextButtonCallbackKeyLiteral(88, -500, -500, ',', OnToggleStratMap, "");
     if (gReactClickMode == CLICK_NONE)
         AddTextButtonCallbackKeyLiteral(77, -500, -500, 96, OnTogglePickMode, "");
+    if (!gPickPanelShown) HideListPaneControls(kStripPane);
     UpdateScreen();
     gStatusRefreshTime = GetTickMs() + kStatusRefreshMs;
 }
@@ -243,6 +285,7 @@ void DrawReactScreen(int32_t, int32_t commandLoop, int32_t full) {
     const uint32_t now = GetTickMs();
     if (int32_t(now - gStatusRefreshTime) < 0) return;
     DrawMap(gCurrentSide, 0, 0);
+    DrawStripPane();
     DrawStatusPanel(DefenderLossesToday(), AttackerLossesToday());
     RefreshScreen();
     gStatusRefreshTime = now + kStatusRefreshMs;
@@ -383,11 +426,11 @@ void OnWeaponsDatabase(int32_t) {
     ResumeMapUpdate();
 }
 
-// The campaign information screen arrives with the information screens.
 void OnCampaignProgress(int32_t) {
     SuspendMapUpdate();
     gScreenMode = 22;
     SetSideViewFlags();
+    CampaignInfo();
     gScreenMode = 0;
     SetSideViewFlags();
     Rebuild();

@@ -19,6 +19,7 @@
 #include "ui/command/map_messages.h"
 #include "ui/command/map_pick.h"
 #include "ui/command/map_pick_mode.h"
+#include "ui/command/mission_list.h"
 #include "ui/command/map_messages.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
@@ -434,7 +435,11 @@ void OnListRaids(int32_t) {
 
 void OnReviewMissions(int32_t) {
     SuspendMapUpdate();
+    gScreenMode = 17;
+    SetSideViewFlags();
     LeavePickForSubScreen();
+    AddScore();
+    MissionList();
     gScreenMode = 0;
     SetSideViewFlags();
     gReactClickMode = CLICK_NONE;

@@ -76,6 +76,8 @@ void AddStripExitButton(const char* help) {
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
+#include "ui/command/map_pick_mode.h"
+#include "ui/command/screen_kit.h"
 
 uint32_t gScreenMode = 0;
 uint32_t gViewNation = 0;
@@ -163,4 +165,79 @@ void DrawSideTabArt(uint32_t size) {
     if (!SideTabArt(size, &file, &id)) return;
     if (const int32_t slot = LoadDecoration(file, id); slot > 0)
         DrawImage(&gImage[slot], 0, 0, nullptr, 4000, nullptr);
+}
+
+namespace {
+void DrawDecoration(const char* file, int32_t id, int32_t x, int32_t y) {
+    if (const int32_t slot = LoadDecoration(file, id); slot > 0)
+        DrawImage(&gImage[slot], x, y, nullptr, 4000, nullptr);
+}
+} // namespace
+
+void LoadPrefsArt() {
+    const bool game43 = gGameSelect == 1;
+    DrawDecoration(game43 ? "ksv_prefs.bmp" : "vel_prefs.bmp", 118000, 0, 0);
+}
+
+void DrawSideStatArt(int32_t, int32_t side) {
+    struct Art {
+        const char* file;
+        int32_t id;
+    };
+    // [1943/44 rules][side 0 / other]
+    static constexpr Art kArt[2][2] = {{{"vel_axisstat.bmp", 126601}, {"vel_alliedstat.bmp", 126600}},
+                                       {{"ksv_alliedstat.bmp", 126500}, {"ksv_axisstat.bmp", 226501}}};
+    const Art& a = kArt[gYear < 43 ? 0 : 1][side == 0 ? 0 : 1];
+    DrawDecoration(a.file, a.id, 0, 0);
+    gMapWindow = EngRect{-1, -1, -1, -1};
+}
+
+void DrawDoctrineArt() {
+    const bool game43 = gGameSelect == 1;
+    DrawDecoration(game43 ? "ksv_DoctrineBG.bmp" : "vel_DoctrineBG.bmp", game43 ? 126621 : 126620, 0, 0);
+}
+
+int32_t LoadFsMenuArt() {
+    return LoadDecoration("fsmenu.bmp", 131000);
+}
+
+void DrawViewerFrame(int32_t show, int32_t x, int32_t y) {
+    if (show > 0) DrawDecoration("3dviewer.bmp", 130000, x, y);
+}
+
+namespace {
+constexpr int32_t kStripPane = 2;
+constexpr int32_t kFsMenuLeft = 600;
+constexpr int32_t kFsMenuTop = 200;
+constexpr int32_t kFsMenuHeight = 300;
+constexpr uint32_t kPlainPanelColour = 0xdc1c60;
+} // namespace
+
+EngRect ActionPanelRect() {
+    const int32_t zoom = FindImage(kZoomInArt);
+    const int32_t right = gScreenWidth - (zoom > 0 ? gImage[zoom].width : 0);
+    int32_t width = right - kFsMenuLeft, height = kFsMenuHeight;
+    if (const int32_t art = LoadFsMenuArt(); art > 0) {
+        width = gImage[art].width;
+        height = gImage[art].height;
+    }
+    const int32_t left = kFsMenuLeft + width > right ? right - width : kFsMenuLeft;
+    // Below the pick layout's art, unless that leaves the pane no room on the screen.
+    int32_t top = gPickPanelHeight > 0 ? gPickPanelHeight : kFsMenuTop;
+    if (top + height > gScreenHeight) top = kFsMenuTop;
+    return EngRect{left, top, left + width, top + height};
+}
+
+void ActionPanelLayout(int32_t reset) {
+    if (gPanelSize != 3) return;
+    const EngRect rect = ActionPanelRect();
+    CloseListPane(kStripPane);
+    int32_t background = int32_t(kPlainPanelColour);
+    if (const int32_t art = LoadFsMenuArt(); art > 0) {
+        DrawImage(&gImage[art], rect.left, rect.top, nullptr, 4000, nullptr);
+        background = -1;
+    }
+    OpenListPane(kStripPane, rect, background);
+    ResetListPane(kStripPane);
+    if (reset) gPickPanelShown = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/display.h"
 #include "engine/font.h"
 #include "ui/map/map_frame.h"
 
@@ -21,6 +22,22 @@ void ShowIntroPicture();
 void LoadCampaignArt();
 // Draws the saved-games screen's background of the current game.
 void LoadSaveMenuArt();
+// The preferences screen's background of the current game at (0, 0).
+void LoadPrefsArt();
+// The statistics background for side (0 attacker) by the rules of gYear; the
+// screen shows no map.
+void DrawSideStatArt(int32_t unused, int32_t side);
+// The doctrine screen's background of the current game at (0, 0).
+void DrawDoctrineArt();
+// Loads the full-screen map's command panel picture: its slot, 0 when missing.
+int32_t LoadFsMenuArt();
+// The 3D viewer's frame at (x, y) when show is above 0.
+void DrawViewerFrame(int32_t show, int32_t x, int32_t y);
+// On the full-screen map: opens list pane 2 at the right edge for the
+// command strip; with reset the pane starts hidden.
+void ActionPanelLayout(int32_t reset);
+// Where ActionPanelLayout puts the strip's pane.
+EngRect ActionPanelRect();
 // The side tab over the map for panel sizes 0, 1 and 2.
 void DrawSideTabArt(uint32_t size);
 // Presents the back buffer.

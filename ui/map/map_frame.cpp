@@ -20,6 +20,19 @@ void OnZoomIn(int32_t) {
 void OnZoomOut(int32_t) {
     ZoomMapOut(1);
 }
+
+// A click that arrived while the poll waited belongs to the control under
+// it, which the next poll chooses: it is no map click.
+bool ClickOnControl() {
+    if (!gControlTable) return false;
+    for (int32_t i = 0; i < gControlTable->count; i++) {
+        const Control& c = gControlTable->records[i];
+        if (c.id > 0 && !c.hidden && gClickX >= c.x && gClickX < c.right && gClickY >= c.y &&
+            gClickY < c.bottom)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void BuildMapFrame(MapFrame& frame) {
@@ -67,7 +80,7 @@ int32_t StepMapFrame(MapFrame& frame) {
         return -1;
     }
     // A press that no control took is a click on the map.
-    if (gClickX != -1) {
+    if (gClickX != -1 && !ClickOnControl()) {
         const int32_t x = gClickX, y = gClickY;
         gClickX = gClickY = -1;
         if (gStratMapShown && ClickMiniMap(&gStratMap, x, y, 0)) {
