@@ -7,6 +7,7 @@
 #include "game/data/preferences.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/react_loop.h"
+#include "ui/command/screen_art.h"
 #include "ui/map/map_view.h"
 
 const char* const kOffOnWords[2] = {"Off", "On"};
@@ -136,6 +137,16 @@ void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y) {
     for (int32_t i = 0; i < count; i++) {
         const SortColumn& c = columns[i];
         AddTextButtonLiteral(c.id, c.x, y, 0, c.label);
+        // The engine's label colours are made for a grey plate; headers stand
+        // on the dark tab and read in the screen's own text colours.
+        if (const int32_t k = FindControl(c.id, 0); k >= 0) {
+            Control& control = gControlTable->records[k];
+            control.textColour[0][0] = gTextPalette[6];
+            control.textColour[1][0] = gTextPalette[4];
+            control.textColour[2][0] = gTextPalette[7];
+            control.textColour[3][0] = gTextPalette[7];
+            DrawControl(&control, false, nullptr);
+        }
         if (c.help) SetHelpText(c.id, "%s", c.help);
     }
 }
