@@ -128,6 +128,9 @@ void OnFatal(const char* text) {
 void OnLoaded() {
     std::printf("loaded day %d state %016llx\n", gDay, static_cast<unsigned long long>(SavedStateDigest()));
     PrintBlocks();
+    // What the save holds of its day and campaign, for tests of games a
+    // person played through the screens.
+    std::printf("loaded %s campaign sorties %d/%d\n", DailyLine().c_str(), gSorties[0], gSorties[1]);
     std::fflush(stdout);
 }
 
