@@ -12,106 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/scripted_run.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using scripted::Frame;
 
-// The built data folder with a save folder of the run's own.
 fs::path MakeRunFolder(const std::string& name) {
-    const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / "save-menu" / name;
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
-    fs::create_directories(dir / "dat" / "save");
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
-        if (e.path().filename() != "save") fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
-    scripted::WriteFile(dir / "settings.conf", "SkipIntro=1\n");
-    return dir;
+    return gamerun::MakeRunFolder("save-menu", name);
 }
-
-std::string Shell(const std::string& cmd, int* code) {
-    std::string out;
-    if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        const int status = pclose(p);
-        *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return out;
-}
-
-// Plays script in dir; frames go to dir/frames-<name>.
-int RunGame(const fs::path& dir, const std::string& name, const std::string& script, std::string* output) {
-    const fs::path frames = dir / ("frames-" + name);
-    fs::remove_all(frames);
-    fs::create_directories(frames);
-    scripted::WriteFile(dir / (name + ".txt"), script);
-    int code = -1;
-    *output =
-        Shell("cd '" + dir.string() +
-                  "' && env KSV_DRIVES= KSV_PLATFORM=headless KSV_IDLE_LIMIT=30000 KSV_CONFIG='" +
-                  (dir / "settings.conf").string() + "' KSV_INPUT='" + (dir / (name + ".txt")).string() +
-                  "' KSV_FRAMES='" + frames.string() + "' '" KSV_BINARY_DIR "/kessavar' -w",
-              &code);
-    return code;
-}
-
-// The campaign runner's hashes of a saved game's state as it loads: the
-// "loaded day" line, then one "block N HASH" line per block.
-std::vector<std::string> LoadedState(const fs::path& dir, const fs::path& save) {
-    int code = -1;
-    const std::string out =
-        Shell("cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-                  "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1 --blocks",
-              &code);
-    size_t at = out.find("loaded day ");
-    if (code != 0 || at == std::string::npos) return {"failed: " + out};
-    std::vector<std::string> lines;
-    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-        const std::string line = out.substr(at, end - at);
-        if (!lines.empty() && line.rfind("block ", 0) != 0) break;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// "loaded day N" of the state's first line.
-std::string LoadedDay(const std::vector<std::string>& state) {
-    return state.empty() ? "" : state[0].substr(0, state[0].find(" state "));
-}
-
-std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// One character at a time: the text dialog takes one per poll.
-std::string Typed(const std::string& text) {
-    std::string s;
-    for (char c : text)
-        s += std::string("type ") + c + "\nwait 30\n";
-    return s;
-}
-
-// Pixels of text (the light text colours) in a rectangle.
-int32_t TextPixels(const Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    int32_t n = 0;
-    for (int32_t y = top; y < bottom; y++)
-        for (int32_t x = left; x < right; x++) {
-            const scripted::Rgb c = f.At(x, y);
-            n += c.r > 150 && c.g > 150 && c.b > 150;
-        }
-    return n;
-}
-
-Frame FrameAt(const fs::path& dir, const std::string& name, uint32_t ms) {
-    Frame f;
-    EXPECT_TRUE(scripted::LastFrameBefore(dir / ("frames-" + name), ms, &f)) << name << " " << ms;
-    return f;
-}
+using gamerun::Bytes;
+using gamerun::FrameAt;
+using gamerun::LoadedDay;
+using gamerun::LoadedState;
+using gamerun::RunGame;
+using gamerun::TextPixels;
+using gamerun::Typed;
 
 // The start-up menu to the RAF week (human defender) and its action screen.
 constexpr const char* kNewRafWeek = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 500\nclick 57 278\n"
