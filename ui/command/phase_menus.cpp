@@ -1,10 +1,5 @@
 #include "ui/command/phase_menus.h"
 
+// Each menu lives in a file of its own: planning_menu.cpp, defender_menu.cpp,
+// briefing_menu.cpp; the action screen's loop is react_loop.cpp.
 uint8_t gAutoPlan;
-
-// The planning, defender and briefing screens arrive with the command
-// screens; until then every side plays as the computer does, and the menus
-// return at once.
-void PlanningMenu() {}
-void DefenderMenu() {}
-void BriefingMenu() {}

@@ -7,6 +7,7 @@
 
 #include "game/data/campaign_setups.h"
 #include "game/data/scenario_import.h"
+#include "game/sim/control_mode.h"
 #include "tests/game/data/record_fixture.h"
 #include "tests/ui/map/map_fixture.h"
 
@@ -73,7 +74,8 @@ class HeldMapArtTest : public MapTest, public ::testing::WithParamInterface<Game
         CenterMap(1, 0, g.centreX, g.centreY);
         Shown s;
         for (int32_t i = 1; i < gImageCount; i++)
-            s.slots.push_back({gImage[i].id, gImage[i].width, gImage[i].height, gImage[i].hotX, gImage[i].hotY});
+            s.slots.push_back(
+                {gImage[i].id, gImage[i].width, gImage[i].height, gImage[i].hotX, gImage[i].hotY});
         s.screen = Pixels(gBackBuffer);
         s.overview = Pixels(gStratMap.art);
         return s;
@@ -85,6 +87,8 @@ TEST_P(HeldMapArtTest, ArtMadeAtActivationDrawsTheMapOfArtLoadedActive) {
     SetDataFolders(KSV_RUNTIME_DIR, "");
     ClearTestRecordTables();
     StopSetupsAtTheTurnLoop();
+    // A computer defender: no defender's menu opens before the first day.
+    gControlMode = 1;
     gGameSelect = g.game;
     gDataSet43 = g.game;
     gTimeStep = 1;

@@ -6,6 +6,7 @@
 #include "game/data/campaign_setups.h"
 #include "game/data/game_reset.h"
 #include "game/data/scenario_import.h"
+#include "game/sim/control_mode.h"
 #include "platform/platform.h"
 #include "tests/game/data/record_fixture.h"
 #include "tests/ui/map/map_fixture.h"
@@ -57,6 +58,8 @@ TEST_P(MapFramesTest, EveryZoomShowsTheMapWithItsPlaces) {
     SetDataFolders(KSV_RUNTIME_DIR, "");
     ClearTestRecordTables();
     StopSetupsAtTheTurnLoop();
+    // A computer defender: no defender's menu opens before the first day.
+    gControlMode = 1;
     gGameSelect = g.game;
     gDataSet43 = g.game;
     gMapViewZoom = -1;
