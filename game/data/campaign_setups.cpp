@@ -91,9 +91,11 @@ bool StartPlay(const uint8_t* block, bool movesFirst, bool game43, bool stopOnLo
         gPhase = 2;
         gDay = 0;
     } else {
-        DefenderMenu();
+        // The human defender's moves before the first day: a game saved from
+        // this menu resumes at the first day's planning, not at a day 0.
         gDay = 1;
         gPhase = 0;
+        DefenderMenu();
         if (gQuitGame == 1) return false;
         if (stopOnLoad && gLoadRequest) return false;
     }

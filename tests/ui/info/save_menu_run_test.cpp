@@ -30,9 +30,11 @@ using gamerun::RunGame;
 using gamerun::TextPixels;
 using gamerun::Typed;
 
-// The start-up menu to the RAF week (human defender) and its action screen.
+// The start-up menu to the RAF day (human defender): the defender's menu of
+// the moves before the first day, ended, and the first day's action screen.
 constexpr const char* kNewRafWeek = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 500\nclick 57 278\n"
-                                    "wait 500\nclick 567 708\nwait 5000\n";
+                                    "wait 500\nclick 567 708\nwait 5000\nchar e\nwait 1000\nchar y\n"
+                                    "wait 5000\n";
 // The 1940/41 start-up column's "Load Saved Game".
 constexpr const char* kOpenLoadMenu = "wait 3000\nchar v\nwait 500\nclick 356 733\nwait 3000\n";
 
