@@ -27,6 +27,9 @@ class TurnMenuTest : public ScreenTest {
         gControlMode = 2;
         gScenarioId = 0;
         gDay = 1;
+        // The day's automatic planning has run: these tests are of the menus,
+        // not of the headquarters they would plan for.
+        gDailyPlotDone = 1;
         // The questions answer yes at once, so a menu ends on its key alone.
         for (PreferenceBlock& p : gSidePrefs)
             p.word[kPopUpWarnings] = 0;

@@ -1,0 +1,151 @@
+// A person commanding the attacker of the 1940 week, played by the real
+// program headless: the planning menu puts Luftflotte 2 under computer
+// control and plots its raids, Auto-Plan is switched on, one raid is
+// cancelled in the mission list, the day is saved, the raids fly in the
+// action phase, the briefing saves again and the next day begins. The saves
+// read back by the campaign runner tell what was planned and flown; a second
+// run loads the planning save from the start-up menu and plays on from the
+// saved phase.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamerun::FrameAt;
+using gamerun::LoadedState;
+using gamerun::RunGame;
+using gamerun::TextPixels;
+using gamerun::Typed;
+using scripted::Frame;
+
+// The saved-games screen's rows: slot s at y 283 + 32 (s - first listed).
+std::string SaveIntoSlot(int slot, const std::string& comment) {
+    const std::string row = std::to_string(283 + 32 * (slot - 1));
+    std::string s = "char CTRL+S\nwait 4000\nclick 40 " + row + "\nwait 1000\n";
+    if (!comment.empty()) s += "click 402 683\nwait 1000\n" + Typed(comment) + "key ENTER\nwait 1000\n";
+    return s + "click 37 683\nwait 5000\nchar ESC\nwait 2000\n";
+}
+
+// What a save holds of its day, as the campaign runner tells it on loading:
+// "loaded day N DD/MM/YY raids R sorties A/D ... campaign sorties A/D".
+struct DayRead {
+    int day = -1, raids = -1, sorties = -1, campaignSorties = -1;
+};
+DayRead ReadSave(const fs::path& dir, const fs::path& save) {
+    int code = -1;
+    const std::string out = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    DayRead d;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = out.substr(at, end - at);
+        if (line.rfind("loaded day ", 0) != 0 || line.find(" raids ") == std::string::npos) continue;
+        d.day = std::atoi(line.c_str() + 11);
+        d.raids = std::atoi(line.c_str() + line.find(" raids ") + 7);
+        d.sorties = std::atoi(line.c_str() + line.find(" sorties ") + 9);
+        d.campaignSorties = std::atoi(line.c_str() + line.find("campaign sorties ") + 17);
+    }
+    return d;
+}
+
+// The start-up menu to the 1940 week with the Luftwaffe human (the new
+// campaign screen's default for "New Luft. Campaign") and its first
+// planning menu.
+constexpr const char* kNewLuftWeek = "wait 3000\nchar v\nwait 500\nclick 356 701\nwait 1000\nclick 57 293\n"
+                                     "wait 500\nclick 567 708\nwait 6000\n";
+
+TEST(PlanningDayRun, PlottedRaidsAreReviewedSavedAndFlownAndTheSaveLoadsAtItsPhase) {
+    const fs::path dir = gamerun::MakeRunFolder("planning-day", "luft-week");
+    const fs::path vel = dir / "dat/save/VEL";
+    std::string out;
+
+    // 11000: the planning menu. 'S': Luftflotte 2's settings; its computer
+    // control on, "Plot All Raids", which shows the mission list (19000).
+    std::string play = std::string(kNewLuftWeek) +
+                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
+                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
+    // 22000: Auto-Plan on; 26000: the mission list, its first raid cancelled.
+    play += "char CTRL+A\nwait 4000\nchar CTRL+R\nwait 2000\nclick 57 567\nwait 1000\nclick 8 8\n"
+            "wait 1500\nchar ESC\nwait 1500\n";
+    // The planning phase saved into slot 1 with a comment.
+    play += SaveIntoSlot(1, "Day one planned");
+    // End the phase; the action at clock speed 4, started, played out.
+    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\n"
+            "char s\n";
+    for (int i = 0; i < 20; i++)
+        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    // The briefing saved into slot 2, ended; day 2's planning menu, quit.
+    play += SaveIntoSlot(2, "") + "char e\nwait 1000\nchar y\nwait 8000\nchar q\nwait 1000\nchar y\n"
+                                  "wait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+
+    // The planning menu's strip and the mission list's rows were on screen.
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 11000), 0, 0, 900, 64), 2000) << "the command strip";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 19000), 20, 560, 600, 590), 100) << "the plotted raids";
+
+    // Read from copies: the runner plays a day on and autosaves where the game does.
+    const fs::path kept = dir / "kept";
+    fs::create_directories(kept);
+    for (const char* name : {"save000.vel", "save001.vel", "save002.vel"})
+        fs::copy_file(vel / name, kept / name, fs::copy_options::overwrite_existing);
+    const DayRead planned = ReadSave(dir, kept / "save001.vel");
+    const DayRead briefed = ReadSave(dir, kept / "save002.vel");
+    const DayRead next = ReadSave(dir, kept / "save000.vel");
+    EXPECT_EQ(planned.day, 1);
+    EXPECT_GE(planned.raids, 1) << "raids planned for the day";
+    EXPECT_EQ(planned.sorties, 0) << "nothing flown before the action";
+    EXPECT_EQ(briefed.day, 1);
+    EXPECT_EQ(briefed.raids, planned.raids) << "the planned raids are the day's raids";
+    EXPECT_GT(briefed.sorties, 0) << "the raids flew";
+    EXPECT_EQ(next.day, 2);
+    EXPECT_EQ(next.campaignSorties, briefed.campaignSorties) << "the autosave keeps the campaign's sorties";
+
+    // Run 2: "Load Saved Game", slot 1 (the load list starts at slot 0): the
+    // planning phase of day 1 comes back and is saved at once into slot 3.
+    const std::string load = "wait 3000\nchar v\nwait 500\nclick 356 733\nwait 3000\nclick 40 315\n"
+                             "wait 2000\nclick 37 683\nwait 8000\n" +
+                             SaveIntoSlot(3, "") + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "load", load, &out), 0) << out;
+    fs::copy_file(vel / "save003.vel", kept / "save003.vel", fs::copy_options::overwrite_existing);
+    const std::vector<std::string> saved = LoadedState(dir, kept / "save001.vel"),
+                                   resaved = LoadedState(dir, kept / "save003.vel");
+    ASSERT_GT(saved.size(), 40u) << saved[0];
+    ASSERT_EQ(resaved.size(), saved.size()) << resaved[0];
+    EXPECT_EQ(gamerun::LoadedDay(resaved), gamerun::LoadedDay(saved));
+    // Every block the same but the places', whose rail traffic the resumed
+    // phase's score pass adds again, as each phase's start does.
+    for (size_t i = 1; i < saved.size(); i++)
+        if (saved[i].rfind("block 19 ", 0) != 0) {
+            EXPECT_EQ(resaved[i], saved[i]);
+        }
+    EXPECT_EQ(ReadSave(dir, kept / "save003.vel").raids, planned.raids);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// A save made in the human defender's menu of the moves before the first day
+// resumes at the first day's planning: day 1, not a day 0 played again.
+TEST(PlanningDayRun, ASaveOfTheMovesBeforeTheFirstDayResumesOnDayOne) {
+    const fs::path dir = gamerun::MakeRunFolder("planning-day", "raf-setup");
+    std::string out;
+    const std::string play = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 500\nclick 57 278\nwait 500\n"
+                             "click 567 708\nwait 5000\n" +
+                             SaveIntoSlot(1, "") + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    const fs::path kept = dir / "kept";
+    fs::create_directories(kept);
+    fs::copy_file(dir / "dat/save/VEL/save001.vel", kept / "save001.vel");
+    const DayRead d = ReadSave(dir, kept / "save001.vel");
+    EXPECT_EQ(d.day, 1);
+    EXPECT_EQ(d.raids, 0);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+} // namespace
