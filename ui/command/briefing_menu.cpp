@@ -162,24 +162,8 @@ void BriefingMenu() {
     if (!gEndGameReview) StartTurnMenuMusic(kMusicRow, kMusicSpread);
 
     TurnMenuState m;
-    while (!m.end && !gQuitGame && !gLoadRequest) {
-        if (m.redraw || gRedrawScreen) {
-            Build();
-            m.redraw = false;
-        }
-        const int32_t id = PollTurnMenu();
-        if (id != -1) {
-            RunCommand(m, id);
-            m.redraw = true;
-            continue;
-        }
-        const int32_t p = TurnMenuMapInput(m);
-        if (m.redraw) {
-            if (p >= 0) OnPlacePicked(p);
-        } else {
-            m.redraw = TurnMenuIdleRedraw(false);
-        }
-    }
+    RunTurnMenuLoop(m, {[](TurnMenuState&) { Build(); }, RunCommand,
+                        [](TurnMenuState&, int32_t p) { OnPlacePicked(p); }});
     gCurrentHQ = 0;
     gHQSelected = 0;
 }

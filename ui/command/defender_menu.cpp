@@ -242,24 +242,8 @@ void DefenderMenu() {
     if (!gEndGameReview) StartTurnMenuMusic(kMusicRow, kMusicSpread);
 
     TurnMenuState m;
-    while (!m.end && !gQuitGame && !gLoadRequest) {
-        if (m.redraw || gRedrawScreen) {
-            Build();
-            m.redraw = false;
-        }
-        const int32_t id = PollTurnMenu();
-        if (id != -1) {
-            RunCommand(m, id);
-            m.redraw = true;
-            continue;
-        }
-        const int32_t p = TurnMenuMapInput(m);
-        if (m.redraw) {
-            if (p >= 0) OnPlacePicked(p);
-        } else {
-            m.redraw = TurnMenuIdleRedraw(true);
-        }
-    }
+    RunTurnMenuLoop(m, {[](TurnMenuState&) { Build(); }, RunCommand,
+                        [](TurnMenuState&, int32_t p) { OnPlacePicked(p); }, nullptr, true});
 
     for (int32_t word : {17, 18, 10})
         gPrefs.word[word] = 0;

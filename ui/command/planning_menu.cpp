@@ -277,30 +277,10 @@ void PlanningMenu() {
 
     PlanningState m;
     sTargetedSites = 0;
-    bool firstBuild = true;
-    while (!m.end && !gQuitGame && !gLoadRequest) {
-        if (m.redraw || gRedrawScreen) {
-            Build(m);
-            m.redraw = false;
-            if (firstBuild) {
-                firstBuild = false;
-                ShowMandatoryTargets();
-                Build(m);
-            }
-        }
-        const int32_t id = PollTurnMenu();
-        if (id != -1) {
-            RunCommand(m, id);
-            m.redraw = true;
-            continue;
-        }
-        const int32_t p = TurnMenuMapInput(m);
-        if (m.redraw) {
-            if (p >= 0) OnPlacePicked(m, p);
-        } else {
-            m.redraw = TurnMenuIdleRedraw(true);
-        }
-    }
+    RunTurnMenuLoop(m, {[](TurnMenuState& s) { Build(static_cast<PlanningState&>(s)); },
+                        [](TurnMenuState& s, int32_t id) { RunCommand(static_cast<PlanningState&>(s), id); },
+                        [](TurnMenuState& s, int32_t p) { OnPlacePicked(static_cast<PlanningState&>(s), p); },
+                        ShowMandatoryTargets, true});
 
     ShowAllPlaces();
     for (int32_t word : {11, 12, 14})

@@ -197,3 +197,30 @@ bool TurnMenuIdleRedraw(bool withZoomArt) {
     if (ViewZoneChanged()) return true;
     return withZoomArt && gZoomArtChanged != 0;
 }
+
+void RunTurnMenuLoop(TurnMenuState& m, const TurnMenuCalls& calls) {
+    bool firstBuild = true;
+    while (!m.end && !gQuitGame && !gLoadRequest) {
+        if (m.redraw || gRedrawScreen) {
+            calls.build(m);
+            m.redraw = false;
+            if (firstBuild && calls.afterFirstBuild) {
+                calls.afterFirstBuild();
+                calls.build(m);
+            }
+            firstBuild = false;
+        }
+        const int32_t id = PollTurnMenu();
+        if (id != -1) {
+            calls.command(m, id);
+            m.redraw = true;
+            continue;
+        }
+        const int32_t p = TurnMenuMapInput(m);
+        if (m.redraw) {
+            if (p >= 0) calls.picked(m, p);
+        } else {
+            m.redraw = TurnMenuIdleRedraw(calls.idleZoomArt);
+        }
+    }
+}

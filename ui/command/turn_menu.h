@@ -81,6 +81,20 @@ bool AskEndPhase(const char* question);
 // when id is no toggle of the table.
 bool RunTurnMenuToggle(const MapToggle* toggles, int32_t count, int32_t id, int32_t musicRow,
                        int32_t musicSpread);
+// What a menu gives the frame loop: its rebuild, its commands, a place
+// picked on the map, and (null: none) what follows its first rebuild, after
+// which it is built again.
+struct TurnMenuCalls {
+    void (*build)(TurnMenuState& m);
+    void (*command)(TurnMenuState& m, int32_t id);
+    void (*picked)(TurnMenuState& m, int32_t place);
+    void (*afterFirstBuild)() = nullptr;
+    bool idleZoomArt = false; // a frame that handled nothing also rebuilds on a change of zoom art
+};
+// Runs the menu's frames until its phase ends, or the player quits or asks
+// to load.
+void RunTurnMenuLoop(TurnMenuState& m, const TurnMenuCalls& calls);
+
 // After a frame that handled nothing: the weather zone under the view
 // changed, or (withZoomArt) the zoom changed the art set.
 bool TurnMenuIdleRedraw(bool withZoomArt);
