@@ -2,6 +2,7 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
+#include "ui/command/screen_kit.h"
 #include "game/data/campaign_block.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
@@ -57,19 +58,6 @@ void Notice(bool commandLoop, const char* inMenu, const char* inLoop) {
     ShowMessage(1, commandLoop ? inLoop : inMenu);
 }
 
-// A click that arrived while the last poll waited belongs to the control
-// under it, which the next poll chooses: it is no map click.
-bool ClickOnControl() {
-    if (!gControlTable || gClickX < 0) return false;
-    for (int32_t i = 0; i < gControlTable->count; i++) {
-        const Control& c = gControlTable->records[i];
-        if (c.id > 0 && !c.hidden && gClickX >= c.x && gClickX < c.right && gClickY >= c.y &&
-            gClickY < c.bottom)
-            return true;
-    }
-    return false;
-}
-
 // Edge scroll, then the map pick, then the overview map: what a frame with
 // no chosen control does with the mouse.
 void IdleMouse(MapPickRecord& pick, bool commandLoop) {
@@ -77,7 +65,7 @@ void IdleMouse(MapPickRecord& pick, bool commandLoop) {
         DrawMap(gCurrentSide, 1, 0);
         return;
     }
-    if (gLeftClick && ClickOnControl()) return;
+    if (gLeftClick && PendingClickOnControl()) return;
     const bool clicked = gLeftClick != 0;
     const int32_t clickX = gClickX, clickY = gClickY;
     const bool picked = PickMapObject(gCurrentSide, &pick, 1, 0);

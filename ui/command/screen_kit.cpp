@@ -12,6 +12,17 @@
 
 const char* const kOffOnWords[2] = {"Off", "On"};
 
+bool PendingClickOnControl() {
+    if (!gControlTable || gClickX < 0) return false;
+    for (int32_t i = 0; i < gControlTable->count; i++) {
+        const Control& c = gControlTable->records[i];
+        if (c.id > 0 && !c.hidden && gClickX >= c.x && gClickX < c.right && gClickY >= c.y &&
+            gClickY < c.bottom)
+            return true;
+    }
+    return false;
+}
+
 void DrawStripIcon(int32_t icon, int32_t x, int32_t y) {
     const int32_t slot = icon > 0 ? FindImage(icon) : 0;
     if (slot < 1) return;
@@ -119,7 +130,8 @@ void AddGameButtonColumn(const GameButtonIds& ids, const GameButtonCalls& calls)
         {ids.quit, 101170, 0, 1, 'q', "Quit Game", "quit the game (Q)", calls.quit},
         {ids.load, 101171, 16, 17, 12, "Load Game", "load the game (CTRL-L)", calls.load},
         {ids.save, 101172, 32, 33, 19, "Save Game", "save the game (CTRL-S)", calls.save},
-        {ids.about, 101173, 48, 49, 9, "About", "info about the game & order of battle (CTRL-I)", calls.about},
+        {ids.about, 101173, 48, 49, 9, "About", "info about the game & order of battle (CTRL-I)",
+         calls.about},
     };
     for (const auto& b : kButtons) {
         DrawStripIcon(b.icon, kGameColumnX, b.y);

@@ -16,6 +16,10 @@ constexpr int32_t kGameLabelX = 925;
 // "Off" and "On", indexed by a 0/1 value, for the "%s" of toggle help texts.
 extern const char* const kOffOnWords[2];
 
+// A click that arrived while the last poll waited belongs to the control
+// under it, which the next poll chooses: it is no map click.
+bool PendingClickOnControl();
+
 // Draws image id with its top-left at x, y; nothing when it is not loaded.
 void DrawStripIcon(int32_t icon, int32_t x, int32_t y);
 

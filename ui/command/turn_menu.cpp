@@ -1,6 +1,7 @@
 #include "ui/command/turn_menu.h"
 
 #include "engine/engine.h"
+#include "ui/command/screen_kit.h"
 #include "engine/input_state.h"
 #include "engine/sound_stream.h"
 #include "game/data/campaign_block.h"
@@ -27,22 +28,7 @@
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
 
-namespace {
-
-// A click that arrived while the last poll waited belongs to the control
-// under it, which the next poll chooses: it is no map click.
-bool ClickOnControl() {
-    if (!gControlTable || gClickX < 0) return false;
-    for (int32_t i = 0; i < gControlTable->count; i++) {
-        const Control& c = gControlTable->records[i];
-        if (c.id > 0 && !c.hidden && gClickX >= c.x && gClickX < c.right && gClickY >= c.y &&
-            gClickY < c.bottom)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool AttackerMenusSkipped() {
     return gControlMode == 0 || (gControlMode == 3 && gContinuousPlay) ||
@@ -121,7 +107,7 @@ int32_t TurnMenuMapInput(TurnMenuState& m) {
         DrawMap(gCurrentSide, 1, 0);
         return -1;
     }
-    if (gLeftClick && ClickOnControl()) return -1;
+    if (gLeftClick && PendingClickOnControl()) return -1;
     const bool clicked = gLeftClick != 0;
     const int32_t clickX = gClickX, clickY = gClickY;
     m.redraw = PickMapObject(gCurrentSide, &m.pick, 1, 1);

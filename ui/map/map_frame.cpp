@@ -1,6 +1,7 @@
 #include "ui/map/map_frame.h"
 
 #include "engine/engine.h"
+#include "ui/command/screen_kit.h"
 #include "ui/command/hover_help.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
@@ -12,7 +13,6 @@ uint8_t gScreenExit = 0;
 uint8_t gRedrawScreen = 0;
 
 namespace {
-constexpr int32_t kZoomInArt = 116005, kZoomOutArt = 116000;
 
 void OnZoomIn(int32_t) {
     ZoomMapIn(1);
@@ -21,18 +21,6 @@ void OnZoomOut(int32_t) {
     ZoomMapOut(1);
 }
 
-// A click that arrived while the poll waited belongs to the control under
-// it, which the next poll chooses: it is no map click.
-bool ClickOnControl() {
-    if (!gControlTable) return false;
-    for (int32_t i = 0; i < gControlTable->count; i++) {
-        const Control& c = gControlTable->records[i];
-        if (c.id > 0 && !c.hidden && gClickX >= c.x && gClickX < c.right && gClickY >= c.y &&
-            gClickY < c.bottom)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 void BuildMapFrame(MapFrame& frame) {
@@ -80,7 +68,7 @@ int32_t StepMapFrame(MapFrame& frame) {
         return -1;
     }
     // A press that no control took is a click on the map.
-    if (gClickX != -1 && !ClickOnControl()) {
+    if (gClickX != -1 && !PendingClickOnControl()) {
         const int32_t x = gClickX, y = gClickY;
         gClickX = gClickY = -1;
         if (gStratMapShown && ClickMiniMap(&gStratMap, x, y, 0)) {
