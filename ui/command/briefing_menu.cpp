@@ -29,12 +29,6 @@ namespace {
 constexpr int32_t kMusicRow = 98, kMusicSpread = 2;
 
 enum : int32_t {
-    kReportsId = 8,
-    kTargetsId = 9,
-    kUnitsId = 10,
-    kLossesId = 12,
-    kReplacementsId = 13,
-    kPilotsId = 14,
     kEndPhaseId = 97,
 };
 
@@ -101,46 +95,13 @@ void OnPlacePicked(int32_t p) {
 }
 
 void RunCommand(TurnMenuState& m, int32_t id) {
-    if (RunCommonCommand(id)) return;
+    if (RunCommonCommand(id) || RunListCommand(id, 0) ||
+        RunLeaveCommand(m, id, kEndPhaseId, "Quit The Game ?%3940@", "End the Briefing Phase ?%3939@"))
+        return;
     switch (id) {
     case kReportsId:
         SetScreenMode(6);
         BriefingRaidReports();
-        break;
-    case kTargetsId:
-        SetScreenMode(5);
-        LocationTypeList();
-        break;
-    case kUnitsId:
-        SetScreenMode(4);
-        PickAircraftType(0);
-        break;
-    case kLossesId:
-        SetScreenMode(7);
-        ShowSortiesLosses();
-        break;
-    case kReplacementsId:
-        SetScreenMode(8);
-        ShowAircraftTotals(0);
-        break;
-    case kPilotsId:
-        SetScreenMode(9);
-        LeadingPilots(0);
-        break;
-    case kReplayTurnId:
-        ReplayScreen(gCurrentSide);
-        break;
-    case kLoadGameId:
-        AskLoadGame();
-        break;
-    case kQuitGameId:
-        if (gEndGameReview)
-            m.end = true;
-        else
-            gQuitGame = AskYesNo("Quit The Game ?%3940@") ? 1 : 0;
-        break;
-    case kEndPhaseId:
-        m.end = gEndGameReview || AskEndPhase("End the Briefing Phase ?%3939@");
         break;
     default:
         RunTurnMenuToggle(kToggles, kToggleCount, id, kMusicRow, kMusicSpread);

@@ -38,13 +38,7 @@ constexpr int32_t kMusicRow = 82, kMusicSpread = 3;
 constexpr int32_t kOutOfSupply = 100; // a supply cost above this is no supply
 
 enum : int32_t {
-    kReportsId = 8,
-    kTargetsId = 9,
-    kUnitsId = 10,
     kDoctrineId = 11,
-    kLossesId = 12,
-    kReplacementsId = 13,
-    kPilotsId = 14,
     kRailFlakId = 15,
     kMoveGunsId = 6,
     kMoveUnitsId = 7,
@@ -142,7 +136,9 @@ void OnPlacePicked(int32_t p) {
 }
 
 void RunCommand(TurnMenuState& m, int32_t id) {
-    if (RunCommonCommand(id)) return;
+    if (RunCommonCommand(id) || RunListCommand(id, 1) ||
+        RunLeaveCommand(m, id, kEndPhaseId, "Quit The Game ?%3730@", "End the Movement Phase ?%3729@"))
+        return;
     switch (id) {
     case kMoveGunsId:
         SetScreenMode(1);
@@ -169,47 +165,12 @@ void RunCommand(TurnMenuState& m, int32_t id) {
         SetScreenMode(3);
         DoctrineMenu(DoctrineHQ());
         break;
-    case kTargetsId:
-        SetScreenMode(5);
-        LocationTypeList();
-        break;
-    case kPilotsId:
-        SetScreenMode(9);
-        LeadingPilots(1);
-        break;
-    case kUnitsId:
-        SetScreenMode(4);
-        PickAircraftType(1);
-        break;
-    case kLossesId:
-        SetScreenMode(7);
-        ShowSortiesLosses();
-        break;
-    case kReplacementsId:
-        SetScreenMode(8);
-        ShowAircraftTotals(1);
-        break;
     case kReportsId:
         SetScreenMode(6);
         DefenderRaidList();
         break;
     case kProductionId:
         FactoryList();
-        break;
-    case kReplayTurnId:
-        ReplayScreen(gCurrentSide);
-        break;
-    case kLoadGameId:
-        AskLoadGame();
-        break;
-    case kQuitGameId:
-        if (gEndGameReview)
-            m.end = true;
-        else
-            gQuitGame = AskYesNo("Quit The Game ?%3730@") ? 1 : 0;
-        break;
-    case kEndPhaseId:
-        m.end = gEndGameReview || AskEndPhase("End the Movement Phase ?%3729@");
         break;
     default:
         RunTurnMenuToggle(kToggles, kToggleCount, id, kMusicRow, kMusicSpread);

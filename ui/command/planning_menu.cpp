@@ -201,7 +201,9 @@ void RunCommand(PlanningState& m, int32_t id) {
             StartMission(kind);
             return;
         }
-    if (RunCommonCommand(id)) return;
+    if (RunCommonCommand(id) ||
+        RunLeaveCommand(m, id, kEndPhaseId, "Quit The Game ?%4051@", "End the Planning Phase ?%4050@"))
+        return;
     switch (id) {
     case kBomberTargetsId:
         SetScreenMode(18);
@@ -237,15 +239,6 @@ void RunCommand(PlanningState& m, int32_t id) {
         DrawMap(gCurrentSide, 1, 0);
         SelectAirfieldMenu(0);
         gPickMode = 0;
-        break;
-    case kLoadGameId:
-        AskLoadGame();
-        break;
-    case kQuitGameId:
-        gQuitGame = AskYesNo("Quit The Game ?%4051@") ? 1 : 0;
-        break;
-    case kEndPhaseId:
-        m.end = AskEndPhase("End the Planning Phase ?%4050@");
         break;
     default:
         if (RunTurnMenuToggle(kToggles, kToggleCount, id, kMusicRow, 1) && id == kTargetedSitesId) {

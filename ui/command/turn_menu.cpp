@@ -11,6 +11,11 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/about_screen.h"
+#include "ui/info/replay_screen.h"
+#include "ui/info/pilot_lists.h"
+#include "ui/info/location_lists.h"
+#include "ui/info/aircraft_type_lists.h"
+#include "ui/command/aircraft_type_pick.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/phase_menus.h"
@@ -209,4 +214,51 @@ void RunTurnMenuLoop(TurnMenuState& m, const TurnMenuCalls& calls) {
             m.redraw = TurnMenuIdleRedraw(calls.idleZoomArt);
         }
     }
+}
+
+bool RunListCommand(int32_t id, int16_t side) {
+    switch (id) {
+    case kTargetsId:
+        SetScreenMode(5);
+        LocationTypeList();
+        return true;
+    case kPilotsId:
+        SetScreenMode(9);
+        LeadingPilots(side);
+        return true;
+    case kUnitsId:
+        SetScreenMode(4);
+        PickAircraftType(side);
+        return true;
+    case kLossesId:
+        SetScreenMode(7);
+        ShowSortiesLosses();
+        return true;
+    case kReplacementsId:
+        SetScreenMode(8);
+        ShowAircraftTotals(side);
+        return true;
+    case kReplayTurnId:
+        ReplayScreen(gCurrentSide);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RunLeaveCommand(TurnMenuState& m, int32_t id, int32_t endPhaseId, const char* quitQuestion,
+                     const char* endQuestion) {
+    if (id == kLoadGameId) {
+        AskLoadGame();
+    } else if (id == kQuitGameId) {
+        if (gEndGameReview)
+            m.end = true;
+        else
+            gQuitGame = AskYesNo(quitQuestion) ? 1 : 0;
+    } else if (id == endPhaseId) {
+        m.end = gEndGameReview || AskEndPhase(endQuestion);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -11,6 +11,9 @@
 constexpr int32_t kQuitGameId = 99, kLoadGameId = 90, kSaveGameId = 98, kAboutId = 94;
 constexpr int32_t kGameOptionsId = 96, kCampaignSummaryId = 103, kWeaponsDatabaseId = 102;
 constexpr int32_t kReplayTurnId = 999;
+// The lists the defender's menu and the briefing share.
+constexpr int32_t kReportsId = 8, kTargetsId = 9, kUnitsId = 10, kLossesId = 12, kReplacementsId = 13,
+                  kPilotsId = 14;
 
 // A menu's state between its frames.
 struct TurnMenuState {
@@ -71,6 +74,14 @@ void ShowDetailFromMap(int16_t place);
 // Game options, campaign summary, weapons database, about and save: true
 // when id was one of them.
 bool RunCommonCommand(int32_t id);
+// The lists the defender's menu and the briefing share, for side: targets,
+// top pilots, air units, losses, replacements and the replay. True when id
+// was one of them.
+bool RunListCommand(int32_t id, int16_t side);
+// Quit, load and end phase: while reviewing the final data quit and end
+// leave at once, else each asks its question. True when id was one of them.
+bool RunLeaveCommand(TurnMenuState& m, int32_t id, int32_t endPhaseId, const char* quitQuestion,
+                     const char* endQuestion);
 // "discard current game?": yes asks for the saved-games screen.
 void AskLoadGame();
 // The end-phase question; the map is drawn again whatever the answer.
