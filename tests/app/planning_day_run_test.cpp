@@ -148,4 +148,37 @@ TEST(PlanningDayRun, ASaveOfTheMovesBeforeTheFirstDayResumesOnDayOne) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// The mission kinds a scenario's planning menu offers, read off the strip:
+// a slot's label is drawn only when its button is offered.
+struct OfferRun {
+    const char* name;
+    int32_t row; // y of the scenario's row in the 1943/44 list
+    bool day, night;
+};
+const OfferRun kOfferRuns[] = {{"nachtjagd-1", 349, false, true}, {"big-week", 377, true, false}};
+
+TEST(PlanningDayRun, AScenarioOffersOnlyItsMissionKinds) {
+    for (const OfferRun& c : kOfferRuns) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = gamerun::MakeRunFolder("planning-day", c.name);
+        std::string out;
+        // "New Allied Campaign", the scenario's row, START GAME; the first
+        // planning menu at 7000; quit.
+        const std::string play = "wait 3000\nchar k\nwait 500\nclick 504 685\nwait 500\nclick 57 " +
+                                 std::to_string(c.row) +
+                                 "\nwait 500\nclick 567 708\nwait 3000\nchar q\nwait 1000\nchar y\n"
+                                 "wait 5000\nchar q\n";
+        ASSERT_EQ(RunGame(dir, "offer", play, &out), 0) << out;
+        const Frame menu = FrameAt(dir, "offer", 7000);
+        // "Bombing Mission" and "Fighter Sweep"; the two night missions.
+        EXPECT_EQ(TextPixels(menu, 20, 1, 140, 14) > 30, c.day) << "day bombing";
+        EXPECT_EQ(TextPixels(menu, 20, 33, 140, 46) > 30, c.day) << "fighter sweep";
+        EXPECT_EQ(TextPixels(menu, 168, 1, 290, 14) > 30, c.night) << "night bombing";
+        EXPECT_EQ(TextPixels(menu, 168, 17, 290, 30) > 30, c.night) << "night intruder";
+        EXPECT_GT(TextPixels(menu, 316, 1, 440, 14), 30) << "Set Bomber Targets, always";
+        EXPECT_GT(TextPixels(menu, 760, 49, 880, 62), 30) << "End Phase, always";
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+}
+
 } // namespace
