@@ -1,0 +1,53 @@
+// The shared pieces of the map screens: a strip slot answers on its whole
+// plate (icon and label) but never over its neighbour, and a sortable
+// header reverses or moves the sort as a player expects.
+#include <gtest/gtest.h>
+
+#include "tests/ui/command/screen_fixture.h"
+#include "ui/command/screen_kit.h"
+
+namespace {
+
+class ScreenKitTest : public ScreenTest {};
+
+TEST_F(ScreenKitTest, AStripSlotIsChosenByAClickOnItsLabelButNotOnTheNextSlot) {
+    ResetButtons(-500, 330, -1, "");
+    SetFont(&gFontNormal);
+    AddStripButton(15, 296, 0, 0, "Set Bomber Targets", 's', nullptr, "set targets");
+    AddStripButton(10, 444, 0, 0, "List Air Units", 'u', nullptr, "list units");
+    struct Case {
+        int32_t x, y, chosen;
+    };
+    const Case kCases[] = {
+        {300, 6, 15},  // the round button
+        {330, 6, 15},  // the label's first letters
+        {430, 6, 15},  // the label's end
+        {446, 6, 10},  // the next slot's button, not the wide label before it
+        {500, 6, 10},  // the next slot's label
+        {330, 40, -1}, // below the strip row
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Click(c.x, c.y);
+        EXPECT_EQ(PollUntilChosen(20), c.chosen);
+    }
+}
+
+TEST_F(ScreenKitTest, TheSortColumnReversesOnItsSecondChoiceAndAnotherStartsFalling) {
+    const SortColumn kColumns[] = {{50, "num", 25, SORT_NUMBER}, {51, "lead unit", 70, SORT_TEXT}};
+    SortState state;
+    struct Step {
+        int32_t id;
+        bool taken;
+        int32_t column, descending;
+    };
+    const Step kSteps[] = {{50, true, 0, 1}, {50, true, 0, 0}, {51, true, 1, 1}, {51, true, 1, 0},
+                           {50, true, 0, 1}, {52, false, 0, 1}};
+    for (const Step& s : kSteps) {
+        EXPECT_EQ(PickSortColumn(state, kColumns, 2, s.id), s.taken) << s.id;
+        EXPECT_EQ(state.column, s.column);
+        EXPECT_EQ(state.descending, s.descending);
+    }
+}
+
+} // namespace
