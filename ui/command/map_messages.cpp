@@ -1,5 +1,7 @@
 #include "ui/command/map_messages.h"
 
+#include "ui/command/screen_kit.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -206,6 +208,9 @@ bool AskYesNoArgs(const char* format, const FmtArgs& args) {
     AddButtonKey(101, 477, 429, 101000, 'n');
     PrintAtLiteral(525, 410, "YES");
     PrintAtLiteral(528, 430, "NO");
+    // The words answer as their buttons do.
+    ReachOverLabel(100, 0, 477, 525, "YES");
+    ReachOverLabel(101, 0, 477, 528, "NO");
     UpdateScreen();
     for (;;) {
         const int32_t id = PollModal();

@@ -93,6 +93,17 @@ TEST_F(MessagesTest, YesAndNoByTheirKeys) {
     }
 }
 
+TEST_F(MessagesTest, YesAndNoByAClickOnTheirWords) {
+    gPrefs.word[36] = 1;
+    MakeButtonArt(101000, 15, 16, {0x00ff00, 0x00ffff, 0x0000ff, 0x00ffff, 0x808080});
+    for (auto [x, y, answer] : {std::tuple{535, 414, true}, {535, 434, false}}) {
+        Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, 50);
+        Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, 60);
+        Queue(PLAT_EV_LBUTTON_UP, x, y, 0, 70);
+        EXPECT_EQ(AskYesNo("Quit the game?"), answer) << y;
+    }
+}
+
 TEST_F(MessagesTest, TheMessageFontIsTheNormalFontInTheNormalColour) {
     SetFont(&gFontBold);
     SetFontColor(&gFontNormal, 2);
