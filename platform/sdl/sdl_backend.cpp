@@ -44,6 +44,7 @@ namespace {
     X(SDL_RenderCopy)                                                                                        \
     X(SDL_RenderPresent)                                                                                     \
     X(SDL_SetCursor)                                                                                         \
+    X(SDL_SetHint)                                                                                           \
     X(SDL_SetRenderDrawColor)                                                                                \
     X(SDL_SetTextureScaleMode)                                                                               \
     X(SDL_ShowCursor)                                                                                        \
@@ -80,6 +81,11 @@ const SdlApi& Sdl() {
         std::fprintf(stderr, "kessavar: cannot open libSDL2-2.0.so.0: %s\n", dlerror());
         std::exit(1);
     }
+    // SDL would turn SIGINT and SIGTERM into the window's close request,
+    // which asks the player; a signal from the system or a shell ends the
+    // program as it ends any other (saves are written whole or not at all).
+    static const bool signalsLeft = api.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1") == SDL_TRUE;
+    (void)signalsLeft;
     return api;
 }
 
@@ -92,7 +98,7 @@ bool gVideoUp = false;
 SDL_AudioDeviceID gAudioDev = 0;
 PlatMixFn gMix = nullptr;
 void* gMixUser = nullptr;
-std::deque<PlatEvent> gPending;  // one SDL event can make several of ours
+std::deque<PlatEvent> gPending; // one SDL event can make several of ours
 SDL_Cursor* gArrow = nullptr;
 SDL_Cursor* gWait = nullptr;
 
@@ -109,31 +115,60 @@ int32_t MapKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
     switch (k) {
-    case SDLK_KP_0: return 0x60;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_PERIOD: return 0xBE;
-    default: return 0;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_PERIOD:
+        return 0xBE;
+    default:
+        return 0;
     }
 }
 
@@ -198,12 +233,25 @@ void QueueText(const char* s) {
     while (*p) {
         uint32_t cp;
         int n;
-        if (*p < 0x80) { cp = *p; n = 1; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; n = 2; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; n = 3; }
-        else { cp = *p & 0x07; n = 4; }
+        if (*p < 0x80) {
+            cp = *p;
+            n = 1;
+        } else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            n = 2;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            n = 3;
+        } else {
+            cp = *p & 0x07;
+            n = 4;
+        }
         for (int i = 1; i < n; i++) {
-            if ((p[i] & 0xC0) != 0x80) { n = i; cp = 0xFFFF; break; }
+            if ((p[i] & 0xC0) != 0x80) {
+                n = i;
+                cp = 0xFFFF;
+                break;
+            }
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         p += n;
@@ -213,11 +261,16 @@ void QueueText(const char* s) {
 
 void Translate(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: Queue(PLAT_EV_CLOSE); break;
+    case SDL_QUIT:
+        Queue(PLAT_EV_CLOSE);
+        break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Queue(PLAT_EV_ACTIVATE, 0, 0, 1);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Queue(PLAT_EV_ACTIVATE, 0, 0, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) Queue(PLAT_EV_CLOSE);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            Queue(PLAT_EV_ACTIVATE, 0, 0, 1);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Queue(PLAT_EV_ACTIVATE, 0, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            Queue(PLAT_EV_CLOSE);
         // A new size or uncovered window shows the last frame fitted again at once.
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -259,11 +312,16 @@ void Translate(const SDL_Event& e) {
         if (vk) Queue(PLAT_EV_KEY_DOWN, 0, 0, vk);
         // Control characters come with the key; printable text comes as SDL_TEXTINPUT.
         SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Queue(PLAT_EV_CHAR, 0, 0, 13);
-        else if (k == SDLK_ESCAPE) Queue(PLAT_EV_CHAR, 0, 0, 27);
-        else if (k == SDLK_BACKSPACE) Queue(PLAT_EV_CHAR, 0, 0, 8);
-        else if (k == SDLK_TAB) Queue(PLAT_EV_CHAR, 0, 0, 9);
-        else if ((e.key.keysym.mod & KMOD_CTRL) && k >= SDLK_a && k <= SDLK_z) Queue(PLAT_EV_CHAR, 0, 0, 1 + (k - SDLK_a));
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+            Queue(PLAT_EV_CHAR, 0, 0, 13);
+        else if (k == SDLK_ESCAPE)
+            Queue(PLAT_EV_CHAR, 0, 0, 27);
+        else if (k == SDLK_BACKSPACE)
+            Queue(PLAT_EV_CHAR, 0, 0, 8);
+        else if (k == SDLK_TAB)
+            Queue(PLAT_EV_CHAR, 0, 0, 9);
+        else if ((e.key.keysym.mod & KMOD_CTRL) && k >= SDLK_a && k <= SDLK_z)
+            Queue(PLAT_EV_CHAR, 0, 0, 1 + (k - SDLK_a));
         break;
     }
     case SDL_KEYUP: {
@@ -274,7 +332,8 @@ void Translate(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         if (!(Sdl().SDL_GetModState() & KMOD_CTRL)) QueueText(e.text.text);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -283,7 +342,7 @@ void AudioCallback(void*, Uint8* stream, int len) {
     if (gMix) gMix(reinterpret_cast<int16_t*>(stream), len / 4, gMixUser);
 }
 
-}  // namespace
+} // namespace
 
 bool SdlOpenWindow(const char* title, int32_t width, int32_t height, bool fullScreen) {
     if (!EnsureVideo()) return false;
@@ -330,7 +389,9 @@ void SdlCloseWindow() {
     gLastFrame.clear();
 }
 
-bool SdlWindowOpen() { return gWindow != nullptr; }
+bool SdlWindowOpen() {
+    return gWindow != nullptr;
+}
 
 void SdlDesktopSize(int32_t* w, int32_t* h) {
     SDL_DisplayMode mode;

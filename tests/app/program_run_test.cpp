@@ -1,5 +1,6 @@
 // Runs the real program headless and checks how start-up ends.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 struct RunResult {
     int exitCode = -1;
-    std::string output;  // stdout and stderr
+    std::string output; // stdout and stderr
 };
 
 std::string MakeTempDir() {
@@ -25,16 +26,19 @@ RunResult RunProgram(const std::string& cwd, const std::vector<std::string>& env
                      const std::vector<std::string>& args = {},
                      const std::string& program = KSV_BINARY_DIR "/kessavar") {
     std::string cmd = "cd '" + cwd + "' && env KSV_CONFIG='" + cwd + "/settings.conf'";
-    for (const std::string& e : env) cmd += " '" + e + "'";
+    for (const std::string& e : env)
+        cmd += " '" + e + "'";
     cmd += " '" + program + "'";
-    for (const std::string& a : args) cmd += " '" + a + "'";
+    for (const std::string& a : args)
+        cmd += " '" + a + "'";
     cmd += " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -135,4 +139,40 @@ TEST(ProgramRun, WithTheDataFolderStartsAndEndsInOrder) {
     RemoveDir(dir);
 }
 
-}  // namespace
+} // namespace
+
+// In its window (SDL, here with its display-less driver) the program still
+// ends on a signal from the system or a shell: the close box asks the
+// player, a signal does not.
+TEST(ProgramRun, ASignalEndsTheWindowedProgram) {
+    const std::string dir = MakeTempDir();
+    WriteText(dir + "/settings.conf", "SkipIntro=1\n");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(KSV_RUNTIME_DIR) != 0) _exit(120);
+        setenv("KSV_CONFIG", (dir + "/settings.conf").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("KSV_PLATFORM");
+        execl(KSV_BINARY_DIR "/kessavar", "kessavar", "-w", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    // Well into the start-up menu, then the signal.
+    sleep(3);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program had ended before the signal";
+    kill(pid, SIGTERM);
+    pid_t ended = 0;
+    for (int i = 0; i < 50 && ended == 0; i++) {
+        usleep(100000);
+        ended = waitpid(pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_EQ(ended, pid) << "still running 5 s after SIGTERM";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    RemoveDir(dir);
+}
