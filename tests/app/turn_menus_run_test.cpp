@@ -5,7 +5,8 @@
 // campaign runner. The frames stay in build/turn_menu_frames.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdlib>
+
 #include <string>
 
 #include "tests/app/scripted_run.h"
@@ -51,9 +52,9 @@ std::string PlayScript(const fs::path& cwd, const std::string& script, const fs:
 int32_t SavedDay(const fs::path& cwd, const fs::path& save) {
     const std::string out =
         Run(cwd, "'" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1");
-    std::smatch m;
-    if (!std::regex_search(out, m, std::regex("loaded day (\\d+) state"))) return -1;
-    return std::stoi(m[1].str());
+    const size_t at = out.find("loaded day ");
+    if (at == std::string::npos || out.find(" state ", at) == std::string::npos) return -1;
+    return int32_t(std::strtol(out.c_str() + at + 11, nullptr, 10));
 }
 
 // Which command-strip slots carry a label: the light text 20 pixels right of
