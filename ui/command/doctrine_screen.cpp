@@ -157,6 +157,17 @@ void AddRadii(const Screen& s) {
              "decrease alert radius by 10 miles");
 }
 
+// A text button draws its label in the engine's dark ink, meant for a boxed
+// plate; over the list it takes the row's colour.
+void PaintNameButton(int32_t id, uint32_t colour) {
+    for (int32_t i = 0; i < gControlTable->count; ++i) {
+        Control& c = gControlTable->records[i];
+        if (c.id != id || c.isImage) continue;
+        for (auto& state : c.textColour)
+            state[0] = colour;
+    }
+}
+
 void AddTypeRows(Screen& s) {
     if (!OpenListPane(kTypePane, kTypePaneRect, -1)) return;
     int32_t y = 0;
@@ -169,6 +180,7 @@ void AddTypeRows(Screen& s) {
         ListButton(kTypePane, id, 35, y, kButtonArt);
         SetHelpText(id, "press to change %.20s", p.name);
         ListTextButton(kTypePane, id, 55, y, 0, "%.20s", p.name);
+        PaintNameButton(id, gTextPalette[chosen ? 7 : 4]);
         ListPrint(kTypePane, 200, y, "%s", IsHq(s.hq) ? DoctrineLabel(gHQDoctrine[s.hq].doctrine[t]) : "");
         if (chosen) SetButtonState(id, CTRL_STATE_SELECTED, false, 0);
         y += kRowHeight;
