@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
+#include "game/data/locations.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
@@ -131,6 +132,16 @@ void OnLoaded() {
     // What the save holds of its day and campaign, for tests of games a
     // person played through the screens.
     std::printf("loaded %s campaign sorties %d/%d\n", DailyLine().c_str(), gSorties[0], gSorties[1]);
+    // The defending headquarters as the doctrine screen leaves them.
+    for (int32_t h = 502; h <= 508; ++h) {
+        if (gLocation[h].type != LOC_HQ) continue;
+        const HQDoctrine& d = gHQDoctrine[h];
+        std::printf("loaded hq %d control %d radii %d/%d doctrines", h, int32_t(d.computerControl),
+                    d.alertRadius1, d.alertRadius5);
+        for (int32_t t = 1; t < 200; ++t)
+            if (d.doctrine[t] != 0) std::printf(" %d:%d", t, int32_t(d.doctrine[t]));
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
