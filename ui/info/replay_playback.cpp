@@ -17,6 +17,7 @@
 #include "ui/command/map_messages.h"
 #include "ui/command/screen_kit.h"
 #include "ui/info/replay_buffers.h"
+#include "ui/map/map_icons.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
 
@@ -38,6 +39,7 @@ struct Kept {
     Flight flight[kFlightSlots];
     FlightPos pos[kFlightSlots];
     FlightHeading heading[1000];
+    FlightSprite sprite[kFlightSprites];
     uint32_t flightCount;
     int16_t daylight;
     int32_t viewX, viewY;
@@ -105,6 +107,7 @@ ReplayTablesGuard::ReplayTablesGuard() {
     std::memcpy(gKept.flight, gFlight, sizeof gKept.flight);
     std::memcpy(gKept.pos, gFlightPos, sizeof gKept.pos);
     std::memcpy(gKept.heading, gFlightHeading, sizeof gKept.heading);
+    std::memcpy(gKept.sprite, gFlightSprite, sizeof gKept.sprite);
     gKept.flightCount = gFlightCount;
     gKept.daylight = gDaylight;
     gKept.viewX = gViewX;
@@ -120,6 +123,7 @@ ReplayTablesGuard::~ReplayTablesGuard() {
     std::memcpy(gFlight, gKept.flight, sizeof gKept.flight);
     std::memcpy(gFlightPos, gKept.pos, sizeof gKept.pos);
     std::memcpy(gFlightHeading, gKept.heading, sizeof gKept.heading);
+    std::memcpy(gFlightSprite, gKept.sprite, sizeof gKept.sprite);
     gFlightCount = gKept.flightCount;
     gDaylight = gKept.daylight;
     gViewX = gKept.viewX;
@@ -191,6 +195,9 @@ void PlayReplayFrame(bool advance, bool withMessages) {
         p.hidden = s.hidden;
         p.typeCode = s.planeType >= 0 && s.planeType < kPlaneTypeSlots ? gPlaneType[s.planeType].picture : 0;
         Flight& fl = gFlight[i];
+        // The map draws a flight by its type's symbol, and only while it has planes.
+        fl.planeType = s.planeType;
+        if (fl.planeCount <= 0) fl.planeCount = 1;
         fl.altitude = uint16_t(s.altitude * 500);
         fl.idLevel = s.idLevel;
         fl.taskDone = s.taskDone;
@@ -198,6 +205,7 @@ void PlayReplayFrame(bool advance, bool withMessages) {
         fl.legEndX = to.x;
         fl.legEndY = to.y;
         gFlightHeading[i].heading = GetHeading(s.x, s.y, to.x, to.y);
+        SelectFlightSprite(i);
         PollInputTick();
     }
     DrawClock();

@@ -15,7 +15,7 @@ extern uint8_t gReplayView;          // 1 while the replay screen runs
 
 constexpr uint32_t kReplayFrameMs = 100;
 
-// Keeps what playback writes (the flight tables, the headings, the daylight,
+// Keeps what playback writes (the flight tables, headings and symbols, the daylight,
 // the map view and the preferences) and puts it back when it goes; playback
 // draws frames only while one exists.
 class ReplayTablesGuard {

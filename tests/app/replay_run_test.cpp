@@ -1,0 +1,110 @@
+// The turn replay in the real program headless: a 1940 attacker day is
+// planned by the computer and flown, and in the briefing "Replay Turn" plays
+// the day back, the clock advancing and the flights moving over the map.
+// Saves made just before and just after the replay hold the same state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamerun::RunGame;
+using gamerun::TextPixels;
+using scripted::Frame;
+
+std::string SaveIntoSlot(int slot) {
+    const std::string row = std::to_string(283 + 32 * (slot - 1));
+    return "char CTRL+S\nwait 4000\nclick 40 " + row +
+           "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
+}
+
+// Pixels that differ between two frames in a rectangle.
+int32_t Changed(const Frame& a, const Frame& b, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb p = a.At(x, y), q = b.At(x, y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return n;
+}
+
+// The frames presented, by time, read only when asked for: a replay
+// presents some hundreds.
+class Frames {
+  public:
+    explicit Frames(const fs::path& dir) : paths_(scripted::FramePaths(dir)) {}
+    // The last frame presented before ms.
+    Frame Before(uint32_t ms) const {
+        const fs::path* last = nullptr;
+        for (const fs::path& p : paths_) {
+            if (uint32_t(std::strtoul(p.filename().string().c_str() + 12, nullptr, 10)) >= ms) break;
+            last = &p;
+        }
+        Frame f;
+        EXPECT_TRUE(last && scripted::ReadFrame(*last, &f)) << ms;
+        return f;
+    }
+
+  private:
+    std::vector<fs::path> paths_;
+};
+
+constexpr const char* kNewLuftWeek = "wait 3000\nchar v\nwait 500\nclick 356 701\nwait 1000\nclick 57 293\n"
+                                     "wait 500\nclick 567 708\nwait 6000\n";
+
+TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
+    const fs::path dir = gamerun::MakeRunFolder("replay", "luft-day");
+    const fs::path vel = dir / "dat/save/VEL";
+    std::string out;
+    // Luftflotte 2 under computer control plots the day's raids.
+    std::string play = std::string(kNewLuftWeek) +
+                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
+                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
+    // End the phase; the action at clock speed 4, started, played out.
+    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
+    for (int i = 0; i < 20; i++)
+        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    // The briefing: saved, replayed, saved again.
+    play += SaveIntoSlot(1);
+    play += "click 650 22\nwait 3000\nchar s\n";
+    for (int i = 0; i < 12; i++)
+        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 700\n";
+    play += "char ESC\nwait 3000\n" + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+
+    // Playback starts at 245000, a frame each 100 ms with the messages'
+    // pauses between. The clock moves on, and the flights move over the map
+    // from one frame to the next.
+    const Frames frames(dir / "frames-play");
+    const Frame early = frames.Before(246500), late = frames.Before(256000);
+    EXPECT_GT(TextPixels(early, 50, 654, 220, 670), 30) << "the clock";
+    EXPECT_GT(Changed(early, late, 50, 654, 220, 670), 20) << "the clock advances";
+    int32_t moving = 0;
+    for (uint32_t ms = 246000; ms < 258000; ms += 500)
+        moving += Changed(frames.Before(ms), frames.Before(ms + 200), 0, 66, 750, 640) > 40;
+    EXPECT_GE(moving, 5) << "frames 200 ms apart whose map differs";
+    // The end of the tape: "End of Tape" where the clock stood, no clock digits.
+    const Frame end = frames.Before(300000);
+    EXPECT_GT(TextPixels(end, 50, 654, 130, 670), 30);
+    EXPECT_LT(TextPixels(end, 140, 654, 220, 670), 5);
+
+    // The saves before and after the replay: every block the same.
+    const fs::path kept = dir / "kept";
+    fs::create_directories(kept);
+    for (const char* name : {"save001.vel", "save002.vel"})
+        fs::copy_file(vel / name, kept / name, fs::copy_options::overwrite_existing);
+    const std::vector<std::string> before = gamerun::LoadedState(dir, kept / "save001.vel"),
+                                   after = gamerun::LoadedState(dir, kept / "save002.vel");
+    ASSERT_GT(before.size(), 40u) << before[0];
+    EXPECT_EQ(after, before);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+} // namespace
