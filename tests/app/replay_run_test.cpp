@@ -75,6 +75,9 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     play += "click 650 22\nwait 3000\nchar s\n";
     for (int i = 0; i < 12; i++)
         play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 700\n";
+    // At the end of the tape: back 10 frames (365000), the message level on
+    // (366000), out.
+    play += "click 471 23\nwait 1000\nchar l\nwait 1000\n";
     play += "char ESC\nwait 3000\n" + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
@@ -94,6 +97,13 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     const Frame end = frames.Before(300000);
     EXPECT_GT(TextPixels(end, 50, 654, 130, 670), 30);
     EXPECT_LT(TextPixels(end, 140, 654, 220, 670), 5);
+    // Stepped back, the clock and an earlier frame's flights are shown; the
+    // level's label counts on.
+    const Frame back = frames.Before(366000), level = frames.Before(367000);
+    EXPECT_GT(Changed(end, back, 50, 654, 220, 670), 20) << "a time again";
+    EXPECT_GT(Changed(end, back, 0, 66, 750, 640), 40) << "the flights of 10 frames before";
+    EXPECT_GT(Changed(back, level, 612, 33, 740, 47), 10) << "Message Level: 3";
+    EXPECT_EQ(Changed(back, level, 0, 66, 750, 640), 0) << "the frame stays";
 
     // The saves before and after the replay: every block the same.
     const fs::path kept = dir / "kept";
@@ -104,6 +114,27 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
                                    after = gamerun::LoadedState(dir, kept / "save002.vel");
     ASSERT_GT(before.size(), 40u) << before[0];
     EXPECT_EQ(after, before);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// A game before its first action phase has nothing to replay: the
+// defender's first menu opens the replay screen with "No record for previous
+// day." and only its exit.
+TEST(ReplayRun, BeforeTheFirstActionThereIsNoRecord) {
+    const fs::path dir = gamerun::MakeRunFolder("replay", "raf-setup");
+    std::string out;
+    const std::string play =
+        "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 500\nclick 57 278\nwait 500\n"
+        "click 567 708\nwait 5000\nclick 650 22\nwait 2000\nchar s\nwait 2000\nchar ESC\n"
+        "wait 2000\nchar q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    const Frames frames(dir / "frames-play");
+    const Frame menu = frames.Before(9500), replay = frames.Before(11500), started = frames.Before(13500);
+    EXPECT_GT(TextPixels(replay, 50, 654, 230, 670), 60) << "No record for previous day.";
+    EXPECT_GT(TextPixels(replay, 760, 1, 880, 14), 30) << "Exit Replay Screen";
+    EXPECT_LT(TextPixels(replay, 612, 1, 740, 46), 5) << "no controls";
+    EXPECT_EQ(Changed(replay, started, 0, 0, 1024, 768), 0) << "'s' starts nothing";
+    EXPECT_GT(Changed(menu, replay, 592, 0, 900, 64), 100) << "the menu's strip was there before";
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

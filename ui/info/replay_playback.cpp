@@ -104,6 +104,7 @@ void ShowFrameMessages(int32_t f) {
 
 ReplayTablesGuard::ReplayTablesGuard() {
     if (gGuarded) return;
+    owner_ = true;
     std::memcpy(gKept.flight, gFlight, sizeof gKept.flight);
     std::memcpy(gKept.pos, gFlightPos, sizeof gKept.pos);
     std::memcpy(gKept.heading, gFlightHeading, sizeof gKept.heading);
@@ -119,7 +120,7 @@ ReplayTablesGuard::ReplayTablesGuard() {
 }
 
 ReplayTablesGuard::~ReplayTablesGuard() {
-    if (!gGuarded) return;
+    if (!owner_) return;
     std::memcpy(gFlight, gKept.flight, sizeof gKept.flight);
     std::memcpy(gFlightPos, gKept.pos, sizeof gKept.pos);
     std::memcpy(gFlightHeading, gKept.heading, sizeof gKept.heading);

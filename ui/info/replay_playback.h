@@ -24,6 +24,9 @@ class ReplayTablesGuard {
     ~ReplayTablesGuard();
     ReplayTablesGuard(const ReplayTablesGuard&) = delete;
     ReplayTablesGuard& operator=(const ReplayTablesGuard&) = delete;
+
+  private:
+    bool owner_ = false; // a guard made inside another leaves the tables to it
 };
 
 void StartPlayback();

@@ -245,6 +245,8 @@ TEST_F(ReplayTest, PlaybackWritesTheTablesOnlyUnderTheGuardWhichRestoresThem) {
         const ReplayTablesGuard keep;
         gPrefs.word[24] = 0;
         gReplayMessageLevel = 3;
+        { const ReplayTablesGuard inner; } // a screen opened from the replay's leaves the tables to it
+        EXPECT_EQ(gPrefs.word[24], 0);
         Play(false, true);
         EXPECT_EQ(gFlightPos[4].x, 5000);
         EXPECT_EQ(gFlightPos[9].x, 0) << "flights not in the frame are cleared";
