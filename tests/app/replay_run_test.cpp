@@ -78,6 +78,9 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     // At the end of the tape: back 10 frames (365000), the message level on
     // (366000), out.
     play += "click 471 23\nwait 1000\nchar l\nwait 1000\n";
+    // Level 0, back 100 frames (367000), played again (368000) and stopped
+    // (369000): the stop's notice stays up a while, the tape stands still.
+    play += "char l\nwait 300\nclick 451 23\nwait 700\nchar s\nwait 1000\nchar e\nwait 6000\n";
     play += "char ESC\nwait 3000\n" + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
@@ -104,6 +107,10 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     EXPECT_GT(Changed(end, back, 0, 66, 750, 640), 40) << "the flights of 10 frames before";
     EXPECT_GT(Changed(back, level, 612, 33, 740, 47), 10) << "Message Level: 3";
     EXPECT_EQ(Changed(back, level, 0, 66, 750, 640), 0) << "the frame stays";
+    EXPECT_GT(Changed(frames.Before(368100), frames.Before(368900), 50, 654, 220, 670), 20)
+        << "playing again";
+    EXPECT_EQ(Changed(frames.Before(373000), frames.Before(375000), 0, 66, 750, 670), 0) << "stopped";
+    EXPECT_GT(TextPixels(frames.Before(369500), 400, 430, 620, 460), 100) << "Playback will stop shortly";
 
     // The saves before and after the replay: every block the same.
     const fs::path kept = dir / "kept";
