@@ -51,5 +51,11 @@ extern ReplaySample gReplayBuffer[kReplaySamples];
 extern ReplayMessage gMessageLog[kReplayMessages];
 static_assert(sizeof(gReplayBuffer) == 800000 && sizeof(gMessageLog) == 316800);
 
+// Empties the index, which also switches recording off. The samples and
+// messages stay: a new recording overwrites them from their start.
+void ClearReplayBuffers();
 // Clears the previous day's replay when recording is on, then records.
-void StartReplayRecording();
+bool StartReplayRecording();
+// The clock of the first and the last recorded frame (0 and 0 with none);
+// both left alone while recording is off.
+void GetReplayTimeSpan(uint16_t* first, uint16_t* last);

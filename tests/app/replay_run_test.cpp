@@ -1,0 +1,148 @@
+// The turn replay in the real program headless: a 1940 attacker day is
+// planned by the computer and flown, and in the briefing "Replay Turn" plays
+// the day back, the clock advancing and the flights moving over the map.
+// Saves made just before and just after the replay hold the same state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamerun::RunGame;
+using gamerun::TextPixels;
+using scripted::Frame;
+
+std::string SaveIntoSlot(int slot) {
+    const std::string row = std::to_string(283 + 32 * (slot - 1));
+    return "char CTRL+S\nwait 4000\nclick 40 " + row +
+           "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
+}
+
+// Pixels that differ between two frames in a rectangle.
+int32_t Changed(const Frame& a, const Frame& b, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb p = a.At(x, y), q = b.At(x, y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return n;
+}
+
+// The frames presented, by time, read only when asked for: a replay
+// presents some hundreds.
+class Frames {
+  public:
+    explicit Frames(const fs::path& dir) : paths_(scripted::FramePaths(dir)) {}
+    // The last frame presented before ms.
+    Frame Before(uint32_t ms) const {
+        const fs::path* last = nullptr;
+        for (const fs::path& p : paths_) {
+            if (uint32_t(std::strtoul(p.filename().string().c_str() + 12, nullptr, 10)) >= ms) break;
+            last = &p;
+        }
+        Frame f;
+        EXPECT_TRUE(last && scripted::ReadFrame(*last, &f)) << ms;
+        return f;
+    }
+
+  private:
+    std::vector<fs::path> paths_;
+};
+
+constexpr const char* kNewLuftWeek = "wait 3000\nchar v\nwait 500\nclick 356 701\nwait 1000\nclick 57 293\n"
+                                     "wait 500\nclick 567 708\nwait 6000\n";
+
+TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
+    const fs::path dir = gamerun::MakeRunFolder("replay", "luft-day");
+    const fs::path vel = dir / "dat/save/VEL";
+    std::string out;
+    // Luftflotte 2 under computer control plots the day's raids.
+    std::string play = std::string(kNewLuftWeek) +
+                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
+                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
+    // End the phase; the action at clock speed 4, started, played out.
+    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
+    for (int i = 0; i < 20; i++)
+        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    // The briefing: saved, replayed, saved again.
+    play += SaveIntoSlot(1);
+    play += "click 650 22\nwait 3000\nchar s\n";
+    for (int i = 0; i < 12; i++)
+        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 700\n";
+    // At the end of the tape: back 10 frames (365000), the message level on
+    // (366000), out.
+    play += "click 471 23\nwait 1000\nchar l\nwait 1000\n";
+    // Level 0, back 100 frames (367000), played again (368000) and stopped
+    // (369000): the stop's notice stays up a while, the tape stands still.
+    play += "char l\nwait 300\nclick 451 23\nwait 700\nchar s\nwait 1000\nchar e\nwait 6000\n";
+    play += "char ESC\nwait 3000\n" + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+
+    // Playback starts at 245000, a frame each 100 ms with the messages'
+    // pauses between. The clock moves on, and the flights move over the map
+    // from one frame to the next.
+    const Frames frames(dir / "frames-play");
+    const Frame early = frames.Before(246500), late = frames.Before(256000);
+    EXPECT_GT(TextPixels(early, 50, 654, 220, 670), 30) << "the clock";
+    EXPECT_GT(Changed(early, late, 50, 654, 220, 670), 20) << "the clock advances";
+    int32_t moving = 0;
+    for (uint32_t ms = 246000; ms < 258000; ms += 500)
+        moving += Changed(frames.Before(ms), frames.Before(ms + 200), 0, 66, 750, 640) > 40;
+    EXPECT_GE(moving, 5) << "frames 200 ms apart whose map differs";
+    // The end of the tape: "End of Tape" where the clock stood, no clock digits.
+    const Frame end = frames.Before(300000);
+    EXPECT_GT(TextPixels(end, 50, 654, 130, 670), 30);
+    EXPECT_LT(TextPixels(end, 140, 654, 220, 670), 5);
+    // Stepped back, the clock and an earlier frame's flights are shown; the
+    // level's label counts on.
+    const Frame back = frames.Before(366000), level = frames.Before(367000);
+    EXPECT_GT(Changed(end, back, 50, 654, 220, 670), 20) << "a time again";
+    EXPECT_GT(Changed(end, back, 0, 66, 750, 640), 40) << "the flights of 10 frames before";
+    EXPECT_GT(Changed(back, level, 612, 33, 740, 47), 10) << "Message Level: 3";
+    EXPECT_EQ(Changed(back, level, 0, 66, 750, 640), 0) << "the frame stays";
+    EXPECT_GT(Changed(frames.Before(368100), frames.Before(368900), 50, 654, 220, 670), 20)
+        << "playing again";
+    EXPECT_EQ(Changed(frames.Before(373000), frames.Before(375000), 0, 66, 750, 670), 0) << "stopped";
+    EXPECT_GT(TextPixels(frames.Before(369500), 400, 430, 620, 460), 100) << "Playback will stop shortly";
+
+    // The saves before and after the replay: every block the same.
+    const fs::path kept = dir / "kept";
+    fs::create_directories(kept);
+    for (const char* name : {"save001.vel", "save002.vel"})
+        fs::copy_file(vel / name, kept / name, fs::copy_options::overwrite_existing);
+    const std::vector<std::string> before = gamerun::LoadedState(dir, kept / "save001.vel"),
+                                   after = gamerun::LoadedState(dir, kept / "save002.vel");
+    ASSERT_GT(before.size(), 40u) << before[0];
+    EXPECT_EQ(after, before);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// A game before its first action phase has nothing to replay: the
+// defender's first menu opens the replay screen with "No record for previous
+// day." and only its exit.
+TEST(ReplayRun, BeforeTheFirstActionThereIsNoRecord) {
+    const fs::path dir = gamerun::MakeRunFolder("replay", "raf-setup");
+    std::string out;
+    const std::string play =
+        "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 500\nclick 57 278\nwait 500\n"
+        "click 567 708\nwait 5000\nclick 650 22\nwait 2000\nchar s\nwait 2000\nchar ESC\n"
+        "wait 2000\nchar q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    const Frames frames(dir / "frames-play");
+    const Frame menu = frames.Before(9500), replay = frames.Before(11500), started = frames.Before(13500);
+    EXPECT_GT(TextPixels(replay, 50, 654, 230, 670), 60) << "No record for previous day.";
+    EXPECT_GT(TextPixels(replay, 760, 1, 880, 14), 30) << "Exit Replay Screen";
+    EXPECT_LT(TextPixels(replay, 612, 1, 740, 46), 5) << "no controls";
+    EXPECT_EQ(Changed(replay, started, 0, 0, 1024, 768), 0) << "'s' starts nothing";
+    EXPECT_GT(Changed(menu, replay, 592, 0, 900, 64), 100) << "the menu's strip was there before";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+} // namespace
