@@ -13,7 +13,6 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/map_pick_mode.h"
-#include "ui/command/map_messages.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
@@ -27,8 +26,6 @@
 #include "ui/info/campaign_info.h"
 #include "ui/info/preferences_menu.h"
 #include "ui/info/score_panels.h"
-#include "ui/map/map_overlays.h"
-#include "ui/map/map_view.h"
 
 uint32_t gStatusRefreshTime = 0;
 
