@@ -3,7 +3,11 @@
 #include <string>
 
 #include "game/data/preferences.h"
+#include "engine/format.h"
+#include "game/data/game_select.h"
+#include "game/data/raids_flights.h"
 #include "ui/command/hover_help.h"
+#include "ui/info/replay_playback.h"
 
 namespace {
 
@@ -36,7 +40,8 @@ TEST_F(HoverHelp, LongTextsAreCutAndAFullTableDropsNewOnes) {
     SetHelpText(1, "%s", longText.c_str());
     // The formatter keeps up to 511 characters, the slot 499.
     EXPECT_EQ(std::string(FindHelpText(1)).size(), 499u);
-    for (int32_t id = 2; id <= kHelpTextSlots; id++) SetHelpText(id, "t%d", id);
+    for (int32_t id = 2; id <= kHelpTextSlots; id++)
+        SetHelpText(id, "t%d", id);
     SetHelpText(5000, "dropped");
     EXPECT_EQ(FindHelpText(5000), nullptr);
     EXPECT_EQ(gHelpTextCount, kHelpTextSlots);
@@ -50,4 +55,20 @@ TEST_F(HoverHelp, DataTextsAreNeverFormats) {
     EXPECT_STREQ(FindHelpText(3), "100% sure %d%s");
 }
 
-}  // namespace
+} // namespace
+
+// While the replay plays, a flight's pop-up names only its side and index:
+// the replayed flights carry no planes or groups of their own.
+TEST(FlightPopup, DuringTheReplayAFlightIsNamedBySideAndIndex) {
+    gReplayView = 1;
+    gGameSelect = 0;
+    gFlightPos[12].side = 0;
+    gFlightPos[250].side = 1;
+    char text[kFormatLimit];
+    FlightPopupText(12, text, 2, 0);
+    EXPECT_STREQ(text, "Luftwaffe Raid 12 ~ ");
+    FlightPopupText(250, text, 2, 1);
+    EXPECT_STREQ(text, "RAF Intercepters 250");
+    gReplayView = 0;
+    gFlightPos[12].side = gFlightPos[250].side = 0;
+}

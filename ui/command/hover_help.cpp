@@ -4,6 +4,8 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
+#include "game/data/game_select.h"
+#include "ui/info/replay_playback.h"
 #include "game/data/game_fonts.h"
 #include "game/data/preferences.h"
 #include "game/data/groups.h"
@@ -269,6 +271,16 @@ void PlacePopupText(int32_t location, char* text, int32_t count, int32_t i) {
 void FlightPopupText(int32_t flight, char* text, int32_t count, int32_t i) {
     text[0] = 0;
     if (flight < 0 || flight >= kFlightSlots) return;
+    if (gReplayView) {
+        // The replayed flights carry only their positions: name the side.
+        const bool game43 = gGameSelect == 1;
+        if (gFlightPos[flight].side == 0)
+            Add(text, "%s Raid %d%40@", game43 ? "Allied" : "Luftwaffe", flight);
+        else
+            Add(text, "%s Intercepters %d%41@", game43 ? "Axis" : "RAF", flight);
+        if (i < count - 1) Add(text, " ~ ");
+        return;
+    }
     Flight& f = gFlight[flight];
     if (f.planeCount < 1) {
         RecountFlight(flight);
