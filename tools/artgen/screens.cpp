@@ -212,12 +212,14 @@ void WriteScreenArt(ArtContext& ctx) {
     SaveArt(ctx, "vel_alliedstat.bmp", PlainScreen(false, true, "STATISTICS", {{{20, 80, 984, 660}}}));
     SaveArt(ctx, "ksv_alliedstat.bmp", PlainScreen(true, true, "STATISTICS", {{{20, 80, 984, 660}}}));
     SaveArt(ctx, "ksv_axisstat.bmp", PlainScreen(true, false, "STATISTICS", {{{20, 80, 984, 660}}}));
+    // Panels where the doctrine screen puts the aircraft views (y 161), the
+    // list of types (265-736) and the doctrine pictures (from y 342).
     SaveArt(ctx, "vel_DoctrineBG.bmp",
             PlainScreen(false, true, "HEADQUARTERS DOCTRINE",
-                        {{{140, 140, 500, 140}}, {{20, 320, 620, 420}}, {{640, 320, 364, 420}}}));
+                        {{{140, 150, 500, 90}}, {{20, 262, 612, 478}}, {{640, 330, 364, 410}}}));
     SaveArt(ctx, "ksv_DoctrineBG.bmp",
             PlainScreen(true, true, "HEADQUARTERS DOCTRINE",
-                        {{{140, 140, 500, 140}}, {{20, 320, 620, 420}}, {{640, 320, 364, 420}}}));
+                        {{{140, 150, 500, 90}}, {{20, 262, 612, 478}}, {{640, 330, 364, 410}}}));
 
     const char* outcomes[] = {"Allied_Victory", "Allied_Defeat", "Draw", "Axis_Victory", "Axis_Defeat"};
     for (int g = 0; g < 2; ++g)
