@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
+#include "game/data/raids_flights.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
@@ -131,6 +132,14 @@ void OnLoaded() {
     // What the save holds of its day and campaign, for tests of games a
     // person played through the screens.
     std::printf("loaded %s campaign sorties %d/%d\n", DailyLine().c_str(), gSorties[0], gSorties[1]);
+    // The defender's flights in the air and those sent against a raid.
+    int32_t defenders = 0, intercepting = 0;
+    for (uint32_t f = 200; f < gFlightCount && f < kFlightSlots; f++) {
+        if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0) continue;
+        defenders++;
+        if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
+    }
+    std::printf("loaded flights defender %d intercepting %d\n", defenders, intercepting);
     std::fflush(stdout);
 }
 

@@ -16,6 +16,7 @@
 #include "game/sim/turn_loop.h"
 #include "ui/command/defender_orders.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/list_text_button.h"
 #include "ui/command/raid_strength.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
@@ -36,7 +37,7 @@ constexpr uint32_t kRaidListMode = 14;
 
 const SortColumn kColumns[] = {
     {50, "unit", 50, SORT_TEXT, "sort by unit name"},
-    {51, "doc", 230, SORT_TEXT, "sort by attack doctrine"},
+    {51, "doc", 236, SORT_TEXT, "sort by attack doctrine"},
     {52, "aircraft", 257, SORT_TEXT, "sort by aircraft typer"},
     {53, "ready", 390, SORT_NUMBER, "sort by ready aircraft"},
     {60, "ass", 430, SORT_NUMBER, "sort by aircraft already assigned to raid"},
@@ -87,10 +88,12 @@ void AddRow(int32_t n, int32_t y) {
     if (pressed) SetButtonState(kRowId + n, CTRL_STATE_SELECTED, false, 0);
     ListPrint(kPane, 50, y, "%.20s", g.name);
     if (c.flight < 0 && c.launch > 0) {
-        ListTextButton(kPane, kLaunchId + n, 175, y, 0, "launch %d", c.launch);
+        char label[16];
+        Sprintf(label, sizeof label, "launch %d", c.launch);
+        AddListTextButton(kPane, kLaunchId + n, 175, y, pressed ? 7 : 4, label);
         SetHelpText(kLaunchId + n, "pick %s (-)", g.name);
     }
-    ListPrint(kPane, 230, y, "%s", DoctrineCode(c.group));
+    ListPrint(kPane, 236, y, "%s", DoctrineCode(c.group));
     if (IsPlaneTypeIndex(g.planeType)) ListPrint(kPane, 257, y, "%.20s", gPlaneType[g.planeType].name);
     ListPrint(kPane, 390, y, "%d", c.flight >= 0 ? 0 : int32_t(PlanesByStatus(g, PLANE_READY)));
     ListPrint(kPane, 430, y, "%d", int32_t(PlanesByStatus(g, PLANE_ASSIGNED)));
@@ -105,7 +108,7 @@ void AddRow(int32_t n, int32_t y) {
         ListPrint(kPane, 585, y, "%d", TakeOffDelay(g));
     ListPrint(kPane, 615, y, "%d", c.flight >= 0 ? int32_t(gFlight[c.flight].planeCount) : 0);
     if (c.flight < 0 && IsLocationIndex(g.base)) {
-        ListTextButton(kPane, kBaseId + c.group, 645, y, 0, "%.20s", gLocation[g.base].name);
+        AddListTextButton(kPane, kBaseId + c.group, 645, y, pressed ? 7 : 4, gLocation[g.base].name);
         SetHelpText(kBaseId + c.group, "show %s", gLocation[g.base].name);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/sim/turn_loop.h"
 #include "ui/command/defender_orders.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/list_text_button.h"
 #include "ui/command/patrol_assignment.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
@@ -80,7 +81,9 @@ void AddRow(int32_t n, int32_t y) {
     if (pressed) SetButtonState(kRowId + c.group, CTRL_STATE_SELECTED, false, 0);
     ListPrint(kPane, 50, y, "%.20s", g.name);
     if (c.launch > 0) {
-        ListTextButton(kPane, kLaunchId + c.group, 185, y, 0, "launch %d", c.launch);
+        char label[16];
+        Sprintf(label, sizeof label, "launch %d", c.launch);
+        AddListTextButton(kPane, kLaunchId + c.group, 185, y, pressed ? 7 : 4, label);
         SetHelpText(kLaunchId + c.group, "Pick %s (-)", g.name);
     }
     ListPrint(kPane, 245, y, "%s", DoctrineCode(c.group));
@@ -96,7 +99,7 @@ void AddRow(int32_t n, int32_t y) {
     ListPrint(kPane, 580, y, "%d", AlertTakeOffDelay(g.alertType) + g.launchDelay + GetReactionDelay(g.base));
     if (assigned > 0) ListPrint(kPane, 615, y, "%d", int32_t(g.raidAltitude[0]));
     if (IsLocationIndex(g.base)) {
-        ListTextButton(kPane, kBaseId + c.group, 675, y, 0, "%.20s", gLocation[g.base].name);
+        AddListTextButton(kPane, kBaseId + c.group, 675, y, pressed ? 7 : 4, gLocation[g.base].name);
         SetHelpText(kBaseId + c.group, "show %s", gLocation[g.base].name);
     }
 }

@@ -16,6 +16,7 @@
 #include "game/sim/turn_loop.h"
 #include "ui/command/defender_orders.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/list_text_button.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
 #include "ui/map/map_frame.h"
@@ -78,9 +79,9 @@ void AddRow(int32_t n, int32_t y) {
     const Flight& f = gFlight[r.flight];
     const Group& g = gGroup[f.group];
     SetFontColor(&gFontNormal, 4);
-    ListTextButton(kPane, kRecallRowId + n, 20, y, 0, "recall");
+    AddListTextButton(kPane, kRecallRowId + n, 20, y, 4, "recall");
     SetHelpText(kRecallRowId + n, "recall %.20s", g.name);
-    ListTextButton(kPane, kPatrolRowId + n, 85, y, 0, "patrol");
+    AddListTextButton(kPane, kPatrolRowId + n, 85, y, 4, "patrol");
     SetHelpText(kPatrolRowId + n, "assign %.20s to patrol", g.name);
     ListPrint(kPane, 160, y, "%.20s", g.name);
     ListPrint(kPane, 280, y, "%s", DoctrineCode(f.group));
