@@ -31,7 +31,8 @@ const char* const kMissionLabels[13] = {
 
 std::vector<int32_t> ListedFlights() {
     std::vector<int32_t> flights;
-    const int32_t end = int32_t(std::min<uint32_t>(gFlightCount, kFlightSlots));
+    // Every slot: a flight still on the ground lies beyond the map flights' count.
+    const int32_t end = kFlightSlots;
     for (int32_t i = 0; i < end; i++)
         if (gFlightPos[i].side == 1 && gFlight[i].planeCount > 0 && gFlight[i].planeType > 0)
             flights.push_back(i);
@@ -56,7 +57,7 @@ void Build(const std::vector<int32_t>& flights, int32_t page) {
     FillRectColour(&all, 0, false, nullptr, nullptr);
     SetFont(&gFontNormal);
     SetFontColor(&gFontNormal, 4);
-    PrintAtLiteral(50, 50, "Defender Flight List%2899@");
+    PrintAt(50, 50, "Defender Flight List%2899@");
     const int32_t first = page * kFlightListRowsPerPage;
     const int32_t last = std::min<int32_t>(int32_t(flights.size()), first + kFlightListRowsPerPage);
     for (int32_t k = first; k < last; k++) {
@@ -68,7 +69,7 @@ void Build(const std::vector<int32_t>& flights, int32_t page) {
         const char* type = IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].name : "";
         PrintAt(158, y, "%.20s x %d", type, FlyingPlanes(i));
         if (IsGroupIndex(f.group)) PrintAt(268, y, "%.20s", gGroup[f.group].name);
-        if (f.missionType < 13) PrintAtLiteral(388, y, kMissionLabels[f.missionType]);
+        if (f.missionType < 13) PrintAt(388, y, kMissionLabels[f.missionType]);
         PrintAt(458, y, "%d,%d", gFlightPos[i].x, gFlightPos[i].y);
         PrintAt(538, y, "%d,%d", f.wayX[0], f.wayY[0]);
     }

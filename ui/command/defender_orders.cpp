@@ -17,8 +17,10 @@ namespace {
 constexpr int32_t kPatrolHalfSide = 2;
 constexpr int32_t kPatrolRangeAltitude = 10000;
 
+// Every slot: a flight waiting on the ground lies beyond the count of the
+// flights on the map.
 int32_t FlightEnd() {
-    return int32_t(std::min<uint32_t>(gFlightCount, kFlightSlots));
+    return kFlightSlots;
 }
 
 // A defender unit with ready planes at a base on the map.

@@ -137,9 +137,9 @@ void Build() {
     else
         PrintAt(175, title, "Aircraft in Raid:  %d ftr  %d bmr", int32_t(s.fighters), int32_t(s.bombers));
     PrintAt(375, title, "Fighters Assigned to Intercept:  %d", int32_t(raid.interceptLink));
-    AddTextButtonLiteral(kRecallMenuId, 250, buttons, 0, "recall menu");
+    AddPlainTextButton(kRecallMenuId, 250, buttons, 4, "recall menu");
     SetHelpText(kRecallMenuId, "recall fighters sent against this raid");
-    AddTextButtonLiteral(kRaidListId, 50, buttons, 0, "return to raid list");
+    AddPlainTextButton(kRaidListId, 50, buttons, 4, "return to raid list");
     SetHelpText(kRaidListId, "back to the list of detected raids");
     AddSortHeaders(kColumns, kColumnCount, title + 15);
     static constexpr EngRect kRects[3] = {{0, 560, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};

@@ -3,8 +3,9 @@
 #include "engine/engine.h"
 #include "ui/command/screen_art.h"
 
-void AddListTextButton(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t colour, const char* text) {
-    if (!ListTextButtonLiteral(pane, id, x, y, 0, text)) return;
+namespace {
+
+void Recolour(int32_t id, int32_t colour, bool draw) {
     const int32_t k = FindControl(id, 0);
     if (k < 0) return;
     Control& control = gControlTable->records[k];
@@ -12,4 +13,15 @@ void AddListTextButton(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t c
     control.textColour[1][0] = gTextPalette[7];
     control.textColour[2][0] = gTextPalette[7];
     control.textColour[3][0] = gTextPalette[7];
+    if (draw) DrawControl(&control, false, nullptr);
+}
+
+} // namespace
+
+void AddPlainTextButton(int32_t id, int32_t x, int32_t y, int32_t colour, const char* text) {
+    if (AddTextButtonLiteral(id, x, y, 0, text)) Recolour(id, colour, true);
+}
+
+void AddListTextButton(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t colour, const char* text) {
+    if (ListTextButtonLiteral(pane, id, x, y, 0, text)) Recolour(id, colour, false);
 }

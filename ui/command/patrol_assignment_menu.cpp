@@ -109,7 +109,7 @@ void AddAltitudeControls() {
     s.altitude = StepPatrolAltitude(s.altitude, 0);
     PrintAt(612, 1, "Altitude: %u", uint32_t(s.altitude));
     for (const AltitudeButton& b : kAltitudeButtons) {
-        AddTextButtonLiteral(b.id, b.x, 16, 0, b.label);
+        AddPlainTextButton(b.id, b.x, 16, 4, b.label);
         SetHelpText(b.id, "%s", b.help);
     }
 }

@@ -18,7 +18,8 @@ constexpr int32_t kOnStation = 10;
 void DrawPatrolLines() {
     ClearMapLines();
     ClearMapBoxes();
-    const int32_t end = int32_t(std::min<uint32_t>(gFlightCount, kFlightSlots));
+    // Every slot: a flight still on the ground lies beyond the map flights' count.
+    const int32_t end = kFlightSlots;
     for (int32_t f = kFirstDefenderSlot; f < end; f++) {
         const Flight& flight = gFlight[f];
         if (flight.patrolX <= 1 || flight.patrolY <= 1 || flight.missionType != MISSION_PATROL) continue;

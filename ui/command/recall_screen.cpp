@@ -32,9 +32,9 @@ constexpr int32_t kInterceptMenuId = 22, kRaidListId = 21, kRecallAllId = 88;
 constexpr int32_t kHandOver = 10000;
 
 const SortColumn kColumns[] = {
-    {50, "unit", 160, SORT_TEXT},     {51, "doc", 280, SORT_TEXT},   {52, "aircraft", 300, SORT_TEXT},
-    {53, "flying", 420, SORT_NUMBER}, {54, "exp", 460, SORT_NUMBER}, {55, "morale", 500, SORT_NUMBER},
-    {56, "range", 540, SORT_NUMBER},  {57, "base", 580, SORT_TEXT},
+    {50, "unit", 160, SORT_TEXT},     {51, "doc", 270, SORT_TEXT},   {52, "aircraft", 300, SORT_TEXT},
+    {53, "flying", 420, SORT_NUMBER}, {54, "exp", 470, SORT_NUMBER}, {55, "morale", 510, SORT_NUMBER},
+    {56, "range", 565, SORT_NUMBER},  {57, "base", 615, SORT_TEXT},
 };
 constexpr int32_t kColumnCount = int32_t(sizeof kColumns / sizeof kColumns[0]);
 
@@ -54,7 +54,8 @@ RecallState* gState = nullptr;
 std::vector<RecallRow> Gather(int32_t raidFlight) {
     std::vector<RecallRow> rows;
     const FlightPos& raid = gFlightPos[raidFlight];
-    const int32_t end = int32_t(std::min<uint32_t>(gFlightCount, kFlightSlots));
+    // Every slot: a flight still on the ground lies beyond the map flights' count.
+    const int32_t end = kFlightSlots;
     for (int32_t f = kFirstDefenderSlot; f < end; f++) {
         const Flight& flight = gFlight[f];
         if (flight.planeType <= 0 || flight.planeCount <= 0 || flight.group <= 0 ||
@@ -84,13 +85,13 @@ void AddRow(int32_t n, int32_t y) {
     AddListTextButton(kPane, kPatrolRowId + n, 85, y, 4, "patrol");
     SetHelpText(kPatrolRowId + n, "assign %.20s to patrol", g.name);
     ListPrint(kPane, 160, y, "%.20s", g.name);
-    ListPrint(kPane, 280, y, "%s", DoctrineCode(f.group));
+    ListPrint(kPane, 270, y, "%s", DoctrineCode(f.group));
     if (IsPlaneTypeIndex(f.planeType)) ListPrint(kPane, 300, y, "%.20s", gPlaneType[f.planeType].name);
     ListPrint(kPane, 420, y, "%d", int32_t(f.planeCount));
-    ListPrint(kPane, 460, y, "%d", int32_t(g.experience));
-    ListPrint(kPane, 500, y, "%d", int32_t(g.morale));
-    ListPrint(kPane, 540, y, "%d", r.distance);
-    if (IsLocationIndex(g.base)) ListPrint(kPane, 580, y, "%.20s", gLocation[g.base].name);
+    ListPrint(kPane, 470, y, "%d", int32_t(g.experience));
+    ListPrint(kPane, 510, y, "%d", int32_t(g.morale));
+    ListPrint(kPane, 565, y, "%d", r.distance);
+    if (IsLocationIndex(g.base)) ListPrint(kPane, 615, y, "%.20s", gLocation[g.base].name);
     if (f.interceptLink == 0 && f.missionType == MISSION_PATROL) ListPrint(kPane, 700, y, "pat");
     if (f.interceptLink == 0 && f.missionType == MISSION_RETURNING) ListPrint(kPane, 700, y, "ret");
 }
@@ -110,16 +111,16 @@ void Build() {
         const int32_t title = size == 2 ? 75 : 529, buttons = size == 2 ? 725 : 735;
         const Flight& raid = gFlight[s.raid];
         PrintAtLiteral(45, title, "Select Units to Recall");
-        PrintAt(175, title, "Aircraft in Raid:  %d", int32_t(raid.estStrength));
+        PrintAt(215, title, "Aircraft in Raid:  %d", int32_t(raid.estStrength));
         PrintAt(375, title, "Fighters Assigned to Intercept:  %d", int32_t(raid.interceptLink));
-        AddTextButtonLiteral(kInterceptMenuId, 250, buttons, 0, "intercept menu");
+        AddPlainTextButton(kInterceptMenuId, 250, buttons, 4, "intercept menu");
         SetHelpText(kInterceptMenuId, "send more fighters against this raid");
-        AddTextButtonLiteral(kRaidListId, 50, buttons, 0, "return to raid list");
+        AddPlainTextButton(kRaidListId, 50, buttons, 4, "return to raid list");
         SetHelpText(kRaidListId, "back to the list of detected raids");
         AddButton(kRecallAllId, 450, buttons, 101100);
-        PrintAtLiteral(470, buttons, "Recall All%2753@");
+        PrintAt(470, buttons, "Recall All%2753@");
         SetHelpText(kRecallAllId, "recall ALL units intercepting the current raid");
-        AddSortHeaders(kColumns, kColumnCount, title + 20);
+        AddSortHeaders(kColumns, kColumnCount, title + 15);
         static constexpr EngRect kRects[3] = {{0, 560, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
         if (OpenListPane(kPane, kRects[size], -1)) {
             for (int32_t n = 0; n < int32_t(s.rows.size()); n++)
@@ -156,7 +157,8 @@ void PressRow(int32_t n, bool patrol) {
 
 void RecallRaidInterceptors() {
     const RecallState& s = *gState;
-    const int32_t end = int32_t(std::min<uint32_t>(gFlightCount, kFlightSlots));
+    // Every slot: a flight still on the ground lies beyond the map flights' count.
+    const int32_t end = kFlightSlots;
     for (int32_t f = kFirstDefenderSlot; f < end; f++) {
         Flight& flight = gFlight[f];
         if (flight.planeCount <= 0 || flight.interceptLink != uint16_t(s.raid)) continue;
