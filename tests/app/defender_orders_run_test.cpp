@@ -70,4 +70,40 @@ TEST(DefenderOrdersRun, AnInterceptGivenOnTheActionScreenSendsAFlightAgainstTheR
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(DefenderOrdersRun, APatrolIsSentAndARecalledInterceptorPatrolsWhereItIs) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "patrol");
+    std::string out;
+    // As above to the three Spitfires (45000); 'p' and a point over Kent:
+    // the patrol list (51000), whose first row's "launch 4" (53000). The
+    // raid list (CTRL-L), its raid, Recall: the Spitfires' "patrol" (61000).
+    const std::string play =
+        std::string(kRafDayStarted) +
+        "wait 22000\nchar i\nwait 2000\nclick 180 521\nwait 3000\nclick 190 568\n"
+        "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+L\nwait 2000\n"
+        "click 27 568\nwait 2000\nclick 30 24\nwait 2000\nclick 90 568\nwait 2000\n"
+        "char ESC\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 3000\nchar CTRL+S\n"
+        "wait 14000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
+        "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    // The patrol list with its altitude, and the recall list's row.
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 52900), 600, 0, 730, 14), 100) << "the patrol altitude";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 52900), 40, 560, 700, 730), 1500)
+        << "the squadrons within reach";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 60900), 150, 560, 700, 574), 200) << "the Spitfires' row";
+
+    const fs::path save = dir / "dat/save/VEL/save001.vel";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 2) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << "the Spitfires patrol now";
+    EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "three Spitfires and four of the patrol";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace

@@ -167,6 +167,12 @@ TEST_F(DefenderOrdersTest, RecallAllSendsEveryDefenderHomeAndSkipsTalliesTooSmal
         gFlight[o.slot].interceptLink = uint16_t(o.link);
         gFlight[o.slot].missionType = o.mission;
     }
+    // A flight still waiting to take off lies past the count of the map's flights.
+    const uint32_t onMap = gFlightCount;
+    gFlightPos[600] = FlightPos{-1, -1, 1, 0, 0};
+    gFlight[600] = gFlight[300];
+    gFlight[600].interceptLink = 0;
+    ASSERT_LE(gFlightCount, 600u);
     PlaceFlight(400, 420, 100, 0);
     gFlight[400].planeCount = 6;
     gFlight[400].interceptLink = 3;
@@ -178,6 +184,7 @@ TEST_F(DefenderOrdersTest, RecallAllSendsEveryDefenderHomeAndSkipsTalliesTooSmal
         EXPECT_EQ(gFlight[o.slot].interceptLink, 0) << o.slot;
         EXPECT_EQ(gFlight[o.slot].missionType, MISSION_RETURNING) << o.slot;
     }
+    EXPECT_EQ(gFlight[600].missionType, MISSION_RETURNING) << "the flight on the ground, beyond " << onMap;
     EXPECT_EQ(gFlight[400].missionType, MISSION_SWEEP);
     EXPECT_EQ(gFlight[400].interceptLink, 3);
 }
