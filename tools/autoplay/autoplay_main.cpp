@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
 #include "game/data/locations.h"
+#include "game/data/raids_flights.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
@@ -142,6 +143,14 @@ void OnLoaded() {
             if (d.doctrine[t] != 0) std::printf(" %d:%d", t, int32_t(d.doctrine[t]));
         std::printf("\n");
     }
+    // The defender's flights in the air and those sent against a raid.
+    int32_t defenders = 0, intercepting = 0;
+    for (uint32_t f = 200; f < gFlightCount && f < kFlightSlots; f++) {
+        if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0) continue;
+        defenders++;
+        if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
+    }
+    std::printf("loaded flights defender %d intercepting %d\n", defenders, intercepting);
     std::fflush(stdout);
 }
 

@@ -21,6 +21,13 @@
 #include "ui/command/map_pick.h"
 #include "ui/command/map_pick_mode.h"
 #include "ui/command/mission_list.h"
+#include "ui/command/defender_orders.h"
+#include "ui/command/detected_raids.h"
+#include "ui/command/doctrine_screen.h"
+#include "ui/command/intercept_assignment.h"
+#include "ui/command/patrol_assignment_menu.h"
+#include "ui/command/patrol_lines.h"
+#include "game/data/game_select.h"
 #include "ui/command/map_messages.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
@@ -105,6 +112,11 @@ void EnterPickCommand(uint32_t screenMode, uint32_t clickMode, int32_t pickLocat
     Rebuild();
 }
 
+// The defender's fighter headquarters, whose doctrine the action screen sets.
+int16_t FighterCommandHQ() {
+    return gGameSelect == 0 ? 503 : 508;
+}
+
 void LeavePickForSubScreen() {
     if (gPanelSize == kPickLayout) {
         LeaveMapPick();
@@ -138,12 +150,16 @@ void StorePrefs() {
 void HandleReactPick(const MapPickRecord& pick, bool box, bool commandLoop) {
     switch (gReactClickMode) {
     case CLICK_SET_PATROL:
-        // Patrol assignment comes with the defender's reaction screens.
-        if (IsAttackerAirspaceOrOffMap(pick.mapX, pick.mapY))
+        if (IsAttackerAirspaceOrOffMap(pick.mapX, pick.mapY)) {
             Notice(commandLoop, "may not patrol near enemy base%3285@",
                    "may not patrol near enemy base%3289@");
+            break;
+        }
+        AssignPatrolMenu(pick.mapX, pick.mapY);
+        DrawPatrolLines();
         break;
     case CLICK_INTERCEPT:
+        if (pick.flight > 0 && pick.flight < kFlightSlots) AssignInterceptMenu(int16_t(pick.flight));
         break;
     case CLICK_SELECT_PATROL:
         if (pick.flight >= kFirstPatrolSlot && pick.flight < kFlightSlots) {
@@ -167,6 +183,7 @@ void HandleReactPick(const MapPickRecord& pick, bool box, bool commandLoop) {
             gFlight[gSelectedPatrol].patrolX = pick.mapX;
             gFlight[gSelectedPatrol].patrolY = pick.mapY;
             AddWaypoint(gSelectedPatrol, pick.mapX, pick.mapY);
+            DrawPatrolLines();
         }
         gSelectedPatrol = -1;
         gPickMapPoint = 0;
@@ -334,11 +351,19 @@ void ReactCommandLoop() {
             gPickMapPoint = 0;
             break;
         case 14:
-        case 15:
-            // The doctrine screen and the raid list come with the defender's screens.
             LeavePickForSubScreen();
-            if (id == 15) gReactClickMode = CLICK_NONE;
+            gScreenMode = 3;
+            SetSideViewFlags();
+            DoctrineMenu(FighterCommandHQ());
             gScreenMode = 0;
+            break;
+        case 15:
+            LeavePickForSubScreen();
+            gScreenMode = 14;
+            SetSideViewFlags();
+            InterceptRecallMenu();
+            gScreenMode = 0;
+            gReactClickMode = CLICK_NONE;
             break;
         case ID_ESCAPE:
             gReactClickMode = CLICK_NONE;
@@ -382,25 +407,27 @@ void OnHaltContinue(int32_t) {
 }
 
 void OnPatrolMission(int32_t) {
+    DrawPatrolLines();
     EnterPickCommand(11, CLICK_SET_PATROL, -1, 1);
 }
 void OnInterceptMission(int32_t) {
     EnterPickCommand(13, CLICK_INTERCEPT, 0, 0);
 }
 void OnMovePatrol(int32_t) {
+    DrawPatrolLines();
     EnterPickCommand(12, CLICK_SELECT_PATROL, 0, 0);
 }
 void OnReturnToBase(int32_t) {
     EnterPickCommand(10, CLICK_RECALL, 0, 0);
 }
 
-// The doctrine screen, the raid list, the mission list and the recall of all
-// defenders arrive with the defender's and planning screens: the commands
-// keep the screen's bookkeeping around them.
 void OnFighterDoctrine(int32_t) {
     SuspendMapUpdate();
     gReactRedraw = 1;
+    gScreenMode = 3;
+    SetSideViewFlags();
     LeavePickForSubScreen();
+    DoctrineMenu(FighterCommandHQ());
     gScreenMode = 0;
     SetSideViewFlags();
     gPaused = 1;
@@ -412,7 +439,10 @@ void OnFighterDoctrine(int32_t) {
 void OnListRaids(int32_t) {
     SuspendMapUpdate();
     gReactRedraw = 1;
+    gScreenMode = 14;
+    SetSideViewFlags();
     LeavePickForSubScreen();
+    InterceptRecallMenu();
     gScreenMode = 0;
     SetSideViewFlags();
     gReactClickMode = CLICK_NONE;
@@ -437,7 +467,11 @@ void OnReviewMissions(int32_t) {
     ResumeMapUpdate();
 }
 
-void OnRecallAll(int32_t) {}
+void OnRecallAll(int32_t) {
+    if (!AskYesNo("Recall all interceptors and patrols?%3281@")) return;
+    RecallAllDefenders();
+    DrawMap(gCurrentSide, 1, 0);
+}
 
 void OnToggleTargetMarkers(int32_t) {
     ToggleRaidTargetView();

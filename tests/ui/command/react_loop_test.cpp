@@ -6,6 +6,7 @@
 #include "game/sim/air/action_minute.h"
 #include "game/data/map_geometry.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/data/groups.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "ui/command/action_screen.h"
 #include "ui/command/map_pick.h"
@@ -169,6 +170,27 @@ TEST_F(ReactTest, ARecallBoxSendsHomeTheDefendersInItOnly) {
     EXPECT_EQ(gFlight[250].missionType, 12);
     EXPECT_EQ(gFlight[251].missionType, 12);
     EXPECT_NE(gFlight[7].missionType, 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReactTest, RecallAllAsksAndOnYesSendsEveryDefenderHome) {
+    gPrefs.word[36] = 1;
+    PlacePlace(11, 200, 200, 1, 1);
+    gGroup[1].base = 11;
+    gGroup[1].side = 1;
+    for (auto [key, home] : {std::pair{'n', false}, {'y', true}}) {
+        PlaceFlight(300, 400, 100, 1);
+        gFlight[300].group = 1;
+        gFlight[300].planeType = 1;
+        gFlight[300].planeCount = 2;
+        gFlight[300].missionType = MISSION_PATROL;
+        Queue(PLAT_EV_CHAR, 0, 0, key, 50);
+        OnRecallAll(888);
+        EXPECT_EQ(gFlight[300].missionType, home ? MISSION_RETURNING : MISSION_PATROL) << key;
+    }
 }
 
 } // namespace

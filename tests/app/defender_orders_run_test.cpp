@@ -1,0 +1,109 @@
+// A person commanding the RAF on the first day of 1940, played by the real
+// program headless: the clock runs until a raid is plotted, the intercept
+// command and a click on the raid open the intercept list, one squadron's
+// launch button commits three Spitfires and Done sends them off. The save
+// taken afterwards, read back by the campaign runner, holds the defender's
+// flight with its link to the raid.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamerun::FrameAt;
+using gamerun::RunGame;
+using gamerun::TextPixels;
+
+// The start-up menu to the one-day RAF campaign, the defender's set-up menu
+// ended, and the first day's action screen with the clock started.
+constexpr const char* kRafDayStarted = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 278\n"
+                                       "wait 500\nclick 567 708\nwait 5000\nchar e\nwait 1000\nchar y\n"
+                                       "wait 5000\nchar s\n";
+
+// A value on the line of the campaign runner's output that starts with head.
+int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
+    const size_t line = out.find(head);
+    if (line == std::string::npos) return -1;
+    const size_t at = out.find(word, line);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size());
+}
+
+TEST(DefenderOrdersRun, AnInterceptGivenOnTheActionScreenSendsAFlightAgainstTheRaid) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "intercept");
+    std::string out;
+    // 38000: the first raid is plotted off the Cotentin; 'i', a click on it:
+    // the intercept list (40000). 43000: the nearest squadron's "launch 3".
+    // Done leaves the list, Escape the halted command loop; the save menu
+    // opens once the running minute's messages are through.
+    const std::string play =
+        std::string(kRafDayStarted) +
+        "wait 22000\nchar i\nwait 2000\nclick 180 521\nwait 3000\nclick 190 568\n"
+        "wait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 3000\nchar CTRL+S\nwait 8000\n"
+        "wait 6000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
+        "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+
+    // The list: the title row and the candidate squadrons' rows; after the
+    // launch the first row reads in the chosen colour.
+    const scripted::Frame listed = FrameAt(dir, "play", 42900), launched = FrameAt(dir, "play", 44900);
+    EXPECT_GT(TextPixels(listed, 40, 529, 700, 545), 200) << "title and the raid's figures";
+    EXPECT_GT(TextPixels(listed, 40, 560, 700, 730), 1500) << "the squadrons within reach";
+    EXPECT_LT(TextPixels(launched, 40, 560, 700, 574), TextPixels(listed, 40, 560, 700, 574))
+        << "the launched row changes colour";
+
+    const fs::path save = dir / "dat/save/VEL/save001.vel";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 1) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 1) << read;
+    // The three planes of the launch button took off, and no others.
+    EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 3) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(DefenderOrdersRun, APatrolIsSentAndARecalledInterceptorPatrolsWhereItIs) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "patrol");
+    std::string out;
+    // As above to the three Spitfires (45000); 'p' and a point over Kent:
+    // the patrol list (51000), whose first row's "launch 4" (53000). The
+    // raid list (CTRL-L), its raid, Recall: the Spitfires' "patrol" (61000).
+    const std::string play =
+        std::string(kRafDayStarted) +
+        "wait 22000\nchar i\nwait 2000\nclick 180 521\nwait 3000\nclick 190 568\n"
+        "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+L\nwait 2000\n"
+        "click 27 568\nwait 2000\nclick 30 24\nwait 2000\nclick 90 568\nwait 2000\n"
+        "char ESC\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 3000\nchar CTRL+S\n"
+        "wait 14000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
+        "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    // The patrol list with its altitude, and the recall list's row.
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 52900), 600, 0, 730, 14), 100) << "the patrol altitude";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 52900), 40, 560, 700, 730), 1500)
+        << "the squadrons within reach";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 60900), 150, 560, 700, 574), 200) << "the Spitfires' row";
+
+    const fs::path save = dir / "dat/save/VEL/save001.vel";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 2) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << "the Spitfires patrol now";
+    EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "three Spitfires and four of the patrol";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+} // namespace
