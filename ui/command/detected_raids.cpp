@@ -179,17 +179,8 @@ void InterceptRecallMenu() {
     state.raids = CollectRaids();
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || state.frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            Build();
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(state.frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
+        const int32_t id = StepListScreen(state.frame, rebuild, Build);
+        if (id == -1) continue;
         if (id == ID_ESCAPE || id == kTabCloseId) break;
         if (id > kRowId && id < kRowId + kFlightSlots) {
             gSelectedItem = int16_t(id - kRowId);

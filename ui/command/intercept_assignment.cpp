@@ -247,17 +247,8 @@ void AssignInterceptMenu(int16_t raidFlight) {
     state.frame.panelSize = 1;
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || state.frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            Build();
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(state.frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
+        const int32_t id = StepListScreen(state.frame, rebuild, Build);
+        if (id == -1) continue;
         if (id == ID_ESCAPE || id == kTabCloseId || id == kRaidListId) break;
         if (id == kRecallMenuId) {
             gSelectedItem = int16_t(gSelectedItem + kHandOver);

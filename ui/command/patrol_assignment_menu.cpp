@@ -201,17 +201,8 @@ void AssignPatrolMenu(int32_t x, int32_t y) {
     state.frame.panelSize = 1;
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || state.frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            Build();
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(state.frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
+        const int32_t id = StepListScreen(state.frame, rebuild, Build);
+        if (id == -1) continue;
         if (id == ID_ESCAPE || id == kTabCloseId) break;
         if (id >= 40 && id <= 45) {
             state.altitude = StepPatrolAltitude(state.altitude, id);

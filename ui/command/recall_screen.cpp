@@ -184,17 +184,8 @@ void RecallMenu(int16_t raidFlight) {
     state.frame.panelSize = 1;
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || state.frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            Build();
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(state.frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
+        const int32_t id = StepListScreen(state.frame, rebuild, Build);
+        if (id == -1) continue;
         const int32_t count = int32_t(state.rows.size());
         if (id == ID_ESCAPE || id == kTabCloseId || id == kRaidListId) break;
         if (id == kInterceptMenuId) {

@@ -29,3 +29,8 @@ void BuildMapFrame(MapFrame& frame);
 // map clicks to the screen. Returns the id chosen for the screen to handle,
 // or -1.
 int32_t StepMapFrame(MapFrame& frame);
+// One pass of a list screen's loop over the map: the screen is built when
+// rebuild, the frame or gRedrawScreen asks, then the frame steps. Returns the
+// id chosen (rebuild is then set), or -1 (rebuild then says whether the
+// weather zone under the view changed).
+int32_t StepListScreen(MapFrame& frame, bool& rebuild, void (*build)());
