@@ -116,13 +116,7 @@ void AddRow(int32_t n, int32_t y) {
 void Build() {
     InterceptState& s = *gState;
     if (GetListPaneScroll(kPane) > 0) s.scroll = GetListPaneScroll(kPane);
-    CloseListPanes();
-    ResetButtons(-500, 330, -1, "");
-    ClearHelpTexts();
-    ClampMapScroll();
-    BuildMapFrame(s.frame);
-    SetFont(&gFontNormal);
-    SetFontColor(&gFontNormal, 4);
+    BeginListScreenBuild(s.frame);
     const uint32_t size = s.frame.panelSize;
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "exit target menu");
     if (size < 1 || size > 2) {
@@ -143,14 +137,8 @@ void Build() {
     SetHelpText(kRaidListId, "back to the list of detected raids");
     AddSortHeaders(kColumns, kColumnCount, title + 15);
     static constexpr EngRect kRects[3] = {{0, 560, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
-    if (OpenListPane(kPane, kRects[size], -1)) {
-        for (int32_t n = 0; n < int32_t(s.rows.size()); n++)
-            AddRow(n, n * kRowStep);
-        SortRows(kPane, s.sort, kColumns, kColumnCount, kRowStep);
-        ResetListPane(kPane);
-        ScrollListPane(kPane, s.scroll);
-        DrawListPane(kPane, false);
-    }
+    FillSortedPane(kPane, kRects[size], int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
+                   kColumnCount, s.scroll);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();
 }

@@ -117,13 +117,7 @@ void AddAltitudeControls() {
 void Build() {
     PatrolState& s = *gState;
     if (GetListPaneScroll(kPane) > 0) s.scroll = GetListPaneScroll(kPane);
-    CloseListPanes();
-    ResetButtons(-500, 330, -1, "");
-    ClearHelpTexts();
-    ClampMapScroll();
-    BuildMapFrame(s.frame);
-    SetFont(&gFontNormal);
-    SetFontColor(&gFontNormal, 4);
+    BeginListScreenBuild(s.frame);
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "patrol assignments completed");
     AddAltitudeControls();
     const uint32_t size = s.frame.panelSize;
@@ -132,14 +126,8 @@ void Build() {
         PrintAtLiteral(30, title, "ASSIGN AIRCRAFT TO PATROL");
         AddSortHeaders(kColumns, kColumnCount, title + 15);
         static constexpr EngRect kRects[3] = {{0, 560, 862, 750}, {0, 560, 862, 750}, {0, 105, 621, 740}};
-        if (OpenListPane(kPane, kRects[size], -1)) {
-            for (int32_t n = 0; n < int32_t(s.rows.size()); n++)
-                AddRow(n, n * kRowStep);
-            SortRows(kPane, s.sort, kColumns, kColumnCount, kRowStep);
-            ResetListPane(kPane);
-            ScrollListPane(kPane, s.scroll);
-            DrawListPane(kPane, false);
-        }
+        FillSortedPane(kPane, kRects[size], int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
+                       kColumnCount, s.scroll);
     }
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();

@@ -98,13 +98,7 @@ void AddRow(int32_t n, int32_t y) {
 
 void Build() {
     RecallState& s = *gState;
-    CloseListPanes();
-    ResetButtons(-500, 330, -1, "");
-    ClearHelpTexts();
-    ClampMapScroll();
-    BuildMapFrame(s.frame);
-    SetFont(&gFontNormal);
-    SetFontColor(&gFontNormal, 4);
+    BeginListScreenBuild(s.frame);
     AddStripExitButton("exit this menu");
     const uint32_t size = s.frame.panelSize;
     if (size >= 1 && size <= 2) {
@@ -122,13 +116,8 @@ void Build() {
         SetHelpText(kRecallAllId, "recall ALL units intercepting the current raid");
         AddSortHeaders(kColumns, kColumnCount, title + 15);
         static constexpr EngRect kRects[3] = {{0, 560, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
-        if (OpenListPane(kPane, kRects[size], -1)) {
-            for (int32_t n = 0; n < int32_t(s.rows.size()); n++)
-                AddRow(n, n * kRowStep);
-            SortRows(kPane, s.sort, kColumns, kColumnCount, kRowStep);
-            ResetListPane(kPane);
-            DrawListPane(kPane, false);
-        }
+        FillSortedPane(kPane, kRects[size], int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
+                       kColumnCount, 0);
     }
     RefreshScreen();
 }

@@ -183,3 +183,15 @@ void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, i
     const SortColumn& c = columns[state.column];
     SortListPane(pane, c.x, c.kind, state.descending != 0, rowHeight, 0);
 }
+
+void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
+                    int32_t rowStep, const SortState& state, const SortColumn* columns, int32_t count,
+                    int32_t scroll) {
+    if (!OpenListPane(pane, rect, -1)) return;
+    for (int32_t n = 0; n < rows; n++)
+        addRow(n, n * rowStep);
+    SortRows(pane, state, columns, count, rowStep);
+    ResetListPane(pane);
+    if (scroll > 0) ScrollListPane(pane, scroll);
+    DrawListPane(pane, false);
+}

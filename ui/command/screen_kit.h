@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct Font;
+struct EngRect;
 
 constexpr int32_t kStripButtonArt = 101000; // the round button of a strip slot
 constexpr int32_t kZoomInArt = 116005;
@@ -100,6 +101,11 @@ void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y);
 // A header's id chosen: the same column again reverses the order, another
 // becomes the sort column with order 1. False for an id not of a header.
 bool PickSortColumn(SortState& state, const SortColumn* columns, int32_t count, int32_t id);
+// A sortable list in pane over rect: rows added by addRow(n, y), a row step
+// apart, sorted by the state, then scrolled back to scroll and drawn.
+void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
+                    int32_t rowStep, const SortState& state, const SortColumn* columns, int32_t count,
+                    int32_t scroll);
 // Sorts pane's rows by the state's column.
 void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, int32_t count,
               int32_t rowHeight);

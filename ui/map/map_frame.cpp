@@ -1,6 +1,8 @@
 #include "ui/map/map_frame.h"
 
 #include "engine/engine.h"
+#include "ui/command/screen_art.h"
+#include "game/data/game_fonts.h"
 #include "ui/command/screen_kit.h"
 #include "ui/command/hover_help.h"
 #include "ui/map/map_overlays.h"
@@ -92,4 +94,14 @@ int32_t StepListScreen(MapFrame& frame, bool& rebuild, void (*build)()) {
     const int32_t id = StepMapFrame(frame);
     rebuild = id == -1 ? ViewZoneChanged() : true;
     return id;
+}
+
+void BeginListScreenBuild(MapFrame& frame) {
+    CloseListPanes();
+    ResetButtons(-500, 330, -1, "");
+    ClearHelpTexts();
+    ClampMapScroll();
+    BuildMapFrame(frame);
+    SetFont(&gFontNormal);
+    SetFontColor(&gFontNormal, 4);
 }

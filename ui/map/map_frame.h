@@ -29,6 +29,10 @@ void BuildMapFrame(MapFrame& frame);
 // map clicks to the screen. Returns the id chosen for the screen to handle,
 // or -1.
 int32_t StepMapFrame(MapFrame& frame);
+// The start of a list screen's rebuild over the map: list panes closed,
+// controls and help texts cleared, the view clamped, the frame built, the
+// normal font in the normal colour.
+void BeginListScreenBuild(MapFrame& frame);
 // One pass of a list screen's loop over the map: the screen is built when
 // rebuild, the frame or gRedrawScreen asks, then the frame steps. Returns the
 // id chosen (rebuild is then set), or -1 (rebuild then says whether the
