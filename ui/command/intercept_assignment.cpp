@@ -38,7 +38,7 @@ constexpr uint32_t kRaidListMode = 14;
 const SortColumn kColumns[] = {
     {50, "unit", 50, SORT_TEXT, "sort by unit name"},
     {51, "doc", 236, SORT_TEXT, "sort by attack doctrine"},
-    {52, "aircraft", 257, SORT_TEXT, "sort by aircraft typer"},
+    {52, "aircraft", 264, SORT_TEXT, "sort by aircraft typer"},
     {53, "ready", 390, SORT_NUMBER, "sort by ready aircraft"},
     {60, "ass", 430, SORT_NUMBER, "sort by aircraft already assigned to raid"},
     {54, "exp", 460, SORT_NUMBER, "sort by unit experience"},
@@ -94,7 +94,7 @@ void AddRow(int32_t n, int32_t y) {
         SetHelpText(kLaunchId + n, "pick %s (-)", g.name);
     }
     ListPrint(kPane, 236, y, "%s", DoctrineCode(c.group));
-    if (IsPlaneTypeIndex(g.planeType)) ListPrint(kPane, 257, y, "%.20s", gPlaneType[g.planeType].name);
+    if (IsPlaneTypeIndex(g.planeType)) ListPrint(kPane, 264, y, "%.20s", gPlaneType[g.planeType].name);
     ListPrint(kPane, 390, y, "%d", c.flight >= 0 ? 0 : int32_t(PlanesByStatus(g, PLANE_READY)));
     ListPrint(kPane, 430, y, "%d", int32_t(PlanesByStatus(g, PLANE_ASSIGNED)));
     ListPrint(kPane, 460, y, "%d", int32_t(g.experience));
