@@ -106,4 +106,35 @@ TEST(DefenderOrdersRun, APatrolIsSentAndARecalledInterceptorPatrolsWhereItIs) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(DefenderOrdersRun, RecallAllBringsTheInterceptorsAndThePatrolHome) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "recall-all");
+    std::string out;
+    // The three Spitfires (45000) and the patrol of four (53000) as above;
+    // F1 asks (55000), 'y' sends every flight home, Escape lets the clock
+    // run on until they have landed, then the save.
+    const std::string play =
+        std::string(kRafDayStarted) +
+        "wait 22000\nchar i\nwait 2000\nclick 180 521\nwait 3000\nclick 190 568\n"
+        "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nkey F1\nwait 2000\nchar y\nwait 3000\n"
+        "char ESC\nwait 150000\nchar CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "wait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 56900), 370, 365, 655, 455), 300) << "the recall question";
+
+    const fs::path save = dir / "dat/save/VEL/save001.vel";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "both flights went up";
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 0) << "none still in the air";
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " planes "), 0) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace
