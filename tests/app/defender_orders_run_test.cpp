@@ -3,7 +3,9 @@
 // command and a click on the raid open the intercept list, one squadron's
 // launch button commits three Spitfires and Done sends them off. The save
 // taken afterwards, read back by the campaign runner, holds the defender's
-// flight with its link to the raid.
+// flight with its link to the raid. Further runs: a patrol and a recall,
+// Recall All bringing every flight home, and night fighters sent against a
+// 1943 bomber stream.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +105,71 @@ TEST(DefenderOrdersRun, APatrolIsSentAndARecalledInterceptorPatrolsWhereItIs) {
     EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 2) << read;
     EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << "the Spitfires patrol now";
     EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "three Spitfires and four of the patrol";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(DefenderOrdersRun, RecallAllBringsTheInterceptorsAndThePatrolHome) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "recall-all");
+    std::string out;
+    // The three Spitfires (45000) and the patrol of four (53000) as above;
+    // F1 asks (55000), 'y' sends every flight home, Escape lets the clock
+    // run on until they have landed, then the save.
+    const std::string play =
+        std::string(kRafDayStarted) +
+        "wait 22000\nchar i\nwait 2000\nclick 180 521\nwait 3000\nclick 190 568\n"
+        "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nkey F1\nwait 2000\nchar y\nwait 3000\n"
+        "char ESC\nwait 150000\nchar CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "wait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 56900), 370, 365, 655, 455), 300) << "the recall question";
+
+    const fs::path save = dir / "dat/save/VEL/save001.vel";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "both flights went up";
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 0) << "none still in the air";
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " planes "), 0) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "night");
+    std::string out;
+    // The Axis side of the August 1943 night campaign (the sixth row of the
+    // list), its set-up menu ended, the clock at speed 4 started (18000).
+    // By 345000 the bomber stream is plotted over the North Sea; 'i' and a
+    // click on it list the raids there, the second row (the main stream)
+    // opens the intercept list (350000), whose first unit is a night-fighter
+    // group: "launch 4" (353000), Done, and the save.
+    const std::string play =
+        "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 349\nwait 500\n"
+        "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nclick 500 24\nwait 1000\n"
+        "click 500 24\nwait 1000\nchar s\nwait 327000\nchar i\nwait 2000\nclick 487 308\n"
+        "wait 3000\nclick 57 582\nwait 3000\nclick 195 567\nwait 2000\nchar ESC\nwait 2000\n"
+        "char ESC\nwait 3000\nchar CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "wait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 349900), 50, 560, 300, 605), 300) << "the raids at the click";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 352900), 40, 560, 850, 730), 3000) << "the units within reach";
+
+    const fs::path save = dir / "dat/save/KSV/save001.ksv";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
+        &code);
+    EXPECT_GE(ValueAfter(read, "loaded flights", " intercepting "), 1) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " planes "), 4) << "the launch button's four" << read;
+    EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 4) << read;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

@@ -144,13 +144,14 @@ void OnLoaded() {
         std::printf("\n");
     }
     // The defender's flights in the air and those sent against a raid.
-    int32_t defenders = 0, intercepting = 0;
+    int32_t defenders = 0, intercepting = 0, airborne = 0;
     for (uint32_t f = 200; f < gFlightCount && f < kFlightSlots; f++) {
         if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0) continue;
         defenders++;
+        airborne += gFlight[f].planeCount;
         if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
     }
-    std::printf("loaded flights defender %d intercepting %d\n", defenders, intercepting);
+    std::printf("loaded flights defender %d intercepting %d planes %d\n", defenders, intercepting, airborne);
     std::fflush(stdout);
 }
 
