@@ -59,29 +59,8 @@ class HqScreenTest : public ScreenTest {
         d.primaryTargetType = LOC_PRIMARY_AIRFIELD;
         d.computerControl = 1;
     }
-    // Runs the screen on h with a click on each control, one every gap ms,
-    // then Escape. The controls are found where a first opening put them.
     static void Run(int16_t h, const std::vector<int32_t>& ids, uint32_t gap = 300) {
-        std::vector<std::pair<int32_t, int32_t>> at;
-        if (!ids.empty()) {
-            Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
-            SetTargetsMenu(h);
-            for (const int32_t id : ids) {
-                const int32_t i = FindControl(id, 0);
-                ASSERT_GE(i, 0) << "control " << id;
-                const Control& c = gControlTable->records[i];
-                at.push_back({c.x + 4, c.y + 4});
-            }
-        }
-        uint32_t t = 50;
-        for (const auto& [x, y] : at) {
-            Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, t);
-            Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, t + 1);
-            Queue(PLAT_EV_LBUTTON_UP, x, y, 0, t + 2);
-            t += gap;
-        }
-        Queue(PLAT_EV_CHAR, 0, 0, 27, t);
-        SetTargetsMenu(h);
+        ClickThroughScreen(SetTargetsMenu, h, ids, gap);
     }
 };
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_fonts.h"
@@ -59,6 +61,32 @@ class ScreenTest : public uitest::UiTest {
                 }
             }
         return false;
+    }
+    // Runs a screen (open, for one h) with a click on each control, one every
+    // gap ms, then Escape. The controls are found where a first opening,
+    // left at once by Escape, put them.
+    static void ClickThroughScreen(void (*open)(int16_t), int16_t h, const std::vector<int32_t>& ids,
+                                   uint32_t gap = 300) {
+        std::vector<std::pair<int32_t, int32_t>> at;
+        if (!ids.empty()) {
+            Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
+            open(h);
+            for (const int32_t id : ids) {
+                const int32_t i = FindControl(id, 0);
+                ASSERT_GE(i, 0) << "control " << id;
+                const Control& c = gControlTable->records[i];
+                at.push_back({c.x + 4, c.y + 4});
+            }
+        }
+        uint32_t t = 50;
+        for (const auto& [x, y] : at) {
+            Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, t);
+            Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, t + 1);
+            Queue(PLAT_EV_LBUTTON_UP, x, y, 0, t + 2);
+            t += gap;
+        }
+        Queue(PLAT_EV_CHAR, 0, 0, 27, t);
+        open(h);
     }
     static void PlaceFlight(int32_t f, int32_t x, int32_t y, int16_t side, uint8_t hidden = 0) {
         gFlightPos[f] = FlightPos{x, y, side, 0, hidden};
