@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "game/data/raids_flights.h"
 #include "tests/game/ai/ai_fixture.h"
 #include "ui/command/mission_schedule.h"
@@ -138,6 +141,51 @@ TEST_F(MissionScheduleTest, TotalFuelCountsTheDefaultDropTanks) {
     pt.devices[2] = 40, pt.loadCounts[2] = 0;
     EXPECT_EQ(GetTypeTotalFuel(kEscort), 180);
     EXPECT_EQ(GetTypeTotalFuel(-1), 0);
+}
+
+TEST_F(MissionScheduleTest, GunValueSumsTheDefaultGunsOnly) {
+    Dev(41, DEV_GUN, 0, 9);
+    Dev(42, DEV_GP_BOMB, 0, 50);
+    PlaneType& pt = gPlaneType[kEscort];
+    pt.devices[0] = 41, pt.loadCounts[0] = 8;
+    pt.devices[1] = 42, pt.loadCounts[1] = 2;
+    pt.devices[2] = 41, pt.loadCounts[2] = 0;
+    EXPECT_EQ(GetTypeGunValue(kEscort), 72);
+    EXPECT_EQ(GetTypeGunValue(9999), 0);
+}
+
+TEST_F(MissionScheduleTest, BombLoadTextOfAFighterBomberAndOfALevelBomber) {
+    Dev(42, DEV_GP_BOMB, 0, 50);
+    std::snprintf(gDevice[42].name, sizeof gDevice[42].name, "SC250");
+    Dev(41, DEV_GUN, 0, 9);
+    std::snprintf(gPlaneType[kEscort].name, sizeof gPlaneType[kEscort].name, "Jabo");
+    gPlaneType[kEscort].planeClass = CLASS_FIGHTER_BOMBER;
+    Group& g = gGroup[2];
+    g.devices[0] = 42, g.deviceCounts[0] = 2, g.mountPosition[0] = 11;
+    g.devices[1] = 41, g.deviceCounts[1] = 4;
+    char text[512];
+    struct Case {
+        int32_t radius;
+        const char* has;
+    } cases[] = {{301, "at 150 mile radius"}, {-9, "at -4 mile radius"}};
+    for (const Case& c : cases) {
+        FormatBombLoad(2, c.radius, 10000, text);
+        EXPECT_NE(std::strstr(text, c.has), nullptr) << text;
+        EXPECT_NE(std::strstr(text, "  2 x SC250 - INT ~"), nullptr) << text;
+        EXPECT_EQ(std::strstr(text, "x G"), nullptr) << "guns are no bomb load: " << text;
+    }
+    // A level bomber's sums borrow plane 0 and leave it as it was.
+    gPlaneType[kBomber].devices[0] = 42, gPlaneType[kBomber].loadCounts[0] = 4;
+    gPlaneType[kBomber].fuel = 500;
+    gGroup[1].devices[0] = 42, gGroup[1].deviceCounts[0] = 4;
+    gPlane[0].fuel = 77;
+    gPlane[0].planeType = 5;
+    FormatBombLoad(1, 200, 10000, text);
+    EXPECT_NE(std::strstr(text, "Bomb Load"), nullptr) << text;
+    EXPECT_EQ(gPlane[0].fuel, 77);
+    EXPECT_EQ(gPlane[0].planeType, 5);
+    FormatBombLoad(-1, 200, 10000, text);
+    EXPECT_STREQ(text, "");
 }
 
 } // namespace
