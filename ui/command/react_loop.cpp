@@ -315,6 +315,14 @@ void ReactCommandLoop() {
         gReactRedraw = 0;
         const int32_t id = GetInput(true, true, kMaxFrameWait);
         LiveMouse(15, 0, nullptr);
+        // The clock is held here, so a save asked for in this loop is taken at
+        // once rather than after CONTINUE; a load leaves the loop for the phase to end.
+        if (gSaveRequest) {
+            SaveRequestedGame();
+            redraw = true;
+            continue;
+        }
+        if (gLoadRequest) break;
         bool handled = true;
         switch (id) {
         case ID_DRAG_DONE:
@@ -377,7 +385,7 @@ void ReactCommandLoop() {
         }
         SetSideViewFlags();
         redraw = handled || ViewZoneChanged() || gZoomArtChanged;
-    } while (gCommandLoopEnd == 0 && gQuitGame == 0);
+    } while (gCommandLoopEnd == 0 && gQuitGame == 0 && gLoadRequest == 0);
     ResumePickAfterSubScreen();
     gDragBoxOn = 0;
     gReactRedraw = 1;

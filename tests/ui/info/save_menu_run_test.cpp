@@ -111,6 +111,27 @@ TEST(SaveMenuRun, ASavedActionDayLoadsFromTheStartupMenuWithTheStateItWasSavedWi
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(SaveMenuRun, SaveAndLoadAskedForInTheHaltedCommandLoopOpenTheirMenusThere) {
+    const fs::path dir = MakeRunFolder("command-loop");
+    const fs::path slot1 = dir / "dat/save/VEL/save001.vel";
+    std::string out;
+    // START, then STOP: the clock is held in the command loop. CTRL-S there
+    // saves into slot 1 without CONTINUE; then "Load Game" (yes) opens the
+    // load menu, which loads slot 1 back.
+    const std::string run = std::string(kNewRafWeek) + "char s\nwait 1500\nchar s\nwait 1500\n" +
+                            "char CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\n" +
+                            "char ESC\nwait 2000\nclick 950 21\nwait 1000\nchar y\nwait 6000\n" +
+                            "click 40 315\nwait 2000\nclick 37 683\nwait 8000\n" +
+                            "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "halted", run, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    ASSERT_TRUE(fs::exists(slot1)) << "the save menu never opened in the command loop\n" << out;
+    EXPECT_GT(LoadedState(dir, slot1).size(), 40u);
+    // Load mode lists slot 1 one row down, with its file name under its time.
+    EXPECT_GT(TextPixels(FrameAt(dir, "halted", 38100), 33, 323, 120, 338), 20) << "no load menu";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(SaveMenuRun, TheCloseBoxAtTheStartupMenuAsksAndNoKeepsTheProgramRunning) {
     const fs::path dir = MakeRunFolder("close-box");
     std::string out;
