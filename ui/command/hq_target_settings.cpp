@@ -23,7 +23,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/mission_list.h"
-#include "ui/command/mission_schedule.h"
+#include "game/ai/mission_schedule.h"
 #include "ui/command/phase_menus.h"
 #include "ui/command/raid_planning.h"
 #include "ui/command/screen_art.h"
