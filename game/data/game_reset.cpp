@@ -20,8 +20,8 @@
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
 #include "ui/map/strat_map.h"
-#include "ui/info/player_handles.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/player_handles.h"
+#include "game/data/replay_buffers.h"
 
 namespace {
 

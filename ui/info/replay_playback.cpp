@@ -16,7 +16,7 @@
 #include "game/sim/turn_loop.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/screen_kit.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/replay_buffers.h"
 #include "ui/map/map_icons.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
