@@ -33,7 +33,7 @@
 #include "game/sim/score.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 #include "ui/command/phase_menus.h"
 
 namespace {

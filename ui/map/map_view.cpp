@@ -9,7 +9,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
 #include "ui/map/map_overlays.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 #include "ui/map/strat_map.h"
 
 uint32_t gMapScale = 4000;
