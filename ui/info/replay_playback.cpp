@@ -8,6 +8,7 @@
 #include "engine/image_table.h"
 #include "engine/text_draw.h"
 #include "engine/tile_list.h"
+#include "game/data/map_geometry.h"
 #include "game/data/campaign_block.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/preferences.h"

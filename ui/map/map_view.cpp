@@ -216,7 +216,3 @@ void WaitMapScrollDelay() {
         if (GetTickMs() == before) SleepMs(1); // a poll with events waiting does not sleep
     }
 }
-
-int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return WrapAngle(GetBearing(x1, y1, x2, y2) + 90);
-}
