@@ -19,7 +19,7 @@
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/strat_map.h"
+#include "game/screen_calls.h"
 #include "game/data/player_handles.h"
 #include "game/data/replay_buffers.h"
 

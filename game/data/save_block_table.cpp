@@ -19,7 +19,7 @@
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
 #include "game/data/map_picking.h"
-#include "ui/map/map_view.h"
+#include "game/screen_calls.h"
 #include "game/data/map_view_state.h"
 #include "game/data/player_handles.h"
 #include "game/data/replay_buffers.h"

@@ -24,7 +24,7 @@
 #include "ui/command/map_messages.h"
 #include "ui/command/mission_list.h"
 #include "game/ai/mission_schedule.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/command/raid_planning.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"

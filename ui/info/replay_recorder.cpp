@@ -1,4 +1,4 @@
-#include "ui/info/replay_recorder.h"
+#include "game/screen_calls.h"
 
 #include <cstring>
 
