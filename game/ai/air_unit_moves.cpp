@@ -4,7 +4,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/sim/economy/defender_moves.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/data/game_random.h"
 #include "game/data/locations.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 // One growth counter per place: the saved record keeps a single byte
 // (Location.moveCount), so the slots of a factory share it and the slot whose

@@ -11,7 +11,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/day_cycle.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/locations.h"
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 
 namespace {
 

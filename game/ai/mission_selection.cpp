@@ -15,7 +15,7 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/calendar.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 

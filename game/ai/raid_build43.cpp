@@ -18,7 +18,7 @@
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/calendar.h"
 #include "game/sim/turn_loop.h"
-#include "ui/info/reference_data.h"
+#include "game/ai/reference_data.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/mission_schedule.h"
+#include "game/ai/mission_schedule.h"
 
 namespace {
 

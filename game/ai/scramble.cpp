@@ -14,7 +14,7 @@
 #include "game/sim/air/detection.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/location_walk.h"
-#include "ui/command/patrol_assignment.h"
+#include "game/ai/patrol_assignment.h"
 
 namespace {
 

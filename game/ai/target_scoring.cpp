@@ -16,7 +16,7 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/calendar.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "game/sim/score.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_view_state.h"
-#include "ui/command/phase_menus.h"
+#include "game/data/map_view_state.h"
+#include "game/screen_calls.h"
 
 namespace {
 void SetEntries(int32_t (&table)[500], std::initializer_list<int32_t> indexes, int32_t value) {

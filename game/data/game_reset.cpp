@@ -19,9 +19,9 @@
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/strat_map.h"
-#include "ui/info/player_handles.h"
-#include "ui/info/replay_buffers.h"
+#include "game/screen_calls.h"
+#include "game/data/player_handles.h"
+#include "game/data/replay_buffers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/data/groups.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
-#include "ui/map/map_view.h"
+#include "game/screen_calls.h"
 
 Location gLocation[kLocationSlots];
 LocationPos gLocationPos[kLocationSlots];

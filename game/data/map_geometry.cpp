@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/engine_maths.h"
 #include "game/data/campaign_block.h"
 #include "game/data/data_set.h"
 #include "game/data/game_select.h"
@@ -568,4 +569,8 @@ constexpr ZoneSpanTables kZoneSpanTables = MakeZoneSpanTables();
 int32_t WeatherZoneBeyondTables(int32_t x, int32_t y) {
     const uint32_t both = static_cast<uint32_t>(ZoneSpanBits(x, true)) & ZoneSpanBits(y, false);
     return both != 0 ? std::countr_zero(both) : kWeatherZones;
+}
+
+int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return WrapAngle(GetBearing(x1, y1, x2, y2) + 90);
 }

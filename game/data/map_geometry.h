@@ -22,6 +22,9 @@ extern MapBounds gMapBounds;
 constexpr int32_t kOffMapDistance = 99999;
 constexpr int32_t kWeatherZones = 6;
 
+// Heading in whole degrees 0..359 from the first point to the second.
+int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 // Inline: the movement asks for millions of distances a day.
 // The distance of a sum of squares, rounded; it never falls as the sum grows.
 inline int32_t RootOfSquares(uint32_t sum) {

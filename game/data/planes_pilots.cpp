@@ -13,7 +13,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 Plane* gPlane;
 Pilot* gPilot;
@@ -278,15 +278,15 @@ const bool kAvx2 = [] {
 
 // The copied timers run down sixteen at a time, then the records' are written from them.
 [[gnu::target("avx2,bmi")]] void RunDownTimersAvx2(uint32_t block, uint64_t slots, uint32_t minutes) {
-    const __m256i laneBit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192,
-                                              16384, INT16_MIN);
+    const __m256i laneBit =
+        _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, INT16_MIN);
     const __m256i by = _mm256_set1_epi16(static_cast<int16_t>(minutes));
     uint16_t* copy = gPlaneKeys.timer + block;
     for (uint32_t q = 0; q < 64; q += 16) {
         const auto lanes = static_cast<uint16_t>(slots >> q);
         if (lanes == 0) continue;
-        const __m256i in =
-            _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(lanes)), laneBit), laneBit);
+        const __m256i in = _mm256_cmpeq_epi16(
+            _mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(lanes)), laneBit), laneBit);
         auto* at = reinterpret_cast<__m256i*>(copy + q);
         _mm256_storeu_si256(at, _mm256_sub_epi16(_mm256_loadu_si256(at), _mm256_and_si256(in, by)));
     }
@@ -493,7 +493,8 @@ int32_t FindPlaneKeyMismatch(const char** field) {
             *field = "kept slots of the unit equal a recount";
             return g;
         }
-    const auto zero = std::count_if(gPlane, gPlane + kPlaneSlots, [](const Plane& p) { return p.group == 0; });
+    const auto zero =
+        std::count_if(gPlane, gPlane + kPlaneSlots, [](const Plane& p) { return p.group == 0; });
     if (static_cast<uint32_t>(zero) != gUnitZeroSlots) {
         *field = "kept count of the slots of unit 0 equals a recount";
         return 0;

@@ -13,8 +13,7 @@
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
-#include "ui/command/map_messages.h"
-#include "ui/map/map_view.h"
+#include "game/screen_calls.h"
 
 Raid gRaid[kRaidSlots];
 Flight gFlight[kFlightSlots];

@@ -18,11 +18,11 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_picking.h"
-#include "ui/map/map_view.h"
-#include "ui/map/map_view_state.h"
-#include "ui/info/player_handles.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/map_picking.h"
+#include "game/screen_calls.h"
+#include "game/data/map_view_state.h"
+#include "game/data/player_handles.h"
+#include "game/data/replay_buffers.h"
 
 uint32_t gSaveReservedWord;
 uint32_t gSaveReservedCount;

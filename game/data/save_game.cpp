@@ -19,8 +19,8 @@
 #include "game/data/table_check.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_picking.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/map_picking.h"
+#include "game/data/replay_buffers.h"
 
 char gSaveHeader[kSaveHeaderSize];
 char gSaveHeaders[kSaveSlots][kSaveHeaderSize];

@@ -17,8 +17,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/sim/calendar.h"
 #include "game/sim/control_mode.h"
-#include "ui/command/loading_screen.h"
-#include "ui/map/map_icons.h"
+#include "game/screen_calls.h"
 
 uint8_t gScenarioFile[kScenarioFileAreaSize];
 int32_t gScenarioSetupWords[2];
@@ -34,7 +33,9 @@ uint8_t gAceArea[kAceFileSize];
 uint8_t gPilotArea[kPilotFileSize];
 
 // Column readers: element i of the column at offset col.
-int32_t U8(const uint8_t* a, uint32_t col, int32_t i) { return a[col + static_cast<uint32_t>(i)]; }
+int32_t U8(const uint8_t* a, uint32_t col, int32_t i) {
+    return a[col + static_cast<uint32_t>(i)];
+}
 int32_t I16(const uint8_t* a, uint32_t col, int32_t i) {
     int16_t v;
     std::memcpy(&v, a + col + 2u * static_cast<uint32_t>(i), 2);
@@ -50,10 +51,16 @@ int32_t I32(const uint8_t* a, uint32_t col, int32_t i) {
     std::memcpy(&v, a + col + 4u * static_cast<uint32_t>(i), 4);
     return v;
 }
-void Name(char* out, const uint8_t* a, int32_t i) { std::memcpy(out, a + 20u * static_cast<uint32_t>(i), 20); }
+void Name(char* out, const uint8_t* a, int32_t i) {
+    std::memcpy(out, a + 20u * static_cast<uint32_t>(i), 20);
+}
 
-bool Is43Data() { return gDataSet43 == 1; }
-bool Is43Game() { return gGameSelect == 1; }
+bool Is43Data() {
+    return gDataSet43 == 1;
+}
+bool Is43Game() {
+    return gGameSelect == 1;
+}
 
 // A record file is a column image of fixed size: a shorter or longer one is
 // damaged, and importing it would start a game with tables cut short. The
@@ -114,8 +121,8 @@ bool ReadSet(const char* prefix) {
 constexpr int32_t kRoleSize[9] = {40, 12, 4, 72, 48, 27, 18, 4, 18};
 
 // Base size of a place by type (types 14 and 30 handled apart).
-constexpr int16_t kBaseSize[31] = {200, 40, 3,  2,  1,  60, 40, 40, 10, 30, 50, 50, 50, 40, 0, 50,
-                                   50,  40, 40, 40, 40, 60, 40, 10, 10, 75, 200, 0, 0,  0,  200};
+constexpr int16_t kBaseSize[31] = {200, 40, 3,  2,  1,  60, 40, 40, 10, 30, 50,  50, 50, 40, 0,  50,
+                                   50,  40, 40, 40, 40, 60, 40, 10, 10, 75, 200, 0,  0,  0,  200};
 
 bool ImportSet(const char* prefix, int32_t year) {
     bool ok = ReadSet(prefix);
@@ -142,29 +149,41 @@ bool ImportSet(const char* prefix, int32_t year) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 uint8_t* ScenarioArea(char letter) {
     switch (letter) {
-        case 'l': return gLocationArea;
-        case 'g': return gGroupArea;
-        case 'a': return gPlaneTypeArea;
-        case 'd': return gDeviceArea;
-        case 'h': return gAceArea;
-        case 'p': return gPilotArea;
-        case 'v': return gScenarioFile;
-        default: return nullptr;
+    case 'l':
+        return gLocationArea;
+    case 'g':
+        return gGroupArea;
+    case 'a':
+        return gPlaneTypeArea;
+    case 'd':
+        return gDeviceArea;
+    case 'h':
+        return gAceArea;
+    case 'p':
+        return gPilotArea;
+    case 'v':
+        return gScenarioFile;
+    default:
+        return nullptr;
     }
 }
 
-bool ScenarioFileValid() { return I32(gScenarioFile, 0, 0) > 0; }
+bool ScenarioFileValid() {
+    return I32(gScenarioFile, 0, 0) > 0;
+}
 
 const uint8_t* ScenarioBlockAt(int32_t k) {
     if (k < 0 || k >= static_cast<int32_t>(kScenarioBlocks)) return nullptr;
     return gScenarioFile + 8 + kScenarioBlockSize * static_cast<uint32_t>(k);
 }
 
-int32_t ScenarioBlockI32(const uint8_t* block, uint32_t offset) { return I32(block, offset, 0); }
+int32_t ScenarioBlockI32(const uint8_t* block, uint32_t offset) {
+    return I32(block, offset, 0);
+}
 
 void* LoadDataFile(const char* name, void* area, uint32_t areaSize) {
     char path[600] = "";
@@ -172,7 +191,8 @@ void* LoadDataFile(const char* name, void* area, uint32_t areaSize) {
     const int32_t size = FileSize(path);
     // What the file does not cover is cleared, and all of it after a failed or short read:
     // no byte of the last game's data is left.
-    if (size >= 1 && static_cast<uint32_t>(size) <= areaSize && ReadWholeFile(path, area, areaSize, false, size)) {
+    if (size >= 1 && static_cast<uint32_t>(size) <= areaSize &&
+        ReadWholeFile(path, area, areaSize, false, size)) {
         ZeroFill(static_cast<uint8_t*>(area) + size, areaSize - static_cast<uint32_t>(size));
         return area;
     }
@@ -180,15 +200,31 @@ void* LoadDataFile(const char* name, void* area, uint32_t areaSize) {
     return nullptr;
 }
 
-bool ReadScenarioFiles40() { return ReadSet("velxp"); }
-bool ReadScenarioFiles41() { return ReadSet("vel41xp"); }
-bool ReadScenarioFiles43() { return ReadSet("kessxp"); }
-bool ReadScenarioFiles44() { return ReadSet("kess44xp"); }
+bool ReadScenarioFiles40() {
+    return ReadSet("velxp");
+}
+bool ReadScenarioFiles41() {
+    return ReadSet("vel41xp");
+}
+bool ReadScenarioFiles43() {
+    return ReadSet("kessxp");
+}
+bool ReadScenarioFiles44() {
+    return ReadSet("kess44xp");
+}
 
-bool LoadScenarioData40() { return ImportSet("velxp", 40); }
-bool LoadScenarioData41() { return ImportSet("vel41xp", 41); }
-bool LoadScenarioData43() { return ImportSet("kessxp", 43); }
-bool LoadScenarioData44() { return ImportSet("kess44xp", 44); }
+bool LoadScenarioData40() {
+    return ImportSet("velxp", 40);
+}
+bool LoadScenarioData41() {
+    return ImportSet("vel41xp", 41);
+}
+bool LoadScenarioData43() {
+    return ImportSet("kessxp", 43);
+}
+bool LoadScenarioData44() {
+    return ImportSet("kess44xp", 44);
+}
 
 void ConvertPilots() {
     const uint8_t* a = gPilotArea;
@@ -262,7 +298,8 @@ void ConvertDevices() {
         d.special3 = static_cast<int16_t>(I16(a, 18000, i));
         d.special4 = static_cast<int16_t>(I16(a, 19000, i));
         // A line index outside the table is no production line.
-        if (d.kind == DEV_FACTORY_MACHINE && d.range == 1 && d.special3 >= 0 && d.special3 < kProductionLineSlots) {
+        if (d.kind == DEV_FACTORY_MACHINE && d.range == 1 && d.special3 >= 0 &&
+            d.special3 < kProductionLineSlots) {
             ProductionLineEntry& e = gProductionLine[d.special3];
             e.line = static_cast<uint16_t>(d.special3);
             e.device = static_cast<uint16_t>(i);
@@ -375,9 +412,12 @@ void ConvertLocations() {
         if (l.type == LOC_RADAR) l.facilityName = 21;
         // 4. Default capacities.
         if (l.capacity == 0) {
-            if (l.type == LOC_PRIMARY_AIRFIELD) l.capacity = 4;
-            else if (l.type == LOC_SECONDARY_AIRFIELD) l.capacity = 2;
-            else if (l.x > 1 && l.y > 1 && l.delay == 0) l.capacity = 1;
+            if (l.type == LOC_PRIMARY_AIRFIELD)
+                l.capacity = 4;
+            else if (l.type == LOC_SECONDARY_AIRFIELD)
+                l.capacity = 2;
+            else if (l.x > 1 && l.y > 1 && l.delay == 0)
+                l.capacity = 1;
             if (!Is43Data() && l.capacity == 0) l.capacity = 1;
         }
         // 5. Active soon enough to be on the map.
@@ -561,12 +601,14 @@ void ConvertGroup() {
         *PlanesByStatusRef(g, PLANE_READY) = static_cast<uint8_t>(ready);
         *PlanesByStatusRef(g, PLANE_REPAIRING) = static_cast<uint8_t>(repairing);
         // 5. Command, leader.
-        if (g.hq == 0 && g.base >= 0 && g.base < kLocationSlots) g.hq = static_cast<uint16_t>(gLocation[g.base].parent);
+        if (g.hq == 0 && g.base >= 0 && g.base < kLocationSlots)
+            g.hq = static_cast<uint16_t>(gLocation[g.base].parent);
         g.leader = aceIndex >= 0 && aceIndex < kAceSlots ? gAce[aceIndex].pilot : 0;
         g.typeChosen = 0;
         gLastDay = 0;
         // 6. Fighter variants fly as their base type with the variant's bombs.
-        if (Is43Game() && typed && g.planeType >= 400 && gPlaneType[g.planeType].planeClass == CLASS_FIGHTER) {
+        if (Is43Game() && typed && g.planeType >= 400 &&
+            gPlaneType[g.planeType].planeClass == CLASS_FIGHTER) {
             int32_t prev = gPlaneType[g.planeType].prevType;
             if (prev >= 201 && prev <= 399) {
                 g.planeType = static_cast<int16_t>(prev);
@@ -600,8 +642,10 @@ uint16_t GetScoreToWin() {
     static const int32_t kShort[11] = {75, 0, 20, 24, 24, 17, 26, 26, 0, 0, 11};
     static const int32_t kLong[11] = {75, 0, 24, 28, 24, 17, 48, 30, 0, 0, 11};
     int32_t k;
-    if (Is43Game()) k = gScenarioId >= 101 && gScenarioId <= 110 ? gScenarioId - 100 : 0;
-    else k = gLastDay > 29 ? 4 : 1;
+    if (Is43Game())
+        k = gScenarioId >= 101 && gScenarioId <= 110 ? gScenarioId - 100 : 0;
+    else
+        k = gLastDay > 29 ? 4 : 1;
     int32_t score = gLastDay < kDays[k] ? kShort[k] : kLong[k];
     if (!ScenarioFileValid()) return static_cast<uint16_t>(score);
     if (const uint8_t* b = GetScenarioOptions(gScenarioId))

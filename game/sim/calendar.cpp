@@ -5,7 +5,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/game_select.h"
 #include "game/data/scenario_import.h"
-#include "ui/command/day_block.h"
+#include "game/sim/day_block.h"
 
 namespace {
 constexpr int32_t kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

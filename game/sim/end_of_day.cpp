@@ -27,7 +27,7 @@
 #include "game/sim/economy/type_upgrades.h"
 #include "game/sim/ground/ground_fronts.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 void EndDay() {
     PushDStack("in EndDay%243@");

@@ -16,8 +16,7 @@
 #include "game/sim/calendar.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/economy/industry_values.h"
-#include "ui/map/map_view.h"
-#include "ui/info/end_game.h"
+#include "game/screen_calls.h"
 
 int32_t gAirfieldDamagePoints;
 

@@ -17,12 +17,9 @@
 #include "game/sim/end_of_day.h"
 #include "game/sim/score.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_overlays.h"
-#include "ui/map/map_view.h"
-#include "ui/command/phase_menus.h"
-#include "ui/command/save_time_stamp.h"
-#include "ui/info/email_play.h"
-#include "ui/info/replay_buffers.h"
+#include "game/screen_calls.h"
+#include "game/data/save_time_stamp.h"
+#include "game/data/replay_buffers.h"
 
 uint8_t gEndGameReview;
 uint16_t gDetectedRaidNo;

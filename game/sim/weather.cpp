@@ -10,7 +10,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/preferences.h"
 #include "game/sim/air/movement_pass.h"
-#include "ui/map/map_view.h"
+#include "game/screen_calls.h"
 
 CloudCell gCloudCell[kCloudZones][kCloudCellsPerZone];
 uint32_t gZoneCloudCount[kCloudZones];
@@ -161,7 +161,7 @@ constexpr int32_t kLowestThinThreshold = 19;
 struct ThinSlots {
     static constexpr uint8_t kFree = 1, kThin = 2, kShrinkable = 0;
     int32_t placed[kCloudZones] = {-1, -1, -1, -1, -1, -1}; // the slots it holds; -1 not built
-    int32_t shrinkable[kCloudZones] = {};                    // of those, the kShrinkable ones
+    int32_t shrinkable[kCloudZones] = {};                   // of those, the kShrinkable ones
     uint8_t slot[kCloudZones][kCloudCellsPerZone];
     void Placed(int32_t zone) { placed[zone] = -1; }
     const uint8_t* Of(int32_t zone, int32_t n) {
@@ -416,7 +416,8 @@ void ThinCellOneByOne(int32_t zone, int32_t n, int32_t image, ThinSlots& slots, 
 
 // Thinnings of a zone with no cell left to shrink, on outputs already drawn: each
 // attempt only takes the outputs its slot's byte tells. Returns the outputs taken.
-uint32_t ThinningsWithNothingToShrink(const uint8_t* seen, uint32_t n, const uint32_t* drawn, int32_t thinnings) {
+uint32_t ThinningsWithNothingToShrink(const uint8_t* seen, uint32_t n, const uint32_t* drawn,
+                                      int32_t thinnings) {
     uint32_t k = 0;
     for (int32_t t = 0; t < thinnings; ++t) {
 #pragma GCC unroll 10
@@ -440,7 +441,8 @@ void ThinCell(int32_t zone, int32_t image, ThinSlots& slots, int32_t times) {
             const uint32_t held = gRandom.Held();
             const int32_t walked = std::min<int32_t>(times - t, static_cast<int32_t>(held / kMostPlainDraws));
             if (walked > 0) {
-                gRandom.Skip(ThinningsWithNothingToShrink(seen, static_cast<uint32_t>(n), gRandom.Block(held), walked));
+                gRandom.Skip(ThinningsWithNothingToShrink(seen, static_cast<uint32_t>(n), gRandom.Block(held),
+                                                          walked));
                 t += walked - 1;
                 continue;
             }

@@ -25,8 +25,8 @@
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
 #include "ui/map/map_icons.h"
-#include "ui/info/player_handles.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/player_handles.h"
+#include "game/data/replay_buffers.h"
 
 namespace {
 

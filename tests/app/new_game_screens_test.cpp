@@ -8,7 +8,7 @@
 #include "ui/start/campaign_screen.h"
 #include "ui/start/select_campaign_43.h"
 #include "tests/engine/ui_fixture.h"
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/data/scenario_import.h"
 #include "game/data/zip_archive.h"
 #include "platform/platform.h"
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"

@@ -9,7 +9,7 @@
 #include "ui/command/aircraft_type_pick.h"
 #include "ui/command/map_messages.h"
 #include "ui/command/map_pick_mode.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/command/raid_planning.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/turn_menu.h"

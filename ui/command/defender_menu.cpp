@@ -16,7 +16,7 @@
 #include "ui/command/map_pick.h"
 #include "ui/command/map_pick_mode.h"
 #include "ui/command/movement_screens.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/sound_effects.h"
 #include "ui/command/turn_menu.h"

@@ -19,7 +19,7 @@
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
 #include "ui/map/map_frame.h"
-#include "ui/map/map_highlights.h"
+#include "game/screen_calls.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
 #include "ui/map/place_marks.h"

@@ -17,7 +17,7 @@
 #include "ui/command/raid_strength.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/map_pick.h"
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 
 HelpTextSlot gHelpTexts[kHelpTextSlots];
 int32_t gHelpTextCount = 0;

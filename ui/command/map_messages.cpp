@@ -12,7 +12,7 @@
 #include "game/sim/score.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
-#include "ui/info/replay_recorder.h"
+#include "game/screen_calls.h"
 #include "ui/map/map_effects.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"

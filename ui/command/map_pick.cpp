@@ -7,7 +7,7 @@
 #include "game/data/raids_flights.h"
 #include "ui/command/screen_art.h"
 #include "ui/info/pick_unit.h"
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 #include "ui/map/map_view.h"
 
 uint8_t gPickMapPoint = 0;

@@ -16,7 +16,7 @@
 #include "ui/command/defender_orders.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/list_text_button.h"
-#include "ui/command/patrol_assignment.h"
+#include "game/ai/patrol_assignment.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
 #include "ui/map/map_frame.h"

@@ -19,7 +19,7 @@
 #include "ui/command/mission_list.h"
 #include "ui/command/mission_overlays.h"
 #include "ui/command/movement_screens.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/command/raid_planning.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/sound_effects.h"

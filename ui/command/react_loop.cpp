@@ -39,7 +39,7 @@
 #include "ui/info/player_prefs.h"
 #include "ui/info/save_load_menu.h"
 #include "ui/map/map_overlays.h"
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 #include "ui/map/map_view.h"
 
 uint8_t gReactRedraw = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include "game/screen_calls.h"
 
 struct SoundBuffer;
 
@@ -16,8 +17,6 @@ constexpr int32_t kSoundRows = 106;
 extern SoundEntry gSound[kSoundRows];
 extern int32_t gCurrentMusicRow; // -1 none yet
 
-// A negative row asks for every effect, loaded at its first play; rows of 106 and above do nothing.
-void PlaySoundEffect(int32_t row);
 // The engine's button-press hook: the first call loads "click2.wav".
 void PlayClick();
 // Row 71 once, only while the effects preference is off.
@@ -30,8 +29,6 @@ void SuspendMapUpdate();
 void ResumeMapUpdate();
 // True while the live map runs and no modal screen is open over it.
 bool LiveMapRuns();
-extern uint32_t gNextPollTime; // PollInputTick does nothing before this time
-extern int32_t gLastPollId;    // the control its last poll chose, -1 none
 // A track for the action screen: one of the six common tracks with chance
 // 5 in 9, else one of the nine action tracks. The screens' choices never
 // draw from the game's generator.

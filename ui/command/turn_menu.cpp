@@ -18,7 +18,7 @@
 #include "ui/command/aircraft_type_pick.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/sound_effects.h"

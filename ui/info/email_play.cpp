@@ -1,4 +1,4 @@
-#include "ui/info/email_play.h"
+#include "game/screen_calls.h"
 
 #include "game/data/campaign_block.h"
 #include "ui/info/save_load_menu.h"

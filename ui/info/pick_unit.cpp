@@ -11,7 +11,7 @@
 #include "ui/command/screen_art.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 #include "ui/map/map_view.h"
 
 namespace {

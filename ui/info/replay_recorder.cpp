@@ -1,10 +1,10 @@
-#include "ui/info/replay_recorder.h"
+#include "game/screen_calls.h"
 
 #include <cstring>
 
 #include "game/data/campaign_block.h"
 #include "game/data/raids_flights.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/replay_buffers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/replay_buffers.h"
 #include "ui/info/replay_playback.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"

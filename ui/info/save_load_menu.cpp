@@ -19,7 +19,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/loading_screen.h"
 #include "ui/command/map_messages.h"
-#include "ui/command/save_time_stamp.h"
+#include "game/data/save_time_stamp.h"
 #include "ui/command/screen_art.h"
 #include "ui/map/strat_map.h"
 #include "ui/start/campaign_screen.h"

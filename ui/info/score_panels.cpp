@@ -17,7 +17,7 @@
 #include "ui/map/strat_map.h"
 #include "ui/command/screen_art.h"
 #include "ui/map/map_view.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 
 namespace {
 constexpr int32_t kMaskImage = 143999;

@@ -1,4 +1,4 @@
-#include "ui/map/map_highlights.h"
+#include "game/screen_calls.h"
 
 #include "game/data/locations.h"
 #include "game/data/preferences.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include "game/screen_calls.h"
 
 constexpr int32_t kTypeIconCount = 500;
 // Image slot of each aircraft type's map sprite; 0 when none is loaded.
@@ -17,9 +18,6 @@ struct FlightSprite {
 constexpr int32_t kFlightSprites = 1000;
 extern FlightSprite gFlightSprite[kFlightSprites];
 
-// Resolves the map icon of every aircraft type after a database import and
-// forgets every flight's symbol.
-void MapTypeIcons();
 // The sprite id of a type's picture number in the current game.
 int32_t TypeIconImageId(int32_t type, int32_t picture);
 // Chooses a flight's symbol from its heading, aircraft type and the roundel preference.

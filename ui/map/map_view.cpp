@@ -9,7 +9,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
 #include "ui/map/map_overlays.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 #include "ui/map/strat_map.h"
 
 uint32_t gMapScale = 4000;
@@ -215,8 +215,4 @@ void WaitMapScrollDelay() {
         GetInput(false, true, 1);
         if (GetTickMs() == before) SleepMs(1); // a poll with events waiting does not sleep
     }
-}
-
-int32_t GetHeading(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return WrapAngle(GetBearing(x1, y1, x2, y2) + 90);
 }

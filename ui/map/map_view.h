@@ -5,13 +5,7 @@
 #include <cstdint>
 
 #include "engine/display.h"
-
-extern uint32_t gMapScale;      // zoom in units of 1/4000, saved with the game
-extern uint32_t gMapCacheKey;   // view x of the cached base layers; -1 makes the next map draw render afresh
-extern uint8_t gMapPickEnabled; // 1 while map clicks may pick places
-extern uint32_t gPickListMode;  // 98 picks a destination for flak
-extern uint32_t gPanelMode;     // the information panel's display mode; 3 holds the hourly recount
-extern uint32_t gMenuMode;      // 0 action, 1 defender planning, 2 briefing, 3 attacker planning, 4 start-up
+#include "game/screen_calls.h"
 
 extern uint32_t gZoomLevel; // 0 (widest) .. 4
 extern int32_t gViewScale;  // scale of the map art in 1/4000
@@ -31,8 +25,6 @@ int32_t GetHalfMapScale();
 int32_t ScaleToMap(int32_t value);
 int32_t ScaleFromMap(int32_t value);
 void SetViewScale();
-// The map point under a screen point; both -1 outside the map window.
-void ScreenToMap(int32_t screenX, int32_t screenY, int32_t* mapX, int32_t* mapY);
 int32_t MapToScreen(int32_t value);
 // Window pixel of a map position on each axis.
 int32_t MapToWindowX(int32_t x);

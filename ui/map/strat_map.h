@@ -7,6 +7,7 @@
 
 #include "engine/image_table.h"
 #include "engine/tile_list.h"
+#include "game/screen_calls.h"
 
 struct StratMap {
     int32_t screenX, screenY; // top-left of the picture on the screen
@@ -56,6 +57,3 @@ void ReleaseStratMapSurfaces();
 void LoadStratMapArt(StratMap* map);
 // Moves the overview between its corner places and shows or hides it.
 void ToggleStratMap();
-// Frees the map art a game loaded and clears the map screens' type icons,
-// hover selection, small selection state and tile slots.
-void ResetStratMap();

@@ -18,10 +18,10 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/map_messages.h"
 #include "ui/map/map_view.h"
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 #include "ui/command/screen_art.h"
 #include "ui/info/multiplayer_menu.h"
-#include "ui/info/player_handles.h"
+#include "game/data/player_handles.h"
 #include "ui/info/preferences_menu.h"
 #include "ui/info/save_load_menu.h"
 

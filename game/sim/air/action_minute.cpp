@@ -10,9 +10,7 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_messages.h"
-#include "ui/map/map_overlays.h"
-#include "ui/info/replay_recorder.h"
+#include "game/screen_calls.h"
 
 uint32_t gTickCount;
 

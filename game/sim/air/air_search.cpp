@@ -17,7 +17,7 @@
 #include "game/sim/air/splitting.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -24,10 +24,7 @@
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"
-#include "ui/map/map_effects.h"
-#include "ui/map/map_overlays.h"
-#include "ui/command/map_messages.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 #include "game/sim/weather.h"
 
 const int32_t gRoleReadyLimit[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
@@ -277,7 +274,8 @@ uint64_t RunsDownEach(const PlaneKeys& k, uint32_t block, uint64_t timed, uint32
         const uint64_t upTo = want ^ (want - 1);
         const uint64_t later = starts & ~upTo;
         const uint64_t stretch = ((later & (0 - later)) - 1) & ~(upTo >> 1);
-        if (gGroup[k.group[block + static_cast<uint32_t>(__builtin_ctzll(want))]].planeType > 0) typed |= stretch;
+        if (gGroup[k.group[block + static_cast<uint32_t>(__builtin_ctzll(want))]].planeType > 0)
+            typed |= stretch;
         want &= ~stretch;
     }
     return timed & outlasts & typed;

@@ -20,10 +20,7 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/splitting.h"
 #include "game/sim/air/wide_reads.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/map_messages.h"
-#include "ui/map/map_overlays.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 namespace {
 

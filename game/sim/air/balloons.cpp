@@ -15,9 +15,7 @@
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
 #include "game/sim/air/location_walk.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/map_messages.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 namespace {
 

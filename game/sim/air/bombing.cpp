@@ -19,9 +19,7 @@
 #include "game/sim/air/ground_damage.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/map_messages.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 namespace {
 

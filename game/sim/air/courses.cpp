@@ -17,7 +17,7 @@
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 uint8_t gLayingPatrol;
 

@@ -17,9 +17,7 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/map_messages.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 int16_t gLastDetector = -1;
 

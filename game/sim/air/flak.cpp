@@ -17,9 +17,7 @@
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/location_walk.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/map_messages.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 namespace {
 

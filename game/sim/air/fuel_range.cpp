@@ -16,7 +16,7 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_overlays.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -11,9 +11,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/sim/turn_loop.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/map_messages.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 uint8_t gFlakSuppression;
 

@@ -28,8 +28,7 @@
 #include "game/sim/score.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/command/map_messages.h"
-#include "ui/map/map_overlays.h"
+#include "game/screen_calls.h"
 
 int16_t gTimeStep = 1;
 FlightHeading gFlightHeading[1000];

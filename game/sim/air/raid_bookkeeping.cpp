@@ -15,7 +15,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
-#include "ui/map/map_overlays.h"
+#include "game/screen_calls.h"
 
 int16_t gPlanningRaid;
 
@@ -145,7 +145,8 @@ bool Unbooked(uint32_t both) {
 
 constexpr int32_t kBookedWords = (kGroupSlots + 63) / 64;
 using BookedBits = std::array<uint64_t, kBookedWords>;
-static_assert(sizeof Group::raid == sizeof(uint32_t) && offsetof(Group, raid) % 4 == 0 && sizeof(Group) % 4 == 0);
+static_assert(sizeof Group::raid == sizeof(uint32_t) && offsetof(Group, raid) % 4 == 0 &&
+              sizeof(Group) % 4 == 0);
 static_assert(kGroupSlots % 8 == 0);
 
 void MarkBookedPlain(BookedBits& bits) {
@@ -160,7 +161,8 @@ void MarkBookedPlain(BookedBits& bits) {
 // Eight units' slots gathered at once: the word sits at the same place in each record.
 // Returns a bit for each of them passed over, and steps the places on.
 struct BookedRuns {
-    const int* words = reinterpret_cast<const int*>(reinterpret_cast<const char*>(gGroup) + offsetof(Group, raid));
+    const int* words =
+        reinterpret_cast<const int*>(reinterpret_cast<const char*>(gGroup) + offsetof(Group, raid));
     __attribute__((target("avx2"), always_inline)) uint64_t Passed(__m256i& at) const {
         const __m256i both = _mm256_i32gather_epi32(words, at, 4);
         at = _mm256_add_epi32(at, _mm256_set1_epi32(8 * kStride));
@@ -175,8 +177,8 @@ struct BookedRuns {
 __attribute__((target("avx2"))) void MarkBookedAvx2(BookedBits& bits) {
     constexpr int32_t kStride = BookedRuns::kStride;
     const BookedRuns runs;
-    __m256i at = _mm256_setr_epi32(0, kStride, 2 * kStride, 3 * kStride, 4 * kStride, 5 * kStride, 6 * kStride,
-                                   7 * kStride);
+    __m256i at = _mm256_setr_epi32(0, kStride, 2 * kStride, 3 * kStride, 4 * kStride, 5 * kStride,
+                                   6 * kStride, 7 * kStride);
     constexpr int32_t kFull = kGroupSlots / 64, kTailRuns = kGroupSlots % 64 / 8;
     for (int32_t w = 0; w < kFull; ++w) {
         uint64_t word = 0;

@@ -15,7 +15,7 @@
 #include "game/sim/air/flak.h"
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 int32_t gLastReportFlight = -1;
 

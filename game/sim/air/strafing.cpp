@@ -12,8 +12,7 @@
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/ground_damage.h"
-#include "ui/map/map_effects.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 namespace {
 

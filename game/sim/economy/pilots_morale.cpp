@@ -11,7 +11,7 @@
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 
@@ -228,7 +228,8 @@ int32_t NearestRailArea(const Location& place, int32_t minCapacity) {
                                            [](const RailAreaAtX& a, int32_t x) { return a.x < x; });
         for (auto k = from; k != byX.end() && k->x - place.x <= bestScore - 15 + gRailAreasTopCapacity; ++k)
             take(*k);
-        for (auto k = from; k != byX.begin() && place.x - (k - 1)->x <= bestScore - 15 + gRailAreasTopCapacity; --k)
+        for (auto k = from;
+             k != byX.begin() && place.x - (k - 1)->x <= bestScore - 15 + gRailAreasTopCapacity; --k)
             take(*(k - 1));
     } else {
         for (int32_t i = 1; i < kLocationSlots; ++i) {

@@ -12,7 +12,7 @@
 #include "game/sim/control_mode.h"
 #include "game/sim/economy/defender_moves.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/map_messages.h"
+#include "game/screen_calls.h"
 
 namespace {
 

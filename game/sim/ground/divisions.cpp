@@ -14,9 +14,7 @@
 #include "game/sim/ground/ground_fronts.h"
 #include "game/sim/ground/place_names.h"
 #include "game/sim/ground/troop_strength.h"
-#include "ui/command/map_messages.h"
-#include "ui/map/map_overlays.h"
-#include "ui/command/sound_effects.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/ground/place_names.h"
-#include "ui/command/map_messages.h"
-#include "ui/map/map_overlays.h"
+#include "game/screen_calls.h"
 
 namespace {
 

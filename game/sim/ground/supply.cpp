@@ -11,7 +11,7 @@
 #include "game/sim/ground/divisions.h"
 #include "game/sim/ground/ground_fronts.h"
 #include "game/sim/ground/troop_strength.h"
-#include "ui/map/map_overlays.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/ai/mandatory_targets.h"
 
 #include "ai_fixture.h"
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 
 namespace {
 

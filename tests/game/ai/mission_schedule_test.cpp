@@ -5,8 +5,8 @@
 
 #include "game/data/raids_flights.h"
 #include "tests/game/ai/ai_fixture.h"
-#include "ui/command/mission_schedule.h"
-#include "ui/info/reference_data.h"
+#include "game/ai/mission_schedule.h"
+#include "game/ai/reference_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/sim/air/alert_states.h"
 #include "game/sim/air/flight_services.h"
 #include "tests/game/ai/interception_fixture.h"
-#include "ui/command/patrol_assignment.h"
+#include "game/ai/patrol_assignment.h"
 
 namespace {
 

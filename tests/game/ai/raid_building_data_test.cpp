@@ -27,7 +27,7 @@
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
 #include "tests/game/data/record_fixture.h"
-#include "ui/command/mission_schedule.h"
+#include "game/ai/mission_schedule.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ai_fixture.h"
 #include "game/ai/planning_handover.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/turn_loop.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 
 #include "record_fixture.h"
 

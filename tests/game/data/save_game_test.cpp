@@ -27,15 +27,15 @@
 #include "game/sim/air/action_minute.h"
 #include "game/sim/control_mode.h"
 #include "game/data/data_set.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/weather.h"
 #include "platform/platform.h"
 #include "record_fixture.h"
-#include "ui/map/map_picking.h"
-#include "ui/command/save_time_stamp.h"
-#include "ui/info/player_handles.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/map_picking.h"
+#include "game/data/save_time_stamp.h"
+#include "game/data/player_handles.h"
+#include "game/data/replay_buffers.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 // flights filled or emptied after the list was built.
 #include "game/data/campaign_block.h"
 #include "tests/game/ai/interception_fixture.h"
-#include "ui/command/patrol_assignment.h"
+#include "game/ai/patrol_assignment.h"
 
 namespace {
 

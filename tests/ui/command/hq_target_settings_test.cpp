@@ -18,7 +18,7 @@
 #include "tests/game/ai/ai_fixture.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "ui/command/hq_target_settings.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ui/command/map_pick.h"
 #include "ui/info/pick_unit.h"
 #include "ui/map/map_frame.h"
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/data/campaign_block.h"
 #include "tests/game/ai/interception_fixture.h"
-#include "ui/command/patrol_assignment.h"
+#include "game/ai/patrol_assignment.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ui/command/map_pick.h"
 #include "ui/command/react_loop.h"
 #include "ui/command/sound_effects.h"
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 #include "ui/map/strat_map.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/ui/command/screen_fixture.h"
-#include "ui/command/phase_menus.h"
+#include "game/screen_calls.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/place_marks.h"
 

@@ -10,12 +10,13 @@
 #include "engine/display.h"
 #include "engine/random.h"
 #include "engine/tile_list.h"
+#include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/sim/air/movement_pass.h"
 #include "tests/ui/command/screen_fixture.h"
-#include "ui/info/replay_buffers.h"
+#include "game/data/replay_buffers.h"
 #include "ui/info/replay_playback.h"
-#include "ui/info/replay_recorder.h"
+#include "game/screen_calls.h"
 #include "ui/map/map_overlays.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tests/ui/map/map_fixture.h"
-#include "ui/map/map_highlights.h"
+#include "game/screen_calls.h"
 
 namespace {
 using Box = OverlayBox;

@@ -17,7 +17,7 @@
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
 #include "game/sim/weather.h"
-#include "ui/map/map_view_state.h"
+#include "game/data/map_view_state.h"
 
 #include "../sim_fixture.h"
 #include "ground_fixture.h"

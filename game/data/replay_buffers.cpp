@@ -1,4 +1,4 @@
-#include "ui/info/replay_buffers.h"
+#include "game/data/replay_buffers.h"
 
 #include "engine/heap.h"
 

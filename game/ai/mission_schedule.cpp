@@ -1,4 +1,4 @@
-#include "ui/command/mission_schedule.h"
+#include "game/ai/mission_schedule.h"
 
 #include <iterator>
 
@@ -11,7 +11,7 @@
 #include "game/data/raids_flights.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/raid_bookkeeping.h"
-#include "ui/info/reference_data.h"
+#include "game/ai/reference_data.h"
 
 namespace {
 

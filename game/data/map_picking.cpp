@@ -1,4 +1,4 @@
-#include "ui/map/map_picking.h"
+#include "game/data/map_picking.h"
 
 uint32_t gPickFlights[kPickFlightSlots];
 uint32_t gPickFlightCount;

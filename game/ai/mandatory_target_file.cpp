@@ -1,4 +1,4 @@
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ui/info/player_handles.h"
+#include "game/data/player_handles.h"
 
 UserHandle gPlayerHandles[2];
 UserHandle gLocalUserHandles[kLocalUserHandles];

@@ -1,4 +1,4 @@
-#include "ui/command/patrol_assignment.h"
+#include "game/ai/patrol_assignment.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/info/reference_data.h"
+#include "game/ai/reference_data.h"
 
 #include <cstring>
 

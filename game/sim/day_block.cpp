@@ -1,4 +1,4 @@
-#include "ui/command/day_block.h"
+#include "game/sim/day_block.h"
 
 // The per-day screen state arrives with the command screens.
 void ClearDayBlock() {}

@@ -1,4 +1,4 @@
-#include "ui/command/save_time_stamp.h"
+#include "game/data/save_time_stamp.h"
 
 #include <ctime>
 

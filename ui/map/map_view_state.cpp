@@ -1,3 +1,0 @@
-#include "ui/map/map_view_state.h"
-
-uint16_t gShownWeatherZone;
