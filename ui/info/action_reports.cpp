@@ -39,18 +39,10 @@ const SortColumn kDefenderCells[] = {
     {59, "", 485, SORT_NUMBER}, {60, "", 525, SORT_NUMBER}, {61, "", 565, SORT_NUMBER},
 };
 const SortColumn kBriefingHeaders[] = {
-    {50, "R#", 40, SORT_NUMBER},
-    {51, "mission%3768@", 60, SORT_TEXT},
-    {52, "ftr%3769@", 105, SORT_NUMBER},
-    {53, "bmr%3770@", 135, SORT_NUMBER},
-    {54, "f/lost%3771@", 170, SORT_NUMBER},
-    {55, "b/lost%3772@", 205, SORT_NUMBER},
-    {56, "i/lost%3773@", 240, SORT_NUMBER},
-    {57, "tgt type%3774@", 280, SORT_TEXT},
-    {58, "damage%3775@", 330, SORT_NUMBER},
-    {59, "aircraft%3776@", 370, SORT_NUMBER},
-    {60, "total AA%3777@", 415, SORT_NUMBER},
-    {61, "target%3778@", 470, SORT_TEXT},
+    {50, "R#", 40, SORT_NUMBER},        {51, "mission", 60, SORT_TEXT},     {52, "ftr", 105, SORT_NUMBER},
+    {53, "bmr", 135, SORT_NUMBER},      {54, "f/lost", 170, SORT_NUMBER},   {55, "b/lost", 205, SORT_NUMBER},
+    {56, "i/lost", 240, SORT_NUMBER},   {57, "tgt type", 280, SORT_TEXT},   {58, "damage", 330, SORT_NUMBER},
+    {59, "aircraft", 370, SORT_NUMBER}, {60, "total AA", 415, SORT_NUMBER}, {61, "target", 470, SORT_TEXT},
 };
 const SortColumn kBriefingCells[] = {
     {50, "", 40, SORT_NUMBER},  {51, "", 65, SORT_TEXT},    {52, "", 105, SORT_NUMBER},
@@ -170,7 +162,7 @@ void Build() {
     const int32_t y0 = size == 2 ? 75 : size == 1 ? 529 : 654;
     SetTextColor(6);
     if (s.briefing)
-        PrintAtLiteral(40, y0, "REPORTS%3765@");
+        PrintAt(40, y0, "REPORTS%3765@");
     else
         PrintAt(50, y0, "%.30s", gScenarioTitle);
     SetFontColor(&gFontNormal, 4);

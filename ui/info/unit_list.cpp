@@ -1,6 +1,7 @@
 #include "ui/info/unit_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
