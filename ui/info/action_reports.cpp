@@ -171,7 +171,11 @@ void Build() {
                    s.masked ? "show all locations" : "mask out unrelated locations");
     AddStripExitButton("exit this menu");
     const SortColumn* headers = s.briefing ? kBriefingHeaders : kDefenderHeaders;
+    // The light face keeps the narrow loss headers apart.
+    SetFont(&gFontThin);
+    SetFontColor(&gFontThin, 4);
     AddSortHeaders(headers, kColumnCount, y0 + 15);
+    SetFont(&gFontNormal);
     static constexpr EngRect kRects[3] = {{0, 550, 862, 750}, {0, 560, 862, 750}, {0, 105, 621, 740}};
     FillSortedPane(kPane, kRects[size <= 2 ? size : 1], RaidReportRows(), AddRow, kRowStep, s.sort,
                    s.briefing ? kBriefingCells : kDefenderCells, kColumnCount, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "ui/info/unit_list.h"
 #include "ui/info/weapons_database.h"
 #include "ui/map/map_frame.h"
+#include "engine/input_loop.h"
 
 namespace {
 
@@ -281,6 +283,66 @@ TEST_F(ReferenceListsTest, LeavingTheReportsTakesEveryMaskOffEvenOneLeftOnBefore
         }
         EXPECT_EQ(gPanelSize, 0u);
     }
+}
+
+// The report pane's texts by row and x while the list stands, taken when
+// its exit is chosen.
+std::map<int32_t, std::map<int32_t, std::string>> gReportRows;
+void KeepReportRows() {
+    gReportRows.clear();
+    const ListPane& p = gListPane[0];
+    if (!p.open) return;
+    for (int32_t i = 0; i < p.rowCount; i++) {
+        const ListRow& r = p.rows[i];
+        if (r.kind != LIST_ROW_TEXT || !r.text) continue;
+        // The figures' padding is no part of them.
+        std::string t = r.text;
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        gReportRows[r.y][r.x - p.rect.left] = t;
+    }
+}
+
+TEST_F(ReferenceListsTest, AReportRowGivesTheRaidsStrengthLossesAndTargetDamage) {
+    Type(5, "Spitfire I", CLASS_FIGHTER);
+    Type(250, "Bf 109E", CLASS_FIGHTER);
+    Type(260, "He 111", CLASS_LEVEL_BOMBER);
+    PlacePlace(20, 300, 300, 1, LOC_AREA);
+    std::strcpy(gLocation[20].name, "Croydon");
+    gLocation[20].capacity = 3;
+    gLocation[20].railDamage = 9;
+    gLocation[20].serviceDamage = 4;
+    gLocation[20].damage = 6;
+    Raid& r = gRaid[3];
+    r.leadGroup = 2;
+    r.raidKind = 1;
+    r.primaryTarget = 20;
+    r.attackTarget = 20;
+    r.aimTarget = 20;
+    r.committedByType[250] = 12;
+    r.committedByType[260] = 20;
+    r.destroyedByType[5] = 3;   // defenders shot down
+    r.damagedByType[260] = 4;   // bombers hit
+    r.destroyedByType[260] = 2; // the briefing's bombers lost
+    SetClickHook(KeepReportRows);
+    ClickThroughScreen([](int16_t) { DefenderRaidList(); }, 0, {});
+    std::map<int32_t, std::map<int32_t, std::string>> rows = gReportRows;
+    ClickThroughScreen([](int16_t) { BriefingRaidReports(); }, 0, {});
+    SetClickHook(nullptr);
+    ASSERT_EQ(rows.size(), 3u) << "raid slots 1 to 3";
+    const std::map<int32_t, std::string>& row = rows[28];
+    EXPECT_EQ(row.at(40), "3");
+    EXPECT_EQ(row.at(60), "BOMB");
+    EXPECT_EQ(row.at(110), "12");
+    EXPECT_EQ(row.at(140), "20");
+    EXPECT_EQ(row.at(215), "4") << "the bombers hit";
+    EXPECT_EQ(row.at(250), "3") << "the defenders shot down";
+    EXPECT_EQ(row.at(285), "RAIL") << "an area struck by day";
+    EXPECT_EQ(row.at(565), "9") << "an area's rail damage";
+    EXPECT_TRUE(rows[0].count(60) == 0) << "an empty slot has no mission word";
+    const std::map<int32_t, std::string>& brief = gReportRows[28];
+    EXPECT_EQ(brief.at(205), "2") << "the briefing counts the bombers lost";
+    EXPECT_EQ(brief.at(280), "RAIL");
 }
 
 } // namespace
