@@ -24,6 +24,8 @@
 #include "ui/info/unit_list.h"
 #include "ui/info/weapons_database.h"
 #include "ui/map/map_frame.h"
+#include "ui/map/map_overlays.h"
+#include "ui/map/place_marks.h"
 #include "engine/input_loop.h"
 
 namespace {
@@ -343,6 +345,31 @@ TEST_F(ReferenceListsTest, AReportRowGivesTheRaidsStrengthLossesAndTargetDamage)
     const std::map<int32_t, std::string>& brief = gReportRows[28];
     EXPECT_EQ(brief.at(205), "2") << "the briefing counts the bombers lost";
     EXPECT_EQ(brief.at(280), "RAIL");
+}
+
+// The map's marks while the unit list stands, taken when its exit is chosen.
+int32_t gLinesShown = -1, gBoxesShown = -1;
+void KeepMarks() {
+    gLinesShown = gBoxesShown = 0;
+    for (int32_t i = 0; i < gMapLineCount; i++)
+        gLinesShown += gMapLines[i].x1 > 0;
+    for (int32_t i = 0; i < gMapBoxCount; i++)
+        gBoxesShown += gMapBoxes[i].x > 0;
+}
+
+TEST_F(ReferenceListsTest, AChosenUnitIsMarkedWithoutALineWhenNoAttackerAirfieldIsNear) {
+    Type(5, "Spitfire I", CLASS_FIGHTER);
+    PlacePlace(20, 300, 300, 1, LOC_PRIMARY_AIRFIELD);
+    Unit(3, "19 Sqn", 5, 20, 1);
+    gOperationsLeft[1] = 10;
+    SetClickHook(KeepMarks);
+    // The row's button, then the exit: the hook runs as each is chosen.
+    ClickThroughScreen([](int16_t) { UnitList(5); }, 0, {10000});
+    SetClickHook(nullptr);
+    EXPECT_EQ(gSelectedItem, 3);
+    EXPECT_EQ(gLinesShown, 0) << "no attacker airfield: no line";
+    EXPECT_EQ(gBoxesShown, 1) << "the base is marked";
+    EXPECT_EQ(gUnitListType, 0u) << "cleared on leaving";
 }
 
 } // namespace
