@@ -20,6 +20,7 @@
 #include "ui/command/movement_screens.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
+#include "ui/command/turn_menu.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
@@ -264,6 +265,13 @@ void UnitList(int16_t type) {
     gPanelSize = 1;
     s.frame.side = gCurrentSide;
     s.frame.panelSize = 1;
+    // A place clicked on the map opens its detail.
+    s.frame.onMapClick = [](int32_t x, int32_t y) {
+        const int16_t place = FindNearbyLocation(x, y);
+        if (!IsLocationIndex(place)) return;
+        ShowDetailFromMap(place);
+        gUnits->frame.rebuild = true;
+    };
     bool rebuild = true;
     while (gScreenExit != 1) {
         const int32_t id = StepListScreen(s.frame, rebuild, Build);
