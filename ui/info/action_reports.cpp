@@ -38,11 +38,13 @@ const SortColumn kDefenderCells[] = {
     {56, "", 250, SORT_NUMBER}, {57, "", 285, SORT_TEXT},   {58, "", 345, SORT_TEXT},
     {59, "", 485, SORT_NUMBER}, {60, "", 525, SORT_NUMBER}, {61, "", 565, SORT_NUMBER},
 };
+// "aircraft" and "total AA" stand a little right of their columns, clear
+// of the longer header before each.
 const SortColumn kBriefingHeaders[] = {
     {50, "R#", 40, SORT_NUMBER},        {51, "mission", 60, SORT_TEXT},     {52, "ftr", 105, SORT_NUMBER},
     {53, "bmr", 135, SORT_NUMBER},      {54, "f/lost", 170, SORT_NUMBER},   {55, "b/lost", 205, SORT_NUMBER},
     {56, "i/lost", 240, SORT_NUMBER},   {57, "tgt type", 280, SORT_TEXT},   {58, "damage", 330, SORT_NUMBER},
-    {59, "aircraft", 370, SORT_NUMBER}, {60, "total AA", 415, SORT_NUMBER}, {61, "target", 470, SORT_TEXT},
+    {59, "aircraft", 375, SORT_NUMBER}, {60, "total AA", 420, SORT_NUMBER}, {61, "target", 470, SORT_TEXT},
 };
 const SortColumn kBriefingCells[] = {
     {50, "", 40, SORT_NUMBER},  {51, "", 65, SORT_TEXT},    {52, "", 105, SORT_NUMBER},
