@@ -1,5 +1,7 @@
 #include "game/ai/hq_targets.h"
 
+#include "engine/format.h"
+
 #include <initializer_list>
 
 #include "game/data/campaign_block.h"
@@ -57,12 +59,13 @@ int32_t CountTargetsOfType(int32_t type, int32_t* damaged) {
     return n;
 }
 
-void TwoDigitText(int32_t n, char (&tens)[2], char (&units)[2]) {
-    // Only two digits fit the file names: anything else reads as 00.
-    if (n < 0 || n > 99) n = 0;
-    tens[0] = static_cast<char>('0' + n / 10);
+void TwoDigitText(int32_t n, char (&tens)[8], char (&units)[2]) {
+    // Two digits for 0..99; a larger number keeps all its digits, the last
+    // of them in units.
+    if (n < 0) n = 0;
+    Sprintf(tens, sizeof tens, "%d", n / 10);
     units[0] = static_cast<char>('0' + n % 10);
-    tens[1] = units[1] = 0;
+    units[1] = 0;
 }
 
 void SetSubHQControl(int32_t h) {

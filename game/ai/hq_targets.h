@@ -12,8 +12,9 @@ void CancelHQRaids(int32_t h);
 // The defender's places of the type that count as targets; *damaged (when
 // not null) gets how many of them show reported damage.
 int32_t CountTargetsOfType(int32_t type, int32_t* damaged = nullptr);
-// The tens and units digit of n (0..99) as two one-character strings.
-void TwoDigitText(int32_t n, char (&tens)[2], char (&units)[2]);
+// The tens and units digit of n (0..99) as two one-character strings; for
+// 100 and more tens holds every digit but the last. A negative n reads as 0.
+void TwoDigitText(int32_t n, char (&tens)[8], char (&units)[2]);
 // Every sub-command of h takes h's computer control.
 void SetSubHQControl(int32_t h);
 // Whether command h may be set on the target type in this scenario and phase of the war.

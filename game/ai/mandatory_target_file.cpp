@@ -97,6 +97,9 @@ void ParseMandatoryTargets(const char* text, size_t length) {
         if (i < length && text[i] == '\r') i++;
         if (i < length && text[i] == '\n') i++;
         line[n] = 0;
+        if (full > kMaxLine)
+            std::fprintf(stderr, "mandatory.txt: a line of %zu characters is read as its first %zu\n", full,
+                         kMaxLine);
         ParseLine(line, full < kMaxLine ? full : kMaxLine);
     }
 }

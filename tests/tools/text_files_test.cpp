@@ -32,11 +32,10 @@ std::vector<std::string> NamedTexts() {
         char name[32];
         std::snprintf(name, sizeof name, "ksv_tgt%02d.txt", t);
         n.push_back(name);
-        // Types 27, 28 and 30 are regions of the later game's ground war only.
-        if (t != 27 && t != 28 && t != 30) {
-            std::snprintf(name, sizeof name, "vel_tgt%02d.txt", t);
-            n.push_back(name);
-        }
+        // The earlier game's texts too, its three absent regions included:
+        // the target settings show every type's text.
+        std::snprintf(name, sizeof name, "vel_tgt%02d.txt", t);
+        n.push_back(name);
     }
     return n;
 }

@@ -8,6 +8,7 @@
 #include "game/data/scenario_import.h"
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
+#include "ui/info/weapons_database.h"
 
 const char* const kGameVersion = "v1.02";
 
@@ -117,7 +118,7 @@ void ShowAboutScreen() {
     PopDStack();
 }
 
-// The database screens arrive with the reference data.
 int16_t OpenWeaponsDatabase() {
+    WeaponsDatabase();
     return 0;
 }

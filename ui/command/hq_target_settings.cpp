@@ -344,7 +344,7 @@ void DrawTypePicture(int32_t type, int32_t y) {
 }
 
 void ShowTypeDescription(int32_t type) {
-    char tens[2], units[2];
+    char tens[8], units[2];
     TwoDigitText(type, tens, units);
     char file[32];
     Sprintf(file, "%s%s%s.txt", gGameSelect == 0 ? "vel_tgt" : "ksv_tgt", tens, units);

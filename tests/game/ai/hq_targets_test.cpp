@@ -89,8 +89,8 @@ TEST_F(HqTargetsTest, TwoDigitsOfTheTypeName) {
         const char *tens, *units;
     };
     for (const Case& c : {Case{5, "0", "5"}, Case{27, "2", "7"}, Case{30, "3", "0"}, Case{-1, "0", "0"},
-                          Case{100, "0", "0"}}) {
-        char tens[2] = "x", units[2] = "y";
+                          Case{100, "10", "0"}, Case{123, "12", "3"}}) {
+        char tens[8] = "x", units[2] = "y";
         TwoDigitText(c.n, tens, units);
         EXPECT_STREQ(tens, c.tens) << c.n;
         EXPECT_STREQ(units, c.units) << c.n;

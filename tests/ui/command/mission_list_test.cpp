@@ -319,15 +319,18 @@ TEST_F(TypePickTest, ListsTypesWithUnitsInTheMapAndMarksThoseNotInService) {
     std::vector<int32_t> listed;
     bool marked10 = false, marked11 = true;
     // The first type's button, at the top of the full tab.
-    Start(32, 97, {[&] {
-              for (int32_t t = 0; t < 400; t++)
-                  if (FindControl(100 + t, 0) >= 0) listed.push_back(t);
-              KeepFrame("type_pick.png");
-              // Rows of 16 pixels from 20 below the title row at 75.
-              marked10 = Drawn(190, 95 + 16 * 1, 50);
-              marked11 = Drawn(190, 95 + 16 * 2, 50);
-              Esc();
-          }});
+    Start(32, 97,
+          {[&] {
+               for (int32_t t = 0; t < 400; t++)
+                   if (FindControl(100 + t, 0) >= 0) listed.push_back(t);
+               KeepFrame("type_pick.png");
+               // Rows of 16 pixels from 20 below the title row at 75.
+               marked10 = Drawn(190, 95 + 16 * 1, 50);
+               marked11 = Drawn(190, 95 + 16 * 2, 50);
+               // The click opens the type's unit list: Escape for it, then for the pick.
+               Esc();
+           },
+           [&] { Esc(); }});
     PickAircraftType(1);
     EXPECT_EQ(listed, (std::vector<int32_t>{5, 10, 11}));
     EXPECT_TRUE(marked10);
@@ -347,20 +350,24 @@ TEST_F(TypePickTest, AHalfTabHoldsTenRowsAColumnAndKeepsItsSizeAfterAPick) {
         const int32_t i = FindControl(id, 0);
         return i >= 0 ? gControlTable->records[i].x : -1;
     };
-    // The first type's button at the top of the full tab, then the half tab,
-    // then the eleventh type where the half tab's second column puts it.
+    // The first type's button at the top of the full tab opens its unit
+    // list, which Escape leaves; then the pick's half tab button, the
+    // eleventh type where the half tab's second column puts it, whose unit
+    // list Escape leaves too, and Escape for the pick itself.
     Start(32, 97,
           {
-              [&] { ClickControl(kTabHalfId); },
+              [&] { Esc(); },
+              [&] { ClickAt(580 + 2, 75 + 2); },
               [&] {
                   ClickAt(30 + 240 + 2, 529 + 20 + 2);
                   Queue(PLAT_EV_CHAR, 0, 0, 27, 1500);
               },
               [&] { eleventhX = xOf(100 + 211); },
+              [&] { Esc(); },
               [&] { sizeAfterPick = gPanelSize; },
           });
     PickAircraftType(0);
-    EXPECT_EQ(gStep, 4u);
+    EXPECT_EQ(gStep, 6u);
     EXPECT_EQ(eleventhX, 30 + 240);
     EXPECT_EQ(sizeAfterPick, 1u) << "the pick returns to the half tab";
 }
