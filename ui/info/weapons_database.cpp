@@ -16,7 +16,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
-#include "ui/info/reference_data.h"
+#include "game/ai/reference_data.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_view.h"
 

@@ -15,7 +15,7 @@
 #include "game/data/planes_pilots.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "ui/command/mandatory_notice.h"
-#include "ui/command/mandatory_target_file.h"
+#include "game/ai/mandatory_target_file.h"
 #include "ui/command/map_pick_mode.h"
 #include "ui/command/raid_report_queries.h"
 #include "ui/info/action_reports.h"
