@@ -1,0 +1,16 @@
+// Where the text of a screen in the side tab stands, and the small place
+// figures several of those screens print.
+#pragma once
+
+#include <cstdint>
+
+// The side tab's top line for panel sizes 0, 1 and 2 (any other: size 0).
+inline int32_t SideTabTop(uint32_t size) {
+    static constexpr int32_t kTop[3] = {654, 529, 75};
+    return kTop[size <= 2 ? size : 0];
+}
+
+// The airfields: the two place types that base air units.
+inline bool IsAirfieldType(int32_t type) {
+    return type == 5 || type == 6;
+}
