@@ -121,7 +121,7 @@ void Move(int32_t slot, int32_t want, bool add) {
 void AddGunRows(const Location& l, int32_t top) {
     static constexpr const char* kHeaders[8] = {"TYPE", "+10",  "+1",      "-1",
                                                 "-10",  "POOL", "TRANSIT", "MOVE COST"};
-    static constexpr int32_t kHeaderX[8] = {75, 200, 240, 280, 320, 370, 419, 475};
+    static constexpr int32_t kHeaderX[8] = {75, 200, 240, 280, 320, 370, 419, 485};
     for (int32_t k = 0; k < 8; k++)
         PrintAtLiteral(kHeaderX[k], top + 50, kHeaders[k]);
     int32_t y = top + 65;
@@ -145,7 +145,7 @@ void AddGunRows(const Location& l, int32_t top) {
             }
             PrintAt(375, y, "%d", gDevicePool[d]);
             PrintAt(435, y, "%d", gDeviceTransit[d]);
-            PrintAt(490, y, "%d", GunMoveCost(d));
+            PrintAt(500, y, "%d", GunMoveCost(d));
             y += 14;
         }
     }
@@ -177,7 +177,7 @@ void Build() {
     const Location& l = gLocation[s.place];
     const int32_t top = SideTabTop(s.frame.panelSize);
     PrintAtLiteral(50, top, "SELECT AA GUNS TO TRANSFER");
-    PrintAt(250, top, "Operations Remaining: %d", int32_t(gOperationsLeft[1]));
+    PrintAt(310, top, "Operations Remaining: %d", int32_t(gOperationsLeft[1]));
     if (l.facilityName > 0 && GetFacilityName(s.place)[0] != '\0')
         PrintAt(50, top + 15, "%.25s %.20s", l.name, GetFacilityName(s.place));
     else

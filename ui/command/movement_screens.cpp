@@ -176,7 +176,7 @@ bool GunsHandle(MoveScreen& s, int32_t id) {
 
 void AirfieldContent(MoveScreen& s) {
     const int32_t top = Top();
-    PrintAtLiteral(50, top, "SELECT AIRFIELD%4391@");
+    PrintAt(50, top, "SELECT AIRFIELD%4391@");
     PrintOperations(200, top, s.side);
     if (s.note[0]) PrintAtLiteral(50, top + 25, s.note);
 }
@@ -212,7 +212,7 @@ void GroupListContent(MoveScreen& s) {
     const Location& l = gLocation[gTransferPlace];
     const int32_t top = Top();
     PrintAtLiteral(20, top, "SELECT A GROUP TO TRANSFER");
-    PrintOperations(220, top, s.side);
+    PrintOperations(260, top, s.side);
     PrintAt(50, top + 20, "%.25s", l.name);
     PrintAt(160, top + 20, "%s", TypeName(l));
     if (l.parent > 0) PrintAt(320, top + 20, "attached to:  %.20s", NameOf(l.parent));
@@ -251,7 +251,7 @@ int16_t gRebasing = 0;
 void NewBaseContent(MoveScreen& s) {
     const Group& g = gGroup[gRebasing];
     const int32_t top = Top();
-    PrintAtLiteral(50, top, "SELECT A NEW BASE%3673@");
+    PrintAt(50, top, "SELECT A NEW BASE%3673@");
     PrintOperations(200, top, s.side);
     PrintAt(50, top + 25, "Transfering %.20s from %.20s%3681@", g.name, NameOf(g.base));
 }
@@ -328,7 +328,7 @@ void FlakUnitsContent(MoveScreen& s) {
     const Location& l = gLocation[gFlakPlace];
     const int32_t top = Top();
     PrintAtLiteral(20, top, "SELECT A UNIT TO TRANSFER");
-    PrintOperations(220, top, s.side);
+    PrintOperations(260, top, s.side);
     PrintAt(50, top + 25, "%.25s (%s)", l.name, TypeName(l));
     if (l.parent > 0) {
         PrintAtLiteral(280, top + 25, "attached to:");

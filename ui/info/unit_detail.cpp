@@ -83,10 +83,10 @@ void Build(int16_t group) {
     }
     if (type.picture > 0) {
         if (const int32_t slot = FindImage(type.picture + PictureBase(t)); slot > 0)
-            DrawImage(&gImage[slot], 420, 235, nullptr, 1000, nullptr);
+            DrawImage(&gImage[slot], 420, 235, nullptr, 4000, nullptr);
     }
     if (const int32_t slot = FindImage(143600 + g.nationality); slot > 0)
-        DrawImage(&gImage[slot], 775, 525, nullptr, 4000, nullptr);
+        DrawImage(&gImage[slot], 775, 525, nullptr, 1000, nullptr);
 
     const int16_t hq = GetGroupHQ(group);
     if (hq > 0) PrintAt(229, 235, "attached to %.20s", PlaceName(hq));
