@@ -135,4 +135,35 @@ TEST(PlacesUnitsRun, AClickOnAPlaceOpensItsDetailAndAUnitRowItsUnitDetail) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(PlacesUnitsRun, ALineChangedByTheDefenderRetoolsAndProductionPassesToThePlayer) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "production");
+    std::string out;
+    // The Axis side of Campaign 43 (the list's second row): "Production
+    // List" (13000); the first row, AGO Oschersleben's Fw 190A line
+    // (16000); Change, the first other line (Bf 109G), Accept (22000);
+    // Show Requirements and its production control switch (26000).
+    const std::string play =
+        "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+        "wait 8000\nclick 450 36\nwait 3000\nclick 37 549\nwait 2000\nclick 155 8\nwait 2000\n"
+        "click 60 549\nwait 2000\nclick 155 8\nwait 2000\nclick 8 8\nwait 2000\nclick 52 739\nwait 2000\n"
+        "char ESC\nwait 2000\nchar ESC\nwait 2000\n" +
+        std::string(kSaveAndQuit);
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 15900), 40, 529, 600, 735), 5000) << "the factory rows";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 21900), 440, 560, 600, 640), 300) << "the line changed to";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 27900), 60, 735, 250, 750), 200)
+        << "Production Control:  human";
+
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/KSV/save001.ksv --days 1",
+        &code);
+    // Three machines retooling to another type than the successor: ten days each.
+    EXPECT_NE(read.find("loaded retooling 206 slot 0 device 101 days 30"), std::string::npos) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded moves", " production "), 1) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace

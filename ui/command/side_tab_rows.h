@@ -14,3 +14,19 @@ inline int32_t SideTabTop(uint32_t size) {
 inline bool IsAirfieldType(int32_t type) {
     return type == 5 || type == 6;
 }
+
+#include <vector>
+
+#include "ui/command/hover_help.h"
+#include "ui/command/screen_kit.h"
+
+// Sortable headers whose titles stand elsewhere than the cells they sort by:
+// the header of columns[i] at headerX[i].
+inline void AddSortHeadersAt(const SortColumn* columns, const int32_t* headerX, int32_t count, int32_t y) {
+    std::vector<SortColumn> shown(columns, columns + count);
+    for (int32_t i = 0; i < count; i++)
+        shown[size_t(i)].x = headerX[i];
+    AddSortHeaders(shown.data(), count, y);
+    for (const SortColumn& c : shown)
+        if (!c.help) SetHelpText(c.id, "sort by %s", c.label);
+}

@@ -316,11 +316,10 @@ void BuildPlaceList() {
     else
         AddStripButton(kMaskOnId, 296, 0, 101052, "Turn Mask On", 0, nullptr, "mask out unrelated locations");
     AddStripExitButton("exit this menu");
-    for (const SortColumn& c : s.columns) {
-        const int32_t x = s.targets ? TargetHeaderX(c.id, s.type) : HeaderX(c.id, s.type);
-        AddTextButtonLiteral(c.id, x, top + 15, 0, c.label);
-        SetHelpText(c.id, "sort by %s", c.label);
-    }
+    std::vector<int32_t> headerX;
+    for (const SortColumn& c : s.columns)
+        headerX.push_back(s.targets ? TargetHeaderX(c.id, s.type) : HeaderX(c.id, s.type));
+    AddSortHeadersAt(s.columns.data(), headerX.data(), int32_t(s.columns.size()), top + 15);
     static constexpr EngRect kPlaceRects[3] = {{0, 550, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
     static constexpr EngRect kTargetRects[3] = {{0, 550, 862, 750}, {0, 560, 862, 750}, {0, 105, 621, 740}};
     const EngRect& rect = (s.targets ? kTargetRects : kPlaceRects)[size <= 2 ? size : 0];

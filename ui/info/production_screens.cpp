@@ -162,10 +162,7 @@ void BuildFactoryList() {
         AddButton(kTabFullId, x + 20, top, 101310);
         SetHelpText(kTabFullId, "maximize tab fully");
     }
-    for (int32_t c = 0; c < kFactoryColumnCount; c++) {
-        AddTextButtonLiteral(kFactoryColumns[c].id, kFactoryHeaderX[c], top, 0, kFactoryColumns[c].label);
-        SetHelpText(kFactoryColumns[c].id, "sort by %s", kFactoryColumns[c].label);
-    }
+    AddSortHeadersAt(kFactoryColumns, kFactoryHeaderX, kFactoryColumnCount, top);
     static constexpr EngRect kRects[3] = {{0, 535, 862, 750}, {0, 545, 862, 750}, {0, 90, 621, 740}};
     const EngRect& rect = kRects[size <= 2 ? size : 0];
     if (OpenListPane(kPane, rect, -1)) {
@@ -266,10 +263,7 @@ void BuildRequirements() {
     BeginListScreenBuild(r.frame);
     const uint32_t size = r.frame.panelSize;
     const int32_t top = SideTabTop(size);
-    for (int32_t c = 0; c < 5; c++) {
-        AddTextButtonLiteral(kNeedColumns[c].id, kNeedHeaderX[c], top, 0, kNeedColumns[c].label);
-        SetHelpText(kNeedColumns[c].id, "sort by %s", kNeedColumns[c].label);
-    }
+    AddSortHeadersAt(kNeedColumns, kNeedHeaderX, 5, top);
     static constexpr EngRect kRects[3] = {{0, 535, 862, 735}, {0, 545, 862, 735}, {0, 90, 621, 725}};
     FillSortedPane(kPane, kRects[size <= 2 ? size : 0], int32_t(r.rows.size()), AddNeedRow, 14, r.sort,
                    kNeedColumns, 5, 0);
