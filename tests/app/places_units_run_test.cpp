@@ -135,6 +135,36 @@ TEST(PlacesUnitsRun, AClickOnAPlaceOpensItsDetailAndAUnitRowItsUnitDetail) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(PlacesUnitsRun, SeveralPlacesUnderOneClickOpenTheChooserAndEachRowItsPlace) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "chooser");
+    std::string out;
+    // The Axis defender of Campaign 43; a click on Berlin finds four places
+    // (16000): the chooser. Its first, second and third rows are picked in
+    // turn, each opening that place's detail (17000, 23000, 29000).
+    std::string play = "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\n"
+                       "click 567 708\nwait 8000\nmove 500 500\nwait 3000\n";
+    for (const char* row : {"567", "581", "595"})
+        play +=
+            std::string("click 903 348\nwait 1000\nclick 57 ") + row + "\nwait 2000\nchar ESC\nwait 3000\n";
+    play += "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    const scripted::Frame chooser = FrameAt(dir, "play", 16900);
+    EXPECT_GT(TextPixels(chooser, 60, 560, 300, 615), 800) << "four rows";
+    EXPECT_GT(TextPixels(chooser, 290, 735, 450, 750), 200) << "units: 0     locations: 4";
+    // Each pick shows a detail of its own: the title rows differ.
+    int32_t titles[3] = {};
+    for (int32_t k = 0; k < 3; k++) {
+        const scripted::Frame detail = FrameAt(dir, "play", 18900 + 6000 * uint32_t(k));
+        titles[k] = TextPixels(detail, 40, 529, 700, 545);
+        EXPECT_GT(titles[k], 200) << "pick " << k;
+        EXPECT_GT(TextPixels(detail, 40, 550, 450, 600), 300) << "its figures, pick " << k;
+    }
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[1], titles[2]);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(PlacesUnitsRun, ALineChangedByTheDefenderRetoolsAndProductionPassesToThePlayer) {
     const fs::path dir = gamerun::MakeRunFolder("places-units", "production");
     std::string out;
