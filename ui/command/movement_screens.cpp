@@ -273,9 +273,6 @@ bool NewBaseHandle(MoveScreen& s, int32_t id) {
 
 void RailFlakContent(MoveScreen& s) {
     const int32_t top = Top();
-    // One mask at a time: a rebuild takes the last one off first.
-    ClearLocationHighlights();
-    HighlightTargetsOfType(LOC_AA_SITE);
     gPickMode = 99;
     PrintAtLiteral(50, top, "SELECT RAIL-FLAK UNIT");
     PrintOperations(200, top + 25, 1);
@@ -291,6 +288,13 @@ void NoteRailMove(MoveScreen& s, int16_t unit) {
     else
         Sprintf(s.note, "%.20s Moving to %.20s - will arrive in %d days", u.name, NameOf(to),
                 int32_t(u.delay));
+}
+
+// The AA sites' mask; the map draws it afresh.
+void MaskForRailFlak() {
+    ClearLocationHighlights();
+    HighlightTargetsOfType(LOC_AA_SITE);
+    gMapCacheKey = uint32_t(-1);
 }
 
 bool RailFlakHandle(MoveScreen& s, int32_t id) {
@@ -312,6 +316,7 @@ bool RailFlakHandle(MoveScreen& s, int32_t id) {
             NoteRailMove(s, unit);
         }
     }
+    MaskForRailFlak();
     return true;
 }
 
@@ -537,6 +542,7 @@ void RailFlakMenu() {
     s.list = true;
     s.listLabel = "Show Rail-Flak List";
     s.listHelp = "show all Rail-Flak units";
+    MaskForRailFlak();
     RunMoveScreen(s, RailFlakHandle);
     ClearLocationHighlights();
     gPanelSize = 0;

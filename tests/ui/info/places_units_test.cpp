@@ -3,11 +3,14 @@
 // unit is offered, and the retooling a production change starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "ui/map/map_frame.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "ui/info/location_lists.h"
 #include "ui/info/production_screens.h"
@@ -169,6 +172,67 @@ TEST_F(PlacesUnitsTest, ARetooledLineWaitsFiveDaysAMachineForTheSuccessorElseTen
         EXPECT_EQ(l.slotOutput[2], c.days);
         EXPECT_EQ(l.moveCount, 0);
     }
+}
+
+// The unit detail driven by clicks: rockets fitted there are in the unit's
+// planes, which is what a flight formed from the unit carries; "Move" without
+// operations does nothing.
+class UnitDetailTest : public PlacesUnitsTest {
+  protected:
+    static constexpr int16_t kGroup = 12;
+    std::vector<Plane> planes_ = std::vector<Plane>(kPlaneSlots);
+    Plane* live_ = nullptr;
+    void SetUp() override {
+        PlacesUnitsTest::SetUp();
+        gScreenExit = 0;
+        live_ = gPlane;
+        gPlane = planes_.data();
+        gYear = 43;
+        gPlaneType[30].speed = 400;
+        std::snprintf(gPlaneType[30].name, sizeof gPlaneType[30].name, "Fw 190A");
+        gDevice[kRocketDevice].kind = 11;
+        Group& g = gGroup[kGroup];
+        g.side = 1;
+        g.planeType = 30;
+        g.nationality = 0;
+        Name(kGroup, "I./JG 1");
+        for (uint32_t p = 1; p <= 3; p++) {
+            gPlane[p].group = kGroup;
+            gPlane[p].planeType = 30;
+            gPlane[p].status = PLANE_READY;
+        }
+        gPlaneCount = 4;
+    }
+    void TearDown() override {
+        gPlane = live_;
+        gPlaneCount = 0;
+        gScreenExit = 0;
+        PlacesUnitsTest::TearDown();
+    }
+};
+
+TEST_F(UnitDetailTest, RocketsAddedOnTheDetailAreInEveryPlaneOfTheUnit) {
+    ClickThroughScreen(ShowUnitDetail, kGroup, {81});
+    EXPECT_EQ(gGroup[kGroup].specialLoad, kRocketDevice);
+    for (uint32_t p = 1; p <= 3; p++) {
+        SCOPED_TRACE(p);
+        const Plane& plane = gPlane[p];
+        EXPECT_NE(std::find(std::begin(plane.devices), std::end(plane.devices), kRocketDevice),
+                  std::end(plane.devices));
+    }
+    // Now "Remove Rockets" stands where "Add Rockets" stood, and takes them off.
+    ClickThroughScreen(ShowUnitDetail, kGroup, {82});
+    EXPECT_EQ(gGroup[kGroup].specialLoad, 0);
+    for (uint32_t p = 1; p <= 3; p++)
+        EXPECT_EQ(std::find(std::begin(gPlane[p].devices), std::end(gPlane[p].devices), kRocketDevice),
+                  std::end(gPlane[p].devices));
+}
+
+TEST_F(UnitDetailTest, WithoutOperationsMoveIsDisabledAndOpensNothing) {
+    gOperationsLeft[1] = 0;
+    gPickMode = 0;
+    ClickThroughScreen(ShowUnitDetail, kGroup, {272727});
+    EXPECT_EQ(gPickMode, 0u) << "no hand-over to the move screen";
 }
 
 } // namespace
