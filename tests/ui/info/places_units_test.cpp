@@ -12,7 +12,9 @@
 #include "game/data/planes_pilots.h"
 #include "ui/map/map_frame.h"
 #include "tests/ui/command/screen_fixture.h"
+#include "ui/info/location_detail.h"
 #include "ui/info/location_lists.h"
+#include "ui/map/map_overlays.h"
 #include "ui/info/production_screens.h"
 #include "ui/info/unit_detail.h"
 #include "ui/map/place_marks.h"
@@ -172,6 +174,45 @@ TEST_F(PlacesUnitsTest, ARetooledLineWaitsFiveDaysAMachineForTheSuccessorElseTen
         EXPECT_EQ(l.slotOutput[2], c.days);
         EXPECT_EQ(l.moveCount, 0);
     }
+}
+
+int32_t LinesOnMap() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < gMapLineCount; i++)
+        n += gMapLines[i].x1 >= 1;
+    return n;
+}
+
+TEST_F(PlacesUnitsTest, AnEnemyPlaceClickedByTheAttackerShowsItsRangeOnlyFromAnAirfieldFound) {
+    constexpr int16_t kTarget = 80, kField = 2600;
+    PlacePlace(kTarget, 400, 300, 1, LOC_OIL_REFINERY);
+    gCurrentSide = 0;
+    gHQSelected = 0;
+    struct Case {
+        const char* name;
+        bool airfield;
+        int32_t lines;
+    } cases[] = {{"no attacker airfield: no line", false, 0}, {"the nearest airfield: one line", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.airfield) {
+            PlacePlace(kField, 300, 300, 0, LOC_PRIMARY_AIRFIELD);
+            ForgetLocationLayout();
+        }
+        ClearMapLines();
+        gSelectedItem = 5;
+        gDetailFromMap = 1;
+        ShowLocationDetail(kTarget);
+        gDetailFromMap = 0;
+        EXPECT_EQ(LinesOnMap(), c.lines);
+        EXPECT_EQ(gSelectedItem, -1);
+    }
+    // From a list (no map click) the attacker is shown nothing.
+    ClearMapLines();
+    gSelectedItem = 5;
+    ShowLocationDetail(kTarget);
+    EXPECT_EQ(LinesOnMap(), 0);
+    EXPECT_EQ(gSelectedItem, 5);
 }
 
 // The unit detail driven by clicks: rockets fitted there are in the unit's
