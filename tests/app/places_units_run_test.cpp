@@ -165,6 +165,32 @@ TEST(PlacesUnitsRun, SeveralPlacesUnderOneClickOpenTheChooserAndEachRowItsPlace)
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(PlacesUnitsRun, ARailFlakUnitPickedFromItsListIsSentToAPlacePickedFromTheLists) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "rail-flak");
+    std::string out;
+    // The Axis defender of Campaign 43: 'f', "Show Rail-Flak List", the
+    // first unit's select button (15000); "List locations", the areas, the
+    // first area's select button (21000): the unit goes by rail.
+    const std::string play =
+        "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+        "wait 8000\nchar f\nwait 2000\nclick 8 8\nwait 2000\nclick 15 570\nwait 2000\nclick 8 8\nwait 2000\n"
+        "click 47 563\nwait 2000\nclick 15 570\nwait 3000\nchar ESC\nwait 2000\n" +
+        std::string(kSaveAndQuit);
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 16900), 40, 675, 400, 695), 200) << "Moving Arenbergpark tower";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 23900), 40, 695, 600, 710), 800) << "... will arrive in ...";
+
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/KSV/save001.ksv --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "loaded moves", "operations 1000/"), 999)
+        << "one operation for the move" << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(PlacesUnitsRun, ALineChangedByTheDefenderRetoolsAndProductionPassesToThePlayer) {
     const fs::path dir = gamerun::MakeRunFolder("places-units", "production");
     std::string out;
