@@ -33,7 +33,6 @@ int16_t gTransferHQ = 0;
 namespace {
 
 constexpr int32_t kListId = 102;
-constexpr int32_t kTabCloseRequest = 111;
 constexpr int32_t kRowId = 100, kLastRowId = 2099;
 constexpr int32_t kRowArt = 101100;
 constexpr int32_t kExtraWait = 180;
@@ -95,7 +94,8 @@ void RunMoveScreen(MoveScreen& s, bool (*handle)(MoveScreen&, int32_t id)) {
         s.clicked = -1;
         const int32_t id = StepListScreen(s.frame, rebuild, BuildMoveScreen);
         if (id == ID_ESCAPE) break;
-        if (id == kTabCloseId || id == kTabCloseRequest) {
+        // The tab's close button is 31 here: 111 stays the row of unit 11.
+        if (id == kTabCloseId) {
             gScreenExit = 1;
             break;
         }

@@ -217,6 +217,23 @@ TEST_F(MoveRulesTest, DestinationsARebaseAccepts) {
     EXPECT_FALSE(CanRebaseTo(kGroup, kOld)) << "its own base";
 }
 
+int16_t gChosen = -1;
+
+TEST_F(MoveRulesTest, EveryUnitAtTheAirfieldCanBePickedAlsoThoseWhoseRowsShareIdsWithButtons) {
+    // Rows are 100 + the unit: unit 2 has the list button's id, 11 the old
+    // close request's.
+    for (const int16_t g : {int16_t(2), int16_t(11), kGroup}) {
+        SCOPED_TRACE(g);
+        gGroup[g] = gGroup[kGroup];
+        std::snprintf(gGroup[g].name, sizeof gGroup[g].name, "Sqn %d", g);
+        gScreenExit = 0;
+        gChosen = -1;
+        ClickThroughScreen(+[](int16_t l) { gChosen = SelectTransferGroup(l); }, kOld, {100 + g});
+        EXPECT_EQ(gChosen, g);
+    }
+    gScreenExit = 0;
+}
+
 TEST_F(MoveRulesTest, RailFlakTakesADayPer250MilesAndOneOperation) {
     constexpr int16_t kUnit = 300, kFar = 301, kSite = 302;
     PlacePlace(kUnit, 100, 100, 1, LOC_AA_SITE);
