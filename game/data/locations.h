@@ -89,9 +89,11 @@ struct Location {
     int32_t reportedValue;
     int16_t aaSiteHost;
     uint16_t groupsByClass[8];
-    uint8_t reserved[110];
+    uint8_t aaGunsMoving; // flak on its way here; the first of the spare bytes
+    uint8_t reserved[109];
 };
 static_assert(offsetof(Location, groupsByClass) + sizeof(Location::groupsByClass) == 186);
+static_assert(offsetof(Location, aaGunsMoving) == 186);
 static_assert(sizeof(Location) == 296);
 
 struct LocationPos {

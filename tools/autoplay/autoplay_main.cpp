@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
+#include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/action_minute.h"
@@ -152,6 +153,23 @@ void OnLoaded() {
         if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
     }
     std::printf("loaded flights defender %d intercepting %d planes %d\n", defenders, intercepting, airborne);
+    // What the movement and production screens leave: operations, guns in
+    // transit, units with planes on the way, slots retooling.
+    int32_t transit = 0;
+    for (const int32_t n : gDeviceTransit)
+        transit += n;
+    std::printf("loaded moves operations %d/%d transit %d production %d\n", int32_t(gOperationsLeft[0]),
+                int32_t(gOperationsLeft[1]), transit, int32_t(gPlayerProduction));
+    for (int32_t g = 1; g < kGroupSlots; ++g)
+        if (PlanesByStatus(gGroup[g], 3) > 0)
+            std::printf("loaded rebased %d base %d transit %d\n", g, int32_t(gGroup[g].base),
+                        int32_t(PlanesByStatus(gGroup[g], 3)));
+    for (int32_t i = 0; i < kLocationSlots; ++i)
+        for (int32_t k = 0; k < 10; ++k)
+            if (gLocation[i].side == 1 && gLocation[i].type >= 17 && gLocation[i].type <= 20 &&
+                gLocation[i].slotOutput[k] > 0)
+                std::printf("loaded retooling %d slot %d device %d days %d\n", i, k,
+                            int32_t(gLocation[i].deviceSlot[k]), int32_t(gLocation[i].slotOutput[k]));
     std::fflush(stdout);
 }
 

@@ -117,6 +117,11 @@ void HighlightTargetsOfType(int16_t type) {
             if (gScreenMode == kRailFlakMove && gLocation[i].type == LOC_AA_SITE) MaskLocation(i);
             continue;
         }
+        // The flak screens show where flak is on its way.
+        if (type == LOC_AA_SITE && gLocation[i].aaGunsMoving != 0) {
+            gLocationPos[i].hidden = 0;
+            continue;
+        }
         MaskLocation(i);
     }
 }

@@ -1,0 +1,225 @@
+// A person commanding the RAF in the set-up menu of the first day of 1940,
+// played by the real program headless: flak guns moved into and out of an
+// airfield and a second visit undone by Reset; a squadron rebased; a place's
+// detail opened by a click on the map and a unit's detail from it. What the
+// moves leave is read back from the save by the campaign runner.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamerun::FrameAt;
+using gamerun::RunGame;
+using gamerun::TextPixels;
+
+// The start-up menu to the one-day RAF campaign's set-up defender menu.
+constexpr const char* kRafSetupMenu = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 "
+                                      "278\nwait 500\nclick 567 708\nwait 6000\n";
+// From the defender menu: the save into the first slot, then quit.
+constexpr const char* kSaveAndQuit =
+    "char CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\n"
+    "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+// Wick, a primary airfield in the far north with two squadrons, at the
+// menu's map view; Grangemouth, a secondary airfield near Edinburgh.
+constexpr const char* kClickWick = "click 145 150\n";
+constexpr const char* kClickGrangemouth = "click 113 318\n";
+
+int32_t DarkPixels(const scripted::Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb c = f.At(x, y);
+            n += c.r < 60 && c.g < 60 && c.b < 60;
+        }
+    return n;
+}
+
+// Pixels of the window's text colour and of the other light colours.
+int32_t LightPixels(const scripted::Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb c = f.At(x, y);
+            n += c.r > 150 && c.g > 150;
+        }
+    return n;
+}
+
+std::string Loaded(const fs::path& dir) {
+    int code = -1;
+    return gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/VEL/save001.vel --days 1",
+        &code);
+}
+
+int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
+    const size_t line = out.find(head);
+    if (line == std::string::npos) return -1;
+    const size_t at = out.find(word, line);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size());
+}
+
+TEST(PlacesUnitsRun, FlakMovedAtAnAirfieldCostsOperationsAndResetUndoesAVisit) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "flak");
+    std::string out;
+    // 'g', Dyce airfield (14000): "+1" on the 3in AA gun (pool 40, cost 5)
+    // and "-1" on the Lewis guns (cost 1); Done. A second visit: "+1" twice
+    // on the 3in guns, then Reset (25000); Done and Exit.
+    const std::string play = std::string(kRafSetupMenu) +
+                             "char g\nwait 3000\nclick 175 240\nwait 2000\nclick 247 632\nwait 1000\n"
+                             "click 287 674\nwait 2000\nchar ESC\nwait 2000\nclick 175 240\nwait 2000\n"
+                             "click 247 632\nwait 1000\nclick 247 632\nwait 1000\nclick 8 8\nwait 2000\n"
+                             "char ESC\nwait 2000\nchar ESC\nwait 2000\n" +
+                             kSaveAndQuit;
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    // The gun rows of the transfer screen, and after the steps the figures
+    // the rows show change where the clicks were.
+    const scripted::Frame opened = FrameAt(dir, "play", 14900), stepped = FrameAt(dir, "play", 17900);
+    EXPECT_GT(TextPixels(opened, 40, 580, 560, 735), 2000) << "ten gun types with their figures";
+    EXPECT_NE(TextPixels(opened, 40, 625, 560, 640), TextPixels(stepped, 40, 625, 560, 640)) << "the 3in row";
+    // Reset brings the second visit's screen back to how it opened.
+    const scripted::Frame before = FrameAt(dir, "play", 22900), reset = FrameAt(dir, "play", 25900);
+    EXPECT_EQ(TextPixels(before, 40, 529, 560, 735), TextPixels(reset, 40, 529, 560, 735));
+
+    const std::string read = Loaded(dir);
+    EXPECT_EQ(ValueAfter(read, "loaded moves", "operations 100/"), 94) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded moves", " transit "), 1) << "the Lewis gun taken out" << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PlacesUnitsRun, ASquadronIsRebasedAndItsReadyPlanesAreOnTheirWay) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "rebase");
+    std::string out;
+    // 'a', Wick (14000): its squadrons; the first row, No 3 Sqn (16000),
+    // then Grangemouth on the map as its new base; Exit.
+    const std::string play = std::string(kRafSetupMenu) + "char a\nwait 3000\n" + kClickWick +
+                             "wait 2000\nclick 22 573\nwait 2000\n" + kClickGrangemouth +
+                             "wait 3000\nchar ESC\nwait 2000\n" + kSaveAndQuit;
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 15900), 10, 565, 310, 600), 300) << "the squadrons at Wick";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 17900), 40, 675, 400, 695), 200) << "Transfering No 3 Sqn";
+
+    const std::string read = Loaded(dir);
+    // Eighteen Hurricanes paid one operation each; the twelve ready ones fly
+    // over to Grangemouth.
+    EXPECT_EQ(ValueAfter(read, "loaded moves", "operations 100/"), 82) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded rebased", " transit "), 12) << read;
+    const int base = ValueAfter(read, "loaded rebased", " base ");
+    EXPECT_GT(base, 0) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PlacesUnitsRun, AClickOnAPlaceOpensItsDetailAndAUnitRowItsUnitDetail) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "detail");
+    std::string out;
+    const std::string play = std::string(kRafSetupMenu) + kClickWick +
+                             "wait 3000\nclick 327 603\nwait 3000\nchar ESC\nwait 2000\nchar ESC\nwait 2000\n"
+                             "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    const scripted::Frame detail = FrameAt(dir, "play", 13900), unit = FrameAt(dir, "play", 16900);
+    EXPECT_GT(TextPixels(detail, 40, 529, 560, 545), 300) << "Wick : primary airfield";
+    EXPECT_GT(TextPixels(detail, 320, 599, 560, 630), 300) << "its two squadrons";
+    // The unit's window: its dark plate over the map, with its figures.
+    EXPECT_GT(DarkPixels(unit, 229, 300, 400, 460), 10000) << "the window's plate";
+    EXPECT_LT(DarkPixels(detail, 229, 300, 400, 460), 5000) << "the map before";
+    EXPECT_GT(LightPixels(unit, 600, 230, 830, 490), 1500) << "the performance and aircraft figures";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PlacesUnitsRun, SeveralPlacesUnderOneClickOpenTheChooserAndEachRowItsPlace) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "chooser");
+    std::string out;
+    // The Axis defender of Campaign 43; a click on Berlin finds four places
+    // (16000): the chooser. Its first, second and third rows are picked in
+    // turn, each opening that place's detail (17000, 23000, 29000).
+    std::string play = "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\n"
+                       "click 567 708\nwait 8000\nmove 500 500\nwait 3000\n";
+    for (const char* row : {"567", "581", "595"})
+        play +=
+            std::string("click 903 348\nwait 1000\nclick 57 ") + row + "\nwait 2000\nchar ESC\nwait 3000\n";
+    play += "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    const scripted::Frame chooser = FrameAt(dir, "play", 16900);
+    EXPECT_GT(TextPixels(chooser, 60, 560, 300, 615), 800) << "four rows";
+    EXPECT_GT(TextPixels(chooser, 290, 735, 450, 750), 200) << "units: 0     locations: 4";
+    // Each pick shows a detail of its own: the title rows differ.
+    int32_t titles[3] = {};
+    for (int32_t k = 0; k < 3; k++) {
+        const scripted::Frame detail = FrameAt(dir, "play", 18900 + 6000 * uint32_t(k));
+        titles[k] = TextPixels(detail, 40, 529, 700, 545);
+        EXPECT_GT(titles[k], 200) << "pick " << k;
+        EXPECT_GT(TextPixels(detail, 40, 550, 450, 600), 300) << "its figures, pick " << k;
+    }
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[1], titles[2]);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PlacesUnitsRun, ARailFlakUnitPickedFromItsListIsSentToAPlacePickedFromTheLists) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "rail-flak");
+    std::string out;
+    // The Axis defender of Campaign 43: 'f', "Show Rail-Flak List", the
+    // first unit's select button (15000); "List locations", the areas, the
+    // first area's select button (21000): the unit goes by rail.
+    const std::string play =
+        "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+        "wait 8000\nchar f\nwait 2000\nclick 8 8\nwait 2000\nclick 15 570\nwait 2000\nclick 8 8\nwait 2000\n"
+        "click 47 563\nwait 2000\nclick 15 570\nwait 3000\nchar ESC\nwait 2000\n" +
+        std::string(kSaveAndQuit);
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 16900), 40, 675, 400, 695), 200) << "Moving Arenbergpark tower";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 23900), 40, 695, 600, 710), 800) << "... will arrive in ...";
+
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/KSV/save001.ksv --days 1",
+        &code);
+    EXPECT_EQ(ValueAfter(read, "loaded moves", "operations 1000/"), 999)
+        << "one operation for the move" << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PlacesUnitsRun, ALineChangedByTheDefenderRetoolsAndProductionPassesToThePlayer) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "production");
+    std::string out;
+    // The Axis side of Campaign 43 (the list's second row): "Production
+    // List" (13000); the first row, AGO Oschersleben's Fw 190A line
+    // (16000); Change, the first other line (Bf 109G), Accept (22000);
+    // Show Requirements and its production control switch (26000).
+    const std::string play =
+        "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+        "wait 8000\nclick 450 36\nwait 3000\nclick 37 549\nwait 2000\nclick 155 8\nwait 2000\n"
+        "click 60 549\nwait 2000\nclick 155 8\nwait 2000\nclick 8 8\nwait 2000\nclick 52 739\nwait 2000\n"
+        "char ESC\nwait 2000\nchar ESC\nwait 2000\n" +
+        std::string(kSaveAndQuit);
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 15900), 40, 529, 600, 735), 5000) << "the factory rows";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 21900), 440, 560, 600, 640), 300) << "the line changed to";
+    EXPECT_GT(TextPixels(FrameAt(dir, "play", 27900), 60, 735, 250, 750), 200)
+        << "Production Control:  human";
+
+    int code = -1;
+    const std::string read = gamerun::Shell(
+        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/KSV/save001.ksv --days 1",
+        &code);
+    // Three machines retooling to another type than the successor: ten days each.
+    EXPECT_NE(read.find("loaded retooling 206 slot 0 device 101 days 30"), std::string::npos) << read;
+    EXPECT_EQ(ValueAfter(read, "loaded moves", " production "), 1) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+} // namespace
