@@ -14,17 +14,24 @@
 #include "game/data/planes_pilots.h"
 #include "game/sim/air/fuel_range.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/list_text_button.h"
 #include "ui/command/movement_screens.h"
 #include "ui/command/screen_art.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_view.h"
 #include "ui/map/place_marks.h"
+#include "ui/info/aircraft_type_lists.h"
+#include "ui/info/pilot_lists.h"
+#include "ui/info/weapons_database.h"
 
 namespace {
 
 constexpr int32_t kRocketsId = 81, kNoRocketsId = 82, kCannonsId = 83, kNoCannonsId = 84;
 constexpr int32_t kBombsId = 85, kNoBombsId = 86;
 constexpr int32_t kMoveId = 27, kNoMoveId = 272727;
+constexpr int32_t kChangeTypeId = 71, kPilotsId = 22, kHonourRollId = 23;
+// The default-load lines are buttons: id kDeviceRowId + device opens the device's page.
+constexpr int32_t kDeviceRowId = 100;
 constexpr int32_t kButtonArt = 101100;
 constexpr uint32_t kPlanningMenu = 3;
 
@@ -153,6 +160,18 @@ void Build(int16_t group) {
                       "remove drop tanks and replace with iron bombs");
     if (LoadOutOffered(group, kNoBombsId))
         LoadOutButton(kNoBombsId, 334 + 14 * n, "Remove Bombs", "remove bombs and return to stock loadout");
+    // Each load line's name opens its device's page; added after the load-out
+    // buttons, whose plates the first-hit rule keeps in front.
+    SetFont(&gFontThin);
+    for (int32_t s = 0, row = 0; s < 10; s++) {
+        const int32_t d = g.devices[s];
+        if (g.deviceCounts[s] == 0 || d < 1 || d > 499) continue;
+        char name[24];
+        Sprintf(name, "%.20s", gDevice[d].name);
+        AddPlainTextButton(kDeviceRowId + d, 405, 320 + 14 * row++, 5, name);
+        SetHelpText(kDeviceRowId + d, "show the figures of %.20s", gDevice[d].name);
+    }
+    SetFont(&gFontNormal);
 
     Figure(600, 755, 230, "maximum altitude", type.maxAltitude);
     Figure(600, 755, 240, "climb rate", type.climb);
@@ -205,6 +224,13 @@ void Build(int16_t group) {
         BottomButton(kNoMoveId, 339, "Move", "insufficient movement points");
         SetButtonState(kNoMoveId, CTRL_STATE_INACTIVE, false, 0);
     }
+    // A unit booked into a raid keeps its type while the attacker plans.
+    if (!(gMenuMode == 3 && (g.raid[0] >= 1 || g.raid[1] >= 1))) {
+        BottomButton(kChangeTypeId, 405, "Change Aircraft Type", "");
+        SetHelpText(kChangeTypeId, "exchange %.20s for a different type", type.name);
+    }
+    BottomButton(kPilotsId, 570, "Pilots", "show unit pilots");
+    BottomButton(kHonourRollId, 635, "Honour Roll", "show lost pilots");
     RefreshScreen();
 }
 
@@ -339,6 +365,10 @@ void ShowUnitDetail(int16_t group) {
             TransferBaseMenu(group);
             break;
         }
+        if (id == kChangeTypeId) ChangeGroupType(group);
+        if (id == kPilotsId) UnitPilotList(group);
+        if (id == kHonourRollId) HonourRoll(group);
+        if (id >= kDeviceRowId + 1 && id <= kDeviceRowId + 499) DeviceDisplay(int16_t(id - kDeviceRowId));
         if (id >= kRocketsId && id <= kNoBombsId && LoadOutOffered(group, id)) {
             switch (id) {
             case kRocketsId:

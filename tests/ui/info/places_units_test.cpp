@@ -276,4 +276,32 @@ TEST_F(UnitDetailTest, WithoutOperationsMoveIsDisabledAndOpensNothing) {
     EXPECT_EQ(gPickMode, 0u) << "no hand-over to the move screen";
 }
 
+TEST_F(UnitDetailTest, TypeChangePilotsHonourRollAndEachLoadLineHaveTheirButtons) {
+    constexpr int32_t kGun = 40;
+    std::snprintf(gDevice[kGun].name, sizeof gDevice[kGun].name, "MG 151");
+    Group& g = gGroup[kGroup];
+    g.devices[0] = kGun, g.deviceCounts[0] = 2;
+    struct Case {
+        uint32_t menuMode;
+        int16_t raid;
+        bool typeChange;
+    } cases[] = {{0, 0, true}, {3, 0, true}, {0, 7, true}, {3, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "menu " << c.menuMode << " raid " << c.raid);
+        gMenuMode = c.menuMode;
+        g.raid[0] = c.raid;
+        Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
+        ShowUnitDetail(kGroup);
+        EXPECT_EQ(FindControl(71, 0) >= 0, c.typeChange);
+        EXPECT_GE(FindControl(22, 0), 0);
+        EXPECT_GE(FindControl(23, 0), 0);
+        EXPECT_GE(FindControl(100 + kGun, 0), 0) << "the load line opens its device";
+    }
+    gMenuMode = 0;
+    g.raid[0] = 0;
+    // The device page opened from its line closes back to the unit window.
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 700);
+    ClickThroughScreen(ShowUnitDetail, kGroup, {100 + kGun});
+}
+
 } // namespace
