@@ -99,7 +99,8 @@ struct PlanState {
     uint16_t totHour = 0, totMinute = 0;
     bool follow = false;
     bool allPaths = false;
-    bool picked = false; // a map click picked something: rebuild
+    bool picked = false;  // a map click picked something: rebuild
+    bool openTab = false; // a pick was applied: the tab opens on it
     MapPickRecord pickRecord{};
 };
 PlanState* gPlan = nullptr;
@@ -400,30 +401,30 @@ void AddSummary(uint32_t size) {
         int32_t x, y, px, py;
         bool shown;
     } points[] = {
-        {"Inbound WP 1:", 280, b - 36, r.inbound1X, r.inbound1Y, r.inbound1X >= 0},
-        {"Inbound WP 2:", 280, b - 24, r.inbound2X, r.inbound2Y, r.inbound2X >= 0},
-        {"Inbound WP 3:", 280, b - 12, r.inbound3X, r.inbound3Y, r.inbound3X >= 0},
-        {"Initial Point:", 280, b, r.initialX, r.initialY, r.initialX > 0},
-        {"Exit Point:", 455, b - 36, r.exitX, r.exitY, r.exitX > 0},
-        {"Outbound WP 1:", 455, b - 24, r.outbound1X, r.outbound1Y, r.outbound1X >= 0},
-        {"Outbound WP 2:", 455, b - 12, r.outbound2X, r.outbound2Y, r.outbound2X >= 0},
-        {"Outbound WP 3:", 455, b, r.outbound3X, r.outbound3Y, r.outbound3X >= 0},
+        {"Inbound WP 1:", 300, b - 36, r.inbound1X, r.inbound1Y, r.inbound1X >= 0},
+        {"Inbound WP 2:", 300, b - 24, r.inbound2X, r.inbound2Y, r.inbound2X >= 0},
+        {"Inbound WP 3:", 300, b - 12, r.inbound3X, r.inbound3Y, r.inbound3X >= 0},
+        {"Initial Point:", 300, b, r.initialX, r.initialY, r.initialX > 0},
+        {"Exit Point:", 480, b - 36, r.exitX, r.exitY, r.exitX > 0},
+        {"Outbound WP 1:", 480, b - 24, r.outbound1X, r.outbound1Y, r.outbound1X >= 0},
+        {"Outbound WP 2:", 480, b - 12, r.outbound2X, r.outbound2Y, r.outbound2X >= 0},
+        {"Outbound WP 3:", 480, b, r.outbound3X, r.outbound3Y, r.outbound3X >= 0},
     };
     for (const auto& p : points) {
         PrintAtLiteral(p.x, p.y, p.label);
-        if (p.shown) PrintPoint(p.x + (p.x == 280 ? 100 : 105), p.y, p.px, p.py);
+        if (p.shown) PrintPoint(p.x + (p.x == 300 ? 100 : 105), p.y, p.px, p.py);
     }
     PrintAtLiteral(660, b - 36, "Altitude:");
-    PrintAt(740, b - 36, "%u", uint32_t(r.altitude));
+    PrintAt(750, b - 36, "%u", uint32_t(r.altitude));
     PrintAtLiteral(660, b - 24, "Start Time:");
-    PrintAt(740, b - 24, "%-2.2d:%-2.2d", int32_t(r.startHour), int32_t(r.startMinuteOfHour));
+    PrintAt(750, b - 24, "%-2.2d:%-2.2d", int32_t(r.startHour), int32_t(r.startMinuteOfHour));
     if (HasTargetPoint(r)) {
         PrintAtLiteral(660, b - 12, "Over Target:");
-        PrintAt(740, b - 12, "%-2.2d:%-2.2d", int32_t(s.totHour), int32_t(s.totMinute));
+        PrintAt(750, b - 12, "%-2.2d:%-2.2d", int32_t(s.totHour), int32_t(s.totMinute));
     }
     if (s.formUp >= 0) {
         PrintAtLiteral(660, b, "Total Range:");
-        PrintAt(740, b, "%u", uint32_t(s.length));
+        PrintAt(750, b, "%u", uint32_t(s.length));
     }
 }
 
@@ -446,7 +447,7 @@ void AddLeadLines(uint32_t size) {
         PrintAt(20, line, "%-3d", n);
         PrintAt(45, line, " x  %.20s", gPlaneType[t].name);
         const uint32_t cls = gPlaneType[t].planeClass;
-        PrintAtLiteral(200, line, cls < 8 ? kPlaneClassNames[cls] : "");
+        PrintAt(200, line, "%s", cls < 8 ? kPlaneClassNames[cls] : "");
         line += step;
     }
 }
@@ -578,7 +579,8 @@ void Build() {
     const uint32_t size = s.frame.panelSize;
     const int32_t y = TitleRow(size);
     PrintAtLiteral(20, y, PickTitle(s.pick));
-    PrintAt(220, y, "Mission  %d", int32_t(s.raid));
+    // Clear of the longest title.
+    PrintAt(260, y, "Mission  %d", int32_t(s.raid));
     AddButton(kHalfId, 820, y, 101305);
     SetHelpText(kHalfId, "minimize/maximize tab by half");
     AddButton(kFullId, 840, y, 101310);
@@ -604,7 +606,9 @@ void OnMapClick(int32_t mapX, int32_t mapY) {
         // Point picks take the map point clicked, not a place's.
         pick.mapX = mapX;
         pick.mapY = mapY;
-        ApplyPick(pick);
+        // The tab opens on what the pick set; it also covers where a list of
+        // several places under the click stood.
+        if (ApplyPick(pick)) gPlan->openTab = true;
         if (gPlan->pick == Pick::None) gPickMapPoint = 0;
         gPlan->picked = true;
     }
@@ -815,6 +819,8 @@ int32_t Step() {
         s.frame.panelSize = s.frame.panelSize == 2 ? 1u : 0u;
         s.frame.rebuild = true;
     }
+    if (s.openTab && s.frame.panelSize == 0) s.frame.panelSize = 1;
+    s.openTab = false;
     return id;
 }
 

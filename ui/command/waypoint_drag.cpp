@@ -103,7 +103,7 @@ bool DragMissionWaypoint(int16_t r, int16_t g) {
     const int32_t b = gPanelSize == 2 ? 725 : 735;
     DrawStripIcon(kBlankArt, 660, b);
     PrintAtLiteral(660, b, "Total Range:");
-    PrintAt(740, b, "%u", uint32_t(length));
+    PrintAt(750, b, "%u", uint32_t(length));
     gDragLastTime = now;
     return true;
 }
