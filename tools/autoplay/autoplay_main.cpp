@@ -160,18 +160,22 @@ void OnLoaded() {
         const Raid& raid = gRaid[r];
         if (raid.leadGroup < 1) continue;
         int32_t close = 0, high = 0;
+        std::string delays;
         for (int32_t g = 1; g < kGroupSlots; g++)
             for (int32_t s = 0; s < 2; s++)
                 if (gGroup[g].raid[s] == r) {
                     close += gGroup[g].raidRole[s] == 6;
                     high += gGroup[g].raidRole[s] == 7;
+                    if (gGroup[g].raidRole[s] == 6 || gGroup[g].raidRole[s] == 7)
+                        delays += " " + std::to_string(gGroup[g].raidDelay[s]);
                 }
         std::printf("loaded raid %d kind %d lead %d target %d at %d,%d start %d depart %d assembly %d planes "
-                    "%d/%d escorts %d/%d launched %d\n",
+                    "%d/%d escorts %d/%d launched %d inbound2 %d,%d delays%s\n",
                     r, int32_t(raid.raidKind), int32_t(raid.leadGroup), int32_t(raid.primaryTarget),
                     raid.targetX, raid.targetY, int32_t(raid.startMinute), int32_t(raid.departMinute),
                     int32_t(CalcRaidAssembly(uint16_t(r))), CountRaidTypePlanes(r, 1),
-                    CountRaidTypePlanes(r, 0), close, high, int32_t(raid.planesLaunched));
+                    CountRaidTypePlanes(r, 0), close, high, int32_t(raid.planesLaunched), raid.inbound2X,
+                    raid.inbound2Y, delays.c_str());
     }
     std::fflush(stdout);
 }

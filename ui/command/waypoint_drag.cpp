@@ -75,7 +75,11 @@ bool DragMissionWaypoint(int16_t r, int16_t g) {
     if (gRightClick) {
         gRightClick = 0;
         int32_t mx = -1, my = -1;
-        ScreenToMap(gClickX, gClickY, &mx, &my);
+        // The map frame may have taken the press position already: the cursor still stands there.
+        if (gClickX >= 0)
+            ScreenToMap(gClickX, gClickY, &mx, &my);
+        else
+            ScreenToMap(gMouseX, gMouseY, &mx, &my);
         if (g >= 1) {
             gDragTarget = kRendezvous;
         } else {
