@@ -99,8 +99,9 @@ struct PlanState {
     uint16_t totHour = 0, totMinute = 0;
     bool follow = false;
     bool allPaths = false;
-    bool picked = false;  // a map click picked something: rebuild
-    bool openTab = false; // a pick was applied: the tab opens on it
+    bool picked = false;     // a map click picked something: rebuild
+    bool openTab = false;    // a pick was applied: the tab opens on it
+    bool noAirfield = false; // the last route could not be laid: no airfield of ours to form up over
     MapPickRecord pickRecord{};
 };
 PlanState* gPlan = nullptr;
@@ -148,7 +149,8 @@ void CentreOnInbound2() {
 // The route from the form-up airfield a; without one the screen says why.
 void LayRoute(int16_t a, int32_t dx, int32_t dy) {
     PlanState& s = *gPlan;
-    if (!IsLocationIndex(a)) {
+    s.noAirfield = !IsLocationIndex(a);
+    if (s.noAirfield) {
         s.formUp = -1;
         ShowMessage(1, "%s", kNoAirfield);
         return;
@@ -242,7 +244,8 @@ bool ApplyPick(const MapPickRecord& pick) {
         case Pick::Inbound1: {
             gAiKeepRoute = 1;
             s.formUp = SetFirstInbound(r, cx, cy);
-            if (s.formUp < 0) ShowMessage(1, "%s", kNoAirfield);
+            s.noAirfield = s.formUp < 0;
+            if (s.noAirfield) ShowMessage(1, "%s", kNoAirfield);
             UpdateTimes();
             break;
         }
@@ -395,6 +398,10 @@ void AddSummary(uint32_t size) {
     if (s.formUp >= 0) {
         PrintAtLiteral(20, b - 12, "form up:");
         PrintAt(130, b - 12, "%.20s", gLocation[s.formUp].name);
+    } else if (s.noAirfield) {
+        // Said for as long as it holds, whatever the message level.
+        PrintAtLiteral(20, b - 12, "form up:");
+        PrintAtLiteral(130, b - 12, "none: no route");
     }
     const struct {
         const char* label;
