@@ -368,6 +368,25 @@ TEST_F(RaidPlanningTest, AFighterUnitWithATinyRangeFigureCannotLead) {
     EXPECT_GT(rows[0].range, 0);
 }
 
+TEST_F(RaidPlanningTest, TheLeadListRunsNearestFirstAndStopsShortOf5000Miles) {
+    PlannedRaid();
+    Type(201, CLASS_FIGHTER, 600);
+    Airfield(11, 100 + 4999, 100);
+    Airfield(12, 100 + 5000, 100);
+    Airfield(13, 160, 100);
+    Unit(40, 201, 11, 6, 60000);
+    Unit(41, 201, 12, 6, 60000);
+    Unit(42, 201, 13, 6, 60000);
+    Unit(43, 201, kField, 6, 60000);
+    gRaidKind = 4;
+    gFighterAttack = 0;
+    const std::vector<LeadCandidate> rows = GatherLeadCandidates(1, 0);
+    std::vector<int16_t> groups;
+    for (const LeadCandidate& c : rows)
+        groups.push_back(c.group);
+    EXPECT_EQ(groups, (std::vector<int16_t>{43, 42, 40}));
+}
+
 TEST_F(RaidPlanningTest, TheLeadIsTakenReleasedAndGetsItsNightRole) {
     Raid& r = PlannedRaid();
     r.night = 1;
