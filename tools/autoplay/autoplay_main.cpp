@@ -15,9 +15,11 @@
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
+#include "game/data/map_geometry.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
+#include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/turn_loop.h"
 #include "tools/autoplay/autoplay.h"
 #include "tools/autoplay/check_mode.h"
@@ -170,6 +172,28 @@ void OnLoaded() {
                 gLocation[i].slotOutput[k] > 0)
                 std::printf("loaded retooling %d slot %d device %d days %d\n", i, k,
                             int32_t(gLocation[i].deviceSlot[k]), int32_t(gLocation[i].slotOutput[k]));
+    // The raids planned, as the planning screens leave them.
+    for (int32_t r = 1; r < kRaidSlots; r++) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup < 1) continue;
+        int32_t close = 0, high = 0;
+        std::string delays;
+        for (int32_t g = 1; g < kGroupSlots; g++)
+            for (int32_t s = 0; s < 2; s++)
+                if (gGroup[g].raid[s] == r) {
+                    close += gGroup[g].raidRole[s] == 6;
+                    high += gGroup[g].raidRole[s] == 7;
+                    if (gGroup[g].raidRole[s] == 6 || gGroup[g].raidRole[s] == 7)
+                        delays += " " + std::to_string(gGroup[g].raidDelay[s]);
+                }
+        std::printf("loaded raid %d kind %d lead %d target %d at %d,%d start %d depart %d assembly %d planes "
+                    "%d/%d escorts %d/%d launched %d inbound2 %d,%d delays%s\n",
+                    r, int32_t(raid.raidKind), int32_t(raid.leadGroup), int32_t(raid.primaryTarget),
+                    raid.targetX, raid.targetY, int32_t(raid.startMinute), int32_t(raid.departMinute),
+                    int32_t(CalcRaidAssembly(uint16_t(r))), CountRaidTypePlanes(r, 1),
+                    CountRaidTypePlanes(r, 0), close, high, int32_t(raid.planesLaunched), raid.inbound2X,
+                    raid.inbound2Y, delays.c_str());
+    }
     std::fflush(stdout);
 }
 

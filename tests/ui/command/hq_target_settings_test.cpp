@@ -16,6 +16,7 @@
 #include "game/data/scenario_import.h"
 #include "platform/platform.h"
 #include "tests/game/ai/ai_fixture.h"
+#include "engine/input_loop.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "ui/command/hq_target_settings.h"
 #include "game/screen_calls.h"
@@ -151,7 +152,13 @@ TEST_F(HqScreenTest, APlotWithoutARaidShowsTheMessageAndTheScreenStays) {
     // A free slot but no unit to fly: each plot ends in the message.
     const uint32_t start = GetTickMs();
     gHQDoctrine[2501].maxCloudCover = 50;
+    // The plot opens the raid planning screen for the target: left at once.
+    SetClickHook(+[] {
+        SetClickHook(nullptr);
+        Queue(PLAT_EV_CHAR, 0, 0, 27, 1500);
+    });
     Run(2501, {kSingleRaid, kCloudPlus}, 8000);
+    SetClickHook(nullptr);
     EXPECT_GE(GetTickMs() - start, 2500u) << "the message waited its pause";
     EXPECT_EQ(gHQDoctrine[2501].maxCloudCover, 60) << "the screen took the next click";
     EXPECT_LT(gRaid[1].leadGroup, 1);

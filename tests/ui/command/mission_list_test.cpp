@@ -234,7 +234,11 @@ TEST_F(MissionListTest, CancelAndModifyActOnlyOnAChosenRaid) {
             ClickControl(1003);
         },
         [&] { ClickControl(22); },
-        [&] { Esc(); },
+        // Modify opened the planning screen: Escape leaves it, then the list.
+        [&] {
+            Esc();
+            Queue(PLAT_EV_CHAR, 0, 0, 27, 1500);
+        },
     });
     MissionList();
     EXPECT_EQ(gStep, 8u);

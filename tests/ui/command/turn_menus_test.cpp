@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/input_loop.h"
+#include "game/ai/planning_handover.h"
 #include "tests/ui/command/screen_fixture.h"
 #include "game/screen_calls.h"
 #include "ui/map/map_overlays.h"
@@ -164,6 +166,33 @@ struct PresetCase {
     int16_t hour;
 };
 
+// The raid as the planning screen opened with it: a click on its "Follow"
+// (which does nothing for raid 1) lets the test look, then the screen and
+// the menu are left. An unfinished raid is cancelled as the screen closes.
+Raid gOpened;
+PlatEvent Event(int32_t type, int32_t value, int32_t x = 0, int32_t y = 0) {
+    PlatEvent ev;
+    ev.type = type;
+    ev.x = x;
+    ev.y = y;
+    ev.value = value;
+    return ev;
+}
+void LookAtOpenedRaid() {
+    if (gPlannedRaid < 1) return; // the menu's own mission button
+    gOpened = gRaid[gPlannedRaid];
+    SetClickHook(nullptr);
+    PlatHeadlessQueue(Event(PLAT_EV_CHAR, 27), 300);
+    PlatHeadlessQueue(Event(PLAT_EV_CHAR, 'e'), 1500);
+}
+void OpenMissionAndLook(int32_t key) {
+    std::memset(&gOpened, 0, sizeof gOpened);
+    SetClickHook(LookAtOpenedRaid);
+    PlatHeadlessQueue(Event(PLAT_EV_CHAR, key), 100);
+    for (const int32_t type : {PLAT_EV_MOUSE_MOVE, PLAT_EV_LBUTTON_DOWN, PLAT_EV_LBUTTON_UP})
+        PlatHeadlessQueue(Event(type, 0, 6, 36), 2000);
+}
+
 TEST_F(TurnMenuTest, TheFirstRaidOfTheDayTakesItsKindsPresets) {
     for (const PresetCase& c : {PresetCase{'b', 20000, 6}, PresetCase{'r', 5000, 6}, PresetCase{'f', 5000, 6},
                                 PresetCase{'n', 15000, 19}, PresetCase{'i', 15000, 19}}) {
@@ -171,11 +200,12 @@ TEST_F(TurnMenuTest, TheFirstRaidOfTheDayTakesItsKindsPresets) {
         std::memset(gRaid, 0, sizeof gRaid);
         gRaid[0].altitude = 999; // slot 0 is never used, nor read
         gRaid[0].startHour = 13;
-        Keys({c.key, 'e'});
+        OpenMissionAndLook(c.key);
         PlanningMenu();
-        EXPECT_EQ(gRaid[1].altitude, c.altitude);
-        EXPECT_EQ(gRaid[1].startHour, c.hour);
-        EXPECT_EQ(gRaid[1].startMinuteOfHour, 0);
+        EXPECT_EQ(gOpened.altitude, c.altitude);
+        EXPECT_EQ(gOpened.startHour, c.hour);
+        EXPECT_EQ(gOpened.startMinuteOfHour, 0);
+        EXPECT_LT(gRaid[1].leadGroup, 1) << "left without a lead, the raid is cancelled";
     }
 }
 
@@ -189,11 +219,11 @@ TEST_F(TurnMenuTest, ALaterRaidFollowsTheRaidInTheSlotBelow) {
     }
     // A night raid planned before: its time and height carry over, whatever the kind.
     gRaid[2].night = 1;
-    Keys({'b', 'e'});
+    OpenMissionAndLook('b');
     PlanningMenu();
-    EXPECT_EQ(gRaid[3].altitude, 11002);
-    EXPECT_EQ(gRaid[3].startHour, 10);
-    EXPECT_EQ(gRaid[3].startMinuteOfHour, 17);
+    EXPECT_EQ(gOpened.altitude, 11002);
+    EXPECT_EQ(gOpened.startHour, 10);
+    EXPECT_EQ(gOpened.startMinuteOfHour, 17);
     EXPECT_EQ(gRaid[1].altitude, 11001) << "the raids before are left alone";
 }
 
