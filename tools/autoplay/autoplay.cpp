@@ -191,6 +191,8 @@ void HandOverToComputer() {
     gLastReportFlight = -1;
     gControlMode = 3;
     gContinuousPlay = 1;
+    // A loaded e-mail game is played on here: no turn is handed to anyone.
+    gMultiplayMode = 0;
     gPrefs.word[PREF_TICK_MS] = 0;
 }
 

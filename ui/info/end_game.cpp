@@ -1,5 +1,6 @@
 #include "ui/info/end_game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/trace_stack.h"
@@ -63,14 +64,18 @@ void Build(int32_t outcome, int32_t story, int32_t attackerLosses, int32_t defen
     SetFontColor(&gFontNormal, 4);
     PrintAtLiteral(50, 480, AttackerColumn());
     PrintAtLiteral(260, 480, DefenderColumn());
+    // Our font is wider than the one the columns were set for: a figure
+    // stands right of its caption when the caption reaches past its place.
+    const int32_t gap = std::max(TextWidth("Aircraft Lost:"), TextWidth("Pilots Lost:")) + 4;
+    const int32_t leftX = std::max(130, 50 + gap), rightX = std::max(340, 260 + gap);
     PrintAtLiteral(50, 510, "Aircraft Lost:");
-    PrintAt(130, 510, "%d", attackerLosses);
+    PrintAt(leftX, 510, "%d", attackerLosses);
     PrintAtLiteral(260, 510, "Aircraft Lost:");
-    PrintAt(340, 510, "%d", defenderLosses);
+    PrintAt(rightX, 510, "%d", defenderLosses);
     PrintAtLiteral(50, 525, "Pilots Lost:");
-    PrintAt(130, 525, "%d", gPilotsKilled[0] + gPilotsMissing[0]);
+    PrintAt(leftX, 525, "%d", gPilotsKilled[0] + gPilotsMissing[0]);
     PrintAtLiteral(260, 525, "Pilots Lost:");
-    PrintAt(340, 525, "%d", gPilotsKilled[1] + gPilotsMissing[1]);
+    PrintAt(rightX, 525, "%d", gPilotsKilled[1] + gPilotsMissing[1]);
     if (ComponentScore()) {
         const int32_t superiority = gAttackerPoints / (gDefenderPoints < 1 ? 1 : gDefenderPoints);
         const int32_t industry = (GetIndustryBase() - gIndustryValue) / 500;
@@ -85,14 +90,15 @@ void Build(int32_t outcome, int32_t story, int32_t attackerLosses, int32_t defen
         PrintAt(280, 605, "%d", superiority + industry + terror);
     } else {
         PrintAtLiteral(50, 540, "Score:");
-        PrintAt(130, 540, "%d", gAttackerPoints);
+        PrintAt(leftX, 540, "%d", gAttackerPoints);
         PrintAtLiteral(260, 540, "Score:");
-        PrintAt(340, 540, "%d", gDefenderPoints);
+        PrintAt(rightX, 540, "%d", gDefenderPoints);
     }
     char storyFile[32];
     EndStoryFile(storyFile, sizeof storyFile, outcome, story);
     SetTextColor(4);
-    if (OpenListPane(0, EngRect{50, 280, 430, 500}, -1)) {
+    // The pane ends above the column names, which would stand inside it.
+    if (OpenListPane(0, EngRect{50, 280, 430, 474}, -1)) {
         ListTextFile(0, storyFile, 0);
         RefreshListPane(0, false);
     }
