@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/startup.h"
 #include "app/trace_stack.h"
@@ -345,7 +346,12 @@ bool LockSidePrefs(const PreferenceBlock& block) {
     if (side != 0 && side != 1) return false;
     char path[512];
     SidePrefPath(path, sizeof path, gGameSelect, side);
-    return path[0] && WriteWholeFile(path, &block, int32_t(sizeof block)) == int32_t(sizeof block);
+    if (!path[0]) return false;
+    // The game's folder under the save folder appears with its first save.
+    const std::filesystem::path target(ResolvePath(path));
+    std::error_code ec;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    return WriteWholeFile(path, &block, int32_t(sizeof block)) == int32_t(sizeof block);
 }
 
 void WriteRegistryDword(uint32_t, const char* valueName, uint32_t, int32_t value) {
