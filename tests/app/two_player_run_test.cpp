@@ -123,4 +123,56 @@ TEST(TwoPlayerRun, AnEmailGameIsPlayedTurnByTurnAndOnlyByItsOwnPlayers) {
             fs::remove_all(d);
 }
 
+// Which command-strip slots carry a label tells the turn menus apart; the
+// action screen alone has its clock button at (740, 0).
+enum Screen { PLANNING, DEFENDER, BRIEFING, ACTION, UNKNOWN };
+const char* const kScreenNames[] = {"planning", "defender", "briefing", "action", "unknown"};
+
+bool LabelAt(const gamerun::Frame& f, int32_t x, int32_t y) {
+    return TextPixels(f, x + 20, y + 2, x + 120, y + 14) > 40;
+}
+
+Screen ScreenOf(const gamerun::Frame& f) {
+    if (LabelAt(f, 740, 0)) return ACTION;
+    const bool a = LabelAt(f, 0, 0), b = LabelAt(f, 0, 48), c = LabelAt(f, 296, 48), d = LabelAt(f, 148, 0);
+    if (a && !b && c && d) return PLANNING;
+    if (a && b && !c && d) return DEFENDER;
+    if (!a && !b && !c && d) return BRIEFING;
+    return UNKNOWN;
+}
+
+// Hot seat from the Multiplayer screen, a 1940 week: the RAF's moves before
+// the first day, the Luftwaffe's planning, the action (the RAF's), and the
+// RAF's menu after it, each menu ended by its own player.
+TEST(TwoPlayerRun, AHotSeatDayGivesEachSideItsOwnMenus) {
+    const fs::path dir = Folder("hot-seat");
+    const std::string script =
+        "wait 3000\nchar v\nwait 500\nclick 356 717\nwait 1000\nclick 44 304\nwait 500\nclick 44 729\n"
+        "wait 2000\nclick 57 293\nwait 500\nclick 567 708\nwait 4000\n"
+        "char e\nwait 800\nchar y\nwait 3000\n"
+        "char CTRL+A\nwait 1000\nchar e\nwait 800\nchar y\nwait 2500\nchar s\nwait 20000\n"
+        "char q\nwait 800\nchar y\nwait 3000\nchar q\n";
+    std::string out;
+    ASSERT_EQ(RunGame(dir, "play", script, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    const struct {
+        uint32_t ms;
+        Screen screen;
+    } seen[] = {{11400, DEFENDER}, {15200, PLANNING}, {19500, ACTION}, {39500, DEFENDER}};
+    for (const auto& s : seen)
+        EXPECT_STREQ(kScreenNames[ScreenOf(FrameAt(dir, "play", s.ms))], kScreenNames[s.screen]) << s.ms;
+    // Each menu is its own side's: the command's emblem beside the map differs.
+    const gamerun::Frame raf = FrameAt(dir, "play", 39500), luft = FrameAt(dir, "play", 15200);
+    int32_t differ = 0;
+    for (int32_t y = 80; y < 300; y += 2)
+        for (int32_t x = 770; x < 1010; x += 2) {
+            const scripted::Rgb a = raf.At(x, y), b = luft.At(x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(differ, 1000);
+    // No e-mail save in hot seat.
+    EXPECT_FALSE(fs::exists(dir / "dat/save/VEL/save001.vel"));
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace
