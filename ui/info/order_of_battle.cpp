@@ -15,6 +15,7 @@
 #include "game/data/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/list_text_button.h"
 #include "ui/command/screen_art.h"
 #include "ui/info/location_detail.h"
 #include "ui/map/map_frame.h"
@@ -119,10 +120,12 @@ void Build(Screen& s) {
             const int32_t id = kFirstEntryId + k;
             if (e.kind == 0) {
                 if (e.indent == 50 && row > 0) ++row;
-                ListTextButton(0, id, e.indent, row * kRowStep, 0, "%.20s", gLocation[e.index].name);
+                char name[24];
+                std::snprintf(name, sizeof name, "%.20s", gLocation[e.index].name);
+                const bool chosen = gHQSelected && gCurrentHQ == e.index && s.lastChosen == k;
+                AddListTextButton(0, id, e.indent, row * kRowStep, chosen ? 7 : 4, name);
                 SetHelpText(id, "find %.20s on map", gLocation[e.index].name);
-                if (gHQSelected && gCurrentHQ == e.index && s.lastChosen == k)
-                    SetButtonState(id, CTRL_STATE_SELECTED, false, 0);
+                if (chosen) SetButtonState(id, CTRL_STATE_SELECTED, false, 0);
                 ++row;
                 continue;
             }
@@ -131,7 +134,9 @@ void Build(Screen& s) {
             const bool selected = gSelectedItem == e.index;
             SetFontColor(&gFontNormal, selected ? 7 : 4);
             const int32_t y = row * kRowStep;
-            ListTextButton(0, id, 110, y, 0, "%.20s", g.name);
+            char name[24];
+            std::snprintf(name, sizeof name, "%.20s", g.name);
+            AddListTextButton(0, id, 110, y, selected ? 7 : 4, name);
             SetHelpText(id, "find %.20s on map%438@", g.name);
             if (selected) SetButtonState(id, CTRL_STATE_SELECTED, false, 0);
             if (g.planeType > 0 && g.planeType < kPlaneTypeSlots)
