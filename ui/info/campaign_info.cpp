@@ -15,6 +15,7 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/screen_art.h"
 #include "ui/info/order_of_battle.h"
+#include "ui/info/score_panels.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
@@ -109,8 +110,8 @@ void Build(const CampaignTally& t) {
     BeginBuild();
     const int32_t y0 = kY0;
     const bool shortForm = CampaignInfoShortForm();
-    // The ratio's divisor; a campaign with no defender points yet reads as 1.
-    const int32_t divisor = gDefenderPoints < 1 ? 1 : gDefenderPoints;
+    // A campaign with no defender points yet divides by 1.
+    const ScoreTerms terms = CurrentScoreTerms();
     Bold();
     PrintAt(50, y0, "CAMPAIGN INFORMATION    %d/%d/%d", gMonth, gDayOfMonth, gYear);
     Normal();
@@ -126,13 +127,13 @@ void Build(const CampaignTally& t) {
         PrintAt(300, y0 + 80, "Defender Points:  %5d", gDefenderPoints);
     } else {
         PrintAtLiteral(50, y0 + 80, "Air Superiority");
-        PrintAt(200, y0 + 80, "%d", gAttackerPoints / divisor);
+        PrintAt(200, y0 + 80, "%d", terms.superiority);
         PrintAt(300, y0 + 80, "(highest AS %d)", gBestScoreRatio);
     }
     PrintAtLiteral(50, y0 + 91, "Industry Damage");
-    PrintAt(200, y0 + 91, "%d", (GetIndustryBase() - gIndustryValue) / 500);
+    PrintAt(200, y0 + 91, "%d", terms.industry);
     PrintAtLiteral(50, y0 + 102, "Terror");
-    PrintAt(200, y0 + 102, "%d", gAreaDamageScore / 10000);
+    PrintAt(200, y0 + 102, "%d", terms.terror);
 
     Bold();
     PrintAtLiteral(50, y0 + 126, "SCORE DETAILS");

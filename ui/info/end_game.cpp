@@ -25,6 +25,7 @@
 #include "ui/command/phase_menus.h"
 #include "ui/command/screen_art.h"
 #include "ui/command/sound_effects.h"
+#include "ui/info/score_panels.h"
 #include "ui/map/map_frame.h"
 #include "ui/start/campaign_screen.h"
 
@@ -77,9 +78,8 @@ void Build(int32_t outcome, int32_t story, int32_t attackerLosses, int32_t defen
     PrintAtLiteral(260, 525, "Pilots Lost:");
     PrintAt(rightX, 525, "%d", gPilotsKilled[1] + gPilotsMissing[1]);
     if (ComponentScore()) {
-        const int32_t superiority = gAttackerPoints / (gDefenderPoints < 1 ? 1 : gDefenderPoints);
-        const int32_t industry = (GetIndustryBase() - gIndustryValue) / 500;
-        const int32_t terror = gAreaDamageScore / 10000;
+        const ScoreTerms terms = CurrentScoreTerms();
+        const int32_t superiority = terms.superiority, industry = terms.industry, terror = terms.terror;
         PrintAtLiteral(100, 560, "Air Superiority");
         PrintAt(280, 560, "%d", superiority);
         PrintAtLiteral(100, 575, "Industry Damage");

@@ -17,6 +17,7 @@
 #include "ui/info/end_game.h"
 #include "ui/info/order_of_battle.h"
 #include "ui/info/preferences_menu.h"
+#include "ui/info/score_panels.h"
 
 namespace {
 
@@ -224,6 +225,37 @@ TEST_F(OrderOfBattleTest, AUnitUnderManyHqsNeverRunsPastTheList) {
         gLocation[i].parent = 500;
     const std::vector<BattleEntry> e = Entries();
     EXPECT_EQ(e.size(), size_t(kBattleEntries));
+}
+
+} // namespace
+
+namespace {
+
+// The figures of a 1943 day as the campaign runner printed them: the panel's
+// terms are the points' ratio, the industry base less the value over 500 and
+// the area damage over 10,000; no defender points divide as 1 and stay 0.
+TEST_F(InfoRulesTest, TheScoreTermsAreThoseOfThePointsTheTablesHold) {
+    gGameSelect = 1;
+    gYear = 43;
+    struct Case {
+        int32_t attacker, defender, value, area;
+        ScoreTerms want;
+    } cases[] = {
+        {5803, 2433, 36000, 0, {2, 0, 0}},
+        {6123, 2484, 36000 - 530, 23380, {2, 1, 2}},
+        {700, 0, 36000 - 1200, 9999, {700, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        gAttackerPoints = c.attacker;
+        gDefenderPoints = c.defender;
+        gIndustryValue = c.value;
+        gAreaDamageScore = c.area;
+        const ScoreTerms t = CurrentScoreTerms();
+        EXPECT_EQ(t.superiority, c.want.superiority) << c.attacker << "/" << c.defender;
+        EXPECT_EQ(t.industry, c.want.industry) << c.value;
+        EXPECT_EQ(t.terror, c.want.terror) << c.area;
+        EXPECT_EQ(gDefenderPoints, c.defender);
+    }
 }
 
 } // namespace
