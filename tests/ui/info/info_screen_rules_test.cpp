@@ -2,6 +2,7 @@
 // order of battle screens: the radio groups' values, the outcome's picture,
 // story and music, the attrition tallies and the command tree's limits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -255,6 +256,106 @@ TEST_F(InfoRulesTest, TheScoreTermsAreThoseOfThePointsTheTablesHold) {
         EXPECT_EQ(t.industry, c.want.industry) << c.value;
         EXPECT_EQ(t.terror, c.want.terror) << c.area;
         EXPECT_EQ(gDefenderPoints, c.defender);
+    }
+}
+
+} // namespace
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/startup.h"
+#include "platform/platform.h"
+#include "engine/engine.h"
+
+namespace {
+
+class PreferencesScreenTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        alarm(120);
+        gPrefs.word[PREF_MESSAGE_LEVEL] = 0;
+        gPrefs.word[PREF_OWNER] = 1;
+        savedMask = gStartMask;
+        savedMode = gProcessorAM;
+        // The machine-wide options go to a settings file of the test's own.
+        const std::filesystem::path dir = std::filesystem::path(KSV_BINARY_DIR) / "test-tmp" / "prefs-screen";
+        std::filesystem::create_directories(dir);
+        setenv("KSV_CONFIG", (dir / "settings.conf").c_str(), 1);
+        PlatReloadSettings();
+    }
+    void TearDown() override {
+        unsetenv("KSV_CONFIG");
+        PlatReloadSettings();
+        gStartMask = savedMask;
+        gProcessorAM = savedMode;
+        alarm(0);
+        ScreenTest::TearDown();
+    }
+    // Clicks at the points, one every 200 ms, then Escape, with the screen open.
+    static void ClickThrough(const std::vector<std::pair<int32_t, int32_t>>& at) {
+        uint32_t t = 50;
+        for (const auto& [x, y] : at) {
+            Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, t);
+            Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, t + 1);
+            Queue(PLAT_EV_LBUTTON_UP, x, y, 0, t + 2);
+            t += 200;
+        }
+        Queue(PLAT_EV_CHAR, 0, 0, 27, t);
+        PreferencesMenu(gPrefs);
+    }
+    uint32_t savedMask = 0;
+    int32_t savedMode = 0;
+};
+
+TEST_F(PreferencesScreenTest, MusicOffSwitchesMusicOffAndRaisingItSwitchesItOn) {
+    gPrefs.word[22] = 1;
+    gPrefs.word[25] = 1;
+    ClickThrough({{44, 289}, {44, 309}}); // both volumes OFF
+    EXPECT_EQ(gPrefs.word[PREF_MUSIC_VOLUME], 0);
+    EXPECT_EQ(gPrefs.word[22], 0);
+    EXPECT_EQ(gPrefs.word[PREF_EFFECTS_VOLUME], 0);
+    EXPECT_EQ(gPrefs.word[25], 0);
+    ClickThrough({{104, 289}, {104, 469}}); // music 60 percent, clock button 3
+    EXPECT_EQ(gPrefs.word[PREF_MUSIC_VOLUME], 60);
+    EXPECT_EQ(gPrefs.word[22], 1);
+    EXPECT_EQ(gPrefs.word[PREF_TICK_MS], 333);
+    ClickThrough({{44, 469}}); // the slow clock button
+    EXPECT_EQ(gPrefs.word[PREF_TICK_MS], 2000);
+}
+
+TEST_F(PreferencesScreenTest, TheCoreButtonsFollowTheCoresAndTheModeCyclesInSix) {
+    struct Case {
+        uint32_t mask;
+        bool core01, core23;
+    } cases[] = {{1, false, false}, {3, true, false}, {15, true, true}, {255, true, true}};
+    for (const Case& c : cases) {
+        gStartMask = c.mask;
+        Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
+        PreferencesMenu(gPrefs);
+        EXPECT_GE(FindControl(510, 0), 0) << c.mask;
+        EXPECT_EQ(FindControl(511, 0) >= 0, c.core01) << c.mask;
+        EXPECT_EQ(FindControl(512, 0) >= 0, c.core01) << c.mask;
+        EXPECT_EQ(FindControl(514, 0) >= 0, c.core23) << c.mask;
+        EXPECT_EQ(FindControl(518, 0) >= 0, c.core23) << c.mask;
+        EXPECT_GE(FindControl(9998, 0), 0) << "a side's block can be locked";
+    }
+    gProcessorAM = 2;
+    ClickThrough(std::vector<std::pair<int32_t, int32_t>>(5, {44, 639}));
+    EXPECT_EQ(gProcessorAM, 1);
+    int32_t stored = -1;
+    EXPECT_TRUE(PlatGetSettingInt("ProcessorAM", &stored));
+    EXPECT_EQ(stored, 1) << "written at each press";
+    ClickThrough({{44, 639}});
+    EXPECT_EQ(gProcessorAM, 2);
+    // The start-up menu's block (no side) cannot be locked; word 0 out of
+    // range reads as no side.
+    for (const int32_t owner : {2, 7, -3}) {
+        gPrefs.word[PREF_OWNER] = owner;
+        Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
+        PreferencesMenu(gPrefs);
+        EXPECT_LT(FindControl(9998, 0), 0) << owner;
     }
 }
 
