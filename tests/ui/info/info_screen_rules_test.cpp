@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,6 +173,7 @@ class OrderOfBattleTest : public ScreenTest {
     }
     void Hq(int32_t i, int32_t parent, int16_t delay = 0, int32_t x = 100) {
         PlacePlace(i, x, 100, 1, 4);
+        std::snprintf(gLocation[i].name, sizeof gLocation[i].name, "HQ %d", i);
         gLocation[i].parent = int16_t(parent);
         gLocation[i].delay = delay;
     }
@@ -181,6 +183,7 @@ class OrderOfBattleTest : public ScreenTest {
         gGroup[g].base = int16_t(base);
         gGroup[g].planeType = 3;
         gGroup[g].side = 1;
+        std::snprintf(gGroup[g].name, sizeof gGroup[g].name, "Unit %d", g);
     }
     std::vector<BattleEntry> Entries() {
         std::vector<BattleEntry> e(kBattleEntries);
@@ -357,6 +360,41 @@ TEST_F(PreferencesScreenTest, TheCoreButtonsFollowTheCoresAndTheModeCyclesInSix)
         PreferencesMenu(gPrefs);
         EXPECT_LT(FindControl(9998, 0), 0) << owner;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Under the 1943/44 rules the tree opens with its HQ rows only; choosing an
+// HQ shows the units of its own subtree, and the other HQs' stay hidden.
+TEST_F(OrderOfBattleTest, The1943TreeShowsAnHqsUnitsOnlyOnceItIsChosen) {
+    alarm(120);
+    gYear = 43;
+    Hq(500, 500);
+    Hq(501, 500);
+    Hq(502, 502);
+    Unit(1, 501, 2);
+    Unit(2, 502, 2);
+    // Entries: 500, 501, unit 1, 502, unit 2 (ids 10000 + entry).
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 50);
+    ShowOrderOfBattle();
+    EXPECT_GE(FindControl(10000, 0), 0);
+    EXPECT_GE(FindControl(10003, 0), 0);
+    EXPECT_LT(FindControl(10002, 0), 0) << "no unit before an HQ is chosen";
+    EXPECT_LT(FindControl(10004, 0), 0);
+    // A click on HQ 501's row (entry 1), where the first opening put it.
+    const int32_t i = FindControl(10001, 0);
+    ASSERT_GE(i, 0);
+    const Control& c = gControlTable->records[i];
+    const int32_t x = c.x + 4, y = c.y + 4;
+    Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, 50);
+    Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, 51);
+    Queue(PLAT_EV_LBUTTON_UP, x, y, 0, 52);
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 400);
+    ShowOrderOfBattle();
+    EXPECT_GE(FindControl(10002, 0), 0) << "its unit";
+    EXPECT_LT(FindControl(10004, 0), 0) << "another HQ's unit";
 }
 
 } // namespace
