@@ -128,7 +128,9 @@ void BriefingMenu();
 // Shows the final score screen of the result, then clears continuous play
 // and the quit request.
 void EndGame(int32_t result);
-// E-mail play: true when the local users may play the side.
+// E-mail play: true when the local users may play the side: in e-mail play a
+// bound side needs a local handle of the same key name and number whose keyed
+// check, made with this user's key when the side was bound, matches the saved one.
 bool CheckEmailUsers(int32_t side);
 // True when an e-mail save was made and the loop is to end.
 bool ForceEmailSave();

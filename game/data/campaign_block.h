@@ -84,7 +84,8 @@ struct CampaignBlock {
     uint8_t playerProduction;
     uint16_t pilotPool[19];
     uint8_t flakPriorityType; // the place type the computer's flak favours
-    uint8_t unused[963];      // never written; stays zero
+    uint8_t emailSeal[2][32]; // per side: the keyed check of its e-mail handle, zero when unbound
+    uint8_t unused[899];      // never written; stays zero
 };
 
 #define KSV_AT(field, offset) static_assert(offsetof(CampaignBlock, field) == offset, #field)
@@ -163,7 +164,8 @@ KSV_AT(groundDamagedToday, 14716);
 KSV_AT(playerProduction, 14720);
 KSV_AT(pilotPool, 14722);
 KSV_AT(flakPriorityType, 14760);
-KSV_AT(unused, 14761);
+KSV_AT(emailSeal, 14761);
+KSV_AT(unused, 14825);
 #undef KSV_AT
 static_assert(sizeof(CampaignBlock) == 15724);
 

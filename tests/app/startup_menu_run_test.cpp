@@ -75,6 +75,8 @@ char k
 wait 500
 click 504 749
 wait 500
+char ESC
+wait 500
 char q
 )";
 

@@ -19,6 +19,7 @@
 #include "game/data/save_block_table.h"
 #include "game/data/save_game.h"
 #include "game/data/scenario_import.h"
+#include "ui/info/score_panels.h"
 #include "ui/start/select_campaign_43.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
@@ -123,8 +124,8 @@ void FoldFnv(uint64_t& h, const void* data, size_t n) {
     size_t i = 0;
     while (i + 8 <= n) {
         size_t zeros = 0;
-        while (i + 32 <= n && (LoadWord(p + i) | LoadWord(p + i + 8) | LoadWord(p + i + 16) |
-                               LoadWord(p + i + 24)) == 0) {
+        while (i + 32 <= n &&
+               (LoadWord(p + i) | LoadWord(p + i + 8) | LoadWord(p + i + 16) | LoadWord(p + i + 24)) == 0) {
             i += 32;
             zeros += 4;
         }
@@ -191,6 +192,8 @@ void HandOverToComputer() {
     gLastReportFlight = -1;
     gControlMode = 3;
     gContinuousPlay = 1;
+    // A loaded e-mail game is played on here: no turn is handed to anyone.
+    gMultiplayMode = 0;
     gPrefs.word[PREF_TICK_MS] = 0;
 }
 
@@ -420,7 +423,12 @@ std::string DailyLine() {
                   "day %3d %02d/%02d/%02d raids %3d sorties %5d/%-5d losses %4d/%-4d points %6d/%d", gDay,
                   gDayOfMonth, gMonth, gYear, raids, gSortiesToday[0], gSortiesToday[1], lost[0], lost[1],
                   gAttackerPoints, gDefenderPoints);
-    return line + RaidMix();
+    // The raw points, then the terms the score panel shows of them.
+    const ScoreTerms terms = CurrentScoreTerms();
+    char score[80];
+    std::snprintf(score, sizeof score, " | score AS %d ID %d T %d", terms.superiority, terms.industry,
+                  terms.terror);
+    return line + RaidMix() + score;
 }
 
 namespace {

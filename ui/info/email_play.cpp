@@ -1,12 +1,44 @@
-#include "game/screen_calls.h"
+#include "ui/info/email_play.h"
 
+#include <cstring>
+
+#include "engine/popup_panel.h"
 #include "game/data/campaign_block.h"
+#include "ui/command/map_messages.h"
+#include "ui/info/handle_seal.h"
+#include "ui/info/multiplayer_menu.h"
+#include "game/data/player_handles.h"
 #include "ui/info/save_load_menu.h"
+#include "ui/map/map_effects.h"
 
-// The user-handle checks arrive with multiplayer; until then every local
-// user may play.
-bool CheckEmailUsers(int32_t) {
-    return true;
+namespace {
+bool HasHandle(int32_t side) {
+    return gPlayerHandles[side].keyName[0] != 0;
+}
+} // namespace
+
+bool LocalUserMayPlay(int32_t side) {
+    if (side < 0 || side > 1) return false;
+    UserHandle bound = gPlayerHandles[side];
+    TerminateHandleNames(bound);
+    // The names and numbers are in the clear in the file and the save: the
+    // seal, made with a key that neither holds, is what tells users apart.
+    if (!SealMatches(LocalUserKey(), side, bound, gCampaignBlock.emailSeal[side])) return false;
+    for (const UserHandle& h : gLocalUserHandles)
+        if (std::strncmp(h.keyName, bound.keyName, sizeof h.keyName) == 0 && h.id == bound.id) return true;
+    return false;
+}
+
+bool CheckEmailUsers(int32_t side) {
+    if (side < 0 || side > 1) return true;
+    if (gMultiplayMode == 1 && !HasHandle(side)) MultiPlayerMenu(side, 1);
+    if (gMultiplayMode != 1 || !HasHandle(side)) return true;
+    LoadUserHandles();
+    if (LocalUserMayPlay(side)) return true;
+    ShowMessage(0, "The users on this system are not authorized to load this saved game.%4472@");
+    PauseFor(5000);
+    ClosePanel(2);
+    return false;
 }
 
 // The saved-games menu in e-mail mode holds the player until the turn is

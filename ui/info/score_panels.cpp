@@ -53,6 +53,11 @@ int32_t LossFigureX() {
     return std::max(650, 560 + w + 6);
 }
 
+ScoreTerms CurrentScoreTerms() {
+    const int32_t divisor = gDefenderPoints < 1 ? 1 : gDefenderPoints;
+    return {gAttackerPoints / divisor, (GetIndustryBase() - gIndustryValue) / 500, gAreaDamageScore / 10000};
+}
+
 int32_t StripBaseLine(uint32_t panelSize) {
     switch (panelSize) {
     case 0:
@@ -71,8 +76,7 @@ void ShowScore() {
     PushDStack("in ShowScore%2713@");
     const int32_t y0 = StripBaseLine(gPanelSize);
     const int32_t toWin = GetScoreToWin();
-    // The ratio's divisor; the score itself is the simulation's to keep.
-    const int32_t defenderPoints = gDefenderPoints < 1 ? 1 : gDefenderPoints;
+    const ScoreTerms terms = CurrentScoreTerms();
     Font* was = gCurrentFont;
     SetFont(&gFontBold);
     SetFontColor(&gFontBold, 4);
@@ -91,11 +95,11 @@ void ShowScore() {
         PrintAt(110, y0 + 35, "%d", gDefenderPoints);
     } else {
         PrintAtLiteral(20, y0 + 20, "Air Superiority");
-        PrintAt(140, y0 + 20, "%d", gAttackerPoints / defenderPoints);
+        PrintAt(140, y0 + 20, "%d", terms.superiority);
         PrintAtLiteral(20, y0 + 35, "Industry Damage");
-        PrintAt(140, y0 + 35, "%d", (GetIndustryBase() - gIndustryValue) / 500);
+        PrintAt(140, y0 + 35, "%d", terms.industry);
         PrintAtLiteral(20, y0 + 50, "Terror");
-        PrintAt(140, y0 + 50, "%d", gAreaDamageScore / 10000);
+        PrintAt(140, y0 + 50, "%d", terms.terror);
     }
     PrintAt(200, y0 + 20, "Turn/End  %d/%d", gDay, gLastDay);
     if (toWin > 0) {

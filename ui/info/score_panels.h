@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// The score terms the panel and the victory check read from the points: the
+// air superiority ratio (a defender score below 1 divides as 1, the stored
+// points untouched), the industry damage and the terror term.
+struct ScoreTerms {
+    int32_t superiority, industry, terror;
+};
+ScoreTerms CurrentScoreTerms();
+
 // The strip's base line for the side tab's size.
 int32_t StripBaseLine(uint32_t panelSize);
 void ShowScore();
