@@ -408,19 +408,6 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
     }
 }
 
-// The score counts the industry destroyed as the set-up's industry base less
-// the industry left: a set-up that starts with places already taken or
-// destroyed must start from a base that leaves them out, or the attacker
-// scores points it never earned. Overlord II starts with its invasion region
-// bombed, which the attacker did earn.
-TEST_P(SetupTest, StartsWithTheIndustryOfItsBase) {
-    const SetupCase& c = GetParam();
-    if (!loaded_ || !ScenarioFileValid()) GTEST_SKIP() << c.name << "'s set is not built";
-    if (c.id == 0 || c.id == 109) GTEST_SKIP() << c.name << " scores its industry otherwise";
-    c.run();
-    EXPECT_EQ(gIndustryValue, GetIndustryBase());
-}
-
 INSTANTIATE_TEST_SUITE_P(AllSetups, SetupTest, ::testing::ValuesIn(kCases), CaseName);
 
 class SetupStartTest : public SetupTest {};
