@@ -445,7 +445,7 @@ TEST_P(BuiltSet, OneHitOfAGunBatteryLeavesABomberFlying) {
 // mile off its city's centre was sent to a Dutch airfield.
 TEST_P(BuiltSet, EveryGunSiteStandsAtThePlaceItGuards) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "the 1940/41 gun sites are placed by the defender";
+    if (!Is43()) GTEST_SKIP() << "the 1940/41 flak moves add guns to places and never send a gun site";
     for (int i = 1; i < kLocationSlots; ++i) {
         const Location& site = L(i);
         if (site.type != LOC_AA_SITE || site.side != 1 || site.x < 1 || site.delay > 0) continue;
