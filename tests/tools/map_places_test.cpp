@@ -265,4 +265,23 @@ TEST(MapPlaces, CampaignMapsAreDrawnTheSameInEveryRun) {
     }
 }
 
+// The 1943/44 campaign-selection picture shows the ground the bomber
+// offensive was flown over: from the bomber bases of eastern England over
+// the Low Countries and Germany to Berlin and the south German targets.
+TEST(MapPlaces, TheOffensivePreviewShowsTheBasesAndTheTargets) {
+    const MapView v = CampaignMapView(true);
+    struct Sight {
+        const char* name;
+        double lat, lon;
+    } sights[] = {{"Lincoln", 53.23, -0.54}, {"Norwich", 52.63, 1.30},    {"London", 51.51, -0.13},
+                  {"Ruhr", 51.45, 7.01},     {"Berlin", 52.52, 13.40},    {"Schweinfurt", 50.05, 10.23},
+                  {"Munich", 48.14, 11.58},  {"Regensburg", 49.01, 12.10}};
+    for (const Sight& p : sights) {
+        const MapPoint m = ProjectLatLon(v.kind, p.lat, p.lon);
+        const double x = (m.x - v.originX) * v.scaleX, y = (m.y - v.originY) * v.scaleY;
+        EXPECT_TRUE(x >= 4 && y >= 4 && x < v.width - 4 && y < v.height - 4)
+            << p.name << " at " << x << "," << y << " is not in the picture";
+    }
+}
+
 } // namespace

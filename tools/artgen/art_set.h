@@ -28,6 +28,8 @@ void SaveArt(ArtContext& ctx, const std::string& name, const Canvas& c);
 
 void WriteMapArt(ArtContext& ctx);
 // The map picture of a campaign-selection screen.
+// The part of the map each game's campaign-selection picture shows.
+MapView CampaignMapView(bool game43);
 Canvas CampaignMap(const GeoData& g, bool game43);
 void WriteScreenArt(ArtContext& ctx);
 void WriteControlArt(ArtContext& ctx);

@@ -3,11 +3,16 @@
 
 #include "tools/artgen/art_set.h"
 
-// Campaign-selection maps: the Channel and southern England, and
-// north-west Europe to Italy.
+// Campaign-selection maps: the Channel and southern England; and the bomber
+// offensive from the English bases over the Low Countries, France and
+// Germany to the Alps.
+MapView CampaignMapView(bool game43) {
+    return game43 ? MapView{MapKind::Map43, 20, 0, 0.28, 0.28, 440, 260}
+                  : MapView{MapKind::Map40, 40, 420, 0.8, 0.8, 440, 260};
+}
+
 Canvas CampaignMap(const GeoData& g, bool game43) {
-    Canvas m = game43 ? RenderMap(g, {MapKind::Map43, 60, 120, 0.25, 0.25, 440, 260})
-                      : RenderMap(g, {MapKind::Map40, 40, 420, 0.8, 0.8, 440, 260});
+    Canvas m = RenderMap(g, CampaignMapView(game43));
     FrameRect(m, 0, 0, m.w, m.h, 0x3A3020);
     return m;
 }

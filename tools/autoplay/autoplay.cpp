@@ -13,6 +13,7 @@
 #include "game/data/game_reset.h"
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
+#include "game/data/plane_types_devices.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/data/locations.h"
@@ -412,6 +413,28 @@ std::string RaidMix() {
     return text;
 }
 
+namespace {
+
+// The attacker's level bombers booked on the day's raids and lost on them,
+// day raids [0] and night raids [1], added up once a day.
+int32_t gBomberSorties[2];
+int32_t gBombersLost[2];
+
+} // namespace
+
+void TallyBomberRaids() {
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup <= 0) continue;
+        const int32_t n = raid.night != 0 ? 1 : 0;
+        for (int32_t t = 201; t < 500; ++t) {
+            if (gPlaneType[t].planeClass != CLASS_LEVEL_BOMBER) continue;
+            gBomberSorties[n] += raid.committedByType[t];
+            gBombersLost[n] += raid.destroyedByType[t];
+        }
+    }
+}
+
 std::string DailyLine() {
     int32_t raids = 0;
     for (int32_t r = 1; r < kRaidSlots; ++r)
@@ -452,6 +475,10 @@ constexpr History kHistory40 = {"10 Jul-31 Oct 1940", {-1, -1}, {1918, 1012},
 // 1943/44 offensive with published totals for both sides.
 constexpr History kHistory43 = {
     "Big Week 20-25 Feb 1944", {3500, -1}, {385, 262}, {2000, 250}, 10000, "mixed"};
+// The Introductory scenario plays the deep day raid of 14 October 1943: the
+// day bombers sent, those shot down over the continent, the fighters lost.
+constexpr History kHistoryIntro = {"raid of 14 Oct 1943", {291, -1}, {60, 38}, {650, -1}, -1, "mixed"};
+constexpr int32_t kIntroScenario = 110;
 
 std::string Pair(int32_t a, int32_t b) {
     auto one = [](int32_t v) { return v < 0 ? std::string("-") : std::to_string(v); };
@@ -461,7 +488,9 @@ std::string Pair(int32_t a, int32_t b) {
 } // namespace
 
 std::vector<std::string> TotalsTable() {
-    const History& h = gGameSelect == 1 ? kHistory43 : kHistory40;
+    const History& h = gGameSelect != 1                ? kHistory40
+                       : gScenarioId == kIntroScenario ? kHistoryIntro
+                                                       : kHistory43;
     int32_t lost[2];
     SideLosses(gTypeLosses, lost);
     std::vector<std::string> rows;
@@ -475,6 +504,13 @@ std::vector<std::string> TotalsTable() {
     row("aircraft lost", Pair(lost[0], lost[1]), Pair(h.aircraftLost[0], h.aircraftLost[1]));
     row("  on the ground", Pair(0, gGroundDestroyed), "-/-");
     row("  to flak", Pair(gFlakDestroyed, 0), "-/-");
+    for (int32_t n = 0; n < 2; ++n) {
+        char ours[40];
+        const int32_t s = gBomberSorties[n], l = gBombersLost[n];
+        std::snprintf(ours, sizeof ours, "%d/%d %d.%d%%", l, s, s > 0 ? 100 * l / s : 0,
+                      s > 0 ? 1000 * l / s % 10 : 0);
+        row(n == 0 ? "  day bombers lost" : "  night bombers lost", ours, "-");
+    }
     row("aircrew killed/missing",
         Pair(gPilotsKilled[0] + gPilotsMissing[0], gPilotsKilled[1] + gPilotsMissing[1]),
         Pair(h.aircrewLost[0], h.aircrewLost[1]));

@@ -56,6 +56,9 @@ struct BlockDigest {
 std::vector<BlockDigest> SavedStateBlockDigests();
 // "attacker-won", "defender-won", "draw" or "undecided".
 const char* OutcomeName(int32_t result);
+// Adds the day's level-bomber sorties and losses, by day and by night, to
+// the campaign's; called once a day after its action.
+void TallyBomberRaids();
 // The one-line summary of the day just played.
 std::string DailyLine();
 // The campaign's totals per side beside the historical figures of the real

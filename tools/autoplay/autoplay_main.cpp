@@ -110,6 +110,7 @@ void OnPhase(uint16_t phase) {
         gSaveFile.clear();
     }
     if (phase != PHASE_BRIEFING) return;
+    TallyBomberRaids();
     std::printf("%s\n", DailyLine().c_str());
     std::fflush(stdout);
     if (gTimes) {

@@ -185,10 +185,18 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
                 }
             EXPECT_GT(units, 0) << hq;
         }
-        for (int i = 2501; i <= 2515; ++i) {
+        for (int i = 2501; i <= 2515; ++i)
             EXPECT_EQ(L(i).type, 4) << i;
-            EXPECT_EQ(L(i).parent, i) << i; // the fleet of a unit is that of its base's command
-        }
+        // The air fleets, the reconnaissance command and the night bombers are top commands; the
+        // corps and the fighter leaders serve under their fleets.
+        for (int i : {2501, 2506, 2511, 2513, 2514})
+            EXPECT_EQ(L(i).parent, i) << i;
+        struct Under {
+            int hq, fleet;
+        } under[] = {{2502, 2501}, {2503, 2501}, {2504, 2501}, {2505, 2501}, {2515, 2501},
+                     {2507, 2506}, {2508, 2506}, {2509, 2506}, {2510, 2506}, {2512, 2511}};
+        for (const Under& u : under)
+            EXPECT_EQ(GetLocationCommand(u.hq), u.fleet) << u.hq;
         for (int i : {2676, 2677})
             EXPECT_EQ(GetLocationCommand(i), 2511) << i;
         for (int g = 1; g < kGroupSlots; ++g)
@@ -373,6 +381,107 @@ TEST_P(BuiltSet, GunsReachPartOfABomberAttackAndRocketsFireFromAfar) {
     if (Is43()) {
         EXPECT_GT(rockets, 0);
     }
+}
+
+// A raid's escorts come from its lead's command (the command three links
+// above the lead's base): every command whose bombers fly by day must hold
+// fighters too, or its escorted raids are all cancelled and its bombers stay
+// on the ground.
+TEST_P(BuiltSet, EveryDayBomberCommandHasItsOwnFighters) {
+    ASSERT_TRUE(loaded_);
+    if (Is43()) GTEST_SKIP() << "the 1943/44 commands are checked by the scenario runs";
+    std::vector<int> bomberCommands, fighterCommands;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || u.side != 0 || u.base < 1) continue;
+        const int c = GetLocationCommand(L(u.base).parent), cls = gPlaneType[u.planeType].planeClass;
+        if (cls == CLASS_FIGHTER) fighterCommands.push_back(c);
+        if ((cls == CLASS_LEVEL_BOMBER || cls == CLASS_DIVE_BOMBER) && c != 2514) bomberCommands.push_back(c);
+    }
+    ASSERT_FALSE(bomberCommands.empty());
+    for (int c : bomberCommands)
+        EXPECT_NE(std::find(fighterCommands.begin(), fighterCommands.end(), c), fighterCommands.end())
+            << "the bombers of command " << c << " find no escort";
+}
+
+// A gun slot hits with its effectiveness times its guns. On one scale with
+// the bombers' durability (and with flak, which does 1-10 a hit and now and
+// then 30 or 90 more) a battery's hit must leave a bomber flying: with the
+// old figures eight rifle-calibre guns did 80 against a medium bomber's 30,
+// so nearly every hit destroyed.
+TEST_P(BuiltSet, OneHitOfAGunBatteryLeavesABomberFlying) {
+    ASSERT_TRUE(loaded_);
+    std::vector<int> flown(500, 0);
+    for (int g = 1; g < kGroupSlots; ++g)
+        if (gGroup[g].planeType > 0) flown[gGroup[g].planeType] = 1;
+    std::vector<int> bombers[2]; // durabilities by the side that flies them: 0 defender types, 1 attacker
+    for (int t = 1; t < 499; ++t)
+        if (flown[t] && gPlaneType[t].planeClass == CLASS_LEVEL_BOMBER)
+            bombers[t > 200].push_back(gPlaneType[t].durability);
+    int typical[2] = {0, 0};
+    for (int s = 0; s < 2; ++s)
+        if (!bombers[s].empty()) {
+            std::sort(bombers[s].begin(), bombers[s].end());
+            typical[s] = bombers[s][bombers[s].size() / 2];
+        }
+    int batteries = 0;
+    for (int t = 1; t < 499; ++t) {
+        const PlaneType& p = gPlaneType[t];
+        const int target = typical[t <= 200];
+        if (!flown[t] || target == 0) continue;
+        for (int k = 0; k < 10; ++k) {
+            const Device& d = gDevice[p.devices[k]];
+            if (p.devices[k] < 1 || p.loadCounts[k] < 1 || d.kind != DEV_GUN) continue;
+            ++batteries;
+            EXPECT_LT(d.effectiveness * p.loadCounts[k], target)
+                << p.name << ": " << int(p.loadCounts[k]) << " x " << d.name;
+        }
+    }
+    EXPECT_GT(batteries, 0);
+}
+
+// A gun site guards the place at its own map position and the computer's
+// flak moves send away a site that guards nothing: a flak tower placed a
+// mile off its city's centre was sent to a Dutch airfield.
+TEST_P(BuiltSet, EveryGunSiteStandsAtThePlaceItGuards) {
+    ASSERT_TRUE(loaded_);
+    if (!Is43()) GTEST_SKIP() << "the 1940/41 flak moves add guns to places and never send a gun site";
+    for (int i = 1; i < kLocationSlots; ++i) {
+        const Location& site = L(i);
+        if (site.type != LOC_AA_SITE || site.side != 1 || site.x < 1 || site.delay > 0) continue;
+        int guarded = 0;
+        for (int j = 1; j < kLocationSlots && guarded == 0; ++j)
+            if (j != i && L(j).type >= 0 && L(j).type != LOC_AA_SITE && L(j).side == 1 && L(j).x == site.x &&
+                L(j).y == site.y)
+                guarded = j;
+        EXPECT_GT(guarded, 0) << i << " " << site.name << " guards nothing";
+    }
+    // The Berlin towers guard Berlin.
+    for (int i : {1000, 1001, 1002}) {
+        EXPECT_EQ(L(i).x, L(923).x) << i;
+        EXPECT_EQ(L(i).y, L(923).y) << i;
+    }
+}
+
+// The Introductory scenario flies the Eighth Air Force's deep raid of
+// 14 October 1943 with the fighters that had arrived by then (58 days after
+// the set's start). A raid of the later rules needs at least one high
+// escort, which must be a fighter of the lead's command with a manoeuvre
+// rating of 29 or more; the Thunderbolts and Lightnings rated below that left
+// every request "escort too weak".
+TEST_P(BuiltSet, TheEighthsFightersCanFlyHighEscort) {
+    ASSERT_TRUE(loaded_);
+    if (!Is43()) GTEST_SKIP() << "a 1943/44 rule";
+    constexpr int kEighth = 2501, kHighEscortManoeuvre = 29, kIntroductoryDay = 58;
+    int escorts = 0;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || u.side != 0 || u.base < 1 || u.arrivalDelay > kIntroductoryDay) continue;
+        const PlaneType& p = gPlaneType[u.planeType];
+        if (p.planeClass != CLASS_FIGHTER || GetLocationCommand(L(u.base).parent) != kEighth) continue;
+        escorts += p.maneuver >= kHighEscortManoeuvre;
+    }
+    EXPECT_GE(escorts, 4);
 }
 
 // A day hit test of flak sets 4 x 8 x the sites' strength against a bomber's

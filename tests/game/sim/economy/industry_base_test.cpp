@@ -1,8 +1,10 @@
 // Each set's industry base, made when the data set is built, is what the
 // recalculation of target values gives on the first day, so an undamaged
-// industry scores no damage. Set-ups whose history has already taken places
-// (the Allied fronts of 1944 hold southern Italy) or damaged them start below
-// the base, never above it.
+// industry scores no damage. Set-ups that start with places already taken
+// (the Allied fronts of 1944 hold southern Italy, later Normandy) carry a base
+// without those places, so that the attacker scores no points it never
+// earned; only Overlord II, whose invasion region starts bombed, starts below
+// its base.
 #include <ostream>
 #include <string>
 
@@ -20,7 +22,7 @@ struct BaseCase {
     bool (*load)();
     void (*setup)();
     int16_t year;
-    bool history; // the fronts or raids before the first day took or damaged places
+    bool history; // the raids before the first day damaged places
 };
 
 std::ostream& operator<<(std::ostream& os, const BaseCase& c) {
@@ -58,15 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BaseCase{"Campaign40", LoadScenarioData40, SetupCampaign40, 40, false},
                       BaseCase{"Campaign41", LoadScenarioData41, SetupCampaign41, 41, false},
                       BaseCase{"Campaign43", LoadScenarioData43, SetupCampaign43, 43, false},
-                      BaseCase{"Campaign44", LoadScenarioData44, Campaign44, 44, true},
-                      BaseCase{"JetAge44", LoadScenarioData44, SetupJetAge44, 44, true},
+                      BaseCase{"Campaign44", LoadScenarioData44, Campaign44, 44, false},
+                      BaseCase{"JetAge44", LoadScenarioData44, SetupJetAge44, 44, false},
                       BaseCase{"Avalanche", LoadScenarioData43, SetupAvalanche, 43, false},
                       BaseCase{"Nachtjagd1", LoadScenarioData43, SetupNachtjagd1, 43, false},
                       BaseCase{"Nachtjagd2", LoadScenarioData44, SetupNachtjagd2, 44, false},
-                      BaseCase{"Nachtjagd3", LoadScenarioData44, SetupNachtjagd3, 44, true},
-                      BaseCase{"BigWeek", LoadScenarioData44, SetupBigWeek, 44, true},
-                      BaseCase{"OilOffensive1", LoadScenarioData44, SetupOilOffensive1, 44, true},
-                      BaseCase{"OilOffensive2", LoadScenarioData44, SetupOilOffensive2, 44, true},
+                      BaseCase{"Nachtjagd3", LoadScenarioData44, SetupNachtjagd3, 44, false},
+                      BaseCase{"BigWeek", LoadScenarioData44, SetupBigWeek, 44, false},
+                      BaseCase{"OilOffensive1", LoadScenarioData44, SetupOilOffensive1, 44, false},
+                      BaseCase{"OilOffensive2", LoadScenarioData44, SetupOilOffensive2, 44, false},
                       BaseCase{"Overlord1", LoadScenarioData44, SetupOverlord1, 44, false},
                       BaseCase{"Overlord2", LoadScenarioData44, SetupOverlord2, 44, true},
                       BaseCase{"Introductory", LoadScenarioData43, SetupIntroductory, 43, false}),
