@@ -47,7 +47,9 @@ std::string SaveFlySave() {
     std::string s =
         SaveIntoSlot(1) +
         "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
-    for (int i = 0; i < 30; i++)
+    // Ten minutes of the headless clock: a busy night of the 1943 data set
+    // takes more than five.
+    for (int i = 0; i < 60; i++)
         s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
     return s + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
 }
