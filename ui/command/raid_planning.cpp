@@ -675,10 +675,28 @@ void ToggleAllPaths() {
     s.pick = Pick::None;
 }
 
+// The place lists hand their pick back in gPickedLocation: it is taken by
+// the pick mode as a map pick would be, without the HQ's type check.
 void ListTargets() {
-    gPlannedRaid = gPlan->raid;
-    // The place lists hand no pick back yet: the list is for looking only.
-    LocationTypeList();
+    PlanState& s = *gPlan;
+    gPickedLocation = -1;
+    gPlannedRaid = s.raid;
+    if (gCurrentHQ >= 1 && IsLocationIndex(gCurrentHQ) && gLocation[gCurrentHQ].mandatoryTargetType >= 0)
+        PickTargetList(gLocation[gCurrentHQ].mandatoryTargetType);
+    else
+        LocationTypeList();
+    const int16_t p = gPickedLocation;
+    if (p <= 0 || !IsLocationIndex(p)) return;
+    if (s.pick == Pick::Primary) {
+        SetPrimary(p, false);
+    } else if (s.pick == Pick::Secondary) {
+        Raid& r = CurrentRaid();
+        CentreOnInbound2();
+        r.secondaryTarget = p;
+        r.secondaryX = gLocation[p].x;
+        r.secondaryY = gLocation[p].y;
+        DrawPath();
+    }
 }
 
 // Runs a control; true when the screen is left.
