@@ -43,18 +43,8 @@ void BeginTypeList(MapFrame& frame) {
 template <typename Build, typename Choose> void RunTypeList(MapFrame& frame, Build build, Choose choose) {
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            build();
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
-        if (id == ID_HANDLED) continue;
+        const int32_t id = StepListScreen(frame, rebuild, build);
+        if (id == -1 || id == ID_HANDLED) continue;
         if (id == ID_ESCAPE || id == kTabCloseId) break;
         if (!choose(id)) break;
     }

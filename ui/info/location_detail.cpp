@@ -147,17 +147,8 @@ void ShowLocationDetail(int16_t place) {
     gPanelSize = 1;
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            Build(frame, place);
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
+        const int32_t id = StepListScreen(frame, rebuild, [&] { Build(frame, place); });
+        if (id == -1) continue;
         if (id == ID_ESCAPE) break;
         if (id >= kGroupRowId && id < kGroupRowId + kGroupSlots) ShowUnitDetail(int16_t(id - kGroupRowId));
     }

@@ -25,6 +25,7 @@
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
 #include "ui/map/place_marks.h"
+#include "ui/info/unit_detail.h"
 
 namespace {
 
@@ -52,29 +53,8 @@ struct UnitListState {
 };
 UnitListState* gUnits = nullptr;
 
-// The unit's planes ready or on their way to fight, and those out of use.
-int16_t CountReadyPlanes(int16_t group) {
-    if (!IsGroupIndex(group)) return 0;
-    int32_t n = 0;
-    for (int32_t i = 0; i <= 5; i++)
-        n += gGroup[group].planesByStatus[i];
-    return int16_t(n);
-}
-
-int16_t CountUnavailablePlanes(int16_t group) {
-    if (!IsGroupIndex(group)) return 0;
-    int32_t n = 0;
-    for (int32_t i = 6; i <= 9; i++)
-        n += gGroup[group].planesByStatus[i];
-    return int16_t(n);
-}
-
 const char* PlaceName(int32_t l) {
     return IsLocationIndex(l) ? gLocation[l].name : "";
-}
-
-int32_t UnitCommand(int32_t g) {
-    return gGroup[g].hq > 0 ? int32_t(gGroup[g].hq) : int32_t(GetLocationCommand(gGroup[g].base));
 }
 
 // Negative: a before b; by the sort key's figure or name.
@@ -86,7 +66,7 @@ int32_t CompareUnits(int16_t a, int16_t b, int32_t key) {
     case 0:
         return names(ga.name, gb.name);
     case 1:
-        return names(PlaceName(UnitCommand(a)), PlaceName(UnitCommand(b)));
+        return names(PlaceName(GetGroupCommand(a)), PlaceName(GetGroupCommand(b)));
     case 2:
         return CountReadyPlanes(a) - CountReadyPlanes(b);
     case 3:
@@ -119,7 +99,7 @@ void AddRow(int32_t n, int32_t y) {
     SetHelpText(kRowId + n, "find %.20s on map", u.name);
     if (chosen) SetButtonState(kRowId + n, CTRL_STATE_SELECTED, true, 0);
     ListPrint(kPane, 50, y, "%.20s", u.name);
-    ListPrint(kPane, 190, y, "%.20s", PlaceName(UnitCommand(g)));
+    ListPrint(kPane, 190, y, "%.20s", PlaceName(GetGroupCommand(g)));
     if (u.navDevice == 55 || u.navDevice == 56 || u.navDevice == 60) ListPrint(kPane, 281, y, "*");
     ListPrint(kPane, 314, y, "%d", int32_t(CountReadyPlanes(g)));
     ListPrint(kPane, 359, y, "%d", int32_t(CountUnavailablePlanes(g)));

@@ -409,17 +409,8 @@ int32_t GunsDatabase() {
     int32_t result = 0;
     bool rebuild = true;
     while (gScreenExit != 1) {
-        if (rebuild || frame.rebuild || gRedrawScreen) {
-            gRedrawScreen = 0;
-            BuildGuns(frame, guns);
-            rebuild = false;
-        }
-        const int32_t id = StepMapFrame(frame);
-        if (id == -1) {
-            rebuild = ViewZoneChanged();
-            continue;
-        }
-        rebuild = true;
+        const int32_t id = StepListScreen(frame, rebuild, [&] { BuildGuns(frame, guns); });
+        if (id == -1) continue;
         if (id == ID_ESCAPE || id == kTabCloseId) break;
         if (id == kPlanesTabId) {
             result = 2;

@@ -85,17 +85,6 @@ int32_t StepMapFrame(MapFrame& frame) {
     return -1;
 }
 
-int32_t StepListScreen(MapFrame& frame, bool& rebuild, void (*build)()) {
-    if (rebuild || frame.rebuild || gRedrawScreen) {
-        gRedrawScreen = 0;
-        build();
-        rebuild = false;
-    }
-    const int32_t id = StepMapFrame(frame);
-    rebuild = id == -1 ? ViewZoneChanged() : true;
-    return id;
-}
-
 void BeginListScreenBuild(MapFrame& frame) {
     CloseListPanes();
     ResetButtons(-500, 330, -1, "");

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ui/map/map_view.h"
+
 extern uint8_t gScreenExit;   // a tab's close button asks every open screen to close
 extern uint8_t gRedrawScreen; // every screen rebuilds its layout at its next frame
 
@@ -37,4 +39,13 @@ void BeginListScreenBuild(MapFrame& frame);
 // rebuild, the frame or gRedrawScreen asks, then the frame steps. Returns the
 // id chosen (rebuild is then set), or -1 (rebuild then says whether the
 // weather zone under the view changed).
-int32_t StepListScreen(MapFrame& frame, bool& rebuild, void (*build)());
+template <typename Build> int32_t StepListScreen(MapFrame& frame, bool& rebuild, Build&& build) {
+    if (rebuild || frame.rebuild || gRedrawScreen) {
+        gRedrawScreen = 0;
+        build();
+        rebuild = false;
+    }
+    const int32_t id = StepMapFrame(frame);
+    rebuild = id == -1 ? ViewZoneChanged() : true;
+    return id;
+}
