@@ -17,7 +17,9 @@
 #include "ui/command/hover_help.h"
 #include "ui/command/list_text_button.h"
 #include "ui/command/screen_art.h"
+#include "ui/command/screen_kit.h"
 #include "ui/info/location_detail.h"
+#include "ui/info/unit_detail.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int32_t kFirstEntryId = 10000;
+constexpr int32_t kUnitDetailId = 23;
 constexpr int32_t kRowStep = 14;
 constexpr int32_t kMaxArrivalDelay = 700;
 constexpr uint32_t kWhite = 0xffffff;
@@ -67,19 +70,6 @@ struct Builder {
     }
 };
 
-int32_t ReadyPlanes(const Group& g) {
-    int32_t n = 0;
-    for (int32_t k = 0; k <= 5; ++k)
-        n += g.planesByStatus[k];
-    return n;
-}
-int32_t UnavailablePlanes(const Group& g) {
-    int32_t n = 0;
-    for (int32_t k = 6; k <= 9; ++k)
-        n += g.planesByStatus[k];
-    return n;
-}
-
 bool NavMark(uint8_t device) {
     return device == 55 || device == 56 || device == 60 || device == 90 || device == 91 || device == 92;
 }
@@ -113,6 +103,11 @@ void Build(Screen& s) {
     SetFontColor(&gFontNormal, 4);
     PrintAtLiteral(50, TabTop(), "Order of Battle");
     AddStripExitButton("exit this menu");
+    if (gSelectedItem > 0 && IsGroupIndex(gSelectedItem)) {
+        char help[48];
+        Sprintf(help, "show detail for %.20s", gGroup[gSelectedItem].name);
+        AddStripButton(kUnitDetailId, 0, 0, 101050, "Show Unit Detail", 0, nullptr, help);
+    }
     if (OpenListPane(0, ListRect(), -1)) {
         int32_t row = 0;
         for (int32_t k = 0; k < s.count; ++k) {
@@ -146,8 +141,8 @@ void Build(Screen& s) {
             else if (g.radarDevice == 194)
                 ListPrint(0, 350, y, "e");
             if (g.arrivalDelay == 0) {
-                ListPrint(0, 390, y, "R:%d", ReadyPlanes(g));
-                ListPrint(0, 430, y, "U:%d", UnavailablePlanes(g));
+                ListPrint(0, 390, y, "R:%d", int32_t(CountReadyPlanes(e.index)));
+                ListPrint(0, 430, y, "U:%d", int32_t(CountUnavailablePlanes(e.index)));
             } else {
                 char text[40];
                 ArrivalText(text, sizeof text, g.arrivalDelay);
@@ -278,6 +273,10 @@ void ShowOrderOfBattle() {
         if (id == -1) continue;
         if (id == ID_ESCAPE || id == kTabCloseId) break;
         if (id >= kFirstEntryId && id < kFirstEntryId + s.count) Choose(s, id - kFirstEntryId);
+        if (id == kUnitDetailId && gSelectedItem > 0) {
+            CloseListPanes();
+            ShowUnitDetail(gSelectedItem);
+        }
         s.rebuild = true;
         if (gScreenExit == 1) break;
     }
