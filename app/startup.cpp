@@ -113,8 +113,14 @@ static void FindGameData() {
     if (!getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, "%s", "(the current folder)");
     places.insert(places.begin(), cwd);
     std::string text = "Error : Unable to find KSV data !!!\n\nLooked for dat/ksvfind.txt in:";
-    for (const std::string& place : places)
+    // A marker that is there but empty is not taken: say so, or the player
+    // reads that the folder holding it was never looked at.
+    for (const std::string& place : places) {
         text += "\n  " + place;
+        const std::string marker = place + "/dat/ksvfind.txt";
+        if (FileSize(marker.c_str()) == 0)
+            text += " (its dat/ksvfind.txt is empty: it must hold a line of text)";
+    }
     const char* drives = std::getenv("KSV_DRIVES");
     text += "\nand for dev/ksv/dat/ksvfind.txt below each folder of KSV_DRIVES (";
     text += drives && *drives ? drives : "not set";

@@ -173,7 +173,7 @@ void SaveSlot(MenuState& m) {
         ShowMessage(1, "%s has been saved.", slot.label);
     } else {
         m.failedSaves++;
-        ShowMessage(1, "Error: failed to save game %s", slot.label);
+        ShowMessage(1, "Error: failed to save game %s: %s", slot.label, SaveStatusText(LastSaveStatus()));
     }
 }
 
