@@ -208,9 +208,11 @@ constexpr int32_t kNoKey = 0x01000000;
 void LoadCommonArt() {
     for (const CommonArt& a : kCommonArt) {
         int32_t key = a.keyed ? int32_t(RGB_MAGENTA) : kNoKey;
+        // The controls and panels of every screen: without one a screen
+        // would lose its buttons, or wait for a click it cannot get.
         if (a.cellWidth) {
-            LoadImageCells(a.file, a.firstId, a.cellWidth, a.cellHeight, key);
-        } else if (int32_t slot = LoadImageFile(a.file, a.firstId, key); slot > 0) {
+            LoadRequiredImageCells(a.file, a.firstId, a.cellWidth, a.cellHeight, key);
+        } else if (int32_t slot = LoadRequiredImageFile(a.file, a.firstId, key); slot > 0) {
             gImage[slot].hotX = 0;
             gImage[slot].hotY = 0;
         }

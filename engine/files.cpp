@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/heap.h"
@@ -342,6 +344,14 @@ void RemoveStaleTemps(const std::string& dir) {
 }
 
 } // namespace
+
+void NoteMissingDataFile(const char* kind, const char* name) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(guard);
+    const std::string key = std::string(kind ? kind : "") + ": " + (name ? name : "");
+    if (told.insert(key).second) std::fprintf(stderr, "%s is missing or damaged\n", key.c_str());
+}
 
 int LastWriteError() {
     return gLastWriteError;

@@ -82,6 +82,10 @@ void FindDataFile(char* out, size_t outSize, int32_t folderId, bool primaryOnly,
     FindDataFileArgs(out, outSize, folderId, primaryOnly, format, MakeFmtArgs(args...));
 }
 
+// Names a data file that is missing or cannot be read on the error stream,
+// once a run for each kind and name: the game goes on without it.
+void NoteMissingDataFile(const char* kind, const char* name);
+
 // Size in bytes of a regular file, -1 when it cannot be opened.
 int32_t FileSize(const char* path);
 
