@@ -215,6 +215,11 @@ void FindDataFileArgs(char* out, size_t outSize, int32_t folderId, bool primaryO
     if (gAlternateBase[0] && !primaryOnly && (!fits || FileSize(path.c_str()) < 1))
         fits = JoinPath(gAlternateBase, folder->name, name, &path);
     if (fits && path.size() < outSize) std::memcpy(out, path.c_str(), path.size() + 1);
+    // Text and data files are read where they are found; one missing from
+    // both bases is named once (art and sounds are named by their loaders).
+    if ((folderId == FOLDER_DAT || folderId == FOLDER_VIDEO) && !primaryOnly && name[0] && gPrimaryBase[0] &&
+        FileSize(path.c_str()) < 1)
+        NoteMissingDataFile(folder->name, name);
 }
 
 namespace {

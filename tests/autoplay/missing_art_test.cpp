@@ -1,4 +1,4 @@
-// A data folder that lacks one art or sound file: the start-up and a new
+// A data folder that lacks one of its files, or one art or sound file: the start-up and a new
 // game of each kind either stop with a message naming the file, or play on
 // and name it once; never a crash, a hang or a silent loss.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ struct DataFile {
 
 std::vector<DataFile> ArtAndSoundFiles() {
     std::vector<DataFile> files;
-    for (const char* folder : {"art", "sound"}) {
+    for (const char* folder : {"", "art", "sound"}) {
         std::error_code ec;
         const fs::path dir = fs::path(KSV_RUNTIME_DIR) / "dat" / folder;
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
@@ -33,6 +33,10 @@ std::vector<DataFile> ArtAndSoundFiles() {
 // The built data folder, with the one file left out of its folder.
 fs::path FolderWithout(const DataFile& gone) {
     const fs::path dir = MakeRunFolder("without-" + gone.folder + "-" + gone.name);
+    if (gone.folder.empty()) {
+        fs::remove(dir / "dat" / gone.name);
+        return dir;
+    }
     const fs::path source = fs::path(KSV_RUNTIME_DIR) / "dat" / gone.folder;
     fs::remove(dir / "dat" / gone.folder);
     fs::create_directories(dir / "dat" / gone.folder);
@@ -54,7 +58,8 @@ class WithoutOneFile : public ::testing::TestWithParam<DataFile> {};
 TEST_P(WithoutOneFile, EachGameStopsNamingItOrPlaysOnAndNamesItOnce) {
     const DataFile& gone = GetParam();
     const fs::path dir = FolderWithout(gone);
-    const std::string noted = gone.folder + ": " + gone.name + " is missing or damaged";
+    const std::string noted = (gone.folder.empty() ? std::string("dat") : gone.folder) + ": " + gone.name +
+                              " is missing or damaged";
     for (const char* setup : {"Campaign40-day", "Nachtjagd1-short"}) {
         SCOPED_TRACE(setup);
         const RunResult r = RunAutoplay(dir, std::string(setup) + " --days 1 --minimised");
@@ -78,7 +83,8 @@ TEST_P(WithoutOneFile, EachGameStopsNamingItOrPlaysOnAndNamesItOnce) {
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, WithoutOneFile, ::testing::ValuesIn(ArtAndSoundFiles()),
                          [](const auto& p) {
-                             std::string name = p.param.folder + "_" + p.param.name;
+                             std::string name =
+                                 (p.param.folder.empty() ? "dat" : p.param.folder) + "_" + p.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
