@@ -113,8 +113,14 @@ static void FindGameData() {
     if (!getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, "%s", "(the current folder)");
     places.insert(places.begin(), cwd);
     std::string text = "Error : Unable to find KSV data !!!\n\nLooked for dat/ksvfind.txt in:";
-    for (const std::string& place : places)
+    // A marker that is there but empty is not taken: say so, or the player
+    // reads that the folder holding it was never looked at.
+    for (const std::string& place : places) {
         text += "\n  " + place;
+        const std::string marker = place + "/dat/ksvfind.txt";
+        if (FileSize(marker.c_str()) == 0)
+            text += " (its dat/ksvfind.txt is empty: it must hold a line of text)";
+    }
     const char* drives = std::getenv("KSV_DRIVES");
     text += "\nand for dev/ksv/dat/ksvfind.txt below each folder of KSV_DRIVES (";
     text += drives && *drives ? drives : "not set";
@@ -202,9 +208,11 @@ constexpr int32_t kNoKey = 0x01000000;
 void LoadCommonArt() {
     for (const CommonArt& a : kCommonArt) {
         int32_t key = a.keyed ? int32_t(RGB_MAGENTA) : kNoKey;
+        // The controls and panels of every screen: without one a screen
+        // would lose its buttons, or wait for a click it cannot get.
         if (a.cellWidth) {
-            LoadImageCells(a.file, a.firstId, a.cellWidth, a.cellHeight, key);
-        } else if (int32_t slot = LoadImageFile(a.file, a.firstId, key); slot > 0) {
+            LoadRequiredImageCells(a.file, a.firstId, a.cellWidth, a.cellHeight, key);
+        } else if (int32_t slot = LoadRequiredImageFile(a.file, a.firstId, key); slot > 0) {
             gImage[slot].hotX = 0;
             gImage[slot].hotY = 0;
         }

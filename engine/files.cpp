@@ -2,14 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/heap.h"
@@ -210,6 +215,11 @@ void FindDataFileArgs(char* out, size_t outSize, int32_t folderId, bool primaryO
     if (gAlternateBase[0] && !primaryOnly && (!fits || FileSize(path.c_str()) < 1))
         fits = JoinPath(gAlternateBase, folder->name, name, &path);
     if (fits && path.size() < outSize) std::memcpy(out, path.c_str(), path.size() + 1);
+    // Text and data files are read where they are found; one missing from
+    // both bases is named once (art and sounds are named by their loaders).
+    if ((folderId == FOLDER_DAT || folderId == FOLDER_VIDEO) && !primaryOnly && name[0] && gPrimaryBase[0] &&
+        FileSize(path.c_str()) < 1)
+        NoteMissingDataFile(folder->name, name);
 }
 
 namespace {
@@ -299,32 +309,118 @@ int32_t ReadFilePrefix(const char* path, void* buffer, size_t want, int32_t* fil
     return static_cast<int32_t>(got);
 }
 
+namespace {
+
+constexpr const char* kTempPrefix = ".ksvtmp";
+int gLastWriteError = 0;
+
+// A temporary name of ours: the prefix, a process id, '-', a counter.
+bool IsOurTempName(const char* name, long* pid) {
+    const size_t prefix = std::strlen(kTempPrefix);
+    if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+    const char* p = name + prefix;
+    char* end = nullptr;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    *pid = std::strtol(p, &end, 10);
+    if (*end != '-' || !std::isdigit(static_cast<unsigned char>(end[1]))) return false;
+    for (p = end + 1; *p; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    return true;
+}
+
+// The leftovers of writes that a crash or a kill cut short: ours (no write of
+// this process is under way) and those of processes that are gone. A live
+// process may be writing its own.
+void RemoveStaleTemps(const std::string& dir) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    const long self = static_cast<long>(getpid());
+    while (dirent* e = readdir(d)) {
+        long pid = 0;
+        if (!IsOurTempName(e->d_name, &pid)) continue;
+        const bool gone =
+            pid != self && (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+        if (pid != self && !gone) continue;
+        const std::string leftover = dir + e->d_name;
+        struct stat st;
+        if (lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(leftover.c_str());
+    }
+    closedir(d);
+}
+
+} // namespace
+
+void NoteMissingDataFile(const char* kind, const char* name) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(guard);
+    const std::string key = std::string(kind ? kind : "") + ": " + (name ? name : "");
+    if (told.insert(key).second) std::fprintf(stderr, "%s is missing or damaged\n", key.c_str());
+}
+
+int LastWriteError() {
+    return gLastWriteError;
+}
+
 int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {
-    if (!path || n < 0 || (n > 0 && !data)) return -1;
+    // One write at a time: the leftover sweep takes this process's own names as stale.
+    static std::mutex writing;
+    std::lock_guard<std::mutex> lock(writing);
+    gLastWriteError = 0;
+    if (!path || n < 0 || (n > 0 && !data)) {
+        gLastWriteError = EINVAL;
+        return -1;
+    }
     std::string host = ResolvePath(path);
     size_t slash = host.rfind('/');
     std::string dir = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
     std::string leaf = slash == std::string::npos ? host : host.substr(slash + 1);
-    if (leaf.empty()) return -1;
-    // A short name of our own, so a long leaf never pushes it past the name limit.
-    std::string temp = dir + ".ksvtmp" + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
+    if (leaf.empty()) {
+        gLastWriteError = EINVAL;
+        return -1;
+    }
+    RemoveStaleTemps(dir);
+    // A short name of our own, so a long leaf never pushes it past the name
+    // limit; a name some other file holds is passed over.
+    std::string temp;
+    int fd = -1;
+    for (int32_t tries = 0; tries < 100 && fd < 0; ++tries) {
+        temp = dir + kTempPrefix + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        gLastWriteError = errno;
+        return -1;
+    }
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t written = 0;
+    int error = 0;
     while (written < static_cast<size_t>(n)) {
         ssize_t w = write(fd, bytes + written, static_cast<size_t>(n) - written);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
+        if (w <= 0) {
+            error = w < 0 ? errno : ENOSPC;
+            break;
+        }
         written += static_cast<size_t>(w);
     }
-    bool complete = written == static_cast<size_t>(n) && fsync(fd) == 0;
-    if (close(fd) != 0) complete = false;
+    bool complete = written == static_cast<size_t>(n);
+    if (complete && fsync(fd) != 0) {
+        complete = false;
+        error = errno;
+    }
+    if (close(fd) != 0 && complete) {
+        complete = false;
+        error = errno;
+    }
     if (!complete) {
         unlink(temp.c_str());
+        gLastWriteError = error ? error : EIO;
         return static_cast<int32_t>(written == static_cast<size_t>(n) ? 0 : written);
     }
     if (rename(temp.c_str(), host.c_str()) != 0) {
+        gLastWriteError = errno;
         unlink(temp.c_str());
         return -1;
     }

@@ -82,6 +82,10 @@ void FindDataFile(char* out, size_t outSize, int32_t folderId, bool primaryOnly,
     FindDataFileArgs(out, outSize, folderId, primaryOnly, format, MakeFmtArgs(args...));
 }
 
+// Names a data file that is missing or cannot be read on the error stream,
+// once a run for each kind and name: the game goes on without it.
+void NoteMissingDataFile(const char* kind, const char* name);
+
 // Size in bytes of a regular file, -1 when it cannot be opened.
 int32_t FileSize(const char* path);
 
@@ -102,4 +106,8 @@ int32_t ReadFilePrefix(const char* path, void* buffer, size_t want, int32_t* fil
 // Writes n bytes to a temporary file in the same folder and renames it over
 // path, so a failed write never destroys the old file. Returns the bytes
 // written (n on success), -1 when the file cannot be created or replaced.
+// Leftover temporary files of writes that a crash cut short are removed from
+// the folder first; a temporary name another file holds is passed over.
 int32_t WriteWholeFile(const char* path, const void* data, int32_t n);
+// The errno of the last WriteWholeFile that failed (0 after a success).
+int LastWriteError();

@@ -242,7 +242,9 @@ void BlendRun(const uint16_t* srow, uint16_t* drow, int32_t n, const Mix& m) {
 struct SpanMix {
     Lanes a, b, scratchKey;
 };
-[[gnu::always_inline]] inline void Blend16(const uint16_t* s, uint16_t* d, Lanes leave, const SpanMix& m) {
+// The mask by reference: a vector passed by value would need the AVX calling convention.
+[[gnu::always_inline]] inline void Blend16(const uint16_t* s, uint16_t* d, const Lanes& leave,
+                                           const SpanMix& m) {
     Lanes p, q;
     __builtin_memcpy(&p, s, sizeof p);
     __builtin_memcpy(&q, d, sizeof q);
@@ -289,7 +291,8 @@ struct SpanMix {
                 Blend16(s + x, out + x, Lanes{}, sm);
             if (x == n) continue;
             if (end - (out + x) >= 16) {
-                Blend16(s + x, out + x, Lanes(lane >= uint16_t(n - x)), sm);
+                const Lanes leave = Lanes(lane >= uint16_t(n - x));
+                Blend16(s + x, out + x, leave, sm);
                 continue;
             }
             BlendRun(s + x, out + x, n - x, m);

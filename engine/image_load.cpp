@@ -1,14 +1,33 @@
 #include "engine/image_load.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/bmp_decode.h"
+#include "engine/display.h"
 #include "engine/files.h"
 #include "engine/image_table.h"
 
 namespace {
+
+bool gArtFileFailed = false; // the last load could not read its file
+
+// Optional art is drawn without; the player's log names each missing file once.
+void NoteMissingArt(const char* fileName) {
+    gArtFileFailed = true;
+    NoteMissingDataFile("art", fileName);
+}
+
+[[noreturn]] void RequiredArtMissing(const char* fileName) {
+    char text[kPathLimit + 160];
+    std::snprintf(text, sizeof text,
+                  "Error: the art file %s is missing or damaged, and the game cannot run without it. "
+                  "Reinstall the game's data folder.",
+                  fileName ? fileName : "");
+    FatalError(text, nullptr);
+}
 
 std::string ArtPath(const char* fileName) {
     char path[kPathLimit] = "";
@@ -75,8 +94,8 @@ struct HeldCell {
 };
 
 // The pixels of cells held while the window was inactive, from one decoding of their sheet.
-void MakeHeldCells(const std::string& path, const std::vector<HeldCell>& cells, uint32_t ticket,
-                   int32_t key, ColourRecord keyRec) {
+void MakeHeldCells(const std::string& path, const std::vector<HeldCell>& cells, uint32_t ticket, int32_t key,
+                   ColourRecord keyRec) {
     bool wanted = false;
     for (const HeldCell& c : cells)
         wanted = wanted || gImage[c.slot].artTicket == ticket;
@@ -131,6 +150,7 @@ void RealisePendingArt() {
 }
 
 int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
+    gArtFileFailed = false;
     int32_t found = FindImage(id);
     if (found >= 0) return found;
     int32_t slot = AllocImageSlot();
@@ -138,12 +158,18 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
     ColourRecord keyRec;
     if (key >= 0) MatchColour(uint32_t(key), &keyRec);
     const std::string path = ArtPath(fileName);
-    if (path.empty()) return -1;
+    if (path.empty()) {
+        NoteMissingArt(fileName);
+        return -1;
+    }
     Image& img = gImage[slot];
     if (ArtWaits()) {
         // The layout says whether the decoding would succeed, and the size.
         BmpLayout layout;
-        if (!ReadBmpFileLayout(path.c_str(), &layout)) return -1;
+        if (!ReadBmpFileLayout(path.c_str(), &layout)) {
+            NoteMissingArt(fileName);
+            return -1;
+        }
         const uint32_t ticket = NextArtTicket();
         HoldSlot(img, layout.width, layout.height, ticket);
         if (key >= 0) img.keyColour = keyRec;
@@ -160,6 +186,7 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key) {
             held.hotY = hotY;
         });
     } else if (!DecodeWholeInto(img, path, key, keyRec)) {
+        NoteMissingArt(fileName);
         return -1;
     }
     SetImageId(slot, id);
@@ -184,11 +211,15 @@ void ChooseCellSize(int32_t width, int32_t height, int32_t* cellWidth, int32_t* 
 
 int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, int32_t cellHeight,
                        int32_t key) {
+    gArtFileFailed = false;
     const bool waits = ArtWaits();
     const std::string path = waits ? ArtPath(fileName) : std::string();
     Bitmap bmp;
     BmpLayout layout;
-    if (waits ? path.empty() || !ReadBmpFileLayout(path.c_str(), &layout) : !LoadArt(fileName, &bmp)) return 0;
+    if (waits ? path.empty() || !ReadBmpFileLayout(path.c_str(), &layout) : !LoadArt(fileName, &bmp)) {
+        NoteMissingArt(fileName);
+        return 0;
+    }
     const int32_t width = waits ? layout.width : bmp.width, height = waits ? layout.height : bmp.height;
     ColourRecord keyRec;
     int32_t top = 0;
@@ -234,5 +265,18 @@ int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, 
         QueueArtJob([path, held = std::move(held), ticket, key, keyRec] {
             MakeHeldCells(path, held, ticket, key, keyRec);
         });
+    return made;
+}
+
+int32_t LoadRequiredImageFile(const char* fileName, int32_t id, int32_t key) {
+    const int32_t slot = LoadImageFile(fileName, id, key);
+    if (gArtFileFailed) RequiredArtMissing(fileName);
+    return slot;
+}
+
+int32_t LoadRequiredImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, int32_t cellHeight,
+                               int32_t key) {
+    const int32_t made = LoadImageCells(fileName, baseId, cellWidth, cellHeight, key);
+    if (gArtFileFailed) RequiredArtMissing(fileName);
     return made;
 }

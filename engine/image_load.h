@@ -16,6 +16,12 @@ int32_t LoadImageFile(const char* fileName, int32_t id, int32_t key);
 // skips the top (-1 - key) rows. Returns the number of images made.
 int32_t LoadImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, int32_t cellHeight,
                        int32_t key);
+// The same for art the game cannot do without: a file that is missing or
+// cannot be decoded ends the program with a message naming it. (A missing
+// file of other art is named once on the error stream and drawn without.)
+int32_t LoadRequiredImageFile(const char* fileName, int32_t id, int32_t key);
+int32_t LoadRequiredImageCells(const char* fileName, int32_t baseId, int32_t cellWidth, int32_t cellHeight,
+                               int32_t key);
 // The cell size chosen for a sheet of width x usable height.
 void ChooseCellSize(int32_t width, int32_t height, int32_t* cellWidth, int32_t* cellHeight);
 

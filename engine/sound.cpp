@@ -68,6 +68,7 @@ SoundBuffer* LoadSound(const char* name) {
     WaveFile wave;
     if (!wave.Open(ResolvePath(path).c_str(), WAVE_FMT_AT_LEAST_16) ||
         wave.DataSize() >= kSoundEffectMaxBytes) {
+        NoteMissingDataFile("sound", name);
         FreeSlot(slot);
         return nullptr;
     }

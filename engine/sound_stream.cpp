@@ -61,7 +61,9 @@ bool PlayStream(const char* name) {
     char path[512] = "";
     FindDataFile(path, sizeof path, FOLDER_SOUND, false, "%s", name);
     auto* file = new WaveFile;
-    if (file->Open(ResolvePath(path).c_str(), WAVE_FMT_EXACTLY_16)) {
+    const bool opened = file->Open(ResolvePath(path).c_str(), WAVE_FMT_EXACTLY_16);
+    if (!opened) NoteMissingDataFile("music", name);
+    if (opened) {
         gStreamFile = file;
         gWaveFormat = file->Format();
         if (!gStreamStaging) gStreamStaging = static_cast<uint8_t*>(HeapCalloc(1, kStreamBufferBytes));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ranges>
 
 #include <emmintrin.h>
 
@@ -491,8 +490,24 @@ int16_t AverageOverActivePilots(int32_t group, const Indexes& indexes, Value val
     return n == 0 ? static_cast<int16_t>(0) : static_cast<int16_t>(sum / n);
 }
 
-auto AllPilots() {
-    return std::views::iota(0u, static_cast<uint32_t>(kPilotSlots));
+// Every pilot index in order (a range of our own: clang 14 cannot use the
+// library's views with libstdc++ 12).
+struct PilotSlots {
+    struct At {
+        uint32_t i;
+        uint32_t operator*() const { return i; }
+        At& operator++() {
+            ++i;
+            return *this;
+        }
+        bool operator!=(const At& other) const { return i != other.i; }
+    };
+    At begin() const { return {0}; }
+    At end() const { return {static_cast<uint32_t>(kPilotSlots)}; }
+};
+
+PilotSlots AllPilots() {
+    return {};
 }
 
 int32_t Fatigue(int32_t p) {

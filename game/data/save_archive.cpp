@@ -1,6 +1,7 @@
 #include "game/data/save_archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -89,6 +90,25 @@ SaveStatus HoldsEveryBlock(const SaveBlock* table, int32_t rows, const std::vect
     return SaveStatus::Ok;
 }
 
+// The player can act on a full disk or a folder closed to writes.
+SaveStatus WriteFault(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return SaveStatus::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOTDIR:
+    case ENOENT:
+    case EEXIST:
+        return SaveStatus::NotWritable;
+    default:
+        return SaveStatus::WriteFailed;
+    }
+}
+
 } // namespace
 
 const char* SaveStatusText(SaveStatus status) {
@@ -117,6 +137,12 @@ const char* SaveStatusText(SaveStatus status) {
         return "the saved game holds values out of range";
     case SaveStatus::Incomplete:
         return "the saved game lacks part of its data";
+    case SaveStatus::DiskFull:
+        return "the disk of the saved-games folder is full";
+    case SaveStatus::NotWritable:
+        return "the saved-games folder cannot be written to";
+    case SaveStatus::OtherGame:
+        return "it was saved by the other game";
     }
     return "unknown";
 }
@@ -166,14 +192,21 @@ SaveStatus WriteSaveArchive(const std::string& path, const char* password, const
 
     std::error_code ec;
     std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (target.has_parent_path() && !std::filesystem::is_directory(target.parent_path(), ec)) {
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) return WriteFault(ec.value());
+    }
     ZipWriter* zip = CreateZip(path, password);
     if (!zip) return SaveStatus::WriteFailed;
     bool ok = ZipAdd(zip, "header", header, kSaveHeaderSize);
     ok = ok && ZipAddStaged(zip, "data", &cache, uint64_t(used));
+    if (!ok) {
+        CloseZipWriter(zip, nullptr);
+        return SaveStatus::WriteFailed;
+    }
     // Even after a failed add the writer is closed, which frees it.
-    ok = CloseZipWriter(zip) && ok;
-    if (!ok) return SaveStatus::WriteFailed;
+    int error = 0;
+    if (!CloseZipWriter(zip, &error)) return WriteFault(error);
     return SaveStatus::Ok;
 }
 

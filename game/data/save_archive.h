@@ -26,6 +26,9 @@ enum class SaveStatus : int32_t {
     Truncated,    // a record runs past the end of the data
     BadValue,     // a count or index out of its table's range, or a broken link
     Incomplete,   // a block the table saves is missing or not of its exact size
+    DiskFull,     // the save folder's disk has no room; any previous file is intact
+    NotWritable,  // the save folder cannot be written to; any previous file is intact
+    OtherGame,    // a save of the other of the two games
 };
 
 const char* SaveStatusText(SaveStatus status);

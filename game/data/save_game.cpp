@@ -131,7 +131,23 @@ bool CheckStagedTables(const SaveBlock* table, const SaveRecordView* records, in
     return !gLastTableFault;
 }
 
+bool gFromOtherGame = false;
+
+// The data set a save was made with names its game: a save of the other game
+// would play its dates and places under this game's rules.
+bool CheckThisGamesSave(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
+    uint16_t dataSet43 = 0;
+    if (Staged(table, records, count, 33, 0, &dataSet43) && dataSet43 <= 1 &&
+        dataSet43 != (gGameSelect == 1 ? 1 : 0)) {
+        gFromOtherGame = true;
+        return false;
+    }
+    return CheckSaveValues(table, records, count);
+}
+
 } // namespace
+
+void (*gSaveFailedHook)(int16_t slot, SaveStatus status);
 
 TableFault LastLoadTableFault() {
     return gLastTableFault;
@@ -216,6 +232,7 @@ bool SaveGame(int16_t slot) {
                                          reinterpret_cast<const uint8_t*>(gSaveHeader));
     std::fill(password.begin(), password.end(), '\0');
     ShowCursorKind(0);
+    if (status != SaveStatus::Ok && gSaveFailedHook) gSaveFailedHook(slot, status);
     return Finish(status);
 }
 
@@ -246,15 +263,23 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         return false;
     }
     gLastTableFault = TableFault();
+    gFromOtherGame = false;
     status =
-        size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckSaveValues)
+        size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckThisGamesSave)
              : SaveStatus::SizeMismatch;
+    if (gFromOtherGame) status = SaveStatus::OtherGame;
     ForgetTableCaches();
     std::fill(password.begin(), password.end(), '\0');
     if (status != SaveStatus::Ok) {
         // Saves travel between players: say why this one is refused.
-        char text[160];
-        std::snprintf(text, sizeof text, "This saved game cannot be loaded: %s.", SaveStatusText(status));
+        char text[200];
+        if (status == SaveStatus::OtherGame)
+            std::snprintf(text, sizeof text,
+                          "This saved game cannot be loaded: it is a game of %s; start %s to load it.",
+                          gGameSelect == 1 ? "1940/41" : "1943/44",
+                          gGameSelect == 1 ? "the 1940/41 game" : "the 1943/44 game");
+        else
+            std::snprintf(text, sizeof text, "This saved game cannot be loaded: %s.", SaveStatusText(status));
         ShowMessageBox(text, "Load Saved Game");
     }
     if (status == SaveStatus::Ok) {

@@ -31,6 +31,8 @@ bool SaveGame(int16_t slot);
 // (a full load only when it succeeds); a full load also gives the cloud cells
 // this run's cloud pictures.
 bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size);
+// Called by every SaveGame that fails, after the previous file was kept.
+extern void (*gSaveFailedHook)(int16_t slot, SaveStatus status);
 // The outcome of the last SaveGame or LoadGame; a refused full load also
 // shows it in a message box.
 SaveStatus LastSaveStatus();

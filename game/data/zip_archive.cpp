@@ -295,7 +295,8 @@ bool TakeImage(zip_source_t* image, std::vector<uint8_t>* bytes) {
 
 } // namespace
 
-bool CloseZipWriter(ZipWriter* zip) {
+bool CloseZipWriter(ZipWriter* zip, int* error) {
+    if (error) *error = 0;
     if (!zip) return false;
     bool ok = !zip->failed && zip_close(zip->archive) == 0;
     if (!ok) zip_discard(zip->archive);
@@ -303,8 +304,11 @@ bool CloseZipWriter(ZipWriter* zip) {
     ok = ok && TakeImage(zip->image, &bytes);
     // Written to a temporary file beside the target and renamed over it, so
     // a failed write leaves the old file whole.
-    ok =
-        ok && WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size());
+    if (ok &&
+        WriteWholeFile(zip->path.c_str(), bytes.data(), int32_t(bytes.size())) != int32_t(bytes.size())) {
+        ok = false;
+        if (error) *error = LastWriteError();
+    }
     // The rename lives in the folder: synced too, a finished save survives a power loss.
     ok = ok && SyncParentFolder(zip->path);
     zip_source_free(zip->image);

@@ -38,8 +38,9 @@ bool ZipAddStaged(ZipWriter* zip, const char* name, DeflateCache* cache, uint64_
 // Adds an entry, deflated now.
 bool ZipAdd(ZipWriter* zip, const char* name, const void* data, uint64_t n);
 // Writes the archive to a temporary file beside path and renames it over
-// path, then frees the writer; false when the file was not replaced.
-bool CloseZipWriter(ZipWriter* zip);
+// path, then frees the writer; false when the file was not replaced, with
+// the errno of the failed write in *error when given (0 when it was not the write).
+bool CloseZipWriter(ZipWriter* zip, int* error = nullptr);
 
 // Opens an archive for reading under password; null when it is missing or
 // not a consistent zip archive.

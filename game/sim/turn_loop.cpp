@@ -1,7 +1,10 @@
 #include "game/sim/turn_loop.h"
 
+#include <cstdio>
+
 #include "app/startup.h"
 #include "app/trace_stack.h"
+#include "engine/engine.h"
 #include "game/ai/target_selection.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -41,9 +44,16 @@ void NotePhase(uint16_t phase) {
     if (gPhaseHook) gPhaseHook(phase);
 }
 
+// A failed save keeps the slot's previous file; the player is told, as the
+// day's progress is no longer safe on disk, and the game goes on.
 void Autosave(int32_t slot) {
     FormatSaveTimeStamp(gSaveHeaders[slot]);
-    SaveGame(static_cast<int16_t>(slot));
+    if (SaveGame(static_cast<int16_t>(slot))) return;
+    char text[240];
+    std::snprintf(
+        text, sizeof text, "The %s of day %d could not be written (%s); the slot keeps its previous save.",
+        slot == 0 ? "daily automatic save" : "monthly save", int32_t(gDay), SaveStatusText(LastSaveStatus()));
+    ShowMessageBox(text, "Save Game");
 }
 
 // Each returns false when the loop is to leave.

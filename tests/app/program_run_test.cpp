@@ -76,6 +76,19 @@ TEST(ProgramRun, WithoutDataFolderSaysWhereItLooked) {
     RemoveDir(dir);
 }
 
+// An empty marker is not taken; the message says it was found and why not.
+TEST(ProgramRun, AnEmptyMarkerIsNamedAsEmpty) {
+    std::string dir = MakeTempDir();
+    std::string program = CopyProgram(dir);
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "/dat'").c_str()), 0);
+    WriteText(dir + "/dat/ksvfind.txt", "");
+    RunResult r = RunProgram(dir, {"KSV_PLATFORM=headless", "KSV_DRIVES="}, {}, program);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(dir + " (its dat/ksvfind.txt is empty"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(dir + "/bin (its"), std::string::npos) << r.output;
+    RemoveDir(dir);
+}
+
 // The quit script of a normal start: the first key may end the intro film;
 // the start-up menu waits for the player: quit it.
 const char* const kQuitScript = "wait 2000\nchar q\nwait 2000\nchar q\n";

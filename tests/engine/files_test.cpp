@@ -1,7 +1,10 @@
 #include "engine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +276,45 @@ TEST_F(FilesTest, WriteWholeFileReplacesThroughATemporaryName) {
     EXPECT_EQ(names.size(), 3u);
     EXPECT_EQ(WriteWholeFile(path.c_str(), nullptr, 5), -1);
     EXPECT_EQ(Read(root_ + "/dat/save/VEL/PLPREF0.DAT"), "new");
+}
+
+// A kill during a write leaves its temporary file behind; where process ids
+// repeat, that name would be taken at the next write.
+TEST_F(FilesTest, WriteWholeFileSweepsOnlyOurLeftoversAndPassesOverTakenNames) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string self = std::to_string(getpid()), gone = std::to_string(dead);
+    const std::string live = std::to_string(getppid());
+    const std::vector<std::string> swept = {".ksvtmp" + gone + "-0", ".ksvtmp" + self + "-60"};
+    const std::vector<std::string> kept = {
+        ".ksvtmp" + live + "-0",     ".ksvtmpx-1",           ".ksvtmp12-",
+        ".ksvtmp" + gone + "-0.bak", "ksvtmp" + gone + "-0", "save000.vel"};
+    for (const std::string& name : swept)
+        Make("dat/save/VEL/" + name, std::string(370, 'x'));
+    for (const std::string& name : kept)
+        Make("dat/save/VEL/" + name, "keep");
+    // Names a write of this process would take, held by folders.
+    for (int n = 0; n < 50; n++)
+        fs::create_directories(root_ + "/dat/save/VEL/.ksvtmp" + self + "-" + std::to_string(n));
+
+    EXPECT_EQ(WriteWholeFile((root_ + "\\dat\\save\\VEL\\save001.vel").c_str(), "new", 3), 3);
+    EXPECT_EQ(LastWriteError(), 0);
+    EXPECT_EQ(Read(root_ + "/dat/save/VEL/save001.vel"), "new");
+    for (const std::string& name : swept)
+        EXPECT_FALSE(fs::exists(root_ + "/dat/save/VEL/" + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(Read(root_ + "/dat/save/VEL/" + name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(root_ + "/dat/save/VEL/.ksvtmp" + self + "-0"));
+}
+
+TEST_F(FilesTest, AFailedWriteTellsItsReason) {
+    Make("dat/save/VEL", "a file where the folder should be");
+    EXPECT_EQ(WriteWholeFile((root_ + "\\dat\\save\\VEL\\save001.vel").c_str(), "x", 1), -1);
+    EXPECT_EQ(LastWriteError(), ENOTDIR);
+    EXPECT_EQ(WriteWholeFile((root_ + "\\dat\\nofolder\\x.dat").c_str(), "x", 1), -1);
+    EXPECT_EQ(LastWriteError(), ENOENT);
 }
 
 } // namespace

@@ -1,120 +1,34 @@
-// Fuzz targets for saves, scenario record files, input scripts, the
-// settings file and "mandatory.txt". See CMakeLists.txt for the use.
+// ksv-fuzz: runs the fuzz targets on files, or mutates a seed file in child
+// processes. See CMakeLists.txt for the use.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "engine/files.h"
-#include "game/data/planes_pilots.h"
-#include "game/data/save_block_table.h"
-#include "game/data/save_game.h"
-#include "game/data/scenario_import.h"
-#include "game/data/zip_archive.h"
-#include "platform/platform.h"
-#include "game/ai/mandatory_target_file.h"
-
-namespace fs = std::filesystem;
+#include "tests/fuzz/fuzz_targets.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-fs::path gWork;
-
-void WriteBytes(const fs::path& path, const Bytes& b) {
+void WriteBytes(const std::string& path, const Bytes& b) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
-
-// The input is a save's data entry, in a well-formed archive.
-void FuzzSave(const Bytes& input) {
-    static std::vector<Plane> planes(kPlaneSlots);
-    static std::vector<Pilot> pilots(kPilotSlots);
-    gPlane = planes.data();
-    gPilot = pilots.data();
-    SaveBlockTable[FindSaveBlock(22)].data = gPilot;
-    SaveBlockTable[FindSaveBlock(23)].data = gPlane;
-    const std::string path = (gWork / "save.ksv").string();
-    const uint8_t header[kSaveHeaderSize] = {};
-    ZipWriter* zip = CreateZip(path, "fuzz");
-    if (!zip || !ZipAdd(zip, "header", header, kSaveHeaderSize) || !ZipAdd(zip, "data", input.data(), input.size()) ||
-        !CloseZipWriter(zip))
-        return;
-    const SaveStatus status =
-        ReadSaveData(path, "fuzz", uint32_t(input.size()), SaveBlockTable, kSaveBlockRows, CheckSaveValues);
-    std::printf("save: %s %s\n", SaveStatusText(status), LastLoadTableFault().Text().c_str());
-}
-
-// The input is the 1940 place file; the set's other files are whole and empty.
-void FuzzScenario(const Bytes& input) {
-    const fs::path dat = gWork / "dat";
-    fs::create_directories(dat);
-    WriteBytes(dat / "ksvfind.txt", {});
-    const struct {
-        char letter;
-        uint32_t size;
-    } files[] = {{'g', kGroupFileSize},   {'a', kPlaneTypeFileSize}, {'d', kDeviceFileSize},
-                 {'h', kAceFileSize},     {'p', kPilotFileSize},     {'v', kScenarioFileSize}};
-    for (const auto& f : files)
-        WriteBytes(dat / (std::string("velxp") + f.letter + ".dat"), Bytes(f.size, 0));
-    WriteBytes(dat / "velxpl.dat", input);
-    static std::vector<Plane> planes(kPlaneSlots);
-    static std::vector<Pilot> pilots(kPilotSlots);
-    gPlane = planes.data();
-    gPilot = pilots.data();
-    SetDataFolders(gWork.c_str(), "");
-    LoadScenarioData40();
-}
-
-void FuzzScript(const Bytes& input) {
-    const fs::path path = gWork / "script.txt";
-    WriteBytes(path, input);
-    PlatHeadlessLoadScript(path.c_str());
-    PlatEvent e;
-    while (PlatPollEvent(&e)) {
-    }
-}
-
-void FuzzSettings(const Bytes& input) {
-    const fs::path path = gWork / "settings.conf";
-    WriteBytes(path, input);
-    setenv("KSV_CONFIG", path.c_str(), 1);
-    PlatReloadSettings();
-    std::string text;
-    int32_t v;
-    for (const char* name : {"Platform", "Windowed", "SaveArchivePassword", "DxDrawMode"}) {
-        PlatGetSettingText(name, &text);
-        PlatGetSettingInt(name, &v);
-    }
-}
-
-void FuzzMandatory(const Bytes& input) {
-    ParseMandatoryTargets(reinterpret_cast<const char*>(input.data()), input.size());
-}
-
-struct Target {
-    const char* name;
-    void (*run)(const Bytes&);
-} kTargets[] = {
-    {"save", FuzzSave},         {"scenario", FuzzScenario},   {"script", FuzzScript},
-    {"settings", FuzzSettings}, {"mandatory", FuzzMandatory},
-};
 
 Bytes ReadBytes(const char* path) {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
-// Our own generator: the fuzzer's choices repeat from run to run.
+// Our own generator: a run given the same --random-seed repeats its inputs.
 uint64_t gState = 0x9E3779B97F4A7C15ull;
 uint32_t Next(uint32_t bound) {
     gState ^= gState << 13;
@@ -148,7 +62,8 @@ Bytes Mutate(Bytes b) {
             }
             break;
         default: // insert text the readers know
-            const char* words[] = {"\n", "=", ":", " ", "wait -1\n", "type ", "0x", "\xEF\xBB\xBF", "#", "AVALANCHE1"};
+            const char* words[] = {"\n",           "=", ":",         " ", "wait -1\n", "type ", "0x",
+                                   "\xEF\xBB\xBF", "#", "AVALANCHE1"};
             const char* w = words[Next(10)];
             b.insert(b.begin() + Next(uint32_t(b.size() + 1)), w, w + std::strlen(w));
             break;
@@ -158,38 +73,64 @@ Bytes Mutate(Bytes b) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: ksv-fuzz save|scenario|script|settings|mandatory FILE... | --mutate N SEED\n");
+    std::fprintf(stderr, "usage: ksv-fuzz save|scenario|script|settings|mandatory FILE... | --mutate N SEED "
+                         "[--random-seed NUMBER] [--timeout SECONDS]\n");
     return 2;
+}
+
+bool ParseNumber(const char* text, unsigned long long* out) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (!end || end == text || *end || errno) return false;
+    *out = v;
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
-    const Target* target = nullptr;
-    for (const Target& t : kTargets)
-        if (std::strcmp(argv[1], t.name) == 0) target = &t;
+    const FuzzTarget* target = FindFuzzTarget(argv[1]);
     if (!target) return Usage();
-    setenv("KSV_PLATFORM", "headless", 1);
-    gWork = fs::temp_directory_path() / ("ksv-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(gWork);
     if (std::strcmp(argv[2], "--mutate") != 0) {
+        StartFuzzing();
         for (int i = 2; i < argc; i++)
             target->run(ReadBytes(argv[i]));
-        fs::remove_all(gWork);
+        StopFuzzing();
         return 0;
     }
-    if (argc != 5) return Usage();
-    const long runs = std::strtol(argv[3], nullptr, 10);
+    if (argc < 5) return Usage();
+    unsigned long long runs = 0, seedValue = 0, timeout = 10;
+    if (!ParseNumber(argv[3], &runs)) return Usage();
+    // Each run draws other inputs unless told the seed of one to repeat.
+    seedValue = (unsigned long long)(std::time(nullptr)) ^ ((unsigned long long)(getpid()) << 32);
+    for (int i = 5; i < argc; i += 2) {
+        if (i + 1 >= argc) return Usage();
+        unsigned long long v = 0;
+        if (!ParseNumber(argv[i + 1], &v)) return Usage();
+        if (std::strcmp(argv[i], "--random-seed") == 0)
+            seedValue = v;
+        else if (std::strcmp(argv[i], "--timeout") == 0 && v > 0 && v < 86400)
+            timeout = v;
+        else
+            return Usage();
+    }
+    gState = seedValue ? seedValue : 0x9E3779B97F4A7C15ull;
+    std::printf("random seed %llu, %llu s an input\n", seedValue, timeout);
+    std::fflush(stdout);
     const Bytes seed = ReadBytes(argv[4]);
-    int crashes = 0;
-    for (long r = 0; r < runs; r++) {
+    StartFuzzing();
+    int crashes = 0, hangs = 0;
+    for (unsigned long long r = 0; r < runs; r++) {
         const Bytes input = Mutate(seed);
         const pid_t child = fork();
         if (child == 0) {
             // Refusals are written to the error stream: quiet them, a
             // sanitizer's report goes to the exit code.
             if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(0);
+            // An input that never finishes is a finding too, not a stop.
+            alarm(unsigned(timeout));
             target->run(input);
             _exit(0);
         }
@@ -197,14 +138,17 @@ int main(int argc, char** argv) {
         waitpid(child, &status, 0);
         // Refusing an input may end the process (a bad script does); only a
         // signal or a sanitizer's report is a finding.
-        if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
-            const std::string name = "crash-" + std::string(target->name) + "-" + std::to_string(r);
+        const bool hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+        if (WIFSIGNALED(status) ||
+            (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+            const std::string name =
+                std::string(hung ? "hang-" : "crash-") + target->name + "-" + std::to_string(r);
             WriteBytes(name, input);
             std::printf("%s\n", name.c_str());
-            crashes++;
+            (hung ? hangs : crashes)++;
         }
     }
-    fs::remove_all(gWork);
-    std::printf("%ld runs, %d crashes\n", runs, crashes);
-    return crashes ? 1 : 0;
+    StopFuzzing();
+    std::printf("%llu runs, %d crashes, %d hangs\n", runs, crashes, hangs);
+    return crashes || hangs ? 1 : 0;
 }

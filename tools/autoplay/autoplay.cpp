@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
 #include "game/data/campaign_setups.h"
@@ -258,6 +260,20 @@ void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep) {
     s.setup();
 }
 
+// Copies from to to through a temporary name beside to and a rename, so a
+// copy cut short never leaves a part of a save under to's name.
+bool CopyThroughTemp(const std::string& from, const std::string& to, std::string* why) {
+    std::error_code ec;
+    fs::path temp = fs::path(to);
+    temp += ".ksvcopy" + std::to_string(getpid());
+    if (fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) fs::rename(temp, to, ec);
+    if (!ec) return true;
+    if (why) *why = ec.message();
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+}
+
 // What the saved-games screen's LOAD button does.
 bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::string& resave,
                      std::string* error) {
@@ -266,14 +282,20 @@ bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::strin
         *error = "a saved game ends in .vel (1940/41) or .ksv (1943/44)";
         return false;
     }
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        *error = fs::exists(file, ec) ? file + " is not a file"
+                                      : "no saved game " + file + ": the file does not exist";
+        return false;
+    }
     PrepareGame(late);
     ResetGameData();
     const std::string slotPath = SaveSlotPath(kRunnerSlot);
-    std::error_code ec;
     if (slotPath.empty() || !fs::equivalent(file, slotPath, ec)) {
+        std::string why = "no data folder";
         if (!slotPath.empty()) fs::create_directories(fs::path(slotPath).parent_path(), ec);
-        if (slotPath.empty() || !fs::copy_file(file, slotPath, fs::copy_options::overwrite_existing, ec)) {
-            *error = "cannot copy " + file + " to the saved-games folder";
+        if (slotPath.empty() || !CopyThroughTemp(file, slotPath, &why)) {
+            *error = "cannot copy " + file + " to the saved-games folder: " + why;
             return false;
         }
     }
@@ -284,10 +306,10 @@ bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::strin
         return false;
     }
     if (!resave.empty()) {
-        std::error_code copyError;
-        if (!SaveGame(kRunnerSlot) ||
-            !fs::copy_file(slotPath, resave, fs::copy_options::overwrite_existing, copyError)) {
-            *error = "cannot save the loaded game to " + resave;
+        std::string why;
+        if (!SaveGame(kRunnerSlot)) why = SaveStatusText(LastSaveStatus());
+        if (!why.empty() || !CopyThroughTemp(slotPath, resave, &why)) {
+            *error = "cannot save the loaded game to " + resave + ": " + why;
             return false;
         }
     }
@@ -302,10 +324,13 @@ bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::strin
     return true;
 }
 
-bool CopyDailyAutosave(const std::string& file) {
+bool CopyDailyAutosave(const std::string& file, std::string* why) {
     const std::string autosave = SaveSlotPath(0);
-    std::error_code ec;
-    return !autosave.empty() && fs::copy_file(autosave, file, fs::copy_options::overwrite_existing, ec);
+    if (autosave.empty()) {
+        if (why) *why = "no data folder";
+        return false;
+    }
+    return CopyThroughTemp(autosave, file, why);
 }
 
 namespace {

@@ -37,8 +37,9 @@ void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep = 1);
 bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::string& resave,
                      std::string* error);
 
-// Copies the autosave written as the current day began to file.
-bool CopyDailyAutosave(const std::string& file);
+// Copies the autosave written as the current day began to file, through a
+// temporary name and a rename; false with the reason in *why.
+bool CopyDailyAutosave(const std::string& file, std::string* why);
 
 // A 64-bit hash of every saved block but the save header, time stamps and
 // the replay buffers.

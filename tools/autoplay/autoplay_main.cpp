@@ -17,6 +17,7 @@
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
 #include "game/data/raids_flights.h"
+#include "game/data/save_game.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/raid_bookkeeping.h"
@@ -37,6 +38,7 @@ int32_t gSaveDay = -1;
 std::string gSaveFile;
 std::string gResaveFile;
 bool gFailed = false;
+int32_t gFailedSaveDay = -1;
 bool gBlocks = false;
 bool gTimes = false;
 double gDayStartCpu = 0;
@@ -95,15 +97,20 @@ void OnPhase(uint16_t phase) {
         gActionMinutes = int32_t(gTickCount - gActionStartTicks) * gTimeStep;
         if (gTimes) gActionCpu = CpuSeconds() - gActionStartCpu;
     }
-    // The day's autosave was written as the day began, before its planning.
+    // The day's autosave was written as the day began, before its planning;
+    // a failed one would leave an older day's file in the slot.
     if (phase == PHASE_ATTACKER_PLANNING && gDay == gSaveDay && !gSaveFile.empty()) {
-        if (CopyDailyAutosave(gSaveFile)) {
+        std::string why;
+        if (gFailedSaveDay == gDay) {
+            std::fprintf(stderr, "kessavar-autoplay: day %d has no autosave to copy to %s\n", gDay,
+                         gSaveFile.c_str());
+        } else if (CopyDailyAutosave(gSaveFile, &why)) {
             std::printf("saved day %d state %016llx\n", gDay,
                         static_cast<unsigned long long>(SavedStateDigest()));
             PrintBlocks();
         } else {
-            std::fprintf(stderr, "kessavar-autoplay: cannot copy the autosave of day %d to %s\n", gDay,
-                         gSaveFile.c_str());
+            std::fprintf(stderr, "kessavar-autoplay: cannot copy the autosave of day %d to %s: %s\n", gDay,
+                         gSaveFile.c_str(), why.c_str());
             gFailed = true;
             gQuitGame = 1;
         }
@@ -124,6 +131,16 @@ void OnPhase(uint16_t phase) {
     if (gCheckMode) CheckTablesAfterDay();
     ++gDaysPlayed;
     if (gDaysWanted >= 0 && gDaysPlayed >= gDaysWanted) gQuitGame = 1;
+}
+
+// A save that fails ends the run: its days would be lost to a player.
+void OnSaveFailed(int16_t slot, SaveStatus status) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kessavar-autoplay: the save of day %d to slot %d failed: %s\n", gDay, int32_t(slot),
+                 SaveStatusText(status));
+    gFailed = true;
+    gFailedSaveDay = gDay;
+    gQuitGame = 1;
 }
 
 void OnFatal(const char* text) {
@@ -298,6 +315,7 @@ int main(int argc, char** argv) {
     }
     setenv("KSV_PLATFORM", "headless", 1);
     gFatalErrorHook = OnFatal;
+    gSaveFailedHook = OnSaveFailed;
     gStartupOverride = Play;
     gStartInactive = gAutoplayMinimised;
     char program[] = "kessavar";

@@ -173,7 +173,10 @@ void SaveSlot(MenuState& m) {
         ShowMessage(1, "%s has been saved.", slot.label);
     } else {
         m.failedSaves++;
-        ShowMessage(1, "Error: failed to save game %s", slot.label);
+        // A box, whatever the message level: the game is not on disk.
+        char text[kFormatLimit];
+        Sprintf(text, "Error: failed to save game %s: %s.", slot.label, SaveStatusText(LastSaveStatus()));
+        ShowMessageBox(text, "Save Game");
     }
 }
 

@@ -50,8 +50,9 @@ void CentreCells(int32_t base, int32_t cells) {
         }
 }
 
-int32_t LoadCentredCells(const char* file, int32_t base, int32_t w, int32_t h, int32_t key) {
-    int32_t n = LoadImageCells(file, base, w, h, key);
+int32_t LoadCentredCells(const char* file, int32_t base, int32_t w, int32_t h, int32_t key,
+                         bool required = false) {
+    int32_t n = required ? LoadRequiredImageCells(file, base, w, h, key) : LoadImageCells(file, base, w, h, key);
     CentreCells(base, n);
     return n;
 }
@@ -63,7 +64,8 @@ void LoadPlaceIcons() {
     static constexpr int32_t kOrange[5] = {54000, 54200, 54600, 54800, 55000};
     for (int32_t k = 0; k < 5; k++) {
         const int32_t sheet = kPlaceIconSheets[k];
-        int32_t n = LoadCentredCells(kFiles[k], sheet, kCell[k], kCell[k], kKey);
+        // The marks of the places: without them the map shows none.
+        int32_t n = LoadCentredCells(kFiles[k], sheet, kCell[k], kCell[k], kKey, true);
         OutlineCells(sheet, n, sheet + 800, 0xe00000, 0, 1);
         OutlineCells(sheet, n, sheet + 600, 0xe0e0, 0, 1);
         OutlineCells(sheet, n, sheet + 400, 0xe000, 0, 3);
@@ -230,8 +232,9 @@ void ReleaseStratMapSurfaces() {
 
 void LoadStratMapArt(StratMap* map) {
     FreeImage(kOverviewMapImage, true);
+    // The overview map is the map screens' way round the theatre.
     int32_t slot =
-        LoadImageFile(gDataSet43 == 1 ? "ksv_strat.bmp" : "vel_strat.bmp", kOverviewMapImage, kKey);
+        LoadRequiredImageFile(gDataSet43 == 1 ? "ksv_strat.bmp" : "vel_strat.bmp", kOverviewMapImage, kKey);
     if (slot < 1 || !map->art) return;
     // Loaded while inactive, the picture is copied once it is made.
     AfterPendingArt([map, slot] {

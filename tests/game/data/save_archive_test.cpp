@@ -216,7 +216,7 @@ TEST(SaveArchive, FailedSaveKeepsThePreviousOne) {
     Fill(2);
     SaveStatus st = WriteSaveArchive(path, kPassword, gTable, kRows, gB.header);
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(st, SaveStatus::WriteFailed);
+    EXPECT_EQ(st, SaveStatus::DiskFull);
     EXPECT_EQ(ReadFile(path), before);
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,7 +144,7 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
     gPhase = 2;
     gMonth = 8;
     gAttackerTargetType = 25;
-    gDataSet43 = uint16_t(seed & 1);
+    gDataSet43 = gGameSelect == 1 ? 1 : 0; // a save names its game by its data set
     gShownWeatherZone = 6;
     gControlMode = 3;
     gReplayMinutes.positionCount = 40000;
@@ -208,6 +211,106 @@ TEST_F(SaveGameTest, RoundTripOfEachGameRestoresEveryBlock) {
         ExpectTables(saved, 44);
         EXPECT_EQ(gPhase, 2);
     }
+}
+
+// A 1943/44 save under a 1940/41 name, or the reverse, would play one
+// game's dates and places under the other's rules.
+TEST_F(SaveGameTest, ASaveOfTheOtherGameIsRefusedWithItsMessageAndChangesNothing) {
+    for (uint8_t game : {0, 1}) {
+        SCOPED_TRACE(int(game));
+        gGameSelect = game;
+        FillTables(6, 64);
+        ASSERT_TRUE(SaveGame(5)) << SaveStatusText(LastSaveStatus());
+        const fs::path written = SaveSlotPath(5);
+        gGameSelect = uint8_t(1 - game);
+        const fs::path renamed = SaveSlotPath(5);
+        fs::create_directories(renamed.parent_path());
+        fs::copy_file(written, renamed, fs::copy_options::overwrite_existing);
+        FillTables(9, 64);
+        uint32_t size = 0;
+        LoadGame(5, true, &size);
+        ASSERT_NE(size, kSaveSizeUnreadable);
+        const auto before = Snapshot();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadGame(5, false, &size));
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastSaveStatus(), SaveStatus::OtherGame);
+        const std::string other = game == 1 ? "1943/44" : "1940/41";
+        EXPECT_NE(shown.find("it is a game of " + other), std::string::npos) << shown;
+        ExpectTables(before);
+        // The game's own save of the same tables loads.
+        ASSERT_TRUE(SaveGame(5));
+        LoadGame(5, true, &size);
+        EXPECT_TRUE(LoadGame(5, false, &size)) << SaveStatusText(LastSaveStatus());
+    }
+}
+
+int16_t gFailedSlot = -1;
+SaveStatus gFailedStatus = SaveStatus::Ok;
+
+// A save that cannot be written says why, to the player's screen through the
+// hook, and the slot keeps its previous file.
+TEST_F(SaveGameTest, AFailedSaveNamesItsReasonAndKeepsThePreviousFile) {
+    const fs::path folder = base / "dat" / "save" / "KSV";
+    struct Case {
+        const char* name;
+        std::function<void()> refuse, allow;
+        SaveStatus status;
+        bool hadSave;
+    } cases[] = {
+        {"the folder's name is taken by a file",
+         [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder) << "not a folder";
+         },
+         [&] { fs::remove(folder); }, SaveStatus::NotWritable, false},
+        {"the disk fills up",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small{};
+             getrlimit(RLIMIT_FSIZE, &small);
+             small.rlim_cur = 4096;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [] {
+             rlimit all{};
+             getrlimit(RLIMIT_FSIZE, &all);
+             all.rlim_cur = all.rlim_max;
+             setrlimit(RLIMIT_FSIZE, &all);
+         },
+         SaveStatus::DiskFull, true},
+    };
+    gSaveFailedHook = [](int16_t slot, SaveStatus status) {
+        gFailedSlot = slot;
+        gFailedStatus = status;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillTables(6, 64);
+        fs::remove_all(folder);
+        std::string before;
+        if (c.hadSave) {
+            ASSERT_TRUE(SaveGame(31));
+            std::ifstream in(SaveSlotPath(31), std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        gFailedSlot = -1;
+        gDay = 77; // a different game than the one saved
+        c.refuse();
+        const bool saved = SaveGame(31);
+        c.allow();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(LastSaveStatus(), c.status) << SaveStatusText(LastSaveStatus());
+        EXPECT_EQ(gFailedSlot, 31);
+        EXPECT_EQ(gFailedStatus, c.status);
+        if (c.hadSave) {
+            std::ifstream in(SaveSlotPath(31), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+                << "the cut-short write leaves nothing behind";
+        }
+    }
+    gSaveFailedHook = nullptr;
 }
 
 TEST_F(SaveGameTest, BadSlotsAndNoDataFolderWriteNothing) {
@@ -372,7 +475,8 @@ void WriteCloudSheet(const fs::path& file) {
             int32_t dx = x % 160 - 80, dy = y - 80;
             put(54 + (size_t(y) * w + size_t(x)) * 3, dx * dx + dy * dy < 40 * 40 ? 0xC0C0C0 : 0xFF00FF, 3);
         }
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
 }
 
 // An empty image table, as at the start of a run.

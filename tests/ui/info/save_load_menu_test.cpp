@@ -207,6 +207,24 @@ TEST_F(SaveLoadMenuTest, AnEmailSaveThatKeepsFailingLetsThePlayerOut) {
     DrainUntil(start, fallback);
 }
 
+TEST_F(SaveLoadMenuTest, AFailedSaveTellsThePlayerWhyAtAnyMessageLevel) {
+    fs::remove_all(base / "dat" / "save" / "VEL");
+    scripted::WriteFile(base / "dat" / "save" / "VEL", "not a folder");
+    uint32_t t = 300;
+    ClickAt(kSlot1X, kSlot1Y, t);
+    ClickAt(kActionX, kActionY, t += 500);
+    CharAt(27, t += 500);
+    const uint32_t fallback = t + 5000;
+    Queue(PLAT_EV_CLOSE, 0, 0, 0, fallback);
+    const uint32_t start = GetTickMs();
+    ::testing::internal::CaptureStderr();
+    SaveLoadMenu(0, 1, 0);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("Error: failed to save game"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("the saved-games folder cannot be written to"), std::string::npos) << shown;
+    DrainUntil(start, fallback);
+}
+
 TEST_F(SaveLoadMenuTest, CommentsStayInsideTheirField) {
     const std::string typed(1100, 'c');
     uint32_t t = 300;

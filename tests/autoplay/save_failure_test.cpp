@@ -1,0 +1,103 @@
+// Saves that cannot be written, and saves that must not be loaded, are
+// reported: the runner names the day and the reason and exits non-zero.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/autoplay/run_fixture.h"
+
+using namespace autoplay_fixture;
+
+namespace {
+
+bool Holds(const RunResult& r, const std::string& text) {
+    return r.output.find(text) != std::string::npos;
+}
+
+struct RefusedFolder {
+    const char* name;
+    const char* setup;
+    const char* game; // the save folder of the set-up's game
+    bool diskFull;    // else the folder's name is taken by a file
+    const char* reason;
+};
+
+class RefusingSaveFolder : public ::testing::TestWithParam<RefusedFolder> {};
+
+TEST_P(RefusingSaveFolder, TheFirstFailedAutosaveIsReportedWithItsDayAndEndsTheRun) {
+    const RefusedFolder& c = GetParam();
+    const fs::path dir = MakeRunFolder(std::string("refused-") + c.name);
+    fs::path program = fs::path(KSV_BINARY_DIR) / "kessavar-autoplay";
+    if (c.diskFull) {
+        // A disk with room for the settings but not for a save.
+        program = dir / "small-disk.sh";
+        std::ofstream(program) << "#!/bin/sh\ntrap '' XFSZ\nulimit -f 200\nexec '" << KSV_BINARY_DIR
+                               << "/kessavar-autoplay' \"$@\"\n";
+        fs::permissions(program, fs::perms::owner_all);
+    } else {
+        std::ofstream(dir / "dat" / "save" / c.game) << "a file where the folder should be";
+    }
+    const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --days 3 --save-day 2 day2.sav", program);
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Holds(r, std::string("the save of day 2 to slot 0 failed: ") + c.reason)) << r.output;
+    // The player's own message says the same, and that the old save is kept.
+    EXPECT_TRUE(Holds(r, std::string("The daily automatic save of day 2 could not be written (") + c.reason))
+        << r.output;
+    EXPECT_FALSE(Holds(r, "saved day 2")) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "day2.sav"));
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGames, RefusingSaveFolder,
+                         ::testing::Values(RefusedFolder{"folder40", "Campaign40-week", "VEL", false,
+                                                         "the saved-games folder cannot be written to"},
+                                           RefusedFolder{"folder44", "BigWeek", "KSV", false,
+                                                         "the saved-games folder cannot be written to"},
+                                           RefusedFolder{"full40", "Campaign40-week", "VEL", true,
+                                                         "the disk of the saved-games folder is full"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct CrossedSave {
+    const char* setup;
+    const char* written; // the game's own name
+    const char* renamed; // the other game's name
+};
+
+class OtherGamesSave : public ::testing::TestWithParam<CrossedSave> {};
+
+TEST_P(OtherGamesSave, IsRefusedUnderTheOtherName) {
+    const CrossedSave& c = GetParam();
+    const fs::path dir = MakeRunFolder(std::string("crossed-") + c.setup);
+    const RunResult made = RunAutoplay(dir, std::string(c.setup) + " --days 2 --save-day 2 " + c.written);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    fs::copy_file(dir / c.written, dir / c.renamed);
+    const RunResult r = RunAutoplay(dir, std::string("--load ") + c.renamed + " --days 1");
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Holds(r, "it was saved by the other game")) << r.output;
+    EXPECT_FALSE(Holds(r, "loaded day")) << r.output;
+    // Under its own name the same file loads.
+    const RunResult own = RunAutoplay(dir, std::string("--load ") + c.written + " --days 1");
+    EXPECT_EQ(own.exitCode, 0) << own.output;
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, OtherGamesSave,
+                         ::testing::Values(CrossedSave{"Campaign40-week", "mine.vel", "other.ksv"},
+                                           CrossedSave{"BigWeek", "mine.ksv", "other.vel"}),
+                         [](const auto& p) {
+                             std::string name = p.param.setup;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+TEST(RunnerLoad, AMissingFileIsNamedAsMissing) {
+    const fs::path dir = MakeRunFolder("load-missing");
+    const RunResult r = RunAutoplay(dir, "--load nowhere.vel --days 1");
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Holds(r, "nowhere.vel: the file does not exist")) << r.output;
+    EXPECT_FALSE(Holds(r, "cannot copy")) << r.output;
+    fs::remove_all(dir);
+}
+
+} // namespace
