@@ -22,7 +22,8 @@ using scripted::Frame;
 // The built data folder with a save folder of the run's own.
 inline fs::path MakeRunFolder(const std::string& group, const std::string& name) {
     const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / group / name;
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    // A folder kept from an earlier failed run goes: its links would clash with the new ones.
+    fs::remove_all(dir);
     fs::create_directories(dir / "dat" / "save");
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
         if (e.path().filename() != "save") fs::create_symlink(e.path(), dir / "dat" / e.path().filename());

@@ -41,15 +41,14 @@ std::string SaveIntoSlot(int slot) {
            "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
 }
 
-// The planning saved into slot 1; the action at clock speed 4 played out;
-// the briefing saved into slot 2; quit.
-std::string SaveFlySave() {
-    std::string s =
-        SaveIntoSlot(1) +
-        "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
-    // Ten minutes of the headless clock: a busy night of the 1943 data set
-    // takes more than five.
-    for (int i = 0; i < 60; i++)
+// The planning saved into slot 1; the action at clock speed 4 (or 1) played
+// out; the briefing saved into slot 2; quit.
+std::string SaveFlySave(bool fast = true) {
+    std::string s = SaveIntoSlot(1) + "char e\nwait 1000\nchar y\nwait 6000\n" +
+                    (fast ? "click 450 20\nwait 500\nclick 450 20\nwait 500\n" : "") + "char s\n";
+    // Ten minutes of the headless clock at clock speed 4, forty at 1: a busy
+    // night of the 1943 data set takes more than five at 4.
+    for (int i = 0; i < (fast ? 60 : 240); i++)
         s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
     return s + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
 }
@@ -147,14 +146,18 @@ TEST(RaidPlanningRun, A1943NightRaidOnACityAndA1944DayRaidWithEscortWavesFly) {
         SCOPED_TRACE("Nachtjagd I: a night raid on Oberhausen");
         const fs::path dir = gamerun::MakeRunFolder("raid-planning", "night-city");
         // 'n'; the Ruhr cluster, Oberhausen first on the pick list; the lead;
-        // Add Bomber Units and its first row.
+        // Add Bomber Units and its first row. Flown at clock speed 1: faster,
+        // the lead takes off in the tick before the start and the second unit
+        // (no delay) in the next, so weather reaching the form-up point in
+        // between holds only that unit back, and one held back without a delay
+        // is never launched. At speed 1 both go in one tick under one sky.
         const std::string play = NewAllied(349) +
                                  "char n\nwait 3000\nclick 527 385\nwait 2000\nclick 57 568\n"
                                  "wait 2000\n" +
                                  kFirstLead +
                                  "click 450 36\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\n"
                                  "wait 2000\nchar ESC\nwait 2000\n" +
-                                 SaveFlySave();
+                                 SaveFlySave(false);
         const Saves s = PlayAndRead(dir, play, "KSV", ".ksv");
         ExpectPlannedAndFlown(s, 1, 2);
         EXPECT_NE(LineStarting(s.planned, "loaded day   ").find(" city 1 "), std::string::npos) << s.planned;
@@ -164,10 +167,10 @@ TEST(RaidPlanningRun, A1943NightRaidOnACityAndA1944DayRaidWithEscortWavesFly) {
     {
         SCOPED_TRACE("Big Week: a day raid with escorts in three waves");
         const fs::path dir = gamerun::MakeRunFolder("raid-planning", "day-waves");
-        // 'b' on the Italian front's airfields; the lead; a close escort at
+        // 'b' on an airfield of the Italian front; the lead; a close escort at
         // delay 0, then +10 +10 and High Escort for a second unit, +10 for a third.
         const std::string play =
-            NewAllied(377) + "char b\nwait 3000\nclick 540 380\nwait 2000\nclick 57 568\nwait 2000\n" +
+            NewAllied(377) + "char b\nwait 3000\nclick 548 367\nwait 2000\nclick 57 568\nwait 2000\n" +
             kFirstLead +
             "click 450 52\nwait 2000\nclick 36 567\nwait 1000\nclick 566 20\nwait 1000\nclick 566 20\n"
             "wait 1000\nclick 302 6\nwait 1000\nclick 36 581\nwait 1000\nclick 566 20\nwait 1000\n"
