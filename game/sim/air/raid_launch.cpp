@@ -375,8 +375,12 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
                         "-------------------------------- ~ HEAVY WEATHER over form-up area ~ %.20s "
                         "takeoff is DELAYED ~ --------------------------------%4511@",
                         g);
-                    if (grp.raidDelay[slot] > 0)
-                        gGroup[g].raidDelay[slot] = static_cast<int16_t>(grp.raidDelay[slot] + kWeatherDelay);
+                    // A unit due with the lead (delay 0) is put back too, and the raid's launch
+                    // window is held open to the new delay: otherwise the unit, told it is
+                    // delayed, never gets another tick and stays on the ground.
+                    const int16_t later = static_cast<int16_t>(grp.raidDelay[slot] + kWeatherDelay);
+                    gGroup[g].raidDelay[slot] = later;
+                    if (r.maxFighterDelay < later) r.maxFighterDelay = later;
                 }
                 continue;
             }

@@ -208,6 +208,56 @@ TEST_F(RaidLaunchTest, HeavyWeatherOverTheFormUpPointDelaysOrCancels) {
     }
 }
 
+// Heavy weather reaching the form-up point after the lead has gone holds a
+// follower back 20 minutes at a time; it takes off once the sky clears, and
+// turns back only when held beyond three hours. At clock speed 4 the lead goes
+// in the tick before the start (t -1) and a unit due with it (delay 0) in the
+// next (t 3), so the weather can differ between the two.
+TEST_F(RaidLaunchTest, AFollowerHeldBackByWeatherAfterTheLeadLaunchesOnceItClears) {
+    struct Case {
+        const char* what;
+        int32_t group; // 11: fighters; 12: bombers
+        int16_t delay, maxFighterDelay;
+        int32_t clearsAt;   // t from which the form-up point is clear
+        int32_t launchedAt; // the t of its take-off, -1 for none
+    };
+    const Case cases[] = {
+        {"bombers due with the lead", 12, 0, 0, 10, 23},
+        {"bombers, still heavy 20 minutes on", 12, 0, 0, 30, 43},
+        {"fighters at the raid's last delay", 11, 40, 40, 50, 63},
+        {"heavy for good: back after three hours", 12, 0, 0, 10000, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gTimeStep = 4;
+        Bombers(12, 3, 4, 120, 200);
+        Follow(c.group, c.delay, MISSION_BOMBING);
+        gRaid[7].maxFighterDelay = c.maxFighterDelay;
+        gZoneCloudCover[0] = 30; // below the cover that cancels
+        int32_t launchedAt = -1;
+        for (int32_t t = -1; t <= 260; t += 4) {
+            const bool heavy = t > 0 && t < c.clearsAt;
+            gCloudCell[0][0] = heavy ? CloudCell{100, 150, kCloudImageId, -1, 99, 0, {}, 0} : CloudCell{};
+            gZoneCloudCount[0] = heavy ? 1 : 0;
+            ForgetCloudCells();
+            ASSERT_EQ(GetCloudCover(100, 150) > 98, heavy) << c.what << " t " << t;
+            gClock = static_cast<int16_t>(600 + t);
+            LaunchDueRaids();
+            if (t == -1) {
+                ASSERT_EQ(gFlight[7].planeCount, 3) << c.what << ": the lead took off at t -1";
+            }
+            for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i)
+                if (gFlight[i].group == c.group && gFlight[i].planeCount > 0 && launchedAt < 0)
+                    launchedAt = t;
+        }
+        EXPECT_EQ(launchedAt, c.launchedAt) << c.what;
+        if (c.launchedAt < 0) {
+            EXPECT_NE(gGroup[c.group].raid[0], 7) << c.what << ": turned back, no longer booked";
+            EXPECT_EQ(PlanesByStatus(gGroup[c.group], PLANE_READY), 3) << c.what;
+        }
+    }
+}
+
 TEST_F(RaidLaunchTest, AReconRaidLaunchesOnePlane) {
     Bombers(20, 5, 8, 100, 200);
     gRaid[7].leadGroup = 20;
