@@ -24,6 +24,7 @@
 #include "game/sim/turn_loop.h"
 #include "tools/autoplay/autoplay.h"
 #include "tools/autoplay/check_mode.h"
+#include "ui/command/raid_report_queries.h"
 #include "ui/info/end_game.h"
 
 namespace {
@@ -190,6 +191,22 @@ void OnLoaded() {
                 gLocation[i].slotOutput[k] > 0)
                 std::printf("loaded retooling %d slot %d device %d days %d\n", i, k,
                             int32_t(gLocation[i].deviceSlot[k]), int32_t(gLocation[i].slotOutput[k]));
+    // The action reports' tallies summed over the day's raids (attacker
+    // fighters, other attacker aircraft, defender aircraft), and the
+    // defender's planes destroyed on the ground, which no raid's tally holds.
+    int32_t destroyed[3] = {}, damaged[3] = {};
+    for (int16_t r = 1; r < kRaidSlots; r++) {
+        if (gRaid[r].leadGroup < 1) continue;
+        int16_t d[3], h[3];
+        SumRaidFateTally(r, &d[0], &d[1], &d[2]);
+        SumRaidLossTally(r, &h[0], &h[1], &h[2]);
+        for (int32_t k = 0; k < 3; k++) {
+            destroyed[k] += d[k];
+            damaged[k] += h[k];
+        }
+    }
+    std::printf("loaded report destroyed %d/%d/%d damaged %d/%d/%d ground %d\n", destroyed[0], destroyed[1],
+                destroyed[2], damaged[0], damaged[1], damaged[2], gGroundDestroyedToday);
     // The raids planned, as the planning screens leave them.
     for (int32_t r = 1; r < kRaidSlots; r++) {
         const Raid& raid = gRaid[r];
