@@ -5,8 +5,9 @@
 // shows its pictures, a header sorts the types); then the first day is
 // played and the action reports list the day's raids. The save taken
 // afterwards, read back by the campaign runner, gives the day's raids and
-// losses, which the reports' tallies of the raids account for. A person commanding the Allies in Overlord II
-// is shown the commands bound to the invasion once, when the planning menu opens.
+// losses, which the reports' tallies of the raids account for. A person
+// commanding the Allies in Overlord II is shown the commands bound to the
+// invasion once, when the planning menu opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
