@@ -174,6 +174,18 @@ void OnLoaded() {
         if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
     }
     std::printf("loaded flights defender %d intercepting %d planes %d\n", defenders, intercepting, airborne);
+    // Each defender flight, where it set out from and its unit's base: a
+    // unit moved to another base flies from there. Every slot, as the flight
+    // count is only made again by the action's next minute.
+    for (int32_t f = 200; f < kFlightSlots; f++) {
+        const int32_t g = gFlight[f].group;
+        if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0 || !IsGroupIndex(g)) continue;
+        const int32_t base = gGroup[g].base;
+        const bool placed = base >= 0 && base < kLocationSlots;
+        std::printf("loaded flight %d group %d planes %d from %d,%d base %d at %d,%d\n", f, g,
+                    int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
+                    placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1);
+    }
     // What the movement and production screens leave: operations, guns in
     // transit, units with planes on the way, slots retooling.
     int32_t transit = 0;
