@@ -16,6 +16,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
+#include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
 #include "game/sim/air/action_minute.h"
@@ -197,6 +198,30 @@ void OnLoaded() {
         if (PlanesByStatus(gGroup[g], 3) > 0)
             std::printf("loaded rebased %d base %d transit %d\n", g, int32_t(gGroup[g].base),
                         int32_t(PlanesByStatus(gGroup[g], 3)));
+    // Units given a special load on the unit detail: the load, how many of
+    // their planes carry it (of all and of those in a flight), and their
+    // pilots' sorties.
+    for (int32_t g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.specialLoad == 0 || u.planeCount == 0 || u.tankSlot >= 10) continue;
+        int32_t planes = 0, carrying = 0, flying = 0, flyingCarrying = 0, sorties = 0;
+        for (uint32_t i = 1; gPlane != nullptr && i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i) {
+            const Plane& q = gPlane[i];
+            if (q.group != g || q.planeType == 0) continue;
+            const bool loaded = q.devices[u.tankSlot] == u.specialLoad && q.deviceCounts[u.tankSlot] > 0;
+            const bool aloft = q.flight > 0 && q.flight < kFlightSlots && gFlight[q.flight].group == g;
+            planes++;
+            carrying += loaded;
+            flying += aloft;
+            flyingCarrying += aloft && loaded;
+        }
+        for (uint32_t i = 1; gPilot != nullptr && i < gPilotCount && i < uint32_t(kPilotSlots); ++i)
+            if (gPilot[i].group == g) sorties += gPilot[i].sorties;
+        std::printf("loaded load %d special %d x %d slot %d planes %d carrying %d flying %d carrying %d "
+                    "sorties %d\n",
+                    g, int32_t(u.specialLoad), int32_t(u.deviceCounts[u.tankSlot]), int32_t(u.tankSlot),
+                    planes, carrying, flying, flyingCarrying, sorties);
+    }
     for (int32_t i = 0; i < kLocationSlots; ++i)
         for (int32_t k = 0; k < 10; ++k)
             if (gLocation[i].side == 1 && gLocation[i].type >= 17 && gLocation[i].type <= 20 &&
