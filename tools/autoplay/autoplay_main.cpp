@@ -176,8 +176,9 @@ void OnLoaded() {
     }
     std::printf("loaded flights defender %d intercepting %d planes %d\n", defenders, intercepting, airborne);
     // Each defender flight, where it set out from and its unit's base: a
-    // unit moved to another base flies from there. Every slot, as the flight
-    // count is only made again by the action's next minute.
+    // unit moved to another base flies from there. Every slot with planes,
+    // not only those under the flight count, which leaves out a flight not
+    // yet placed on the map.
     for (int32_t f = 200; f < kFlightSlots; f++) {
         const int32_t g = gFlight[f].group;
         if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0 || !IsGroupIndex(g)) continue;
