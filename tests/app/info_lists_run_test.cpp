@@ -5,11 +5,13 @@
 // shows its pictures, a header sorts the types); then the first day is
 // played and the action reports list the day's raids. The save taken
 // afterwards, read back by the campaign runner, gives the day's raids and
-// losses. A person commanding the Allies in Overlord II is shown the
-// commands bound to the invasion once, when the planning menu opens.
+// losses, which the reports' tallies of the raids account for. A person
+// commanding the Allies in Overlord II is shown the commands bound to the
+// invasion once, when the planning menu opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -101,6 +103,24 @@ TEST(InfoListsRun, TheDefendersListsShowWhatTheTablesHoldAndTheDaysReports) {
     }
     EXPECT_GT(TextPixels(reports, 40, 560, 600, 750), 100 * std::min(raids, 12)) << read;
     EXPECT_GT(TextPixels(reports, 175, 560, 280, 750), 100) << "the loss columns";
+    // The reports' tallies against the day's losses. The attacker's planes
+    // all fall on a raid; the defender's lost in the air are on the raid
+    // that downed them, those bombed on their airfields on none. (The
+    // defender's own report puts the attacker's damaged planes in its
+    // "lost" columns, which is why the destroyed tally is the one summed.)
+    const size_t tallies = read.find("loaded report destroyed ");
+    const size_t losses = read.find(" losses ", read.find("loaded day "));
+    ASSERT_NE(tallies, std::string::npos) << read;
+    ASSERT_NE(losses, std::string::npos) << read;
+    int fighters = -1, others = -1, defenders = -1, ground = -1, attackerLost = -1, defenderLost = -1;
+    ASSERT_EQ(std::sscanf(read.c_str() + tallies,
+                          "loaded report destroyed %d/%d/%d damaged %*d/%*d/%*d ground %d", &fighters,
+                          &others, &defenders, &ground),
+              4)
+        << read;
+    ASSERT_EQ(std::sscanf(read.c_str() + losses, " losses %d/%d", &attackerLost, &defenderLost), 2) << read;
+    EXPECT_EQ(fighters + others, attackerLost) << read;
+    EXPECT_EQ(defenders + ground, defenderLost) << read;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

@@ -1,10 +1,13 @@
 // A person commanding the RAF in the set-up menu of the first day of 1940,
 // played by the real program headless: flak guns moved into and out of an
-// airfield and a second visit undone by Reset; a squadron rebased; a place's
-// detail opened by a click on the map and a unit's detail from it. What the
-// moves leave is read back from the save by the campaign runner.
+// airfield and a second visit undone by Reset; a squadron rebased, and in
+// the week's campaign flown from its new base the next day; a place's
+// detail opened by a click on the map and a unit's detail from it; in 1943
+// rockets given to a German fighter unit there and carried by its patrol.
+// What the moves leave is read back from the save by the campaign runner.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -114,6 +117,171 @@ TEST(PlacesUnitsRun, ASquadronIsRebasedAndItsReadyPlanesAreOnTheirWay) {
     EXPECT_EQ(ValueAfter(read, "loaded rebased", " transit "), 12) << read;
     const int base = ValueAfter(read, "loaded rebased", " base ");
     EXPECT_GT(base, 0) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// The "loaded flight F group G planes N from X,Y base B at X,Y" line of a unit.
+struct FlightRead {
+    int planes = -1, fromX = -1, fromY = -1, base = -1, baseX = -2, baseY = -2;
+};
+FlightRead ReadFlight(const std::string& out, int group) {
+    FlightRead r;
+    const size_t at = out.find(" group " + std::to_string(group) + " planes ");
+    if (at == std::string::npos || out.rfind("loaded flight ", at) == std::string::npos) return r;
+    std::sscanf(out.c_str() + at + 1, "group %*d planes %d from %d,%d base %d at %d,%d", &r.planes, &r.fromX,
+                &r.fromY, &r.base, &r.baseX, &r.baseY);
+    return r;
+}
+
+TEST(PlacesUnitsRun, ARebasedSquadronFliesFromItsNewBaseTheNextDay) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "rebase-flown");
+    std::string out;
+    // The week's campaign: No 3 Sqn rebased from Wick to Grangemouth in the
+    // set-up menu as above, saved into slot 1 (46000). The first day ends
+    // the set-up and is played out at clock speed 4, the mouse moving so
+    // that the clock is not idle; the menu after the action is ended too.
+    std::string play =
+        "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 293\nwait 500\n"
+        "click 567 708\nwait 6000\nchar a\nwait 3000\n" +
+        std::string(kClickWick) + "wait 2000\nclick 22 573\nwait 2000\n" + kClickGrangemouth +
+        "wait 3000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 14000\nclick 40 283\nwait 1000\n"
+        "click 37 683\nwait 6000\nchar ESC\nwait 2000\n"
+        "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\n"
+        "char s\n";
+    for (int i = 0; i < 35; i++)
+        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    // Day 2's action before its start (about 412000): the map scrolled up
+    // to Scotland, a patrol over Grangemouth (417000: the list), No 3 Sqn's
+    // "launch 4" on the sixth row, Done; saved into slot 2 once the clock
+    // has run its first pulse.
+    play += "char e\nwait 1000\nchar y\nwait 8000\nmove 400 0\nwait 1500\nmove 400 300\nwait 2000\n"
+            "char p\nwait 1000\n" +
+            std::string(kClickGrangemouth) +
+            "wait 3000\nclick 200 637\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\n"
+            "wait 14000\nclick 40 315\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\nchar q\n"
+            "wait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    // The patrol list's sixth row: No 3 Sqn, twelve ready, based at Grangemouth.
+    const scripted::Frame patrol = FrameAt(dir, "play", 420400);
+    EXPECT_GT(TextPixels(patrol, 40, 630, 400, 645), 300) << "No 3 Sqn's row";
+    EXPECT_GT(TextPixels(patrol, 670, 630, 770, 645), 100) << "its base";
+
+    const fs::path kept = dir / "kept";
+    fs::create_directories(kept);
+    for (const char* name : {"save001.vel", "save002.vel"})
+        fs::copy_file(dir / "dat/save/VEL" / name, kept / name);
+    auto read = [&](const char* name) {
+        int code = -1;
+        return gamerun::Shell(
+            "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+                "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + (kept / name).string() + "' --days 1",
+            &code);
+    };
+    // After the move: the squadron's twelve ready planes on their way.
+    const std::string moved = read("save001.vel");
+    const size_t line = moved.find("loaded rebased ");
+    int group = -1, base = -1, transit = -1;
+    ASSERT_NE(line, std::string::npos) << moved;
+    ASSERT_EQ(
+        std::sscanf(moved.c_str() + line, "loaded rebased %d base %d transit %d", &group, &base, &transit), 3)
+        << moved;
+    EXPECT_EQ(transit, 12) << moved;
+
+    // The next day: arrived, and the patrol sets out from Grangemouth.
+    const std::string flown = read("save002.vel");
+    EXPECT_NE(flown.find("loaded day   2 "), std::string::npos) << flown;
+    EXPECT_EQ(flown.find("loaded rebased " + std::to_string(group) + " "), std::string::npos)
+        << "no planes still in transit: " << flown;
+    const FlightRead flight = ReadFlight(flown, group);
+    EXPECT_EQ(flight.planes, 4) << flown;
+    EXPECT_EQ(flight.base, base) << flown;
+    EXPECT_EQ(flight.fromX, flight.baseX) << flown;
+    EXPECT_EQ(flight.fromY, flight.baseY) << flown;
+    // The day's sorties: the defender's are the patrol's four.
+    int attackerSorties = -1, defenderSorties = -1;
+    const size_t day = flown.find(" sorties ", flown.find("loaded day   2 "));
+    ASSERT_NE(day, std::string::npos) << flown;
+    ASSERT_EQ(std::sscanf(flown.c_str() + day, " sorties %d/%d", &attackerSorties, &defenderSorties), 2);
+    EXPECT_EQ(defenderSorties, 4) << flown;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PlacesUnitsRun, RocketsAddedOnTheUnitDetailAreCarriedByTheUnitsPatrol) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "rockets");
+    std::string out;
+    // The Axis defender of Campaign 43: 'u', the Bf 109G-6 (19000), the
+    // seventh unit, I/JG 3 (22000), which centres the map on its base; a
+    // click there opens Munster-Handorf's detail (25000), its unit row the
+    // unit detail (28000); "Add Rockets" (31000). Saved into slot 1 (41000).
+    // The set-up ended, the day's action before its start: a patrol over the
+    // Ruhr, whose second row is I/JG 3's "launch 4", Done; saved into slot 2
+    // once the clock has run its first pulse.
+    std::string play =
+        "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\n"
+        "click 567 708\nwait 8000\nmove 500 500\nwait 3000\nchar u\nwait 3000\nclick 32 97\n"
+        "wait 3000\nclick 35 657\nwait 3000\nclick 512 288\nwait 3000\nclick 327 606\nwait 3000\n"
+        "click 412 383\nwait 2000\n";
+    for (int i = 0; i < 4; i++)
+        play += "char ESC\nwait 2000\n";
+    play += "char CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
+            "char e\nwait 1000\nchar y\nwait 6000\nchar p\nwait 1000\nclick 512 288\nwait 3000\n"
+            "click 200 581\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\nwait 14000\n"
+            "click 40 315\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\n"
+            "char y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    // The fourth load line: the drop tank, then the rockets in its place.
+    const scripted::Frame before = FrameAt(dir, "play", 30900), after = FrameAt(dir, "play", 32900);
+    EXPECT_GT(LightPixels(before, 405, 362, 600, 376), 150) << "300l drop tank";
+    EXPECT_GT(LightPixels(after, 405, 362, 600, 376), 150) << "Wfr.Gr. 21 rockets";
+    EXPECT_NE(LightPixels(before, 405, 362, 600, 376), LightPixels(after, 405, 362, 600, 376));
+
+    const fs::path kept = dir / "kept";
+    fs::create_directories(kept);
+    for (const char* name : {"save001.ksv", "save002.ksv"})
+        fs::copy_file(dir / "dat/save/KSV" / name, kept / name);
+    auto read = [&](const char* name) {
+        int code = -1;
+        return gamerun::Shell(
+            "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
+                "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + (kept / name).string() + "' --days 1",
+            &code);
+    };
+    struct LoadRead {
+        int group = -1, device = -1, count = -1, planes = -1, carrying = -1, flying = -1, flyingCarrying = -1,
+            sorties = -1;
+    };
+    auto loadOf = [](const std::string& text) {
+        LoadRead r;
+        const size_t at = text.find("loaded load ");
+        if (at != std::string::npos)
+            std::sscanf(text.c_str() + at,
+                        "loaded load %d special %d x %d slot %*d planes %d carrying %d flying %d carrying %d "
+                        "sorties %d",
+                        &r.group, &r.device, &r.count, &r.planes, &r.carrying, &r.flying, &r.flyingCarrying,
+                        &r.sorties);
+        return r;
+    };
+    // Only I/JG 3 has a special load, every one of its planes the rockets.
+    const std::string changed = read("save001.ksv");
+    const LoadRead set = loadOf(changed);
+    ASSERT_GT(set.group, 0) << changed;
+    EXPECT_EQ(changed.find("loaded load ", changed.find("loaded load ") + 1), std::string::npos) << changed;
+    EXPECT_EQ(set.count, 2) << "two rockets a plane: " << changed;
+    EXPECT_GT(set.planes, 0) << changed;
+    EXPECT_EQ(set.carrying, set.planes) << changed;
+    EXPECT_EQ(set.sorties, 0) << changed;
+
+    // On patrol: the four planes in the air carry them.
+    const std::string flown = read("save002.ksv");
+    const LoadRead patrol = loadOf(flown);
+    EXPECT_EQ(patrol.group, set.group) << flown;
+    EXPECT_EQ(patrol.device, set.device) << flown;
+    EXPECT_EQ(patrol.flying, 4) << flown;
+    EXPECT_EQ(patrol.flyingCarrying, 4) << flown;
+    EXPECT_EQ(patrol.sorties, 4) << flown;
+    EXPECT_NE(flown.find(" group " + std::to_string(set.group) + " planes 4 "), std::string::npos) << flown;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

@@ -16,6 +16,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
+#include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
 #include "game/sim/air/action_minute.h"
@@ -24,6 +25,7 @@
 #include "game/sim/turn_loop.h"
 #include "tools/autoplay/autoplay.h"
 #include "tools/autoplay/check_mode.h"
+#include "ui/command/raid_report_queries.h"
 #include "ui/info/end_game.h"
 
 namespace {
@@ -173,6 +175,19 @@ void OnLoaded() {
         if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
     }
     std::printf("loaded flights defender %d intercepting %d planes %d\n", defenders, intercepting, airborne);
+    // Each defender flight, where it set out from and its unit's base: a
+    // unit moved to another base flies from there. Every slot with planes,
+    // not only those under the flight count, which leaves out a flight not
+    // yet placed on the map.
+    for (int32_t f = 200; f < kFlightSlots; f++) {
+        const int32_t g = gFlight[f].group;
+        if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0 || !IsGroupIndex(g)) continue;
+        const int32_t base = gGroup[g].base;
+        const bool placed = base >= 0 && base < kLocationSlots;
+        std::printf("loaded flight %d group %d planes %d from %d,%d base %d at %d,%d\n", f, g,
+                    int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
+                    placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1);
+    }
     // What the movement and production screens leave: operations, guns in
     // transit, units with planes on the way, slots retooling.
     int32_t transit = 0;
@@ -184,12 +199,52 @@ void OnLoaded() {
         if (PlanesByStatus(gGroup[g], 3) > 0)
             std::printf("loaded rebased %d base %d transit %d\n", g, int32_t(gGroup[g].base),
                         int32_t(PlanesByStatus(gGroup[g], 3)));
+    // Units given a special load on the unit detail: the load, how many of
+    // their planes carry it (of all and of those in a flight), and their
+    // pilots' sorties.
+    for (int32_t g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.specialLoad == 0 || u.planeCount == 0 || u.tankSlot >= 10) continue;
+        int32_t planes = 0, carrying = 0, flying = 0, flyingCarrying = 0, sorties = 0;
+        for (uint32_t i = 1; gPlane != nullptr && i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i) {
+            const Plane& q = gPlane[i];
+            if (q.group != g || q.planeType == 0) continue;
+            const bool loaded = q.devices[u.tankSlot] == u.specialLoad && q.deviceCounts[u.tankSlot] > 0;
+            const bool aloft = q.flight > 0 && q.flight < kFlightSlots && gFlight[q.flight].group == g;
+            planes++;
+            carrying += loaded;
+            flying += aloft;
+            flyingCarrying += aloft && loaded;
+        }
+        for (uint32_t i = 1; gPilot != nullptr && i < gPilotCount && i < uint32_t(kPilotSlots); ++i)
+            if (gPilot[i].group == g) sorties += gPilot[i].sorties;
+        std::printf("loaded load %d special %d x %d slot %d planes %d carrying %d flying %d carrying %d "
+                    "sorties %d\n",
+                    g, int32_t(u.specialLoad), int32_t(u.deviceCounts[u.tankSlot]), int32_t(u.tankSlot),
+                    planes, carrying, flying, flyingCarrying, sorties);
+    }
     for (int32_t i = 0; i < kLocationSlots; ++i)
         for (int32_t k = 0; k < 10; ++k)
             if (gLocation[i].side == 1 && gLocation[i].type >= 17 && gLocation[i].type <= 20 &&
                 gLocation[i].slotOutput[k] > 0)
                 std::printf("loaded retooling %d slot %d device %d days %d\n", i, k,
                             int32_t(gLocation[i].deviceSlot[k]), int32_t(gLocation[i].slotOutput[k]));
+    // The action reports' tallies summed over the day's raids (attacker
+    // fighters, other attacker aircraft, defender aircraft), and the
+    // defender's planes destroyed on the ground, which no raid's tally holds.
+    int32_t destroyed[3] = {}, damaged[3] = {};
+    for (int16_t r = 1; r < kRaidSlots; r++) {
+        if (gRaid[r].leadGroup < 1) continue;
+        int16_t d[3], h[3];
+        SumRaidFateTally(r, &d[0], &d[1], &d[2]);
+        SumRaidLossTally(r, &h[0], &h[1], &h[2]);
+        for (int32_t k = 0; k < 3; k++) {
+            destroyed[k] += d[k];
+            damaged[k] += h[k];
+        }
+    }
+    std::printf("loaded report destroyed %d/%d/%d damaged %d/%d/%d ground %d\n", destroyed[0], destroyed[1],
+                destroyed[2], damaged[0], damaged[1], damaged[2], gGroundDestroyedToday);
     // The raids planned, as the planning screens leave them.
     for (int32_t r = 1; r < kRaidSlots; r++) {
         const Raid& raid = gRaid[r];
