@@ -43,7 +43,7 @@ TEST(DefenderOrdersRun, AnInterceptGivenOnTheActionScreenSendsAFlightAgainstTheR
     // opens once the running minute's messages are through.
     const std::string play =
         std::string(kRafDayStarted) +
-        "wait 22000\nchar i\nwait 2000\nclick 335 435\nwait 3000\nclick 190 568\n"
+        "wait 22000\nchar i\nwait 2000\nclick 325 430\nwait 3000\nclick 190 568\n"
         "wait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 3000\nchar CTRL+S\nwait 8000\n"
         "wait 6000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
         "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
@@ -80,7 +80,7 @@ TEST(DefenderOrdersRun, APatrolIsSentAndARecalledInterceptorPatrolsWhereItIs) {
     // raid list (CTRL-L), its raid, Recall: the Spitfires' "patrol" (61000).
     const std::string play =
         std::string(kRafDayStarted) +
-        "wait 22000\nchar i\nwait 2000\nclick 335 435\nwait 3000\nclick 190 568\n"
+        "wait 22000\nchar i\nwait 2000\nclick 325 430\nwait 3000\nclick 190 568\n"
         "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
         "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+L\nwait 2000\n"
         "click 27 568\nwait 2000\nclick 30 24\nwait 2000\nclick 90 568\nwait 2000\n"
@@ -116,7 +116,7 @@ TEST(DefenderOrdersRun, RecallAllBringsTheInterceptorsAndThePatrolHome) {
     // run on until they have landed, then the save.
     const std::string play =
         std::string(kRafDayStarted) +
-        "wait 22000\nchar i\nwait 2000\nclick 335 435\nwait 3000\nclick 190 568\n"
+        "wait 22000\nchar i\nwait 2000\nclick 325 430\nwait 3000\nclick 190 568\n"
         "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
         "click 200 568\nwait 2000\nchar ESC\nwait 2000\nkey F1\nwait 2000\nchar y\nwait 3000\n"
         "char ESC\nwait 150000\nchar CTRL+S\nwait 24000\nclick 40 283\nwait 1000\nclick 37 683\n"
@@ -147,13 +147,14 @@ TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
     // By 345000 the bomber stream is plotted over the Dutch border; 'i' and a
     // click on it list the raids there, the second row (the main stream)
     // opens the intercept list (350000), whose first unit is a night-fighter
-    // group: "launch 4" (353000), Done, and the save.
+    // group: "launch 4" (353000), Done, and the save once the night's
+    // messages are through.
     const std::string play =
         "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 349\nwait 500\n"
         "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nclick 500 24\nwait 1000\n"
         "click 500 24\nwait 1000\nchar s\nwait 327000\nchar i\nwait 2000\nclick 519 350\n"
         "wait 3000\nclick 57 582\nwait 3000\nclick 195 567\nwait 2000\nchar ESC\nwait 2000\n"
-        "char ESC\nwait 3000\nchar CTRL+S\nwait 24000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "char ESC\nwait 3000\nchar CTRL+S\nwait 30000\nclick 40 283\nwait 1000\nclick 37 683\n"
         "wait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;

@@ -73,13 +73,13 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     // The briefing: saved, replayed, saved again.
     play += SaveIntoSlot(1);
     play += "click 650 22\nwait 3000\nchar s\n";
-    for (int i = 0; i < 12; i++)
+    for (int i = 0; i < 24; i++)
         play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 700\n";
-    // At the end of the tape: back 10 frames (365000), the message level on
-    // (366000), out.
+    // At the end of the tape: back 10 frames (485000), the message level on
+    // (486000), out.
     play += "click 471 23\nwait 1000\nchar l\nwait 1000\n";
-    // Level 0, back 100 frames (367000), played again (368000) and stopped
-    // (369000): the stop's notice stays up a while, the tape stands still.
+    // Level 0, back 100 frames (487000), played again (488000) and stopped
+    // (489000): the stop's notice stays up a while, the tape stands still.
     play += "char l\nwait 300\nclick 451 23\nwait 700\nchar s\nwait 1000\nchar e\nwait 6000\n";
     play += "char ESC\nwait 3000\n" + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
@@ -97,20 +97,20 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
         moving += Changed(frames.Before(ms), frames.Before(ms + 200), 0, 66, 750, 640) > 40;
     EXPECT_GE(moving, 5) << "frames 200 ms apart whose map differs";
     // The end of the tape: "End of Tape" where the clock stood, no clock digits.
-    const Frame end = frames.Before(300000);
+    const Frame end = frames.Before(420000);
     EXPECT_GT(TextPixels(end, 50, 654, 130, 670), 30);
     EXPECT_LT(TextPixels(end, 140, 654, 220, 670), 5);
     // Stepped back, the clock and an earlier frame's flights are shown; the
     // level's label counts on.
-    const Frame back = frames.Before(366000), level = frames.Before(367000);
+    const Frame back = frames.Before(486000), level = frames.Before(487000);
     EXPECT_GT(Changed(end, back, 50, 654, 220, 670), 20) << "a time again";
     EXPECT_GT(Changed(end, back, 0, 66, 750, 640), 40) << "the flights of 10 frames before";
     EXPECT_GT(Changed(back, level, 612, 33, 740, 47), 10) << "Message Level: 3";
     EXPECT_EQ(Changed(back, level, 0, 66, 750, 640), 0) << "the frame stays";
-    EXPECT_GT(Changed(frames.Before(368100), frames.Before(368900), 50, 654, 220, 670), 20)
+    EXPECT_GT(Changed(frames.Before(488100), frames.Before(488900), 50, 654, 220, 670), 20)
         << "playing again";
-    EXPECT_EQ(Changed(frames.Before(373000), frames.Before(375000), 0, 66, 750, 670), 0) << "stopped";
-    EXPECT_GT(TextPixels(frames.Before(369500), 400, 430, 620, 460), 100) << "Playback will stop shortly";
+    EXPECT_EQ(Changed(frames.Before(493000), frames.Before(495000), 0, 66, 750, 670), 0) << "stopped";
+    EXPECT_GT(TextPixels(frames.Before(489500), 400, 430, 620, 460), 100) << "Playback will stop shortly";
 
     // The saves before and after the replay: every block the same.
     const fs::path kept = dir / "kept";

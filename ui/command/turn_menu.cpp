@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "ui/command/screen_kit.h"
 #include "engine/input_state.h"
+#include "engine/random.h"
 #include "engine/sound_stream.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_fonts.h"
@@ -48,11 +49,13 @@ bool TurnMenuCanRun() {
     return gControlTable != nullptr;
 }
 
+// Drawn from the engine's generator so that opening a menu never shifts the
+// game's own draws.
 void StartTurnMenuMusic(int32_t row, int32_t spread) {
-    if (Random(9) <= 3)
-        PlaySoundEffect(row + Random(uint32_t(spread)));
+    if (gEngineRandom.RandomBelow(9) <= 3)
+        PlaySoundEffect(row + int32_t(gEngineRandom.RandomBelow(uint32_t(spread))));
     else
-        PlaySoundEffect(100 + Random(6));
+        PlaySoundEffect(100 + int32_t(gEngineRandom.RandomBelow(6)));
 }
 
 void SetScreenMode(uint32_t mode) {
