@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gamerun::Differing;
 using gamerun::FrameAt;
 using gamerun::RunGame;
 using gamerun::TextPixels;
@@ -28,18 +29,6 @@ constexpr const char* kScript = "wait 3000\nchar v\nwait 500\nclick 356 685\nwai
                                 "click 30 7\nwait 2000\nchar ESC\nwait 1500\n"
                                 "char ESC\nwait 1500\nchar ESC\nwait 1500\nchar q\nwait 800\nchar y\n"
                                 "wait 3000\nchar q\n";
-
-// Pixels (every fourth) that differ in a rectangle, the whole screen unless given.
-int32_t Differing(const scripted::Frame& a, const scripted::Frame& b, int32_t left = 0, int32_t top = 0,
-                  int32_t right = 1024, int32_t bottom = 768) {
-    int32_t n = 0;
-    for (int32_t y = top; y < bottom; y += 4)
-        for (int32_t x = left; x < right; x += 4) {
-            const scripted::Rgb p = a.At(x, y), q = b.At(x, y);
-            n += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return n;
-}
 
 TEST(CampaignInfoRun, TheSummaryOpensTheOrderOfBattleAndEachLeavesToTheOneBefore) {
     const fs::path dir = gamerun::MakeRunFolder("campaign-info", "raf-week");

@@ -98,6 +98,24 @@ inline std::string Typed(const std::string& text) {
     return s;
 }
 
+// Pixels that differ between two frames in a rectangle, every step-th pixel
+// of every step-th row.
+inline int32_t ChangedPixels(const Frame& a, const Frame& b, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom, int32_t step = 1) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y += step)
+        for (int32_t x = left; x < right; x += step) {
+            const scripted::Rgb p = a.At(x, y), q = b.At(x, y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return n;
+}
+// Every fourth pixel that differs in a rectangle, the whole screen unless given.
+inline int32_t Differing(const Frame& a, const Frame& b, int32_t left = 0, int32_t top = 0,
+                         int32_t right = 1024, int32_t bottom = 768) {
+    return ChangedPixels(a, b, left, top, right, bottom, 4);
+}
+
 // Pixels of text (the light text colours) in a rectangle.
 inline int32_t TextPixels(const Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     int32_t n = 0;

@@ -24,18 +24,6 @@ using gamerun::FrameAt;
 using gamerun::RunGame;
 using gamerun::TextPixels;
 
-// Pixels that differ between two frames in a rectangle.
-int32_t Changed(const scripted::Frame& a, const scripted::Frame& b, int32_t left, int32_t top, int32_t right,
-                int32_t bottom) {
-    int32_t n = 0;
-    for (int32_t y = top; y < bottom; y++)
-        for (int32_t x = left; x < right; x++) {
-            const scripted::Rgb p = a.At(x, y), q = b.At(x, y);
-            n += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return n;
-}
-
 int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
     const size_t line = out.find(head);
     if (line == std::string::npos) return -1;
@@ -70,7 +58,8 @@ TEST(InfoListsRun, TheDefendersListsShowWhatTheTablesHoldAndTheDaysReports) {
     const scripted::Frame units = FrameAt(dir, "play", 20900), sorted = FrameAt(dir, "play", 23900);
     EXPECT_GT(TextPixels(units, 40, 560, 850, 735), 3000) << "the squadrons' rows";
     EXPECT_GT(TextPixels(units, 150, 736, 600, 752), 150) << "the replacement pool and losses";
-    EXPECT_GT(Changed(units, sorted, 40, 560, 850, 735), 1000) << "the header reorders the rows";
+    EXPECT_GT(gamerun::ChangedPixels(units, sorted, 40, 560, 850, 735), 1000)
+        << "the header reorders the rows";
     // The losses list's captions and counts; the types received, a row each.
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 30900), 100, 640, 500, 735), 400) << "sorties and losses";
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 35900), 30, 98, 240, 300), 600) << "the types received";
@@ -81,7 +70,8 @@ TEST(InfoListsRun, TheDefendersListsShowWhatTheTablesHoldAndTheDaysReports) {
     EXPECT_LT(TextPixels(listed, 164, 161, 314, 221), 50);
     EXPECT_GT(TextPixels(chosen, 164, 161, 314, 221), 3000) << "the side view";
     EXPECT_GT(TextPixels(chosen, 364, 161, 439, 221), 1500) << "the top view";
-    EXPECT_GT(Changed(chosen, bySpeed, 40, 560, 630, 735), 1000) << "the header reorders the types";
+    EXPECT_GT(gamerun::ChangedPixels(chosen, bySpeed, 40, 560, 630, 735), 1000)
+        << "the header reorders the types";
 
     const fs::path save = dir / "dat/save/VEL/save001.vel";
     ASSERT_TRUE(fs::exists(save)) << out;

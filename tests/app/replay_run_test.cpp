@@ -23,17 +23,6 @@ std::string SaveIntoSlot(int slot) {
            "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
 }
 
-// Pixels that differ between two frames in a rectangle.
-int32_t Changed(const Frame& a, const Frame& b, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    int32_t n = 0;
-    for (int32_t y = top; y < bottom; y++)
-        for (int32_t x = left; x < right; x++) {
-            const scripted::Rgb p = a.At(x, y), q = b.At(x, y);
-            n += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return n;
-}
-
 // The frames presented, by time, read only when asked for: a replay
 // presents some hundreds.
 class Frames {
@@ -91,10 +80,10 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     const Frames frames(dir / "frames-play");
     const Frame early = frames.Before(246500), late = frames.Before(256000);
     EXPECT_GT(TextPixels(early, 50, 654, 220, 670), 30) << "the clock";
-    EXPECT_GT(Changed(early, late, 50, 654, 220, 670), 20) << "the clock advances";
+    EXPECT_GT(gamerun::ChangedPixels(early, late, 50, 654, 220, 670), 20) << "the clock advances";
     int32_t moving = 0;
     for (uint32_t ms = 246000; ms < 258000; ms += 500)
-        moving += Changed(frames.Before(ms), frames.Before(ms + 200), 0, 66, 750, 640) > 40;
+        moving += gamerun::ChangedPixels(frames.Before(ms), frames.Before(ms + 200), 0, 66, 750, 640) > 40;
     EXPECT_GE(moving, 5) << "frames 200 ms apart whose map differs";
     // The end of the tape: "End of Tape" where the clock stood, no clock digits.
     const Frame end = frames.Before(420000);
@@ -103,13 +92,14 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     // Stepped back, the clock and an earlier frame's flights are shown; the
     // level's label counts on.
     const Frame back = frames.Before(486000), level = frames.Before(487000);
-    EXPECT_GT(Changed(end, back, 50, 654, 220, 670), 20) << "a time again";
-    EXPECT_GT(Changed(end, back, 0, 66, 750, 640), 40) << "the flights of 10 frames before";
-    EXPECT_GT(Changed(back, level, 612, 33, 740, 47), 10) << "Message Level: 3";
-    EXPECT_EQ(Changed(back, level, 0, 66, 750, 640), 0) << "the frame stays";
-    EXPECT_GT(Changed(frames.Before(488100), frames.Before(488900), 50, 654, 220, 670), 20)
+    EXPECT_GT(gamerun::ChangedPixels(end, back, 50, 654, 220, 670), 20) << "a time again";
+    EXPECT_GT(gamerun::ChangedPixels(end, back, 0, 66, 750, 640), 40) << "the flights of 10 frames before";
+    EXPECT_GT(gamerun::ChangedPixels(back, level, 612, 33, 740, 47), 10) << "Message Level: 3";
+    EXPECT_EQ(gamerun::ChangedPixels(back, level, 0, 66, 750, 640), 0) << "the frame stays";
+    EXPECT_GT(gamerun::ChangedPixels(frames.Before(488100), frames.Before(488900), 50, 654, 220, 670), 20)
         << "playing again";
-    EXPECT_EQ(Changed(frames.Before(493000), frames.Before(495000), 0, 66, 750, 670), 0) << "stopped";
+    EXPECT_EQ(gamerun::ChangedPixels(frames.Before(493000), frames.Before(495000), 0, 66, 750, 670), 0)
+        << "stopped";
     EXPECT_GT(TextPixels(frames.Before(489500), 400, 430, 620, 460), 100) << "Playback will stop shortly";
 
     // The saves before and after the replay: every block the same.
@@ -140,8 +130,9 @@ TEST(ReplayRun, BeforeTheFirstActionThereIsNoRecord) {
     EXPECT_GT(TextPixels(replay, 50, 654, 230, 670), 60) << "No record for previous day.";
     EXPECT_GT(TextPixels(replay, 760, 1, 880, 14), 30) << "Exit Replay Screen";
     EXPECT_LT(TextPixels(replay, 612, 1, 740, 46), 5) << "no controls";
-    EXPECT_EQ(Changed(replay, started, 0, 0, 1024, 768), 0) << "'s' starts nothing";
-    EXPECT_GT(Changed(menu, replay, 592, 0, 900, 64), 100) << "the menu's strip was there before";
+    EXPECT_EQ(gamerun::ChangedPixels(replay, started, 0, 0, 1024, 768), 0) << "'s' starts nothing";
+    EXPECT_GT(gamerun::ChangedPixels(menu, replay, 592, 0, 900, 64), 100)
+        << "the menu's strip was there before";
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
