@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using gamerun::FrameAt;
 using gamerun::RunGame;
 using gamerun::TextPixels;
+using gamerun::ValueAfter;
 
 // The start-up menu to the one-day RAF campaign, the defender's set-up menu
 // ended, and the first day's action screen with the clock started.
@@ -27,13 +28,6 @@ constexpr const char* kRafDayStarted = "wait 3000\nchar v\nwait 500\nclick 356 6
                                        "wait 5000\nchar s\n";
 
 // A value on the line of the campaign runner's output that starts with head.
-int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
-    const size_t line = out.find(head);
-    if (line == std::string::npos) return -1;
-    const size_t at = out.find(word, line);
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size());
-}
-
 TEST(DefenderOrdersRun, AnInterceptGivenOnTheActionScreenSendsAFlightAgainstTheRaid) {
     const fs::path dir = gamerun::MakeRunFolder("defender-orders", "intercept");
     std::string out;

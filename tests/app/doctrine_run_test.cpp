@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamerun::FrameAt;
+using gamerun::ReadSave;
 using gamerun::RunGame;
+using gamerun::SaveIntoSlot;
 using gamerun::TextPixels;
 using scripted::Frame;
 
@@ -37,19 +39,6 @@ HqRead ReadHq(const std::string& out, int hq) {
 }
 
 // The saved-games screen's rows: slot s at y 283 + 32 (s - 1).
-std::string SaveIntoSlot(int slot) {
-    return "char CTRL+S\nwait 4000\nclick 40 " + std::to_string(283 + 32 * (slot - 1)) +
-           "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
-}
-
-std::string ReadSave(const fs::path& dir, const fs::path& save) {
-    int code = -1;
-    return gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
-}
-
 TEST(DoctrineRun, ComputerControlDoctrineAndRadiiSetOnTheScreenAreSaved) {
     const fs::path dir = gamerun::MakeRunFolder("doctrine", "raf-setup");
     std::string out;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,38 @@ inline std::string Shell(const std::string& cmd, int* code) {
         *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return out;
+}
+
+// The number after word in the first line of out that holds head (from the
+// start of out when head is empty); -1 when either is missing.
+inline int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
+    const size_t line = out.find(head);
+    if (line == std::string::npos) return -1;
+    const size_t at = out.find(word, line);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size());
+}
+
+// The line of out that starts with head, empty when there is none.
+inline std::string LineStarting(const std::string& out, const std::string& head) {
+    const size_t at = out.find(head);
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+// CTRL-S, the save menu's slot (1 is the first below the autosave), SAVE,
+// and the menu closed.
+inline std::string SaveIntoSlot(int slot) {
+    return "char CTRL+S\nwait 4000\nclick 40 " + std::to_string(283 + 32 * (slot - 1)) +
+           "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
+}
+
+// What the campaign runner prints of a saved game as it loads it and plays
+// one day on: the "loaded ..." lines and the day's line.
+inline std::string ReadSave(const fs::path& dir, const fs::path& save) {
+    int code = -1;
+    return Shell("cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" +
+                     (dir / "settings.conf").string() + "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" +
+                     save.string() + "' --days 1",
+                 &code);
 }
 
 // Plays script in dir; frames go to dir/frames-<name>.

@@ -23,13 +23,7 @@ namespace fs = std::filesystem;
 using gamerun::FrameAt;
 using gamerun::RunGame;
 using gamerun::TextPixels;
-
-int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
-    const size_t line = out.find(head);
-    if (line == std::string::npos) return -1;
-    const size_t at = out.find(word, line);
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size());
-}
+using gamerun::ValueAfter;
 
 TEST(InfoListsRun, TheDefendersListsShowWhatTheTablesHoldAndTheDaysReports) {
     const fs::path dir = gamerun::MakeRunFolder("info-lists", "raf");

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using gamerun::FrameAt;
 using gamerun::RunGame;
 using gamerun::TextPixels;
+using gamerun::ValueAfter;
 
 // The start-up menu to the one-day RAF campaign's set-up defender menu.
 constexpr const char* kRafSetupMenu = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 "
@@ -59,13 +60,6 @@ std::string Loaded(const fs::path& dir) {
         "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
             "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/VEL/save001.vel --days 1",
         &code);
-}
-
-int ValueAfter(const std::string& out, const std::string& head, const std::string& word) {
-    const size_t line = out.find(head);
-    if (line == std::string::npos) return -1;
-    const size_t at = out.find(word, line);
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + word.size());
 }
 
 TEST(PlacesUnitsRun, FlakMovedAtAnAirfieldCostsOperationsAndResetUndoesAVisit) {

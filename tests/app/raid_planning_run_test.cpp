@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamerun::FrameAt;
+using gamerun::LineStarting;
 using gamerun::RunGame;
+using gamerun::SaveIntoSlot;
 using gamerun::TextPixels;
 
 constexpr const char* kNewLuftWeek = "wait 3000\nchar v\nwait 500\nclick 356 701\nwait 1000\nclick 57 293\n"
@@ -34,12 +36,6 @@ std::string NewAllied(int row) {
 }
 // Pick Lead Unit and the list's first row; Done.
 constexpr const char* kFirstLead = "click 450 20\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\nwait 2000\n";
-
-std::string SaveIntoSlot(int slot) {
-    const std::string row = std::to_string(283 + 32 * (slot - 1));
-    return "char CTRL+S\nwait 4000\nclick 40 " + row +
-           "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
-}
 
 // The planning saved into slot 1; the action at clock speed 4 (or 1) played
 // out; the briefing saved into slot 2; quit.
@@ -78,33 +74,24 @@ Saves PlayAndRead(const fs::path& dir, const std::string& play, const char* fold
     return s;
 }
 
-int ValueAfter(const std::string& line, const std::string& word) {
-    const size_t at = line.find(word);
-    return at == std::string::npos ? -9999 : std::atoi(line.c_str() + at + word.size());
-}
-
-std::string LineStarting(const std::string& out, const std::string& head) {
-    const size_t at = out.find(head);
-    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
-}
-
 // A planned raid's line in both saves: planned with planes, flown with all of them.
 void ExpectPlannedAndFlown(const Saves& s, int raid, int kind) {
     const std::string head = "loaded raid " + std::to_string(raid) + " ";
     const std::string planned = LineStarting(s.planned, head), flown = LineStarting(s.briefed, head);
     ASSERT_FALSE(planned.empty()) << "raid " << raid << " planned: " << s.planned;
-    EXPECT_EQ(ValueAfter(planned, " kind "), kind) << planned;
-    EXPECT_GE(ValueAfter(planned, " lead "), 1) << planned;
-    EXPECT_EQ(ValueAfter(planned, " launched "), 0) << "nothing flown before the action";
-    const int start = ValueAfter(planned, " start "), depart = ValueAfter(planned, " depart ");
-    EXPECT_EQ((depart - (start - ValueAfter(planned, " assembly ")) + 2880) % 1440, 0)
+    EXPECT_EQ(gamerun::ValueAfter(planned, "", " kind "), kind) << planned;
+    EXPECT_GE(gamerun::ValueAfter(planned, "", " lead "), 1) << planned;
+    EXPECT_EQ(gamerun::ValueAfter(planned, "", " launched "), 0) << "nothing flown before the action";
+    const int start = gamerun::ValueAfter(planned, "", " start "),
+              depart = gamerun::ValueAfter(planned, "", " depart ");
+    EXPECT_EQ((depart - (start - gamerun::ValueAfter(planned, "", " assembly ")) + 2880) % 1440, 0)
         << "departs as the slowest unit needs to reach the form-up point: " << planned;
     const size_t planes = planned.find(" planes ");
     const int bombers = std::atoi(planned.c_str() + planes + 8);
     const int fighters = std::atoi(planned.c_str() + planned.find('/', planes) + 1);
     EXPECT_GT(bombers + fighters, 0) << planned;
     ASSERT_FALSE(flown.empty()) << s.briefed;
-    EXPECT_EQ(ValueAfter(flown, " launched "), bombers + fighters)
+    EXPECT_EQ(gamerun::ValueAfter(flown, "", " launched "), bombers + fighters)
         << "every planned plane took off: " << flown;
 }
 
@@ -132,10 +119,10 @@ TEST(RaidPlanningRun, AKentRaidPlannedByHandIsScheduledWithItsEscortsAndFlies) {
 
     ExpectPlannedAndFlown(s, 1, 1);
     const std::string planned = LineStarting(s.planned, "loaded raid 1 ");
-    EXPECT_EQ(ValueAfter(planned, " target "), 1554) << "North Foreland";
+    EXPECT_EQ(gamerun::ValueAfter(planned, "", " target "), 1554) << "North Foreland";
     EXPECT_NE(planned.find(" escorts 1/1 "), std::string::npos) << "a close and a high escort: " << planned;
     EXPECT_NE(planned.find(" inbound2 299,600 "), std::string::npos) << "the dragged way-point: " << planned;
-    EXPECT_EQ(ValueAfter(planned, " start "), 360) << "06:00, the day raid's earliest start";
+    EXPECT_EQ(gamerun::ValueAfter(planned, "", " start "), 360) << "06:00, the day raid's earliest start";
     EXPECT_NE(LineStarting(s.briefed, "loaded flights defender").find("planes 0"), std::string::npos)
         << "nothing is left in the air";
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
@@ -161,7 +148,8 @@ TEST(RaidPlanningRun, A1943NightRaidOnACityAndA1944DayRaidWithEscortWavesFly) {
         const Saves s = PlayAndRead(dir, play, "KSV", ".ksv");
         ExpectPlannedAndFlown(s, 1, 2);
         EXPECT_NE(LineStarting(s.planned, "loaded day   ").find(" city 1 "), std::string::npos) << s.planned;
-        EXPECT_EQ(ValueAfter(LineStarting(s.planned, "loaded raid 1 "), " start "), 1140) << "19:00";
+        EXPECT_EQ(gamerun::ValueAfter(LineStarting(s.planned, "loaded raid 1 "), "", " start "), 1140)
+            << "19:00";
         if (!::testing::Test::HasFailure()) fs::remove_all(dir);
     }
     {
@@ -199,8 +187,8 @@ TEST(RaidPlanningRun, AReconnaissanceAFighterSweepAndANightIntruderArePlannedAnd
         const Saves s = PlayAndRead(dir, play, "VEL", ".vel");
         ExpectPlannedAndFlown(s, 1, 3);
         ExpectPlannedAndFlown(s, 2, 4);
-        EXPECT_EQ(ValueAfter(LineStarting(s.planned, "loaded raid 1 "), " target "), 1554);
-        EXPECT_LT(ValueAfter(LineStarting(s.planned, "loaded raid 2 "), " target "), 1)
+        EXPECT_EQ(gamerun::ValueAfter(LineStarting(s.planned, "loaded raid 1 "), "", " target "), 1554);
+        EXPECT_LT(gamerun::ValueAfter(LineStarting(s.planned, "loaded raid 2 "), "", " target "), 1)
             << "a sweep flies to a point";
         if (!::testing::Test::HasFailure()) fs::remove_all(dir);
     }

@@ -14,14 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamerun::RunGame;
+using gamerun::SaveIntoSlot;
 using gamerun::TextPixels;
 using scripted::Frame;
-
-std::string SaveIntoSlot(int slot) {
-    const std::string row = std::to_string(283 + 32 * (slot - 1));
-    return "char CTRL+S\nwait 4000\nclick 40 " + row +
-           "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
-}
 
 // The frames presented, by time, read only when asked for: a replay
 // presents some hundreds.
