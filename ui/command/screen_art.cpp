@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/data/game_select.h"
 #include "ui/command/hover_help.h"
+#include "ui/command/screen_kit.h"
 
 // Engine colour words, red in the low byte; entry 4 is the normal text colour.
 const uint32_t gTextPalette[kTextPaletteSize] = {0x000000, 0x0000f0, 0x00f000, 0xf0a0a0, 0xf0f0f0,
@@ -61,11 +62,8 @@ void RefreshScreen() {
 }
 
 void AddStripExitButton(const char* help) {
-    if (const int32_t slot = FindImage(101070); slot > 0)
-        DrawImage(&gImage[slot], 740 + gImage[slot].hotX, gImage[slot].hotY, nullptr, 4000, nullptr);
-    AddButtonKey(ID_ESCAPE, 740, 0, 101000, 0);
-    PrintAtLiteral(760, 1, "Exit Screen");
-    SetHelpText(ID_ESCAPE, "%s", help);
+    // A strip slot, so the whole plate answers, not only its round button.
+    AddStripButton(ID_ESCAPE, 740, 0, 101070, "Exit Screen", 0, nullptr, help);
 }
 
 #include "game/data/campaign_block.h"

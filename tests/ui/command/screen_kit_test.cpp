@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/command/screen_fixture.h"
+#include "ui/command/screen_art.h"
 #include "ui/command/screen_kit.h"
 
 namespace {
@@ -33,6 +34,18 @@ TEST_F(ScreenKitTest, AStripSlotIsChosenByAClickOnItsLabelButNotOnTheNextSlot) {
     }
 }
 
+TEST_F(ScreenKitTest, TheExitSlotAnswersOnItsWholePlate) {
+    ResetButtons(-500, 330, -1, "");
+    SetFont(&gFontNormal);
+    AddStripExitButton("exit this menu");
+    // The round button and the label (the plate's art is not loaded here).
+    for (int32_t x : {744, 770, 820}) {
+        SCOPED_TRACE(x);
+        Click(x, 8);
+        EXPECT_EQ(PollUntilChosen(20), ID_ESCAPE);
+    }
+}
+
 TEST_F(ScreenKitTest, TheSortColumnReversesOnItsSecondChoiceAndAnotherStartsFalling) {
     const SortColumn kColumns[] = {{50, "num", 25, SORT_NUMBER}, {51, "lead unit", 70, SORT_TEXT}};
     SortState state;
@@ -41,8 +54,8 @@ TEST_F(ScreenKitTest, TheSortColumnReversesOnItsSecondChoiceAndAnotherStartsFall
         bool taken;
         int32_t column, descending;
     };
-    const Step kSteps[] = {{50, true, 0, 1}, {50, true, 0, 0}, {51, true, 1, 1}, {51, true, 1, 0},
-                           {50, true, 0, 1}, {52, false, 0, 1}};
+    const Step kSteps[] = {{50, true, 0, 1}, {50, true, 0, 0}, {51, true, 1, 1},
+                           {51, true, 1, 0}, {50, true, 0, 1}, {52, false, 0, 1}};
     for (const Step& s : kSteps) {
         EXPECT_EQ(PickSortColumn(state, kColumns, 2, s.id), s.taken) << s.id;
         EXPECT_EQ(state.column, s.column);
