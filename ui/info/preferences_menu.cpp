@@ -323,8 +323,11 @@ int32_t PlaneSizeButton(int32_t value) {
 }
 
 const char* PrefsOwnerName(int32_t owner) {
-    static constexpr const char* kNames[3] = {"Allied", "Luftwaffe", "Start"};
-    return kNames[owner == 0 || owner == 1 ? owner : 2];
+    // Side 0 is the attacker: the Luftwaffe in the 1940/41 game, the Allies in
+    // the 1943/44 game. One pair of words for both games named the wrong side.
+    static constexpr const char* kNames[2][3] = {{"Luftwaffe", "RAF", "Start"},
+                                                 {"Allied", "Luftwaffe", "Start"}};
+    return kNames[gGameSelect == 1 ? 1 : 0][owner == 0 || owner == 1 ? owner : 2];
 }
 
 void ClockSpeedLabel(char* out, int32_t size, const char* name, int32_t value) {

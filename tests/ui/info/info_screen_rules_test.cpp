@@ -2,11 +2,13 @@
 // order of battle screens: the radio groups' values, the outcome's picture,
 // story and music, the attrition tallies and the command tree's limits.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/data/campaign_block.h"
@@ -62,10 +64,17 @@ TEST(PreferenceRadios, TheClockLabelAndTheOwnerNameNeverLeaveTheirTables) {
         ClockSpeedLabel(label, sizeof label, "Max Clock Speed", c.value);
         EXPECT_STREQ(label, c.label) << c.value;
     }
-    EXPECT_STREQ(PrefsOwnerName(0), "Allied");
-    EXPECT_STREQ(PrefsOwnerName(1), "Luftwaffe");
-    for (const int32_t w : {2, 3, -1, 1 << 30})
-        EXPECT_STREQ(PrefsOwnerName(w), "Start") << w;
+    // Each game names its own sides: side 0 attacks.
+    const int32_t game = gGameSelect;
+    for (const auto& [select, attacker, defender] :
+         {std::tuple{0, "Luftwaffe", "RAF"}, {1, "Allied", "Luftwaffe"}}) {
+        gGameSelect = select;
+        EXPECT_STREQ(PrefsOwnerName(0), attacker) << select;
+        EXPECT_STREQ(PrefsOwnerName(1), defender) << select;
+        for (const int32_t w : {2, 3, -1, 1 << 30})
+            EXPECT_STREQ(PrefsOwnerName(w), "Start") << w;
+    }
+    gGameSelect = game;
 }
 
 class InfoRulesTest : public ScreenTest {};
