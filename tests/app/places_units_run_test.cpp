@@ -297,6 +297,25 @@ TEST(PlacesUnitsRun, AClickOnAPlaceOpensItsDetailAndAUnitRowItsUnitDetail) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+TEST(PlacesUnitsRun, TheUnitListsDetailOpensTheChosenUnitsWindow) {
+    const fs::path dir = gamerun::MakeRunFolder("places-units", "list-detail");
+    std::string out;
+    // The Luftwaffe's planning menu (9000): List Air Units, its first type
+    // (12000), the first unit's row (15000), Detail (18000).
+    const std::string play = "wait 3000\nchar v\nwait 500\nclick 356 701\nwait 1000\nclick 57 293\nwait 500\n"
+                             "click 567 708\nwait 4000\nclick 500 8\nwait 3000\nclick 40 101\nwait 3000\n"
+                             "click 37 567\nwait 3000\nclick 12 8\nwait 3000\nchar ESC\nwait 2000\nchar ESC\n"
+                             "wait 2000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    const scripted::Frame list = FrameAt(dir, "play", 17900), unit = FrameAt(dir, "play", 20900);
+    EXPECT_GT(TextPixels(list, 30, 560, 860, 750), 3000) << "the unit list";
+    EXPECT_GT(DarkPixels(unit, 229, 300, 400, 460), 10000) << "the unit window's plate";
+    EXPECT_LT(DarkPixels(list, 229, 300, 400, 460), 5000) << "the map before";
+    EXPECT_GT(LightPixels(unit, 600, 230, 830, 490), 1500) << "the unit's figures";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(PlacesUnitsRun, SeveralPlacesUnderOneClickOpenTheChooserAndEachRowItsPlace) {
     const fs::path dir = gamerun::MakeRunFolder("places-units", "chooser");
     std::string out;

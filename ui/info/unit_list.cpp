@@ -262,8 +262,10 @@ void UnitList(int16_t type) {
             s.descending = key == s.sortKey ? 1 - s.descending : 1;
             s.sortKey = key;
             s.shown = SortUnitRows(s.collected, key, s.descending != 0);
-        } else if (id == kDetailId) {
-            // The unit window comes with the unit detail; the tab stays half open.
+        } else if (id == kDetailId && gSelectedItem > 0) {
+            CloseListPanes();
+            ShowUnitDetail(gSelectedItem);
+            // The tab comes back half open under the unit window's map.
             s.frame.panelSize = 1;
         } else if (id == kMoveId && gSelectedItem > 0) {
             gPickMode = 2;
