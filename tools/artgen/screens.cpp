@@ -141,8 +141,10 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
     Theme t = ThemeFor(game43, allied);
     const char* word = result == 0 ? "VICTORY" : result == 1 ? "DEFEAT" : "STALEMATE";
     TitlePlate(c, t, 512, 40, word, 6);
-    // The story is printed at (50, 280)-(430, 500) and the scores below.
-    Inset(c, t, 40, 270, 400, 240);
+    // The story is printed at (50, 280)-(430, 500); the panel reaches on
+    // under the losses and the short game's score (y 510-550), which would
+    // otherwise stand on the sky.
+    Inset(c, t, 40, 270, 400, 288);
     FillRect(c, 0, 600, kW, 168, Mix(t.base, 0x000000, 80));
     return c;
 }
