@@ -119,7 +119,7 @@ void BriefingMenu() {
     gCurrentSide = 0;
     ApplyPlayerPrefs(0);
     TallyGroupPlanes(-1);
-    CenterMap(0, 0, gLocationPos[1020].x, gLocationPos[1020].y);
+    CenterTurnMenuMap(0);
     if (!gEndGameReview) StartTurnMenuMusic(kMusicRow, kMusicSpread);
 
     TurnMenuState m;

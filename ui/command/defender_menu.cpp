@@ -199,7 +199,7 @@ void DefenderMenu() {
     gCurrentSide = 1;
     ApplyPlayerPrefs(1);
     TallyGroupPlanes(-1);
-    CenterMap(1, 0, gLocationPos[1020].x, gLocationPos[1020].y);
+    CenterTurnMenuMap(1);
     if (!gEndGameReview) StartTurnMenuMusic(kMusicRow, kMusicSpread);
 
     TurnMenuState m;

@@ -8,6 +8,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/game_fonts.h"
 #include "game/data/game_random.h"
+#include "game/data/locations.h"
 #include "game/data/preferences.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
@@ -56,6 +57,17 @@ void StartTurnMenuMusic(int32_t row, int32_t spread) {
         PlaySoundEffect(row + int32_t(gEngineRandom.RandomBelow(uint32_t(spread))));
     else
         PlaySoundEffect(100 + int32_t(gEngineRandom.RandomBelow(6)));
+}
+
+void CenterTurnMenuMap(int32_t side) {
+    int32_t x = gLocationPos[1020].x, y = gLocationPos[1020].y;
+    // Neither of our data sets has the place: its empty slot reads (0, 0),
+    // the map's far corner, where a menu would open on open sea.
+    if ((x <= 0 && y <= 0) || !InMapBounds(x, y)) {
+        const EngRect& w = gMapWindow;
+        ScreenToMap((w.right - w.left) / 2 + w.left, (w.bottom - w.top) / 2 + w.top, &x, &y);
+    }
+    CenterMap(side, 0, x, y);
 }
 
 void SetScreenMode(uint32_t mode) {

@@ -45,6 +45,10 @@ bool TurnMenuCanRun();
 // chance 4 in 9, else one of the six common tracks.
 void StartTurnMenuMusic(int32_t row, int32_t spread);
 
+// The menu's opening view for side: centred on place 1020, or, when the data
+// set has no such place, on the view's own centre.
+void CenterTurnMenuMap(int32_t side);
+
 // gScreenMode with the side view flags that follow it.
 void SetScreenMode(uint32_t mode);
 

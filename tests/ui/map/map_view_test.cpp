@@ -1,4 +1,5 @@
 #include "tests/ui/map/map_fixture.h"
+#include "ui/command/turn_menu.h"
 
 class MapViewTest : public MapTest {};
 
@@ -193,4 +194,25 @@ TEST_F(MapViewTest, OverviewClickCentresTheMainMap) {
         EXPECT_EQ(gViewX, ScaleFromMap(c.centreX - W / 2)) << int(c.game);
         EXPECT_EQ(gViewY, ScaleFromMap(c.centreY - H / 2)) << int(c.game);
     }
+}
+
+TEST_F(MapViewTest, ATurnMenuOpensOverItsPlaceOrKeepsTheViewWithoutIt) {
+    UseView(2, 3000, 3232);
+    SetPanelSize(0);
+    const LocationPos kept = gLocationPos[1020];
+    const int32_t W = Unscale(1022, GetMapScale()), H = Unscale(573, GetMapScale());
+    CenterMap(0, 0, 400, 300);
+    const int32_t viewX = gViewX, viewY = gViewY;
+    // No such place: its empty slot's (0, 0) would be the map's corner.
+    gLocationPos[1020].x = 0;
+    gLocationPos[1020].y = 0;
+    CenterTurnMenuMap(0);
+    EXPECT_NEAR(gViewX, viewX, ScaleFromMap(1));
+    EXPECT_NEAR(gViewY, viewY, ScaleFromMap(1));
+    gLocationPos[1020].x = 500;
+    gLocationPos[1020].y = 350;
+    CenterTurnMenuMap(0);
+    EXPECT_EQ(gViewX, ScaleFromMap(500 - W / 2));
+    EXPECT_EQ(gViewY, ScaleFromMap(350 - H / 2));
+    gLocationPos[1020] = kept;
 }
