@@ -7,8 +7,11 @@
 // briefing the action reports and the replay (stepped, closed); the next
 // day. The first run plays days 1 to 3 and quits after saving day 3's
 // briefing; the second loads that save from the start-up menu and plays on
-// to the end screen. The saves of days 1, 3 and 4, read back by the
-// campaign runner, hold the raids as planned and then as flown.
+// to the end screen, whose picture is the outcome the runner reads from the
+// final data saved in the end-of-game review. The saves of days 1, 3, 4 and
+// 7, read back by the campaign runner, hold the raids as planned and then
+// as flown, with the day's sorties and losses. Each step of the scripts is
+// commented below; the marks name the screens in the script files too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -159,11 +162,22 @@ std::string Read(const fs::path& dir, const std::string& name) {
     return gamerun::ReadSave(dir, kept / name);
 }
 
-// The numbers of "planes B/F" on a raid's line.
-int32_t Planes(const std::string& line) {
-    const size_t at = line.find(" planes ");
+// The n-th (from 0) of the numbers "A/B/C" after word in line; -1 when missing.
+int32_t Nth(const std::string& line, const std::string& word, int32_t n) {
+    size_t at = line.find(word);
     if (at == std::string::npos) return -1;
-    return std::atoi(line.c_str() + at + 8) + std::atoi(line.c_str() + line.find('/', at) + 1);
+    at += word.size();
+    for (int32_t i = 0; i < n; i++) {
+        at = line.find_first_not_of("0123456789 ", at);
+        if (at == std::string::npos || line[at] != '/') return -1;
+        at++;
+    }
+    return std::atoi(line.c_str() + at);
+}
+
+// All the planes of "planes B/F" on a raid's line.
+int32_t Planes(const std::string& line) {
+    return Nth(line, " planes ", 0) + Nth(line, " planes ", 1);
 }
 
 // The day's planning save holds the three raids as planned by the script
@@ -208,15 +222,22 @@ void ExpectDay(const std::string& planned, const std::string& briefed, int32_t d
     EXPECT_EQ(ValueAfter(LineStarting(planned, "loaded raid 2 "), "", " target "), 1554);
 
     // The attacker's sorties of the day are the planes the raids launched;
-    // the computer defender went up against them; losses were counted.
-    const int32_t sorties = ValueAfter(briefedDay, "", " sorties ");
-    EXPECT_EQ(sorties, launched) << briefedDay;
-    EXPECT_GT(ValueAfter(briefedDay, " sorties ", "/"), 0) << "the defender scrambled: " << briefedDay;
+    // the computer defender went up against them. The planes that the action
+    // reports tally as shot down with a raid are among the day's losses of
+    // each side (which also hold planes written off on landing), and the
+    // fighting did cost planes.
+    EXPECT_EQ(ValueAfter(briefedDay, "", " sorties "), launched) << briefedDay;
+    EXPECT_GT(Nth(briefedDay, " sorties ", 1), 0) << "the defender scrambled: " << briefedDay;
     const std::string report = LineStarting(briefed, "loaded report ");
-    EXPECT_GE(ValueAfter(briefedDay, "", " losses "), 0) << briefedDay;
-    EXPECT_GT(ValueAfter(report, "", " destroyed ") + ValueAfter(briefedDay, " losses ", "/"), 0)
-        << "the day's fighting cost someone planes: " << briefedDay << "\n"
+    const int32_t attackerLost = Nth(briefedDay, " losses ", 0),
+                  defenderLost = Nth(briefedDay, " losses ", 1);
+    EXPECT_LE(Nth(report, " destroyed ", 0) + Nth(report, " destroyed ", 1), attackerLost)
+        << briefedDay << "\n"
         << report;
+    EXPECT_LE(Nth(report, " destroyed ", 2) + ValueAfter(report, "", " ground "), defenderLost)
+        << briefedDay << "\n"
+        << report;
+    EXPECT_GT(attackerLost + defenderLost, 0) << briefedDay;
     EXPECT_NE(LineStarting(briefed, "loaded flights defender").find(" planes 0"), std::string::npos)
         << "nothing is left in the air";
 }
