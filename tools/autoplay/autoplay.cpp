@@ -195,6 +195,10 @@ void HandOverToComputer() {
     gLastReportFlight = -1;
     gControlMode = 3;
     gContinuousPlay = 1;
+    // A game saved from the review of its final data holds the review flag,
+    // with which the loaded game would show its end screen and wait for a
+    // player; nobody reviews here.
+    gEndGameReview = 0;
     // A loaded e-mail game is played on here: no turn is handed to anyone.
     gMultiplayMode = 0;
     gPrefs.word[PREF_TICK_MS] = 0;
