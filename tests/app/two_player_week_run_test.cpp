@@ -4,8 +4,8 @@
 // over Kent; in the action the RAF sends the first squadron of the intercept
 // list against the first raid plotted and puts a patrol over Kent; on the
 // first day it rebases a squadron from Wick to Grangemouth after the action.
-// Hot seat: both at one computer, the week split at a save of day 3 loaded
-// from the start-up menu. E-mail: each turn played on its own player's
+// Hot seat: both at one computer, each side's menus in turn, and each
+// side's own end screen. E-mail: each turn played on its own player's
 // computer (their own settings, so their own handle) and sent over as the
 // e-mail save. The saves are read back by the campaign runner and checked
 // against those orders: every planned plane took off, the fighters sent met
