@@ -188,6 +188,16 @@ void OnLoaded() {
                     int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
                     placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1);
     }
+    // What each of those flights was sent to do, and against which raid's
+    // flight (the attacker flight and its raid) when it intercepts.
+    for (int32_t f = 200; f < kFlightSlots; f++) {
+        if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0 || !IsGroupIndex(gFlight[f].group))
+            continue;
+        const int32_t link = gFlight[f].interceptLink;
+        const bool linked = link > 0 && link < 200;
+        std::printf("loaded sent %d mission %d link %d raid %d\n", f, int32_t(gFlight[f].missionType), link,
+                    linked ? int32_t(gFlight[link].raid) : -1);
+    }
     // What the movement and production screens leave: operations, guns in
     // transit, units with planes on the way, slots retooling.
     int32_t transit = 0;

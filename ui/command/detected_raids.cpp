@@ -177,6 +177,10 @@ void InterceptRecallMenu() {
     state.frame.side = gCurrentSide;
     state.frame.panelSize = 1;
     state.raids = CollectRaids();
+    // A raid chosen on an earlier visit (perhaps an earlier day) that is no
+    // longer listed cannot be intercepted or recalled from here.
+    if (RaidChosen() && std::find(state.raids.begin(), state.raids.end(), gSelectedItem) == state.raids.end())
+        gSelectedItem = 0;
     bool rebuild = true;
     while (gScreenExit != 1) {
         const int32_t id = StepListScreen(state.frame, rebuild, Build);
