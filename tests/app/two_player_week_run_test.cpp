@@ -79,9 +79,15 @@ std::string ActionDay(bool firstDay, int actionSlot) {
     return s;
 }
 
-// After the action: 'a', Wick, its first squadron, Grangemouth as its new base.
-constexpr const char* kRebase = "char a\nwait 3000\nclick 145 150\nwait 2000\nclick 22 573\nwait 2000\n"
-                                "click 113 318\nwait 3000\nchar ESC\nwait 2000\n";
+// After the action: 'a', the map scrolled to its top-left corner (the
+// menus keep the view the action left), Wick, its first
+// squadron, Grangemouth as its new base.
+std::string Rebase() {
+    // The pointer held at the window's left and top edges scrolls the map.
+    return std::string("char a\nwait 3000\nmove 0 400\nwait 3000\nmove 500 0\nwait 3000\n") +
+           "click 145 150\nwait 2000\nclick 22 573\nwait 2000\nclick 113 318\nwait 3000\n"
+           "char ESC\nwait 2000\n";
+}
 
 // The day's line of a save as the campaign runner reads it back.
 struct DayRead {
@@ -256,7 +262,7 @@ TEST(TwoPlayerWeekRun, AHotSeatWeekCarriesOutBothSidesOrdersEveryDayToTheEndScre
         if (d == 1 || d == 7) play += Save(d == 1 ? 1 : 9);
         play += kEndPhase + ActionDay(d == 1, d == 1 ? 2 : d == 7 ? 10 : 0);
         if (d == 7) break;
-        if (d == 1) play += kRebase;
+        if (d == 1) play += Rebase();
         play += kEndPhase + Save(d + 2) + kEndPhase;
     }
     // The end screen (its frame before the click), CONTINUE, the start-up menu's quit.
@@ -392,7 +398,7 @@ TEST(TwoPlayerWeekRun, AnEmailWeekIsPlayedTurnByTurnByEachPlayerToTheEndScreen) 
         // action ends at the end screen instead.
         std::string raf = LoadSlot(1) + ActionDay(d == 1, 0);
         if (d < 7) {
-            if (d == 1) raf += kRebase;
+            if (d == 1) raf += Rebase();
             raf += std::string(kEndAndSend) + "char q\n";
         } else {
             raf += "wait 5000\nmove 600 300\nwait 1000\n";
