@@ -4,9 +4,10 @@
 // and alert radii change and 13 Group is handed to the computer. Every day
 // a patrol goes up over Kent and a squadron is sent against the nearest
 // plotted raid; on the second day that interception is recalled. The game
-// is saved during each day and at its end; the second run loads the second
-// day's end from the start-up menu and plays on to the end screen. What the
-// saves hold is read back by the campaign runner.
+// is saved during each day and at its end. Three runs of the program play
+// the week: days 1-2, then days 3-5 and days 6-7 each loaded from the
+// start-up menu, the last played to the end screen. What the saves hold is
+// read back by the campaign runner.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,11 +48,13 @@ std::string Save(int slot, int wait = 4000) {
 // The raid list sorted by range, nearest first, and its first raid picked;
 // a day with no raid plotted leaves the list empty and the keys unanswered.
 constexpr const char* kNearestRaid =
-    "wait 2000\nclick 410 551\nwait 1000\nclick 410 551\nwait 1000\nclick 27 568\nwait 2000\n";
+    "wait 2000\nclick 410 551\nwait 1000\nclick 410 551\nwait 1000\nclick 27 "
+    "568\nwait 2000\n";
 // With the clock running CTRL-R lists the raids; Intercept, the first
 // squadron's "launch 3", Done, and the list left.
 const std::string kIntercept = "char CTRL+R\n" + std::string(kNearestRaid) +
-                               "char i\nwait 3000\nclick 190 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\n"
+                               "char i\nwait 3000\nclick 190 568\nwait "
+                               "2000\nchar ESC\nwait 2000\nchar ESC\n"
                                "wait 2000\n";
 // 'p', a point over Kent, the first squadron's "launch 4", Done, CONTINUE.
 constexpr const char* kPatrol = "char p\nwait 1000\nclick 290 420\nwait 3000\nclick 200 568\nwait 2000\n"
@@ -59,21 +62,34 @@ constexpr const char* kPatrol = "char p\nwait 1000\nclick 290 420\nwait 3000\ncl
 // With the clock halted CTRL-L lists the raids; Recall and the recall
 // list's first flight.
 const std::string kRecall = "char CTRL+L\n" + std::string(kNearestRaid) +
-                            "click 30 24\nwait 2000\nclick 90 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\n"
+                            "click 30 24\nwait 2000\nclick 90 568\nwait "
+                            "2000\nchar ESC\nwait 2000\nchar ESC\n"
                             "wait 2000\n";
 constexpr const char* kHalt = "wait 5000\nchar s\nwait 4000\n";
 constexpr const char* kEndPhase = "char e\nwait 1000\nchar y\nwait 6000\n";
 
-// One day's action: the clock started (the first time at speed 4), the
-// patrol, the interception, the clock halted and saved into slot; on the
-// recall day the recall and a second save. Then the clock runs well past
-// the day's end, and the defender's menu after it is saved and ended.
-std::string Day(int* slot, bool first, bool recall, bool last) {
+// The slots one day's saves went into (0: none).
+struct DaySlots {
+    int day = 0, during = 0, recalled = 0, chased = 0, closed = 0;
+};
+
+// One day's action: the clock started (in a new game first set to speed 4;
+// a loaded game keeps its speed), the
+// patrol, the interception, the clock halted and saved. On day 2 the
+// interception is then recalled and saved again; on the other days the
+// clock runs on a little and is saved again, the interceptors closing on
+// their raid. Then the clock runs well past the day's end, and the
+// defender's menu after it is saved and ended; after day 7 the end screen
+// comes instead.
+std::string Day(DaySlots* d, int* slot, bool first) {
     std::string s = first ? "click 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n" : "char s\n";
-    s += Run(2) + kPatrol + Run(3) + kIntercept + kHalt + Save((*slot)++, 6000);
-    if (recall) s += kRecall + Save((*slot)++, 6000);
+    s += Run(2) + kPatrol + Run(3) + kIntercept + kHalt + Save(d->during = (*slot)++, 6000);
+    if (d->day == 2)
+        s += kRecall + Save(d->recalled = (*slot)++, 6000);
+    else
+        s += "char s\n" + Run(2) + kHalt + Save(d->chased = (*slot)++, 6000);
     s += "char s\n" + Run(70);
-    if (!last) s += Save((*slot)++) + kEndPhase;
+    if (d->day < 7) s += Save(d->closed = (*slot)++) + kEndPhase;
     return s;
 }
 
@@ -90,7 +106,8 @@ constexpr const char* kQuit = "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
 // The "loaded intercept F group G planes N target T raid R target-planes P
 // range D engaged E kills K" lines of a save.
 struct Intercept {
-    int flight = -1, group = -1, planes = -1, target = -1, raid = -1, targetPlanes = -1, range = -1;
+    int flight = -1, group = -1, planes = -1, target = -1, raid = -1, targetPlanes = -1, range = -1,
+        engaged = -1, kills = -1;
 };
 std::vector<Intercept> Intercepts(const std::string& out) {
     std::vector<Intercept> list;
@@ -98,8 +115,11 @@ std::vector<Intercept> Intercepts(const std::string& out) {
          at = out.find("loaded intercept ", at + 1)) {
         Intercept i;
         if (std::sscanf(out.c_str() + at,
-                        "loaded intercept %d group %d planes %d target %d raid %d target-planes %d range %d",
-                        &i.flight, &i.group, &i.planes, &i.target, &i.raid, &i.targetPlanes, &i.range) == 7)
+                        "loaded intercept %d group %d planes %d target %d raid %d "
+                        "target-planes %d range %d "
+                        "engaged %d kills %d",
+                        &i.flight, &i.group, &i.planes, &i.target, &i.raid, &i.targetPlanes, &i.range,
+                        &i.engaged, &i.kills) == 9)
             list.push_back(i);
     }
     return list;
@@ -179,6 +199,29 @@ void ExpectDayClosed(const std::string& read, int day, const std::string& during
     EXPECT_GE(d.defenderLosses, was.defenderLosses) << read;
 }
 
+// Whether the three sent during a day, at the first save or a little
+// later, were within five miles of the raid's flight they were sent
+// against, in a fight, or had kills for their unit, or that flight has
+// fewer planes; what was seen of them goes to *seen.
+bool InterceptorsMetTheirRaid(const std::string& during, const std::string& chased, std::string* seen) {
+    bool met = false;
+    for (const Intercept& sent : Intercepts(during)) {
+        if (sent.planes != 3) continue;
+        *seen += " flight " + std::to_string(sent.flight) + " range " + std::to_string(sent.range);
+        met |= sent.range <= 5 || sent.engaged > 0;
+        bool still = false;
+        for (const Intercept& now : Intercepts(chased)) {
+            if (now.flight != sent.flight) continue;
+            still = true;
+            *seen += " then " + std::to_string(now.range) + " engaged " + std::to_string(now.engaged);
+            met |= now.range <= 5 || now.engaged > 0 || now.kills > sent.kills ||
+                   (now.target == sent.target && now.targetPlanes < sent.targetPlanes);
+        }
+        if (!still) *seen += " then no longer intercepting";
+    }
+    return met;
+}
+
 TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
     const fs::path dir = gamerun::MakeRunFolder("defender-week", "raf");
     std::string out;
@@ -188,21 +231,27 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
     // Grangemouth as its new base; 'g', Dyce, "+1" twice on the 3in guns;
     // 'd': 11 Group's first type to "Bounce Fighter" and "Radius +10", then
     // 13 Group and its computer control on. Saved into slot 2.
-    std::string play = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 293\nwait 500\n"
+    std::string play = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait "
+                       "1000\nclick 57 293\nwait 500\n"
                        "click 567 708\nwait 6000\n" +
                        Save(1);
-    play += "char a\nwait 3000\nclick 145 150\nwait 2000\nclick 22 573\nwait 2000\nclick 113 318\nwait 3000\n"
+    play += "char a\nwait 3000\nclick 145 150\nwait 2000\nclick 22 573\nwait "
+            "2000\nclick 113 318\nwait 3000\n"
             "char ESC\nwait 2000\n";
-    play +=
-        "char g\nwait 3000\nclick 175 240\nwait 2000\nclick 247 632\nwait 1000\nclick 247 632\nwait 1000\n"
-        "char ESC\nwait 2000\nchar ESC\nwait 2000\n";
-    play += "char d\nwait 2000\nclick 40 271\nwait 1000\nclick 674 455\nwait 1000\nclick 246 121\nwait 1000\n"
+    play += "char g\nwait 3000\nclick 175 240\nwait 2000\nclick 247 632\nwait "
+            "1000\nclick 247 632\nwait 1000\n"
+            "char ESC\nwait 2000\nchar ESC\nwait 2000\n";
+    play += "char d\nwait 2000\nclick 40 271\nwait 1000\nclick 674 455\nwait "
+            "1000\nclick 246 121\nwait 1000\n"
             "click 418 122\nwait 1000\nclick 66 91\nwait 1500\nchar ESC\nwait 1500\n";
     play += Save(2) + kEndPhase;
-    // Day 1: slots 3 and 4; day 2: 5, the recall 6, its end 7.
+    // Days 1 and 2 into slots 3 to 8.
     int slot = 3;
-    play += Day(&slot, true, false, false);
-    play += Day(&slot, false, true, false);
+    std::vector<DaySlots> days(7);
+    for (int d = 0; d < 7; d++)
+        days[size_t(d)].day = d + 1;
+    play += Day(&days[0], &slot, true);
+    play += Day(&days[1], &slot, false);
     play += kQuit;
     ASSERT_EQ(RunGame(dir, "first", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
@@ -244,61 +293,92 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
         EXPECT_NE(ordered.find("loaded hq 505 control 1 "), std::string::npos) << ordered;
         EXPECT_NE(ordered.find("loaded hq 504 control 0 "), std::string::npos) << ordered;
     }
-    const std::string day1 = Kept(dir, "first", 3), day1End = Kept(dir, "first", 4);
-    ExpectOrdersCarriedOut(day1, 1);
-    ExpectDayClosed(day1End, 1, day1);
-    // The rebased squadron has arrived at its new base overnight.
-    const int rebasedGroup = std::atoi(LineStarting(ordered, "loaded rebased ").c_str() + 15);
-    EXPECT_EQ(day1End.find("loaded rebased " + std::to_string(rebasedGroup) + " "), std::string::npos)
-        << day1End;
 
-    // Day 2: the interception recalled turns into a patrol where it is.
-    const std::string day2 = Kept(dir, "first", 5), recalled = Kept(dir, "first", 6),
-                      day2End = Kept(dir, "first", 7);
-    ExpectOrdersCarriedOut(day2, 2);
-    {
-        SCOPED_TRACE("the recall");
-        const std::vector<Intercept> sent = Intercepts(day2), left = Intercepts(recalled);
-        ASSERT_FALSE(sent.empty());
-        EXPECT_LT(left.size(), sent.size()) << recalled;
-        for (const Intercept& i : left)
-            EXPECT_NE(i.flight, sent.front().flight) << recalled;
-        EXPECT_EQ(ReadDay(recalled).defenderSorties, ReadDay(day2).defenderSorties);
-    }
-    ExpectDayClosed(day2End, 2, day2);
+    // Each day's saves as the run that played it left them.
+    struct DaySaves {
+        std::string during, recalled, chased, closed;
+    };
+    std::vector<DaySaves> read(7);
+    auto keep = [&](const std::string& run, int from, int to) {
+        for (int d = from; d <= to; d++) {
+            const DaySlots& s = days[size_t(d - 1)];
+            DaySaves& r = read[size_t(d - 1)];
+            r.during = Kept(dir, run, s.during);
+            if (s.recalled) r.recalled = Kept(dir, run, s.recalled);
+            if (s.chased) r.chased = Kept(dir, run, s.chased);
+            if (s.closed) r.closed = Kept(dir, run, s.closed);
+        }
+    };
+    keep("first", 1, 2);
 
-    // The second run loads the second day's end from the start-up menu
-    // (Load, its slot 7) and plays days 3 to 7 into slots 1 to 9; the last
-    // day ends on the score screen, whose CONTINUE returns to the start-up
-    // menu.
-    play = "wait 3000\nchar v\nwait 500\nclick 356 733\nwait 3000\nclick 40 " + std::to_string(283 + 32 * 7) +
-           "\nwait 1000\nclick 37 683\nwait 8000\n" + kEndPhase;
+    // The second and third runs each load the last day's end from the
+    // start-up menu (Load and its slot) and play on: days 3 to 5 into slots
+    // 1 to 9, then days 6 and 7; the last day ends on the score screen,
+    // whose CONTINUE returns to the start-up menu.
+    auto loadFrom = [](int from) {
+        return "wait 3000\nchar v\nwait 500\nclick 356 733\nwait 3000\nclick 40 " +
+               std::to_string(283 + 32 * from) + "\nwait 1000\nclick 37 683\nwait 8000\n" + kEndPhase;
+    };
+    play = loadFrom(days[1].closed);
     slot = 1;
-    for (int day = 3; day <= 7; day++)
-        play += Day(&slot, day == 3, false, day == 7);
-    play += "wait 20000\nclick 904 754\nwait 3000\nchar q\n";
+    for (int d = 3; d <= 5; d++)
+        play += Day(&days[size_t(d - 1)], &slot, false);
+    play += kQuit;
     ASSERT_EQ(RunGame(dir, "second", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    keep("second", 3, 5);
 
-    int totalDefenderSorties = ReadDay(day1End).defenderSorties + ReadDay(day2End).defenderSorties;
-    for (int day = 3; day <= 7; day++) {
-        const std::string during = Kept(dir, "second", 2 * (day - 3) + 1);
-        ExpectOrdersCarriedOut(during, day);
-        if (day == 7) break;
-        const std::string end = Kept(dir, "second", 2 * (day - 3) + 2);
-        ExpectDayClosed(end, day, during);
-        totalDefenderSorties += ReadDay(end).defenderSorties;
-        // The campaign's sorties are the days' sums.
-        int attacker = -1, defender = -1;
-        const std::string line = LineStarting(end, "loaded day   ");
-        std::sscanf(line.c_str() + line.find("campaign sorties ") + 17, "%d/%d", &attacker, &defender);
-        EXPECT_EQ(defender, totalDefenderSorties) << line;
+    play = loadFrom(days[4].closed);
+    slot = 1;
+    for (int d = 6; d <= 7; d++)
+        play += Day(&days[size_t(d - 1)], &slot, false);
+    play += "wait 20000\nclick 904 754\nwait 3000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "third", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    keep("third", 6, 7);
+
+    int defenderSorties = 0, met = 0;
+    std::string chases;
+    for (int d = 1; d <= 7; d++) {
+        const DaySaves& r = read[size_t(d - 1)];
+        ExpectOrdersCarriedOut(r.during, d);
+        if (!r.chased.empty()) {
+            EXPECT_EQ(ReadDay(r.chased).day, d) << r.chased;
+            std::string seen;
+            met += InterceptorsMetTheirRaid(r.during, r.chased, &seen);
+            chases += "day " + std::to_string(d) + ":" + seen + "\n";
+        }
+        if (d == 7) break;
+        ExpectDayClosed(r.closed, d, r.during);
+        // The campaign's defender sorties are the days' sums.
+        defenderSorties += ReadDay(r.closed).defenderSorties;
+        EXPECT_EQ(ValueAfter(LineStarting(r.closed, "loaded day   "), "campaign sorties ", "/"),
+                  defenderSorties)
+            << r.closed;
+    }
+    // A squadron sent may find its raid gone from the plot and patrol where
+    // it is, or be caught on the ground by the raid on its own airfield;
+    // over the week some met theirs.
+    EXPECT_GT(met, 0) << chases;
+    // The rebased squadron has arrived at its new base overnight.
+    const int rebasedGroup = std::atoi(LineStarting(ordered, "loaded rebased ").c_str() + 15);
+    EXPECT_EQ(read[0].closed.find("loaded rebased " + std::to_string(rebasedGroup) + " "), std::string::npos)
+        << read[0].closed;
+    {
+        // Day 2: the interception is called off; the patrol flies on.
+        SCOPED_TRACE("the recall");
+        const std::vector<Intercept> sent = Intercepts(read[1].during), left = Intercepts(read[1].recalled);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_LT(left.size(), sent.size()) << read[1].recalled;
+        for (const Intercept& i : left)
+            EXPECT_NE(i.flight, sent.front().flight) << read[1].recalled;
+        EXPECT_NE(read[1].recalled.find(" planes 4 from "), std::string::npos) << read[1].recalled;
     }
 
     // The score screen before CONTINUE: the outcome's story, the losses and
     // scores, then the start-up menu.
     const uint32_t atContinue = ScriptTime(play) - 3000;
-    const scripted::Frame score = FrameAt(dir, "second", atContinue), menu = FrameAt(dir, "second", ~0u);
+    const scripted::Frame score = FrameAt(dir, "third", atContinue), menu = FrameAt(dir, "third", ~0u);
     EXPECT_GT(TextPixels(score, 50, 282, 430, 380), 400) << "the story";
     EXPECT_GT(TextPixels(score, 50, 478, 430, 560), 150) << "losses and scores";
     EXPECT_GT(TextPixels(score, 920, 750, 1020, 766), 30) << "CONTINUE";

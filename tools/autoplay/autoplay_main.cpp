@@ -217,9 +217,12 @@ void OnLoaded() {
         if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0 || !IsGroupIndex(g)) continue;
         const int32_t base = gGroup[g].base;
         const bool placed = base >= 0 && base < kLocationSlots;
-        std::printf("loaded flight %d group %d planes %d from %d,%d base %d at %d,%d\n", f, g,
-                    int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
-                    placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1);
+        std::printf("loaded flight %d group %d planes %d from %d,%d base %d at %d,%d mission %d link %d "
+                    "pos %d,%d\n",
+                    f, g, int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
+                    placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1,
+                    int32_t(gFlight[f].missionType), int32_t(gFlight[f].interceptLink), gFlightPos[f].x,
+                    gFlightPos[f].y);
     }
     // What the movement and production screens leave: operations, guns in
     // transit, units with planes on the way, slots retooling.
