@@ -365,13 +365,17 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
     EXPECT_EQ(read[0].closed.find("loaded rebased " + std::to_string(rebasedGroup) + " "), std::string::npos)
         << read[0].closed;
     {
-        // Day 2: the interception is called off; the patrol flies on.
+        // Day 2: the interception is called off; the patrol of four flies on.
         SCOPED_TRACE("the recall");
         const std::vector<Intercept> sent = Intercepts(read[1].during), left = Intercepts(read[1].recalled);
         ASSERT_FALSE(sent.empty());
         EXPECT_LT(left.size(), sent.size()) << read[1].recalled;
         for (const Intercept& i : left)
             EXPECT_NE(i.flight, sent.front().flight) << read[1].recalled;
+        // It patrols where it is, sent against nothing.
+        const std::string flight =
+            LineStarting(read[1].recalled, "loaded flight " + std::to_string(sent.front().flight) + " ");
+        EXPECT_NE(flight.find(" mission 11 link 0 "), std::string::npos) << read[1].recalled;
         EXPECT_NE(read[1].recalled.find(" planes 4 from "), std::string::npos) << read[1].recalled;
     }
 
