@@ -184,7 +184,7 @@ std::string Kept(const fs::path& dir, const std::string& run, int slot) {
 }
 
 // A day's save taken during its action: the day the script thinks it is,
-// the patrol of four aloft and a flight of three sent against a raid.
+// the patrol of four ordered and a flight of three sent against a raid.
 void ExpectOrdersCarriedOut(const std::string& read, int day) {
     SCOPED_TRACE("day " + std::to_string(day));
     EXPECT_EQ(ReadDay(read).day, day) << read;
