@@ -16,6 +16,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
+#include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
 #include "game/data/save_game.h"
@@ -175,6 +176,38 @@ void OnLoaded() {
         if (gFlight[f].interceptLink > 0 && gFlight[f].missionType == MISSION_INTERCEPT) intercepting++;
     }
     std::printf("loaded flights defender %d intercepting %d planes %d\n", defenders, intercepting, airborne);
+    // Each intercepting flight and the flight it was sent against: how far
+    // apart they are, how many of its planes are in a fight, and its unit's
+    // kills so far, to tell whether the squadrons sent met their raid.
+    for (int32_t f = 200; f < kFlightSlots; f++) {
+        const Flight& i = gFlight[f];
+        if (gFlightPos[f].side != 1 || i.planeCount <= 0 || i.missionType != MISSION_INTERCEPT ||
+            i.interceptLink == 0 || !IsFlightIndex(i.interceptLink) || !IsGroupIndex(i.group))
+            continue;
+        const int32_t t = i.interceptLink;
+        int32_t engaged = 0, kills = 0;
+        for (uint32_t p = 1; gPlane != nullptr && p < gPlaneCount && p < uint32_t(kPlaneSlots); ++p)
+            engaged += gPlane[p].flight == f && gPlane[p].engaged != 0;
+        for (uint32_t p = 1; gPilot != nullptr && p < gPilotCount && p < uint32_t(kPilotSlots); ++p)
+            if (gPilot[p].group == i.group) kills += gPilot[p].kills;
+        std::printf("loaded intercept %d group %d planes %d target %d raid %d target-planes %d range %d "
+                    "engaged %d kills %d\n",
+                    f, int32_t(i.group), int32_t(i.planeCount), t, int32_t(gFlight[t].raid),
+                    int32_t(gFlight[t].planeCount),
+                    MapDistance(gFlightPos[f].x, gFlightPos[f].y, gFlightPos[t].x, gFlightPos[t].y), engaged,
+                    kills);
+    }
+    // The defender's units whose pilots have flown: their sorties and kills
+    // over the campaign.
+    for (int32_t g = 1; g < kGroupSlots; ++g) {
+        int32_t sorties = 0, kills = 0;
+        for (uint32_t p = 1; gPilot != nullptr && p < gPilotCount && p < uint32_t(kPilotSlots); ++p)
+            if (gPilot[p].group == g && gPilot[p].side == 1) {
+                sorties += gPilot[p].sorties;
+                kills += gPilot[p].kills;
+            }
+        if (sorties > 0) std::printf("loaded unit %d sorties %d kills %d\n", g, sorties, kills);
+    }
     // Each defender flight, where it set out from and its unit's base: a
     // unit moved to another base flies from there. Every slot with planes,
     // not only those under the flight count, which leaves out a flight not
@@ -184,9 +217,12 @@ void OnLoaded() {
         if (gFlightPos[f].side != 1 || gFlight[f].planeCount <= 0 || !IsGroupIndex(g)) continue;
         const int32_t base = gGroup[g].base;
         const bool placed = base >= 0 && base < kLocationSlots;
-        std::printf("loaded flight %d group %d planes %d from %d,%d base %d at %d,%d\n", f, g,
-                    int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
-                    placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1);
+        std::printf("loaded flight %d group %d planes %d from %d,%d base %d at %d,%d mission %d link %d "
+                    "pos %d,%d\n",
+                    f, g, int32_t(gFlight[f].planeCount), gFlight[f].originX, gFlight[f].originY, base,
+                    placed ? gLocation[base].x : -1, placed ? gLocation[base].y : -1,
+                    int32_t(gFlight[f].missionType), int32_t(gFlight[f].interceptLink), gFlightPos[f].x,
+                    gFlightPos[f].y);
     }
     // What each of those flights was sent to do, and against which raid's
     // flight (the attacker flight and its raid) when it intercepts.
@@ -205,6 +241,19 @@ void OnLoaded() {
         transit += n;
     std::printf("loaded moves operations %d/%d transit %d production %d\n", int32_t(gOperationsLeft[0]),
                 int32_t(gOperationsLeft[1]), transit, int32_t(gPlayerProduction));
+    // The defender's guns at each place that has any, as device:count.
+    for (int32_t i = 0; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.side != 1) continue;
+        std::string guns;
+        for (int32_t k = 0; k < 10; ++k) {
+            const int32_t d = l.deviceSlot[k];
+            if (l.deviceCount[k] > 0 && IsDeviceIndex(d) &&
+                (gDevice[d].kind == DEV_FLAK || gDevice[d].kind == DEV_BALLOON))
+                guns += " " + std::to_string(d) + ":" + std::to_string(int32_t(l.deviceCount[k]));
+        }
+        if (!guns.empty()) std::printf("loaded guns %d%s\n", i, guns.c_str());
+    }
     for (int32_t g = 1; g < kGroupSlots; ++g)
         if (PlanesByStatus(gGroup[g], 3) > 0)
             std::printf("loaded rebased %d base %d transit %d\n", g, int32_t(gGroup[g].base),
