@@ -232,6 +232,8 @@ TEST(OffensiveWeekRun, TheAlliedAttackerPlansANightRaidEveryNightAndEveryPlanned
         EXPECT_EQ(raids[0].kind, 2) << "a night raid";
         EXPECT_EQ(raids[0].target, ReadRaids(read.at(1))[0].target) << "Oberhausen every night";
         EXPECT_NE(LineStarting(briefed, "loaded day   ").find(" city 1 "), std::string::npos) << "a city";
+        // The lead list sorted by "ready" puts a full unit first; unsorted,
+        // its first row is the nearest unit, which some nights has none.
         EXPECT_GT(raids[0].bombers, 20) << "more than one unit of heavy bombers";
         if (raids.size() > 1) {
             EXPECT_EQ(raids[1].kind, 5) << "the intruder";
