@@ -326,6 +326,12 @@ void OnLoaded() {
                     CountRaidTypePlanes(r, 0), close, high, int32_t(raid.planesLaunched), raid.inbound2X,
                     raid.inbound2Y, delays.c_str());
     }
+    // The defender's fighters sent against each raid, as the intercept
+    // screens and the interceptions count them.
+    for (int32_t r = 1; r < kRaidSlots; r++)
+        if (gRaid[r].leadGroup >= 1 && gRaid[r].interceptorCount > 0)
+            std::printf("loaded intercepted raid %d interceptors %d\n", r,
+                        int32_t(gRaid[r].interceptorCount));
     std::fflush(stdout);
 }
 

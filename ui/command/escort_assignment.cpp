@@ -187,6 +187,19 @@ const SortColumn kBomberColumns[] = {
     {53, "exp", 435, SORT_NUMBER}, {54, "morale", 463, SORT_NUMBER}, {55, "range", 512, SORT_NUMBER},
     {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "nav radar", 715, SORT_TEXT},
 };
+// The same columns keyed by where their cells print: the number columns
+// stand a few pixels right of their headers, and the sort matches cells by x.
+const SortColumn kSortKeys[] = {
+    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 395, SORT_NUMBER},
+    {53, "exp", 438, SORT_NUMBER}, {54, "morale", 470, SORT_NUMBER}, {55, "range", 515, SORT_NUMBER},
+    {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "delay", 685, SORT_NUMBER},
+    {58, "alt", 730, SORT_NUMBER},
+};
+const SortColumn kBomberSortKeys[] = {
+    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 395, SORT_NUMBER},
+    {53, "exp", 438, SORT_NUMBER}, {54, "morale", 470, SORT_NUMBER}, {55, "range", 515, SORT_NUMBER},
+    {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "nav radar", 715, SORT_TEXT},
+};
 
 struct AssignState {
     MapFrame frame;
@@ -208,6 +221,9 @@ const SortColumn* Columns(int32_t* count) {
     }
     *count = s.kind == CLASS_LEVEL_BOMBER && gGameSelect == 1 ? 9 : 8;
     return kBomberColumns;
+}
+const SortColumn* SortKeys() {
+    return gAssign->kind == 0 ? kSortKeys : kBomberSortKeys;
 }
 
 const char* RoleText(const Group& g, int16_t raid, int32_t kind, bool lead) {
@@ -308,7 +324,7 @@ void Build() {
     AddSortHeaders(columns, count, y + 16);
     if (s.kind == 0) AddEscortControls();
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "moves at this location are done");
-    FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, columns,
+    FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, SortKeys(),
                    count, 0);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();
