@@ -79,6 +79,8 @@
 #include "ui/map/map_frame.h"
 #include "ui/map/map_view.h"
 #include "ui/map/strat_map.h"
+#include "ui/start/select_campaign_40.h"
+#include "ui/start/select_campaign_43.h"
 #include "ui/map/place_marks.h"
 
 namespace {
@@ -131,16 +133,32 @@ void PressEscape() {
 }
 
 // A frame's worth of the virtual clock passes at each poll, and the mouse
-// rests a few frames at each point of its walk over the screen (clear of the
-// map's scrolling edges): long enough for the hover help and the map's
-// pop-ups to open, as they do for a player.
+// rests a few frames at each point it goes to: long enough for the hover
+// help and the map's pop-ups to open, as they do for a player. It goes to
+// the screen's controls in turn, each other time to a point of a walk over
+// the whole screen, clear of the outermost pixels that scroll the map.
 constexpr int32_t kFrameMs = 20, kRestFrames = 8;
+
+bool ControlCentre(int32_t k, int32_t* x, int32_t* y) {
+    const ControlTable* t = gControlTable;
+    if (!t || t->count <= 0) return false;
+    for (int32_t tries = 0; tries < t->count; tries++) {
+        const Control& c = t->records[(k + tries) % t->count];
+        if (c.id <= 0 || c.hidden || c.right <= c.x || c.bottom <= c.y) continue;
+        *x = (c.x + c.right) / 2;
+        *y = (c.y + c.bottom) / 2;
+        return true;
+    }
+    return false;
+}
+
 void MoveMouse(int32_t poll) {
     SleepMs(kFrameMs);
     if (poll % kRestFrames != 1) return;
     const int32_t step = poll / kRestFrames;
-    const int32_t x = 60 + (step * 137) % 900, y = 60 + (step * 83) % 640;
-    Queue(PLAT_EV_MOUSE_MOVE, x, y, 0);
+    int32_t x = 10 + (step * 211) % 1000, y = 10 + (step * 97) % 748;
+    if (step % 2 == 0) ControlCentre(step / 2 * 7, &x, &y);
+    Queue(PLAT_EV_MOUSE_MOVE, std::clamp(x, 1, 1022), std::clamp(y, 1, 766), 0);
 }
 
 void OnPoll() {
@@ -332,6 +350,20 @@ int32_t RaidCount() {
     return n;
 }
 
+// A factory slot whose machines make something, as the factory list offers it.
+struct FactorySlot {
+    int16_t place = 0, device = 0, slot = 0;
+};
+FactorySlot FirstFactorySlot() {
+    for (int16_t i = 0; i < kLocationSlots; i++) {
+        const Location& l = gLocation[i];
+        if (l.side != 1 || l.type < 17 || l.type > 20) continue;
+        for (int16_t k = 0; k < 10; k++)
+            if (l.deviceSlot[k] > 0 && l.deviceCount[k] > 0) return {i, int16_t(l.deviceSlot[k]), k};
+    }
+    return {};
+}
+
 // A free raid slot, as the planning menu readies one for a new mission.
 int16_t FreshRaid() {
     const int16_t r = AllocRaid();
@@ -417,12 +449,31 @@ std::vector<Screen> Screens(bool late) {
         {"rebase units (defender)", true, defender, [] { SelectAirfieldMenu(1); }},
         {"rebase units (attacker)", true, attacker, [] { SelectAirfieldMenu(0); }},
         {"rebase destination", true, defender, [] { TransferBaseMenu(FirstGroup(1)); }},
+        {"units at a base", true, defender, [] { SelectTransferGroup(gGroup[FirstGroup(1)].base); }},
         {"factories", true, defender, [] { FactoryList(); }},
         {"production needs", true, defender, [] { ProductionRequirements(); }},
+        {"production line change", true, defender,
+         [] {
+             const FactorySlot f = FirstFactorySlot();
+             ChangeProductionLine(f.place, f.device, f.slot);
+         }},
     };
-    if (late) v.push_back({"rail flak", true, defender, [] { RailFlakMenu(); }});
-    // The end screen scores the game: it goes last.
+    if (late) {
+        v.push_back({"rail flak", true, defender, [] { RailFlakMenu(); }});
+        v.push_back({"flak units at a place", true, defender,
+                     [] { SelectFlakUnitMenu(FirstPlace(1, LOC_PRIMARY_AIRFIELD)); }});
+        v.push_back(
+            {"rail flak destination", true, defender, [] { MoveRailFlakMenu(FirstPlace(1, LOC_AA_SITE)); }});
+    }
+    // The end screen scores the game, and a new game's screen clears it:
+    // they go last.
     v.push_back({"end screen", false, briefing, [] { ShowFinalScore(EndGameOutcome(2)); }});
+    v.push_back({"new game", false, briefing, [late] {
+                     if (late)
+                         SelectCampaign43(61);
+                     else
+                         SelectCampaign40(51);
+                 }});
     return v;
 }
 
