@@ -298,11 +298,15 @@ void TimeScreen(const Screen& s, const char* game, int32_t zoom, int32_t rebuild
             p.mixedZoom};
     char fresh[32] = "       -";
     if (row.fresh.count) std::snprintf(fresh, sizeof fresh, "%8.2f", row.fresh.worst);
-    std::printf("%-30s %-5s %4s %8.2f %8.2f %8.2f %s %8.3f %8.3f %5zu %5zu%s%s%s\n", row.screen.c_str(), game,
-                row.zoom.c_str(), row.open, row.rebuild.median, row.rebuild.worst, fresh, row.frame.median,
-                row.frame.worst, row.rebuild.count + row.fresh.count, row.frame.count,
+    // Redraws asked for in a pass the screen spent otherwise (a replay step).
+    char ignored[48] = "";
+    if (p.ignored > 0 && !reopened)
+        std::snprintf(ignored, sizeof ignored, "  (%d redraws not made)", p.ignored);
+    std::printf("%-30s %-5s %4s %8.2f %8.2f %8.2f %s %8.4f %8.4f %5zu %5zu%s%s%s%s\n", row.screen.c_str(),
+                game, row.zoom.c_str(), row.open, row.rebuild.median, row.rebuild.worst, fresh,
+                row.frame.median, row.frame.worst, row.rebuild.count + row.fresh.count, row.frame.count,
                 reopened ? "  (rebuilt by opening)" : "", p.polls == 0 ? "  (did not open)" : "",
-                row.mixedZoom ? "  (zoom changed)" : "");
+                row.mixedZoom ? "  (zoom changed)" : "", ignored);
     std::fflush(stdout);
     // A screen that no longer opens on this state leaves the bench blind to it.
     if (p.polls == 0) gFailed = true;
