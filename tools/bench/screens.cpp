@@ -100,6 +100,7 @@ constexpr int32_t kFramesPerRebuild = 4;
 constexpr int32_t kEscapePolls = 30, kClosePolls = 60, kGiveUpPolls = 400;
 
 struct Probe {
+    const char* screen = "";
     bool armed = false;
     bool map = false;    // half the rebuilds asked for drop the map's cache
     int32_t wanted = 0;  // rebuilds to time
@@ -189,7 +190,7 @@ void OnPoll() {
     if (done || p.closing > 0) {
         p.closing++;
         if (p.closing > kGiveUpPolls) {
-            std::fprintf(stderr, "ksv-bench-screens: a screen does not close\n");
+            std::fprintf(stderr, "ksv-bench-screens: the %s screen does not close\n", p.screen);
             std::exit(1);
         }
         if (p.closing % 2 == 1) PressEscape();
@@ -266,6 +267,7 @@ Probe RunScreen(const Screen& s, int32_t zoom, int32_t wanted) {
         EnsureMapView();
     }
     gProbe = Probe{};
+    gProbe.screen = s.name;
     gProbe.map = zoom >= 0;
     gProbe.wanted = wanted;
     gProbe.armed = true;
@@ -546,7 +548,7 @@ void PrintSlowest(const char* what, double target, Stats Row::*stats) {
     for (size_t i = 0; i < rows.size() && i < 5; i++) {
         const Row& r = *rows[i];
         const Stats& s = r.*stats;
-        std::printf("  %-30s %-5s %4s  median %7.3f  worst %7.3f ms%s\n", r.screen.c_str(), r.game.c_str(),
+        std::printf("  %-30s %-5s %4s  median %8.4f  worst %8.4f ms%s\n", r.screen.c_str(), r.game.c_str(),
                     r.zoom.c_str(), s.median, s.worst, s.worst < target ? "" : "  MISSES THE TARGET");
     }
 }
