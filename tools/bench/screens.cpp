@@ -53,6 +53,7 @@
 #include "ui/command/hq_target_settings.h"
 #include "ui/command/intercept_assignment.h"
 #include "ui/command/lead_selection.h"
+#include "ui/command/map_pick.h"
 #include "ui/command/mission_list.h"
 #include "ui/command/movement_screens.h"
 #include "ui/command/patrol_assignment_menu.h"
@@ -67,6 +68,7 @@
 #include "ui/info/location_lists.h"
 #include "ui/info/multiplayer_menu.h"
 #include "ui/info/order_of_battle.h"
+#include "ui/info/pick_unit.h"
 #include "ui/info/pilot_lists.h"
 #include "ui/info/player_prefs.h"
 #include "ui/info/preferences_menu.h"
@@ -247,6 +249,7 @@ struct Screen {
     bool map;
     Context context;
     std::function<void()> open;
+    void (*prepare)() = nullptr; // the state it opens on, set before the timing
 };
 
 // Opens the screen once, wanted rebuilds asked for in its loop.
@@ -266,6 +269,7 @@ Probe RunScreen(const Screen& s, int32_t zoom, int32_t wanted) {
         gMapCacheKey = uint32_t(-1);
         EnsureMapView();
     }
+    if (s.prepare) s.prepare();
     gProbe = Probe{};
     gProbe.screen = s.name;
     gProbe.map = zoom >= 0;
@@ -356,6 +360,31 @@ int32_t RaidCount() {
     return n;
 }
 
+// The units and places under a click on the busiest defender flight's spot,
+// as a click on the map lists them when several lie there: the search goes
+// before the timing, the list is the screen.
+MapPickRecord gPick{-1, -1, -1, -1, -1, -1};
+void ClickOnTheBusiestFlight() {
+    int32_t best = -1;
+    uint32_t most = 0;
+    for (uint32_t f = kFirstDefenderSlot; f < gFlightCount && f < kFlightSlots; f++) {
+        if (!IsDefenderFlight(int32_t(f))) continue;
+        CenterMap(1, 0, gFlightPos[f].x, gFlightPos[f].y);
+        uint32_t count = 0;
+        FindFlightsNear(1, MapToWindowX(gFlightPos[f].x), MapToWindowY(gFlightPos[f].y), &count);
+        if (count > most) {
+            most = count;
+            best = int32_t(f);
+        }
+    }
+    if (best < 0) return;
+    CenterMap(1, 0, gFlightPos[best].x, gFlightPos[best].y);
+    const int32_t sx = MapToWindowX(gFlightPos[best].x), sy = MapToWindowY(gFlightPos[best].y);
+    uint32_t count = 0;
+    FindFlightsNear(1, sx, sy, &count);
+    gPick = MapPickRecord{gFlightPos[best].x, gFlightPos[best].y, sx, sy, -1, -1};
+}
+
 // A factory slot whose machines make something, as the factory list offers it.
 struct FactorySlot {
     int16_t place = 0, device = 0, slot = 0;
@@ -425,6 +454,7 @@ std::vector<Screen> Screens(bool late) {
          }},
         {"recall list", true, action, [] { RecallMenu(AttackedRaidFlight()); }},
         {"defender flight list", false, action, [] { DefenderFlightList(); }},
+        {"units under a click", true, action, [] { PickUnit(&gPick, 1, 1); }, ClickOnTheBusiestFlight},
         {"doctrine", false, defender, [fighterHQ] { DoctrineMenu(fighterHQ); }},
         {"aircraft types (attacker)", true, attacker, [] { PickAircraftType(0); }},
         {"aircraft types (defender)", true, defender, [] { PickAircraftType(1); }},
