@@ -11,6 +11,7 @@
 int32_t gPickX = -1, gPickY = -1;
 int32_t gPickedId = -1;
 int32_t gHoverId = -1;
+void (*gInputPollHook)() = nullptr;
 
 namespace {
 
@@ -146,6 +147,7 @@ void FlushMessages() {
 }
 
 int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
+    if (gInputPollHook) gInputPollHook();
     gCloseChoice = 0;
     int32_t pumped = pump ? PumpMessages() : 0;
     if (!gGraphicsActive) {

@@ -28,3 +28,6 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs);
 void FlushMessages();
 void SetClickHook(void (*hook)());
 void SetRightClickHook(void (*hook)());
+// Called at the start of every poll, before any event is read; null in the
+// game. The screens benchmark times the passes between polls through it.
+extern void (*gInputPollHook)();

@@ -454,6 +454,8 @@ void DrawFlights(int32_t side, int32_t stepFlight) {
         return;
     }
     if (AnimateFlights(side, stepFlight)) return;
+    // Flights launch and turn between frames: each frame takes their symbols afresh.
+    UpdateFlightSprites(-1);
     static constexpr int32_t kSymbolScale[5] = {2000, 2000, 2000, 4000, 4000};
     static constexpr int32_t kShadowD[13] = {-2000, -4000, -5000, -6000, -8000, -10000, 30000,
                                              10000, 8000,  6000,  5000,  4000,  2000};

@@ -130,6 +130,32 @@ TEST_F(FlightLayersTest, FlightLinesReplaceTheSymbolsDuringTheActionPhase) {
     EXPECT_EQ(Pixel(x, y), Held(kGreen));
 }
 
+// Nobody chooses a flight's symbol but the drawing: a flight launched in the
+// action, or one that turned, shows the symbol of its heading at once.
+TEST_F(FlightLayersTest, FlightsTakeTheSymbolOfTheirHeadingWhenDrawn) {
+    gMapArtReady = 1;
+    UseView(3, 3000, 3232);
+    gPlaneType[250].picture = 4;
+    constexpr uint32_t kBlue = 0xf00000;
+    Solid(140604, 6, 6, kGreen); // the attacker's axis-aligned sheet
+    Solid(140004, 6, 6, kBlue);  // its 45-degree sheet
+    gFlight[3].planeType = 250;
+    FlightAt(3, 0, 60, 40, 6, 3);
+    const int32_t x = MapToWindowX(60), y = MapToWindowY(40);
+    struct Case {
+        int32_t heading;
+        uint32_t colour;
+    };
+    for (const Case& c : {Case{0, kGreen}, Case{45, kBlue}, Case{180, kGreen}, Case{225, kBlue}}) {
+        SCOPED_TRACE(c.heading);
+        gFlightHeading[3].heading = c.heading;
+        RequestMapRedraw();
+        Clear();
+        DrawMap(0, 0, 0);
+        EXPECT_EQ(Pixel(x, y), Held(c.colour));
+    }
+}
+
 TEST_F(FlightLayersTest, MovedFlightsWalkTheirLinesAndLeaveATrack) {
     gMapArtReady = 1;
     UseView(3, 3000, 3232); // 8 pixels a mile, symbols at full scale
