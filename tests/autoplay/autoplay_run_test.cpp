@@ -71,11 +71,16 @@ TEST(AutoplayCommandLine, ListsTheSetupsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(RunAutoplay(dir, "Campaign40-week --days 0").exitCode, 2);
     EXPECT_EQ(RunAutoplay(dir, "Campaign40-week --weeks 2").exitCode, 2);
 
-    // Stopping after two days is a quit after the second briefing.
+    // Stopping after two days is a quit after the second briefing; the
+    // totals so far come before the digest, the game undecided.
     const RunResult two = RunAutoplay(dir, "Campaign40-week --days 2");
     ASSERT_EQ(two.exitCode, 0) << two.output;
-    ASSERT_EQ(two.lines.size(), 3u) << two.output;
+    ASSERT_GE(two.lines.size(), 4u) << two.output;
     EXPECT_EQ(two.lines[1].rfind("day   2 ", 0), 0u) << two.output;
+    EXPECT_EQ(two.lines[2].rfind("totals ", 0), 0u) << two.output;
+    const std::string& outcome = two.lines[two.lines.size() - 2];
+    EXPECT_EQ(outcome.rfind("totals outcome ", 0), 0u) << two.output;
+    EXPECT_NE(outcome.find(" undecided "), std::string::npos) << two.output;
     EXPECT_NE(two.lines.back().find(" undecided"), std::string::npos) << two.output;
     fs::remove_all(dir);
 }
