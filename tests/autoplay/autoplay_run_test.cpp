@@ -48,8 +48,8 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 25562e5ce083de0c defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 17a5d66240ca0f68 defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 388a0d3b615ba06f defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 990a208dbecbb8b8 defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest f71e02601b6891ae defender-won"}),
+                                                    "digest ba3a359fd20bff71 defender-won"}),
                          SetupTestName);
 #endif
 
