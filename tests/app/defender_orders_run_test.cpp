@@ -139,9 +139,11 @@ TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
     // The Axis side of the August 1943 night campaign (the sixth row of the
     // list), its set-up menu ended, the clock at speed 4 started (18000).
     // By 345000 the bomber stream is plotted off the Belgian coast (where it
-    // is by then changes with the data set's draws); 'i' and a click on it list the raids there, the second
-    // row (the main stream) opens the intercept list (350000), whose first unit is a night-fighter group:
-    // "launch 4" (353000), Done, and the save once the night's messages are through.
+    // is by then changes with the data set's draws); 'i' and a click on it
+    // list the raids there, the second row (the main stream) opens the
+    // intercept list (350000), whose first unit is a night-fighter group:
+    // "launch 4" (353000), Done, and the save once the night's messages are
+    // through.
     const std::string play =
         "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 349\nwait 500\n"
         "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nclick 500 24\nwait 1000\n"
