@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "tests/app/game_run.h"
@@ -124,8 +125,20 @@ TEST(InfoListsRun, TheMandatoryNoticeShowsOnceWhenTheAlliedPlanningMenuOpens) {
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
     const scripted::Frame notice = FrameAt(dir, "play", 15900), after = FrameAt(dir, "play", 24900);
     EXPECT_GT(TextPixels(notice, 390, 365, 640, 495), 1500) << "the commands bound to Overlord";
-    // The page's plate, a dimmed grey over the map, is gone for good.
-    const scripted::Rgb plate = notice.At(390, 420);
+    // The page's plate, a dimmed grey over the map, is gone for good. Its
+    // colour is the one most of the page shows: a single pixel may fall on a
+    // map symbol seen through it.
+    std::map<uint32_t, int32_t> shades;
+    for (int32_t y = 365; y < 495; y++)
+        for (int32_t x = 390; x < 640; x++) {
+            const scripted::Rgb c = notice.At(x, y);
+            ++shades[uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b];
+        }
+    const uint32_t mode = std::max_element(shades.begin(), shades.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+    const scripted::Rgb plate{static_cast<uint8_t>(mode >> 16), static_cast<uint8_t>(mode >> 8),
+                              static_cast<uint8_t>(mode)};
     auto plated = [&](const scripted::Frame& f) {
         int32_t n = 0;
         for (int32_t y = 365; y < 495; y++)

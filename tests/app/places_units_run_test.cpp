@@ -209,8 +209,9 @@ TEST(PlacesUnitsRun, RocketsAddedOnTheUnitDetailAreCarriedByTheUnitsPatrol) {
     // click there opens Munster-Handorf's detail (25000), its unit row the
     // unit detail (28000); "Add Rockets" (31000). Saved into slot 1 (41000).
     // The set-up ended, the day's action before its start: a patrol over the
-    // Ruhr, whose second row is I/JG 3's "launch 4", Done; saved into slot 2
-    // once the clock has run its first pulse.
+    // Ruhr, whose third row is I/JG 3's "launch 4" (the rows are the units in
+    // reach with planes ready, by name: I/JG 1, I/JG 26, I/JG 3), Done; saved
+    // into slot 2 once the clock has run its first pulse.
     std::string play =
         "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\n"
         "click 567 708\nwait 8000\nmove 500 500\nwait 3000\nchar u\nwait 3000\nclick 32 97\n"
@@ -220,7 +221,7 @@ TEST(PlacesUnitsRun, RocketsAddedOnTheUnitDetailAreCarriedByTheUnitsPatrol) {
         play += "char ESC\nwait 2000\n";
     play += "char CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
             "char e\nwait 1000\nchar y\nwait 6000\nchar p\nwait 1000\nclick 512 288\nwait 3000\n"
-            "click 200 581\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\nwait 14000\n"
+            "click 200 595\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\nwait 14000\n"
             "click 40 315\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\n"
             "char y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;

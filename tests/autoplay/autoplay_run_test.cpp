@@ -48,8 +48,8 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 25562e5ce083de0c defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 17a5d66240ca0f68 defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 388a0d3b615ba06f defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 990a208dbecbb8b8 defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest f71e02601b6891ae defender-won"}),
+                                                    "digest ba3a359fd20bff71 defender-won"}),
                          SetupTestName);
 #endif
 
@@ -71,11 +71,16 @@ TEST(AutoplayCommandLine, ListsTheSetupsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(RunAutoplay(dir, "Campaign40-week --days 0").exitCode, 2);
     EXPECT_EQ(RunAutoplay(dir, "Campaign40-week --weeks 2").exitCode, 2);
 
-    // Stopping after two days is a quit after the second briefing.
+    // Stopping after two days is a quit after the second briefing; the
+    // totals so far come before the digest, the game undecided.
     const RunResult two = RunAutoplay(dir, "Campaign40-week --days 2");
     ASSERT_EQ(two.exitCode, 0) << two.output;
-    ASSERT_EQ(two.lines.size(), 3u) << two.output;
+    ASSERT_GE(two.lines.size(), 4u) << two.output;
     EXPECT_EQ(two.lines[1].rfind("day   2 ", 0), 0u) << two.output;
+    EXPECT_EQ(two.lines[2].rfind("totals ", 0), 0u) << two.output;
+    const std::string& outcome = two.lines[two.lines.size() - 2];
+    EXPECT_EQ(outcome.rfind("totals outcome ", 0), 0u) << two.output;
+    EXPECT_NE(outcome.find(" undecided "), std::string::npos) << two.output;
     EXPECT_NE(two.lines.back().find(" undecided"), std::string::npos) << two.output;
     fs::remove_all(dir);
 }

@@ -354,10 +354,10 @@ void Play() {
     }
     gPhaseHook = nullptr;
     if (gFailed) return;
-    const bool stopped = gDaysWanted >= 0 && gDaysPlayed >= gDaysWanted;
-    if (!stopped)
-        for (const std::string& row : TotalsTable())
-            std::printf("%s\n", row.c_str());
+    // A game stopped after its days tells the totals so far: a campaign's first month is
+    // compared with the period as a whole game is.
+    for (const std::string& row : TotalsTable())
+        std::printf("%s\n", row.c_str());
     std::printf("digest %016llx %s\n", static_cast<unsigned long long>(SavedBlocksDigest()),
                 OutcomeName(gEndGameResult));
     std::fflush(stdout);

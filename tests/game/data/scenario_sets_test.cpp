@@ -506,6 +506,78 @@ TEST_P(BuiltSet, ATypicalHeavyFlakSiteHitsOnlyPartOfADayFormation) {
     EXPECT_LT(kDayFactor * median, kDayBomberEvasion) << "median site strength " << median;
 }
 
+// A night fighter's set finds a bomber when its range beats a draw of 0-9
+// plus ten for each mile between them: range counts tenths of a mile. In
+// miles (3 for a set that reached three miles) a set found only a bomber in
+// its own mile, mostly not even that, and the crews had to see their prey.
+TEST_P(BuiltSet, NightFighterRadarsReachTheBombersMilesAway) {
+    ASSERT_TRUE(loaded_);
+    int sets = 0;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || gPlaneType[u.planeType].planeClass != CLASS_NIGHT_FIGHTER) continue;
+        const PlaneType& p = gPlaneType[u.planeType];
+        for (int k = 0; k < 10; ++k) {
+            const Device& d = gDevice[p.devices[k]];
+            if (p.devices[k] < 1 || p.loadCounts[k] < 1 || d.kind != DEV_AIRCRAFT_RADAR) continue;
+            ++sets;
+            constexpr int kTwoMiles = 20;
+            EXPECT_GE(d.range, kTwoMiles) << p.name << ": " << d.name;
+            EXPECT_LE(d.range, 100) << p.name << ": " << d.name << " sees ten miles";
+        }
+    }
+    EXPECT_GT(sets, 0);
+}
+
+// From the autumn of 1943 the Reich's twin-engined night fighters carried
+// upward-firing cannon, and an attack from below with them is the one night
+// pass that is likely to fire at all: of the types its units fly, the most
+// must carry them.
+TEST_P(BuiltSet, MostReichNightFightersCarryUpwardGuns) {
+    ASSERT_TRUE(loaded_);
+    if (!Is43()) GTEST_SKIP() << "no upward guns before 1943";
+    constexpr int kUpwardMount = 7;
+    std::vector<int> types;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || u.side != 1 || gPlaneType[u.planeType].planeClass != CLASS_NIGHT_FIGHTER)
+            continue;
+        if (std::find(types.begin(), types.end(), u.planeType) == types.end()) types.push_back(u.planeType);
+    }
+    ASSERT_FALSE(types.empty());
+    int upward = 0;
+    for (int t : types) {
+        const PlaneType& p = gPlaneType[t];
+        bool has = false;
+        for (int k = 0; k < 10; ++k)
+            has |= p.devices[k] > 0 && p.loadCounts[k] > 0 && p.mountPosition[k] == kUpwardMount &&
+                   gDevice[p.devices[k]].kind == DEV_GUN;
+        upward += has;
+    }
+    EXPECT_GT(2 * upward, static_cast<int>(types.size())) << upward << " of " << types.size();
+}
+
+// The Reich's front-line night-fighter crews were its most practised,
+// blind-flying trained and long in their units; the drawn 70-79 of the
+// year's German units left a night pass firing one time in four and the
+// bombers losing half the period's rate. The training, trials and foreign
+// units keep the drawn figures.
+TEST_P(BuiltSet, ReichNightFighterCrewsAreItsMostPractised) {
+    ASSERT_TRUE(loaded_);
+    if (!Is43()) GTEST_SKIP() << "the 1940/41 night defence is the attacker's";
+    int units = 0, practised = 0;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || u.side != 1 || gPlaneType[u.planeType].planeClass != CLASS_NIGHT_FIGHTER)
+            continue;
+        ++units;
+        if (u.experience < 85) continue;
+        ++practised;
+        EXPECT_GE(u.morale, 80) << u.name;
+    }
+    EXPECT_GE(practised, 20) << "of " << units;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sets, BuiltSet,
     ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41},
