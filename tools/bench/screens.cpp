@@ -341,13 +341,19 @@ int32_t LiveFlights(int32_t side) {
 }
 
 // A raid flight that defenders are sent against, else any raid flight.
-int16_t AttackedRaidFlight() {
+// A raid flight that a defender flight is intercepting, 0 when none is.
+int16_t InterceptedRaidFlight() {
     for (uint32_t f = 1; f < gFlightCount && f < kFlightSlots; f++) {
         const int32_t raid = gFlight[f].interceptLink;
         if (IsDefenderFlight(int32_t(f)) && gFlight[f].missionType == MISSION_INTERCEPT &&
             IsRaidFlight(raid) && gFlight[raid].planeCount > 0)
             return int16_t(raid);
     }
+    return 0;
+}
+
+int16_t AttackedRaidFlight() {
+    if (const int16_t raid = InterceptedRaidFlight()) return raid;
     for (int16_t f = 1; f < int16_t(kFlightSlots) && uint32_t(f) < gFlightCount; f++)
         if (IsRaidFlight(f) && gFlight[f].planeCount > 0) return f;
     return 0;
@@ -519,7 +525,9 @@ int32_t gStopHour = 13;
 bool gInAction = false;
 
 void WatchAction() {
-    if (gInAction && gHour >= gStopHour && LiveFlights(-1) > 0) gLoadRequest = 1;
+    // The recall list opens only over a raid that fighters are sent against.
+    if (gInAction && gHour >= gStopHour && LiveFlights(-1) > 0 && InterceptedRaidFlight() > 0)
+        gLoadRequest = 1;
 }
 
 int32_t gRebuilds = 20;
@@ -649,7 +657,7 @@ void RunBench() {
     // The afternoon raids of the battle's first day, and the first night's
     // raid of the offensive with its night fighters up.
     if (gOnlyGame == 40) BenchGame("Campaign40-week", "40/41", 15);
-    if (gOnlyGame == 43) BenchGame("Campaign44", "43/44", 23);
+    if (gOnlyGame == 43) BenchGame("Campaign44", "43/44", 22);
     if (gRowsFd >= 0)
         SendRows();
     else
