@@ -67,6 +67,9 @@ std::string NewNachtjagdWeek(int side) {
            "\nwait 1000\nclick 57 349\nwait 500\nclick 120 706\nwait 500\nclick 567 708\nwait 8000\n";
 }
 // Ten-second waits with the mouse moving, so that the clock is never idle.
+// A night whose raid the weather holds back in 20-minute steps runs on
+// until dawn: the waits cover the longest night, and the briefing after an
+// early end only waits.
 std::string Waits(int n) {
     std::string s;
     for (int i = 0; i < n; i++)
@@ -186,7 +189,7 @@ TEST(OffensiveWeekRun, TheAlliedAttackerPlansANightRaidEveryNightAndEveryPlanned
         if (d <= 4) s.Add(SaveInto(7 + d));
         s.Add(
             "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n");
-        s.Add(Waits(50));
+        s.Add(Waits(120));
         if (d == 7) s.Mark("score").Add("click 34 674\nwait 3000\n");
         s.Add("char r\nwait 3000\n").Mark("reports " + std::to_string(d)).Add("char ESC\nwait 2000\n");
         s.Add(SaveInto(d));
@@ -290,13 +293,14 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
         } else if (d <= 4) {
             s.Add(SaveInto(7 + d) + "char s\nwait 500\n");
         }
-        s.Add(Waits(30));
+        s.Add(Waits(90));
         if (d == 1) {
             // The defender's phase: Move Air Units, the airfield in the north
-            // of Holland, its first unit, an airfield on the German coast;
+            // of Holland (a flak tower moved there shares its point: the pick
+            // list's second row), its first unit, an airfield on the German coast;
             // Move Rail-Flak Units, the list, its first unit, the areas, the first.
             s.Add(std::string(kCentreOnRuhr) +
-                  "char a\nwait 3000\nclick 512 202\nwait 2000\nclick 22 573\n"
+                  "char a\nwait 3000\nclick 512 202\nwait 2000\nclick 57 582\nwait 2000\nclick 22 573\n"
                   "wait 2000\nclick 598 192\nwait 3000\nchar ESC\nwait 2000\n"
                   "char f\nwait 2000\nclick 8 8\nwait 2000\nclick 15 570\nwait 2000\n"
                   "click 8 8\nwait 2000\nclick 47 563\nwait 2000\nclick 15 570\nwait 3000\n")
@@ -328,10 +332,14 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
     EXPECT_GE(ValueAfter(early, "loaded flights", " intercepting "), 1) << early;
     EXPECT_GE(ValueAfter(early, "loaded flights", " planes "), 4) << early;
     EXPECT_GT(Interceptors(early), 0) << early;
-    for (int slot : {9, 10, 11}) {
-        SCOPED_TRACE("in the action of day " + std::to_string(slot - 7));
-        EXPECT_GE(ValueAfter(read.at(slot), "loaded flights", " defender "), 1) << "fighters aloft";
-    }
+    // The saves in the actions of days 2-4 fall at a fixed time of the
+    // script: a night whose stream came early has its fighters down again by
+    // then. Each night's sorties are checked below; here fighters are aloft
+    // at one of them at least.
+    int aloft = 0;
+    for (int slot : {9, 10, 11})
+        aloft += ValueAfter(read.at(slot), "loaded flights", " defender ") >= 1;
+    EXPECT_GE(aloft, 1) << read.at(9) << read.at(10) << read.at(11);
 
     std::vector<Day> days;
     for (int d = 1; d <= 7; d++) {
