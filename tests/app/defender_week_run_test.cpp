@@ -29,14 +29,6 @@ using gamerun::RunGame;
 using gamerun::TextPixels;
 using gamerun::ValueAfter;
 
-// The clock runs n times ten seconds, the mouse moving so that it is not idle.
-std::string Run(int n) {
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
-    return s;
-}
-
 // CTRL-S, the slot, SAVE and the menu closed; the wait lets a running
 // minute's messages through first.
 std::string Save(int slot, int wait = 4000) {
@@ -83,12 +75,13 @@ struct DaySlots {
 // comes instead.
 std::string Day(DaySlots* d, int* slot, bool first) {
     std::string s = first ? "click 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n" : "char s\n";
-    s += Run(2) + kPatrol + Run(3) + kIntercept + kHalt + Save(d->during = (*slot)++, 6000);
+    s += gamerun::ClockRuns(2) + kPatrol + gamerun::ClockRuns(3) + kIntercept + kHalt +
+         Save(d->during = (*slot)++, 6000);
     if (d->day == 2)
         s += kRecall + Save(d->recalled = (*slot)++, 6000);
     else
-        s += "char s\n" + Run(2) + kHalt + Save(d->chased = (*slot)++, 6000);
-    s += "char s\n" + Run(70);
+        s += "char s\n" + gamerun::ClockRuns(2) + kHalt + Save(d->chased = (*slot)++, 6000);
+    s += "char s\n" + gamerun::ClockRuns(70);
     if (d->day < 7) s += Save(d->closed = (*slot)++) + kEndPhase;
     return s;
 }
@@ -140,20 +133,8 @@ std::vector<Intercept> Intercepts(const std::string& out) {
     return list;
 }
 
-struct DayRead {
-    int day = -1, attackerSorties = -1, defenderSorties = -1, attackerLosses = -1, defenderLosses = -1;
-};
-// The "loaded day   N dd/mm/yy raids R sorties A/D losses A/D" line.
-DayRead ReadDay(const std::string& out) {
-    DayRead d;
-    const std::string line = LineStarting(out, "loaded day   ");
-    const size_t sorties = line.find(" sorties ");
-    if (line.empty() || sorties == std::string::npos) return d;
-    std::sscanf(line.c_str(), "loaded day %d", &d.day);
-    std::sscanf(line.c_str() + sorties, " sorties %d/%d losses %d/%d", &d.attackerSorties, &d.defenderSorties,
-                &d.attackerLosses, &d.defenderLosses);
-    return d;
-}
+using DayRead = gamerun::DayLine;
+constexpr auto ReadDay = gamerun::ReadDayLine;
 
 // The "loaded guns L D:N ..." lines: each place's guns.
 std::map<int, std::string> Guns(const std::string& out) {
@@ -198,7 +179,7 @@ void ExpectOrdersCarriedOut(const std::string& read, int day) {
         EXPECT_GT(i.targetPlanes, 0) << "and a flight of it with planes";
     }
     EXPECT_TRUE(three) << "the launch button's three: " << read;
-    EXPECT_GE(ReadDay(read).defenderSorties, 7) << "the patrol's four and the three sent";
+    EXPECT_GE(ReadDay(read).sorties[1], 7) << "the patrol's four and the three sent";
 }
 
 // The defender's menu after a day: every plane landed, the day's sorties
@@ -208,10 +189,10 @@ void ExpectDayClosed(const std::string& read, int day, const std::string& during
     const DayRead d = ReadDay(read), was = ReadDay(during);
     EXPECT_EQ(d.day, day) << read;
     EXPECT_EQ(ValueAfter(read, "loaded flights", " planes "), 0) << "nothing left in the air: " << read;
-    EXPECT_GT(d.attackerSorties, was.attackerSorties) << "the raids flew on: " << read;
-    EXPECT_GE(d.defenderSorties, was.defenderSorties) << read;
-    EXPECT_GE(d.attackerLosses, was.attackerLosses) << read;
-    EXPECT_GE(d.defenderLosses, was.defenderLosses) << read;
+    EXPECT_GT(d.sorties[0], was.sorties[0]) << "the raids flew on: " << read;
+    EXPECT_GE(d.sorties[1], was.sorties[1]) << read;
+    EXPECT_GE(d.losses[0], was.losses[0]) << read;
+    EXPECT_GE(d.losses[1], was.losses[1]) << read;
 }
 
 // Whether the three sent during a day, at the first save or a little
@@ -366,7 +347,7 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
         if (d == 7) break;
         ExpectDayClosed(r.closed, d, r.during);
         // The campaign's defender sorties are the days' sums.
-        defenderSorties += ReadDay(r.closed).defenderSorties;
+        defenderSorties += ReadDay(r.closed).sorties[1];
         EXPECT_EQ(ValueAfter(LineStarting(r.closed, "loaded day   "), "campaign sorties ", "/"),
                   defenderSorties)
             << r.closed;

@@ -21,13 +21,16 @@ namespace fs = std::filesystem;
 using scripted::Frame;
 
 // The built data folder with a save folder of the run's own.
+// The player handles (ksvuser.dat) are a player's own: a run never shares
+// another's through a link.
 inline fs::path MakeRunFolder(const std::string& group, const std::string& name) {
     const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / group / name;
     // A folder kept from an earlier failed run goes: its links would clash with the new ones.
     fs::remove_all(dir);
     fs::create_directories(dir / "dat" / "save");
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
-        if (e.path().filename() != "save") fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
+        if (e.path().filename() != "save" && e.path().filename() != "ksvuser.dat")
+            fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
     scripted::WriteFile(dir / "settings.conf", "SkipIntro=1\n");
     return dir;
 }
@@ -65,6 +68,32 @@ inline std::string LineStarting(const std::string& out, const std::string& head)
 inline std::string SaveIntoSlot(int slot) {
     return "char CTRL+S\nwait 4000\nclick 40 " + std::to_string(283 + 32 * (slot - 1)) +
            "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
+}
+
+// The clock left to run n times ten seconds of the headless clock, the
+// pointer moving over (500, y) so that the run never counts as idle.
+inline std::string ClockRuns(int n, int y = 300) {
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " " + std::to_string(y) + "\n";
+    return s;
+}
+
+// The day's line of a save as the campaign runner reads it back: "loaded day
+// N dd/mm/yy raids R sorties A/D losses A/D ... campaign sorties A/D".
+struct DayLine {
+    int day = -1, raids = -1, sorties[2] = {-1, -1}, losses[2] = {-1, -1}, campaign[2] = {-1, -1};
+};
+inline DayLine ReadDayLine(const std::string& out) {
+    DayLine d;
+    const std::string line = LineStarting(out, "loaded day   ");
+    if (line.empty()) return d;
+    std::sscanf(line.c_str(), "loaded day %d %*s raids %d sorties %d/%d losses %d/%d", &d.day, &d.raids,
+                &d.sorties[0], &d.sorties[1], &d.losses[0], &d.losses[1]);
+    const size_t at = line.find("campaign sorties ");
+    if (at != std::string::npos)
+        std::sscanf(line.c_str() + at, "campaign sorties %d/%d", &d.campaign[0], &d.campaign[1]);
+    return d;
 }
 
 // What the campaign runner prints of a saved game as it loads it and plays

@@ -66,16 +66,9 @@ std::string NewNachtjagdWeek(int side) {
     return "wait 3000\nchar k\nwait 500\nclick 504 " + std::to_string(side) +
            "\nwait 1000\nclick 57 349\nwait 500\nclick 120 706\nwait 500\nclick 567 708\nwait 8000\n";
 }
-// Ten-second waits with the mouse moving, so that the clock is never idle.
 // A night whose raid the weather holds back in 20-minute steps runs on
 // until dawn: the waits cover the longest night, and the briefing after an
 // early end only waits.
-std::string Waits(int n) {
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
-    return s;
-}
 // The overview map's point over the Ruhr: the map view then always shows
 // the same ground, whatever the menu centred it on.
 constexpr const char* kCentreOnRuhr = "click 934 665\nwait 2000\n";
@@ -96,18 +89,12 @@ const std::string kIntruder =
 
 // One line of the runner's figures for a day: "loaded day N date raids R
 // sorties A/D losses A/D ... campaign sorties A/D", and the report's tallies.
-struct Day {
-    int day = -1, raids = -1, sorties[2] = {-1, -1}, losses[2] = {-1, -1}, campaign[2] = {-1, -1};
+struct Day : gamerun::DayLine {
     int destroyed[3] = {-1, -1, -1}, ground = -1;
 };
 Day ReadDay(const std::string& out) {
     Day d;
-    const std::string line = LineStarting(out, "loaded day   ");
-    std::sscanf(line.c_str(), "loaded day %d %*s raids %d sorties %d/%d losses %d/%d", &d.day, &d.raids,
-                &d.sorties[0], &d.sorties[1], &d.losses[0], &d.losses[1]);
-    const size_t c = line.find("campaign sorties ");
-    if (c != std::string::npos)
-        std::sscanf(line.c_str() + c, "campaign sorties %d/%d", &d.campaign[0], &d.campaign[1]);
+    static_cast<gamerun::DayLine&>(d) = gamerun::ReadDayLine(out);
     std::sscanf(LineStarting(out, "loaded report ").c_str(),
                 "loaded report destroyed %d/%d/%d damaged %*d/%*d/%*d ground %d", &d.destroyed[0],
                 &d.destroyed[1], &d.destroyed[2], &d.ground);
@@ -189,7 +176,7 @@ TEST(OffensiveWeekRun, TheAlliedAttackerPlansANightRaidEveryNightAndEveryPlanned
         if (d <= 4) s.Add(SaveInto(7 + d));
         s.Add(
             "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n");
-        s.Add(Waits(120));
+        s.Add(gamerun::ClockRuns(120));
         if (d == 7) s.Mark("score").Add("click 34 674\nwait 3000\n");
         s.Add("char r\nwait 3000\n").Mark("reports " + std::to_string(d)).Add("char ESC\nwait 2000\n");
         s.Add(SaveInto(d));
@@ -293,7 +280,7 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
         } else if (d <= 4) {
             s.Add(SaveInto(7 + d) + "char s\nwait 500\n");
         }
-        s.Add(Waits(90));
+        s.Add(gamerun::ClockRuns(90));
         if (d == 1) {
             // The defender's phase: Move Air Units, the airfield in the north
             // of Holland (a flak tower moved there shares its point: the pick

@@ -142,8 +142,7 @@ TEST(PlacesUnitsRun, ARebasedSquadronFliesFromItsNewBaseTheNextDay) {
         "click 37 683\nwait 6000\nchar ESC\nwait 2000\n"
         "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\n"
         "char s\n";
-    for (int i = 0; i < 35; i++)
-        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    play += gamerun::ClockRuns(35);
     // Day 2's action before its start (about 412000): the map scrolled up
     // to Scotland, a patrol over Grangemouth (417000: the list), No 3 Sqn's
     // "launch 4" on the sixth row, Done; saved into slot 2 once the clock

@@ -79,8 +79,7 @@ TEST(PlanningDayRun, PlottedRaidsAreReviewedSavedAndFlownAndTheSaveLoadsAtItsPha
     // End the phase; the action at clock speed 4, started, played out.
     play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\n"
             "char s\n";
-    for (int i = 0; i < 32; i++)
-        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    play += gamerun::ClockRuns(32);
     // The briefing saved into slot 2, ended; day 2's planning menu, quit.
     play += SaveIntoSlot(2, "") + "char e\nwait 1000\nchar y\nwait 8000\nchar q\nwait 1000\nchar y\n"
                                   "wait 5000\nchar q\n";

@@ -46,9 +46,8 @@ std::string SaveFlySave(bool fast = true) {
                     (fast ? "click 450 20\nwait 500\nclick 450 20\nwait 500\n" : "") + "char s\n";
     // Ten minutes of the headless clock at clock speed 4, forty at 1: a busy
     // night of the 1943 data set takes more than five at 4.
-    for (int i = 0; i < (fast ? 60 : 240); i++)
-        s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
-    return s + SaveIntoSlot(2) + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    return s + gamerun::ClockRuns(fast ? 60 : 240) + SaveIntoSlot(2) +
+           "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
 }
 
 // What the campaign runner says of the planning save and of the briefing save.

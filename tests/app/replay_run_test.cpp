@@ -52,13 +52,11 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
                        "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
     // End the phase; the action at clock speed 4, started, played out.
     play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
-    for (int i = 0; i < 20; i++)
-        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
+    play += gamerun::ClockRuns(20);
     // The briefing: saved, replayed, saved again.
     play += SaveIntoSlot(1);
     play += "click 650 22\nwait 3000\nchar s\n";
-    for (int i = 0; i < 24; i++)
-        play += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 700\n";
+    play += gamerun::ClockRuns(24, 700);
     // At the end of the tape: back 10 frames (485000), the message level on
     // (486000), out.
     play += "click 471 23\nwait 1000\nchar l\nwait 1000\n";

@@ -21,7 +21,8 @@ fs::path MakeRunFolder(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir / "dat" / "save");
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
-        if (e.path().filename() != "save") fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
+        if (e.path().filename() != "save" && e.path().filename() != "ksvuser.dat")
+            fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
     scripted::WriteFile(dir / "settings.conf", "SkipIntro=1\n");
     return dir;
 }

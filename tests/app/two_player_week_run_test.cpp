@@ -74,9 +74,7 @@ std::string ActionDay(bool firstDay, int actionSlot) {
              "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
     s += "char ESC\nwait 1500\n";
     s += "click 450 20\nwait 500\nclick 450 20\nwait 500\n";
-    for (int i = 0; i < 6; i++)
-        s += "wait 10000\nmove " + std::to_string(500 + i % 2) + " 300\n";
-    return s;
+    return s + gamerun::ClockRuns(6);
 }
 
 // After the action: 'a', the map scrolled to its top-left corner (the
@@ -89,21 +87,8 @@ std::string Rebase() {
            "char ESC\nwait 2000\n";
 }
 
-// The day's line of a save as the campaign runner reads it back.
-struct DayRead {
-    int day = -1, raids = -1, sorties[2] = {-1, -1}, losses[2] = {-1, -1}, campaign[2] = {-1, -1};
-};
-DayRead ReadDay(const std::string& out) {
-    DayRead d;
-    const std::string line = LineStarting(out, "loaded day   ");
-    if (line.empty()) return d;
-    std::sscanf(line.c_str(), "loaded day %d %*s raids %d sorties %d/%d losses %d/%d", &d.day, &d.raids,
-                &d.sorties[0], &d.sorties[1], &d.losses[0], &d.losses[1]);
-    const size_t at = line.find("campaign sorties ");
-    if (at != std::string::npos)
-        std::sscanf(line.c_str() + at, "campaign sorties %d/%d", &d.campaign[0], &d.campaign[1]);
-    return d;
-}
+using DayRead = gamerun::DayLine;
+constexpr auto ReadDay = gamerun::ReadDayLine;
 
 // The planes a raid line holds (bombers/fighters) and those it launched.
 int Planned(const std::string& raid) {
