@@ -54,11 +54,7 @@ TEST(DefenderOrdersRun, AnInterceptGivenOnTheActionScreenSendsAFlightAgainstTheR
 
     const fs::path save = dir / "dat/save/VEL/save001.vel";
     ASSERT_TRUE(fs::exists(save)) << out;
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, save);
     EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 1) << read;
     EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 1) << read;
     // The three planes of the launch button took off, and no others.
@@ -91,11 +87,7 @@ TEST(DefenderOrdersRun, APatrolIsSentAndARecalledInterceptorPatrolsWhereItIs) {
 
     const fs::path save = dir / "dat/save/VEL/save001.vel";
     ASSERT_TRUE(fs::exists(save)) << out;
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, save);
     EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 2) << read;
     EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << "the Spitfires patrol now";
     EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "three Spitfires and four of the patrol";
@@ -121,11 +113,7 @@ TEST(DefenderOrdersRun, RecallAllBringsTheInterceptorsAndThePatrolHome) {
 
     const fs::path save = dir / "dat/save/VEL/save001.vel";
     ASSERT_TRUE(fs::exists(save)) << out;
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, save);
     EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 7) << "both flights went up";
     EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << read;
     EXPECT_EQ(ValueAfter(read, "loaded flights", " defender "), 0) << "none still in the air";
@@ -158,11 +146,7 @@ TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
 
     const fs::path save = dir / "dat/save/KSV/save001.ksv";
     ASSERT_TRUE(fs::exists(save)) << out;
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, save);
     EXPECT_GE(ValueAfter(read, "loaded flights", " intercepting "), 1) << read;
     EXPECT_EQ(ValueAfter(read, "loaded flights", " planes "), 4) << "the launch button's four" << read;
     EXPECT_EQ(ValueAfter(read, "campaign sorties", "/"), 4) << read;

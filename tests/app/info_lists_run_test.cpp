@@ -70,11 +70,7 @@ TEST(InfoListsRun, TheDefendersListsShowWhatTheTablesHoldAndTheDaysReports) {
 
     const fs::path save = dir / "dat/save/VEL/save001.vel";
     ASSERT_TRUE(fs::exists(save)) << out;
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, save);
     const int raids = ValueAfter(read, "loaded day", " raids ");
     const int attackerLosses = ValueAfter(read, "loaded day", " losses ");
     ASSERT_GT(raids, 0) << read;

@@ -55,11 +55,7 @@ int32_t LightPixels(const scripted::Frame& f, int32_t left, int32_t top, int32_t
 }
 
 std::string Loaded(const fs::path& dir) {
-    int code = -1;
-    return gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/VEL/save001.vel --days 1",
-        &code);
+    return gamerun::ReadSave(dir, dir / "dat/save/VEL/save001.vel");
 }
 
 TEST(PlacesUnitsRun, FlakMovedAtAnAirfieldCostsOperationsAndResetUndoesAVisit) {
@@ -164,13 +160,7 @@ TEST(PlacesUnitsRun, ARebasedSquadronFliesFromItsNewBaseTheNextDay) {
     fs::create_directories(kept);
     for (const char* name : {"save001.vel", "save002.vel"})
         fs::copy_file(dir / "dat/save/VEL" / name, kept / name);
-    auto read = [&](const char* name) {
-        int code = -1;
-        return gamerun::Shell(
-            "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-                "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + (kept / name).string() + "' --days 1",
-            &code);
-    };
+    auto read = [&](const char* name) { return gamerun::ReadSave(dir, kept / name); };
     // After the move: the squadron's twelve ready planes on their way.
     const std::string moved = read("save001.vel");
     const size_t line = moved.find("loaded rebased ");
@@ -235,13 +225,7 @@ TEST(PlacesUnitsRun, RocketsAddedOnTheUnitDetailAreCarriedByTheUnitsPatrol) {
     fs::create_directories(kept);
     for (const char* name : {"save001.ksv", "save002.ksv"})
         fs::copy_file(dir / "dat/save/KSV" / name, kept / name);
-    auto read = [&](const char* name) {
-        int code = -1;
-        return gamerun::Shell(
-            "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-                "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + (kept / name).string() + "' --days 1",
-            &code);
-    };
+    auto read = [&](const char* name) { return gamerun::ReadSave(dir, kept / name); };
     struct LoadRead {
         int group = -1, device = -1, count = -1, planes = -1, carrying = -1, flying = -1, flyingCarrying = -1,
             sorties = -1;
@@ -361,12 +345,7 @@ TEST(PlacesUnitsRun, ARailFlakUnitPickedFromItsListIsSentToAPlacePickedFromTheLi
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 16900), 40, 675, 400, 695), 200) << "Moving Arenbergpark tower";
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 23900), 40, 695, 600, 710), 800) << "... will arrive in ...";
-
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/KSV/save001.ksv --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, dir / "dat/save/KSV/save001.ksv");
     EXPECT_EQ(ValueAfter(read, "loaded moves", "operations 1000/"), 999)
         << "one operation for the move" << read;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
@@ -391,12 +370,7 @@ TEST(PlacesUnitsRun, ALineChangedByTheDefenderRetoolsAndProductionPassesToThePla
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 21900), 440, 560, 600, 640), 300) << "the line changed to";
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 27900), 60, 735, 250, 750), 200)
         << "Production Control:  human";
-
-    int code = -1;
-    const std::string read = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load dat/save/KSV/save001.ksv --days 1",
-        &code);
+    const std::string read = gamerun::ReadSave(dir, dir / "dat/save/KSV/save001.ksv");
     // Three machines retooling to another type than the successor: ten days each.
     EXPECT_NE(read.find("loaded retooling 206 slot 0 device 101 days 30"), std::string::npos) << read;
     EXPECT_EQ(ValueAfter(read, "loaded moves", " production "), 1) << read;

@@ -38,11 +38,7 @@ struct DayRead {
     int day = -1, raids = -1, sorties = -1, campaignSorties = -1;
 };
 DayRead ReadSave(const fs::path& dir, const fs::path& save) {
-    int code = -1;
-    const std::string out = gamerun::Shell(
-        "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-            "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + save.string() + "' --days 1",
-        &code);
+    const std::string out = gamerun::ReadSave(dir, save);
     DayRead d;
     for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
         const std::string line = out.substr(at, end - at);

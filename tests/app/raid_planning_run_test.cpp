@@ -66,11 +66,7 @@ Saves PlayAndRead(const fs::path& dir, const std::string& play, const char* fold
         std::error_code ec;
         fs::copy_file(dir / "dat/save" / folder / name, kept / name, fs::copy_options::overwrite_existing,
                       ec);
-        int code = -1;
-        (slot == 1 ? s.planned : s.briefed) = gamerun::Shell(
-            "cd '" + dir.string() + "' && env KSV_DRIVES= KSV_CONFIG='" + (dir / "settings.conf").string() +
-                "' '" KSV_BINARY_DIR "/kessavar-autoplay' --load '" + (kept / name).string() + "' --days 1",
-            &code);
+        (slot == 1 ? s.planned : s.briefed) = gamerun::ReadSave(dir, kept / name);
     }
     return s;
 }
