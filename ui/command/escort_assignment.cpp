@@ -176,29 +176,30 @@ bool StepEscortSettings(EscortSettings& s, int32_t id) {
 
 namespace {
 
+// The number cells print a few pixels right of their headers: the sort
+// keys them by where they print.
 const SortColumn kColumns[] = {
-    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 390, SORT_NUMBER},
-    {53, "exp", 435, SORT_NUMBER}, {54, "morale", 463, SORT_NUMBER}, {55, "range", 512, SORT_NUMBER},
-    {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "delay", 680, SORT_NUMBER},
+    {50, "unit", 50, SORT_TEXT},
+    {51, "aircraft", 180, SORT_TEXT},
+    {52, "ready", 390, SORT_NUMBER, nullptr, 395},
+    {53, "exp", 435, SORT_NUMBER, nullptr, 438},
+    {54, "morale", 463, SORT_NUMBER, nullptr, 470},
+    {55, "range", 512, SORT_NUMBER, nullptr, 515},
+    {56, "base", 560, SORT_TEXT},
+    {59, "role", 320, SORT_TEXT},
+    {57, "delay", 680, SORT_NUMBER, nullptr, 685},
     {58, "alt", 730, SORT_NUMBER},
 };
 const SortColumn kBomberColumns[] = {
-    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 390, SORT_NUMBER},
-    {53, "exp", 435, SORT_NUMBER}, {54, "morale", 463, SORT_NUMBER}, {55, "range", 512, SORT_NUMBER},
-    {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "nav radar", 715, SORT_TEXT},
-};
-// The same columns keyed by where their cells print: the number columns
-// stand a few pixels right of their headers, and the sort matches cells by x.
-const SortColumn kSortKeys[] = {
-    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 395, SORT_NUMBER},
-    {53, "exp", 438, SORT_NUMBER}, {54, "morale", 470, SORT_NUMBER}, {55, "range", 515, SORT_NUMBER},
-    {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "delay", 685, SORT_NUMBER},
-    {58, "alt", 730, SORT_NUMBER},
-};
-const SortColumn kBomberSortKeys[] = {
-    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 395, SORT_NUMBER},
-    {53, "exp", 438, SORT_NUMBER}, {54, "morale", 470, SORT_NUMBER}, {55, "range", 515, SORT_NUMBER},
-    {56, "base", 560, SORT_TEXT},  {59, "role", 320, SORT_TEXT},     {57, "nav radar", 715, SORT_TEXT},
+    {50, "unit", 50, SORT_TEXT},
+    {51, "aircraft", 180, SORT_TEXT},
+    {52, "ready", 390, SORT_NUMBER, nullptr, 395},
+    {53, "exp", 435, SORT_NUMBER, nullptr, 438},
+    {54, "morale", 463, SORT_NUMBER, nullptr, 470},
+    {55, "range", 512, SORT_NUMBER, nullptr, 515},
+    {56, "base", 560, SORT_TEXT},
+    {59, "role", 320, SORT_TEXT},
+    {57, "nav radar", 715, SORT_TEXT},
 };
 
 struct AssignState {
@@ -221,9 +222,6 @@ const SortColumn* Columns(int32_t* count) {
     }
     *count = s.kind == CLASS_LEVEL_BOMBER && gGameSelect == 1 ? 9 : 8;
     return kBomberColumns;
-}
-const SortColumn* SortKeys() {
-    return gAssign->kind == 0 ? kSortKeys : kBomberSortKeys;
 }
 
 const char* RoleText(const Group& g, int16_t raid, int32_t kind, bool lead) {
@@ -324,7 +322,7 @@ void Build() {
     AddSortHeaders(columns, count, y + 16);
     if (s.kind == 0) AddEscortControls();
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "moves at this location are done");
-    FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, SortKeys(),
+    FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, columns,
                    count, 0);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();

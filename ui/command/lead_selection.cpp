@@ -205,17 +205,18 @@ void ChooseLeadRow(int16_t raid, int32_t k, int16_t group) {
 
 namespace {
 
+// The number cells print a few pixels right of their headers: the sort
+// keys them by where they print.
 const SortColumn kColumns[] = {
-    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 390, SORT_NUMBER},
-    {53, "exp", 435, SORT_NUMBER}, {54, "morale", 463, SORT_NUMBER}, {55, "range", 512, SORT_NUMBER},
-    {56, "base", 560, SORT_TEXT},  {57, "HQ", 710, SORT_TEXT},       {58, "nav radar", 295, SORT_TEXT},
-};
-// The same columns keyed by where their cells print: the number columns
-// stand a few pixels right of their headers, and the sort matches cells by x.
-const SortColumn kSortKeys[] = {
-    {50, "unit", 50, SORT_TEXT},   {51, "aircraft", 180, SORT_TEXT}, {52, "ready", 395, SORT_NUMBER},
-    {53, "exp", 438, SORT_NUMBER}, {54, "morale", 470, SORT_NUMBER}, {55, "range", 515, SORT_NUMBER},
-    {56, "base", 560, SORT_TEXT},  {57, "HQ", 710, SORT_TEXT},       {58, "nav radar", 295, SORT_TEXT},
+    {50, "unit", 50, SORT_TEXT},
+    {51, "aircraft", 180, SORT_TEXT},
+    {52, "ready", 390, SORT_NUMBER, nullptr, 395},
+    {53, "exp", 435, SORT_NUMBER, nullptr, 438},
+    {54, "morale", 463, SORT_NUMBER, nullptr, 470},
+    {55, "range", 512, SORT_NUMBER, nullptr, 515},
+    {56, "base", 560, SORT_TEXT},
+    {57, "HQ", 710, SORT_TEXT},
+    {58, "nav radar", 295, SORT_TEXT},
 };
 constexpr int32_t kRangeColumn = 5;
 
@@ -280,7 +281,7 @@ void Build() {
     const int32_t columns = s.kind == 2 && gGameSelect == 1 ? 9 : 8;
     AddSortHeaders(kColumns, columns, y + 15);
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "continue planning mission");
-    FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kSortKeys,
+    FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
                    columns, 0);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();

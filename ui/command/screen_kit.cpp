@@ -181,7 +181,8 @@ void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, i
               int32_t rowHeight) {
     if (state.column < 0 || state.column >= count) return;
     const SortColumn& c = columns[state.column];
-    SortListPane(pane, c.x, c.kind, state.descending != 0, rowHeight, 0);
+    // The sort takes the cells printed at the column's x as its keys.
+    SortListPane(pane, c.cellX > 0 ? c.cellX : c.x, c.kind, state.descending != 0, rowHeight, 0);
 }
 
 void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),

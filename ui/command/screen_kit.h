@@ -92,6 +92,7 @@ struct SortColumn {
     int32_t x;
     int32_t kind;
     const char* help = nullptr;
+    int32_t cellX = 0; // where the column's cells print, when not under the header's x
 };
 struct SortState {
     int32_t column = 0;     // index into the columns
