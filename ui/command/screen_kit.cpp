@@ -1,6 +1,7 @@
 #include "ui/command/screen_kit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "game/data/game_select.h"
@@ -50,6 +51,30 @@ void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, 
     c.right = std::max(c.right, right);
 }
 
+namespace {
+
+// A label that would run onto the next slot's plate draws its letters a
+// pixel closer, spread along it: the text stays whole and legible.
+void PrintLabelWithin(int32_t x, int32_t y, const char* label, int32_t room) {
+    const int32_t over = TextWidth(label) - room;
+    const int32_t gaps = int32_t(std::strlen(label)) - 1;
+    if (over <= 0 || gaps < 1) {
+        PrintAtLiteral(x, y, label);
+        return;
+    }
+    const int32_t closer = std::min(over, gaps);
+    char glyph[2] = {0, 0};
+    for (int32_t i = 0; label[i]; i++) {
+        glyph[0] = label[i];
+        PrintAtLiteral(x, y, glyph);
+        x += TextWidth(glyph);
+        // Gap i of gaps is drawn closer when it is one of `closer` spread evenly.
+        if (i < gaps && (i + 1) * closer / gaps != i * closer / gaps) --x;
+    }
+}
+
+} // namespace
+
 void AddStripButton(const StripSlot& s) {
     DrawStripIcon(s.icon, s.x, s.y);
     if (s.onClick)
@@ -58,7 +83,7 @@ void AddStripButton(const StripSlot& s) {
         AddButtonKey(s.id, s.x, s.y, kStripButtonArt, s.key);
     Font* const was = gCurrentFont;
     if (s.font) SetFont(s.font);
-    PrintAtLiteral(s.x + 20, s.y + 1, s.label);
+    PrintLabelWithin(s.x + 20, s.y + 1, s.label, kStripLabelRoom);
     // Inside a list pane the pane's own rows take the clicks.
     if (!ListPaneRedirected()) ReachOverLabel(s.id, s.icon, s.x, s.x + 20, s.label);
     if (s.font && was) SetFont(was);

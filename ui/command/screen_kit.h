@@ -9,6 +9,9 @@ struct Font;
 struct EngRect;
 
 constexpr int32_t kStripButtonArt = 101000; // the round button of a strip slot
+// What a strip slot's label may fill: the strip's columns stand 148 apart and
+// the label starts 20 right of the button.
+constexpr int32_t kStripLabelRoom = 124;
 constexpr int32_t kZoomInArt = 116005;
 constexpr int32_t kZoomOutArt = 116000;
 constexpr int32_t kGameColumnX = 904;
@@ -30,8 +33,8 @@ void DrawStripIcon(int32_t icon, int32_t x, int32_t y);
 void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label);
 
 // One slot of the command strip: the icon (0 none) under the button, the
-// label 20 pixels right and 1 below in font (null: the current font), the
-// hover help. The whole slot, icon and label, answers a click.
+// label 20 pixels right and 1 below in font (null: the current font; a label
+// wider than kStripLabelRoom draws its letters closer), the hover help. The whole slot, icon and label, answers a click.
 struct StripSlot {
     int32_t id;
     int32_t x, y;

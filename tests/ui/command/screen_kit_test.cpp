@@ -9,7 +9,18 @@
 
 namespace {
 
-class ScreenKitTest : public ScreenTest {};
+class ScreenKitTest : public ScreenTest {
+  protected:
+    // The rightmost column holding ink in the strip row, or -1.
+    static int32_t InkRight(int32_t left, int32_t right) {
+        const uint16_t paper = Px(left, 15);
+        int32_t last = -1;
+        for (int32_t x = left; x < right; x++)
+            for (int32_t y = 0; y < 16; y++)
+                if (Px(x, y) != paper) last = x;
+        return last;
+    }
+};
 
 TEST_F(ScreenKitTest, AStripSlotIsChosenByAClickOnItsLabelButNotOnTheNextSlot) {
     ResetButtons(-500, 330, -1, "");
@@ -31,6 +42,31 @@ TEST_F(ScreenKitTest, AStripSlotIsChosenByAClickOnItsLabelButNotOnTheNextSlot) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         Click(c.x, c.y);
         EXPECT_EQ(PollUntilChosen(20), c.chosen);
+    }
+}
+
+TEST_F(ScreenKitTest, AWideStripLabelStaysOnItsOwnPlateAndAShortOneKeepsItsWidth) {
+    SetFont(&gFontThin);
+    const int32_t room = 296 + 20 + kStripLabelRoom;
+    struct Case {
+        const char* label;
+        bool squeezed;
+    };
+    const Case kCases[] = {{"Auto-Plan Missions (Off)", true}, {"Set Bomber Targets", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(TextWidth(c.label) > kStripLabelRoom, c.squeezed);
+        EngRect all{0, 0, 1024, 768};
+        FillRectColour(&all, 0, false, nullptr, nullptr);
+        ResetButtons(-500, 330, -1, "");
+        AddStripButton(17, 296, 0, 0, c.label, 1, nullptr, "help");
+        const int32_t right = InkRight(318, 600);
+        EXPECT_LT(right, room);
+        // Its last letter is drawn, and an unsqueezed label ends where its width says.
+        if (c.squeezed)
+            EXPECT_GT(right, room - 8);
+        else
+            EXPECT_NEAR(right, 316 + TextWidth(c.label), 3);
     }
 }
 
