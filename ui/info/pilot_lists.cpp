@@ -28,13 +28,13 @@ const char* const kMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun"
 
 // Headers and the x of the cells they sort, which stand a little apart.
 const SortColumn kLeadingHeaders[] = {
-    {50, "rank", 20, SORT_TEXT},   {51, "name", 70, SORT_TEXT},     {52, "exp", 203, SORT_NUMBER},
-    {54, "mis", 227, SORT_NUMBER}, {55, "kills", 254, SORT_NUMBER}, {56, "fate", 283, SORT_TEXT},
+    {50, "rank", 24, SORT_TEXT},   {51, "name", 75, SORT_TEXT},     {52, "exp", 200, SORT_NUMBER},
+    {54, "mis", 227, SORT_NUMBER}, {55, "kills", 252, SORT_NUMBER}, {56, "fate", 286, SORT_TEXT},
     {57, "unit", 318, SORT_TEXT},  {58, "nat", 421, SORT_TEXT},     {59, "type", 482, SORT_TEXT},
 };
 const SortColumn kLeadingCells[] = {
-    {50, "", 20, SORT_TEXT},    {51, "", 75, SORT_TEXT},    {52, "", 205, SORT_NUMBER},
-    {54, "", 229, SORT_NUMBER}, {55, "", 258, SORT_NUMBER}, {56, "", 283, SORT_TEXT},
+    {50, "", 24, SORT_TEXT},    {51, "", 75, SORT_TEXT},    {52, "", 203, SORT_NUMBER},
+    {54, "", 229, SORT_NUMBER}, {55, "", 258, SORT_NUMBER}, {56, "", 286, SORT_TEXT},
     {57, "", 318, SORT_TEXT},   {58, "", 421, SORT_TEXT},   {59, "", 482, SORT_TEXT},
 };
 const SortColumn kUnitHeaders[] = {
@@ -112,14 +112,14 @@ void AddLeadingRow(int32_t n, int32_t y) {
     if (!LeadingPilotShown(p, gList->side)) return;
     const Pilot& pl = gPilot[p];
     SetRowFont(&gFontThin);
-    ListPrint(kPane, 20, y, "%s", RankShort(pl.rank));
+    ListPrint(kPane, 24, y, "%s", RankShort(pl.rank));
     ListPrint(kPane, 75, y, "%.20s", pl.name);
     SetRowFont(&gFontNormal);
-    ListPrint(kPane, 205, y, "%d", int32_t(pl.skill));
+    ListPrint(kPane, 203, y, "%d", int32_t(pl.skill));
     ListPrint(kPane, 229, y, "%d", int32_t(pl.sorties));
     ListPrint(kPane, 258, y, "%d", Tally(pl.kills));
     SetRowFont(&gFontThin);
-    if (pl.status <= 4 && pl.status > 0) ListPrint(kPane, 283, y, kFateWords[pl.status]);
+    if (pl.status <= 4 && pl.status > 0) ListPrint(kPane, 286, y, kFateWords[pl.status]);
     ListPrint(kPane, 318, y, "%.17s", gGroup[pl.group].name);
     ListPrint(kPane, 421, y, "%s", NationName(pl.nationality));
     if (pl.planeType > 0 && IsPlaneTypeIndex(pl.planeType))
