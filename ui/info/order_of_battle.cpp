@@ -146,7 +146,11 @@ void Build(Screen& s) {
             } else {
                 char text[40];
                 ArrivalText(text, sizeof text, g.arrivalDelay);
+                // In the thin face: the normal one runs into the base column.
+                SetFont(&gFontThin);
+                SetFontColor(&gFontThin, selected ? 7 : 4);
                 ListPrint(0, 390, y, "%s", text);
+                SetFont(&gFontNormal);
             }
             if (g.base >= 1 && g.base <= 5999) ListPrint(0, 500, y, "%.20s", gLocation[g.base].name);
             SetFontColor(&gFontNormal, 4);

@@ -225,6 +225,13 @@ TEST_F(OrderOfBattleTest, TheTreeHoldsInBoundsHqsAndUnitsDueWithin700Days) {
     EXPECT_STREQ(text, "arrives in 1 day");
     ArrivalText(text, sizeof text, 700);
     EXPECT_STREQ(text, "arrives in 700 days");
+    // The list prints it at x 390 in the thin face and the base at 500; in the
+    // normal face "arrives in 59 days" ran into the base's name.
+    SetFont(&gFontThin);
+    EXPECT_LT(390 + TextWidth(text), 500 - 3);
+    SetFont(&gFontNormal);
+    ArrivalText(text, sizeof text, 59);
+    EXPECT_GT(390 + TextWidth(text), 500 - 3) << "why the thin face: the normal one reaches the base column";
 }
 
 TEST_F(OrderOfBattleTest, AUnitUnderManyHqsNeverRunsPastTheList) {
