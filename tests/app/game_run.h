@@ -14,23 +14,16 @@
 #include <vector>
 
 #include "tests/app/scripted_run.h"
+#include "tests/autoplay/run_fixture.h"
 
 namespace gamerun {
 
 namespace fs = std::filesystem;
 using scripted::Frame;
 
-// The built data folder with a save folder of the run's own.
-// The player handles (ksvuser.dat) are a player's own: a run never shares
-// another's through a link.
+// The campaign runner's run folder, with settings that skip the intro.
 inline fs::path MakeRunFolder(const std::string& group, const std::string& name) {
-    const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / group / name;
-    // A folder kept from an earlier failed run goes: its links would clash with the new ones.
-    fs::remove_all(dir);
-    fs::create_directories(dir / "dat" / "save");
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
-        if (e.path().filename() != "save" && e.path().filename() != "ksvuser.dat")
-            fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
+    const fs::path dir = autoplay_fixture::MakeRunFolder(name, group);
     scripted::WriteFile(dir / "settings.conf", "SkipIntro=1\n");
     return dir;
 }

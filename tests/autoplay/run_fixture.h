@@ -22,9 +22,11 @@ struct RunResult {
 };
 
 // The built data folder with a save folder of the run's own, so that runs
-// never share their autosaves.
-inline fs::path MakeRunFolder(const std::string& name) {
-    const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / "autoplay" / name;
+// never share their autosaves. The player handles (ksvuser.dat) are a
+// player's own: a run never shares another's through a link.
+inline fs::path MakeRunFolder(const std::string& name, const std::string& group = "autoplay") {
+    const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / group / name;
+    // A folder kept from an earlier failed run goes: its links would clash with the new ones.
     fs::remove_all(dir);
     fs::create_directories(dir / "dat" / "save");
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))

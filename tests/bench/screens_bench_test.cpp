@@ -12,17 +12,8 @@
 
 namespace {
 
+using autoplay_fixture::MakeRunFolder;
 using autoplay_fixture::RunAutoplay;
-
-fs::path BenchFolder() {
-    const fs::path dir = fs::path(KSV_BINARY_DIR) / "test-tmp" / "bench" / "screens";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "dat" / "save");
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KSV_RUNTIME_DIR) / "dat"))
-        if (e.path().filename() != "save" && e.path().filename() != "ksvuser.dat")
-            fs::create_symlink(e.path(), dir / "dat" / e.path().filename());
-    return dir;
-}
 
 // A table row: the screen's name (words up to the game column), then game,
 // zoom, open, rebuild median and worst, fresh-map worst, frame median and
@@ -48,7 +39,7 @@ bool ParseRow(const std::string& line, TableRow* row) {
 }
 
 TEST(ScreensBench, TimesEveryScreenOfBothGamesAndEndsWithTheSlowest) {
-    const fs::path dir = BenchFolder();
+    const fs::path dir = MakeRunFolder("screens", "bench");
     const auto run = RunAutoplay(dir, "1", fs::path(KSV_BINARY_DIR) / "ksv-bench-screens");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
