@@ -15,10 +15,10 @@
 #include "game/data/save_block_table.h"
 #include "ui/start/startup_menu.h"
 #include "platform/platform.h"
-#include "ui/command/hover_help.h"
-#include "ui/command/loading_screen.h"
-#include "ui/command/screen_art.h"
-#include "ui/command/sound_effects.h"
+#include "ui/kit/hover_help.h"
+#include "ui/kit/loading_screen.h"
+#include "ui/kit/screen_art.h"
+#include "ui/kit/sound_effects.h"
 
 int32_t gDxDrawMode = 0;
 int32_t gProcessorAM = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/data/preferences.h"
-#include "ui/command/hover_help.h"
+#include "ui/kit/hover_help.h"
 
 namespace {
 

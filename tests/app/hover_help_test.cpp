@@ -6,7 +6,7 @@
 #include "engine/format.h"
 #include "game/data/game_select.h"
 #include "game/data/raids_flights.h"
-#include "ui/command/hover_help.h"
+#include "ui/kit/hover_help.h"
 #include "ui/info/replay_playback.h"
 
 namespace {

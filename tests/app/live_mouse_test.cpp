@@ -4,7 +4,7 @@
 
 #include "game/data/preferences.h"
 #include "tests/engine/ui_fixture.h"
-#include "ui/command/hover_help.h"
+#include "ui/kit/hover_help.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/data/preferences.h"
-#include "ui/info/player_prefs.h"
+#include "ui/kit/player_prefs.h"
 
 namespace {
 

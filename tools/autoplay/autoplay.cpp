@@ -28,11 +28,11 @@
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/loading_screen.h"
+#include "ui/kit/loading_screen.h"
 #include "ui/map/map_view.h"
 #include "ui/map/strat_map.h"
 #include "ui/info/end_game.h"
-#include "ui/info/player_prefs.h"
+#include "ui/kit/player_prefs.h"
 
 namespace fs = std::filesystem;
 

@@ -26,7 +26,7 @@
 #include "game/sim/turn_loop.h"
 #include "tools/autoplay/autoplay.h"
 #include "tools/autoplay/check_mode.h"
-#include "ui/command/raid_report_queries.h"
+#include "ui/kit/raid_report_queries.h"
 #include "ui/info/end_game.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/popup_panel.h"
 #include "game/data/campaign_block.h"
-#include "ui/command/map_messages.h"
+#include "ui/kit/map_messages.h"
 #include "ui/info/handle_seal.h"
 #include "ui/info/multiplayer_menu.h"
 #include "game/data/player_handles.h"

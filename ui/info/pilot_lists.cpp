@@ -11,8 +11,8 @@
 #include "game/data/planes_pilots.h"
 #include "game/sim/economy/pilots_morale.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/screen_art.h"
-#include "ui/command/screen_kit.h"
+#include "ui/kit/screen_art.h"
+#include "ui/kit/screen_kit.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_view.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 
 namespace {
 constexpr int32_t kPrefAttackerMarks = 4;

@@ -1,10 +1,10 @@
 #include "ui/map/map_frame.h"
 
 #include "engine/engine.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 #include "game/data/game_fonts.h"
-#include "ui/command/screen_kit.h"
-#include "ui/command/hover_help.h"
+#include "ui/kit/screen_kit.h"
+#include "ui/kit/hover_help.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"

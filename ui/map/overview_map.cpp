@@ -6,7 +6,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/sound_effects.h"
+#include "ui/kit/sound_effects.h"
 #include "ui/map/map_icons.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"

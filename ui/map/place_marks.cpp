@@ -5,7 +5,7 @@
 #include "game/data/locations.h"
 #include "game/data/preferences.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 #include "ui/map/map_marks.h"
 #include "ui/map/map_overlays.h"
 

@@ -6,7 +6,7 @@
 #include "game/data/data_set.h"
 #include "game/data/game_select.h"
 #include "game/data/preferences.h"
-#include "ui/command/loading_screen.h"
+#include "ui/kit/loading_screen.h"
 #include "ui/map/map_effects.h"
 #include "ui/map/map_icons.h"
 #include "ui/map/map_overlays.h"

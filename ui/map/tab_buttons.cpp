@@ -1,7 +1,7 @@
 #include "ui/map/tab_buttons.h"
 
 #include "engine/engine.h"
-#include "ui/command/hover_help.h"
+#include "ui/kit/hover_help.h"
 #include "ui/map/map_frame.h"
 
 void AddTabButtons(uint32_t panelSize) {

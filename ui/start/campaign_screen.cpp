@@ -1,6 +1,6 @@
 #include "ui/start/campaign_screen.h"
 
-#include "ui/command/screen_kit.h"
+#include "ui/kit/screen_kit.h"
 
 #include <algorithm>
 
@@ -14,12 +14,12 @@
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/loading_screen.h"
-#include "ui/info/player_prefs.h"
+#include "ui/kit/loading_screen.h"
+#include "ui/kit/player_prefs.h"
 #include "ui/map/map_view.h"
 #include "ui/map/strat_map.h"
-#include "ui/command/hover_help.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/hover_help.h"
+#include "ui/kit/screen_art.h"
 
 namespace {
 constexpr EngRect kListRect{50, 264, 467, 392};

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/command/screen_kit.h"
+#include "ui/kit/screen_kit.h"
 
 // The radio-button sheet of the side and menu buttons, and of the list rows.
 constexpr int32_t kRadioSheet = 101000;

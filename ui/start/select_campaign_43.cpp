@@ -15,12 +15,12 @@
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/turn_loop.h"
-#include "ui/command/hover_help.h"
-#include "ui/command/loading_screen.h"
+#include "ui/kit/hover_help.h"
+#include "ui/kit/loading_screen.h"
 #include "ui/map/map_view.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 #include "ui/map/strat_map.h"
-#include "ui/info/player_prefs.h"
+#include "ui/kit/player_prefs.h"
 
 const ScenarioChoice kScenarioChoice[kScenarioChoices] = {
     {110, 110, "New Game - Introductory 10/43",

@@ -18,7 +18,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/air/flak.h"
-#include "ui/command/loading_screen.h"
+#include "ui/kit/loading_screen.h"
 
 #include "record_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
-#include "tests/ui/command/screen_fixture.h"
+#include "tests/ui/kit/screen_fixture.h"
 #include "ui/info/campaign_info.h"
 #include "ui/info/end_game.h"
 #include "ui/info/order_of_battle.h"

@@ -11,7 +11,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "ui/map/map_frame.h"
-#include "tests/ui/command/screen_fixture.h"
+#include "tests/ui/kit/screen_fixture.h"
 #include "ui/info/location_detail.h"
 #include "ui/info/location_lists.h"
 #include "ui/map/map_overlays.h"

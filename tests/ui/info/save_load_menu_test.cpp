@@ -19,7 +19,7 @@
 #include "game/data/game_select.h"
 #include "platform/platform.h"
 #include "tests/app/scripted_run.h"
-#include "tests/ui/command/screen_fixture.h"
+#include "tests/ui/kit/screen_fixture.h"
 #include "tools/autoplay/autoplay.h"
 #include "ui/info/save_load_menu.h"
 

@@ -14,7 +14,7 @@
 #include "game/data/campaign_block.h"
 #include "platform/platform.h"
 #include "tests/app/scripted_run.h"
-#include "tests/ui/command/screen_fixture.h"
+#include "tests/ui/kit/screen_fixture.h"
 #include "ui/info/email_play.h"
 #include "ui/info/handle_seal.h"
 #include "ui/info/multiplayer_menu.h"

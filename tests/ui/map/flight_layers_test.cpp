@@ -4,7 +4,7 @@
 
 #include "game/data/plane_types_devices.h"
 #include "tests/ui/map/map_fixture.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 #include "ui/map/flight_plots.h"
 
 namespace {

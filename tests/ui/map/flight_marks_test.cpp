@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tests/ui/map/map_fixture.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 #include "ui/map/flight_marks.h"
 
 namespace {

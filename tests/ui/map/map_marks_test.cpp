@@ -2,7 +2,7 @@
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
 #include "tests/ui/map/map_fixture.h"
-#include "ui/command/screen_art.h"
+#include "ui/kit/screen_art.h"
 #include "ui/map/map_marks.h"
 #include "ui/map/place_marks.h"
 

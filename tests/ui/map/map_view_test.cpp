@@ -1,5 +1,5 @@
 #include "tests/ui/map/map_fixture.h"
-#include "ui/command/turn_menu.h"
+#include "ui/planning/turn_menu.h"
 
 class MapViewTest : public MapTest {};
 

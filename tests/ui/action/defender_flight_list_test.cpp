@@ -1,0 +1,59 @@
+// The defender flight list shows 69 flights a page and pages on to the
+// rest, so no row runs off the foot of the screen; showing it changes no
+// flight's plane count.
+#include <gtest/gtest.h>
+
+#include "tests/ui/kit/screen_fixture.h"
+#include "ui/action/defender_flight_list.h"
+
+namespace {
+
+class FlightListTest : public ScreenTest {
+  protected:
+    // A click at x, y once the screen is built, then Escape.
+    static void ClickThenEscape(int32_t x, int32_t y) {
+        Queue(PLAT_EV_MOUSE_MOVE, x, y, 0, 100);
+        Queue(PLAT_EV_LBUTTON_DOWN, x, y, 0, 101);
+        Queue(PLAT_EV_LBUTTON_UP, x, y, 0, 102);
+        Queue(PLAT_EV_CHAR, 0, 0, 27, 300);
+    }
+    // Pixels in the rows' band that are not the black background.
+    static int32_t InkRows(int32_t top, int32_t bottom) {
+        int32_t n = 0;
+        for (int32_t y = top; y < bottom; y++)
+            for (int32_t x = 40; x < 620; x++)
+                n += Px(x, y) != 0;
+        return n;
+    }
+    void AddFlights(int32_t count) {
+        for (int32_t k = 0; k < count; k++) {
+            const int32_t f = 200 + k;
+            PlaceFlight(f, 300 + k, 400, 1);
+            gFlight[f].planeType = 1;
+            gFlight[f].planeCount = 3;
+            gFlight[f].missionType = 11;
+        }
+    }
+};
+
+TEST_F(FlightListTest, AHundredFlightsFillOnePageAndThenTheRestOnTheNext) {
+    AddFlights(100);
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 100);
+    DefenderFlightList();
+    EXPECT_GT(InkRows(700, 758), 500) << "the first page runs down to its last row";
+    ClickThenEscape(600, 8);
+    DefenderFlightList();
+    EXPECT_GT(InkRows(70, 380), 2000) << "the 31 flights after the first 69";
+    EXPECT_EQ(InkRows(400, 768), 0) << "nothing below the last of them";
+    // Planes waiting to take off are not lost from a flight's count.
+    EXPECT_EQ(gFlight[250].planeCount, 3);
+}
+
+TEST_F(FlightListTest, AFullPageHasNoNextPage) {
+    AddFlights(kFlightListRowsPerPage);
+    ClickThenEscape(600, 8);
+    DefenderFlightList();
+    EXPECT_GT(InkRows(700, 758), 500) << "still the only page";
+}
+
+} // namespace

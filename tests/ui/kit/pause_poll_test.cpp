@@ -1,0 +1,132 @@
+// Pauses and the keep-alive poll: on the live map a pause ends when the game
+// is halted or a key is pressed, the poll runs at most every 125 ms, and a
+// suspend with no live map below it is no live map.
+#include <gtest/gtest.h>
+
+#include "game/sim/turn_loop.h"
+#include "tests/ui/kit/screen_fixture.h"
+#include "ui/kit/sound_effects.h"
+#include "ui/map/map_effects.h"
+#include "ui/map/map_overlays.h"
+
+namespace {
+
+class PausePollTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        gLiveMapUpdate = 0;
+        gPaused = 0;
+        gNextPollTime = 0;
+    }
+    void TearDown() override {
+        gLiveMapUpdate = 0;
+        gPaused = 1;
+        ScreenTest::TearDown();
+    }
+    // Virtual milliseconds PauseFor(ms) took.
+    static uint32_t Timed(int32_t ms) {
+        const uint32_t start = GetTickMs();
+        PauseFor(ms);
+        return GetTickMs() - start;
+    }
+};
+
+TEST_F(PausePollTest, APauseEndsOnItsClockOnAHaltOfTheLiveMapOrOnAKey) {
+    struct Case {
+        const char* what;
+        uint32_t live;
+        uint8_t paused;
+        uint32_t keyAt; // 0: no key
+        uint32_t atLeast, below;
+    };
+    for (const Case& c : {
+             Case{"no live map", 0, 0, 0, 500, 560},
+             Case{"no live map, halted", 0, 1, 0, 500, 560},
+             Case{"live map running", 1, 0, 0, 500, 560},
+             Case{"live map halted", 1, 1, 0, 0, 5},
+             Case{"a key on the live map", 1, 0, 200, 200, 260},
+             Case{"a key with no live map", 0, 0, 200, 200, 260},
+         }) {
+        gLiveMapUpdate = c.live;
+        gPaused = c.paused;
+        gKeyCode = 0;
+        if (c.keyAt) Queue(PLAT_EV_CHAR, 0, 0, 'k', c.keyAt);
+        const uint32_t took = Timed(500);
+        EXPECT_GE(took, c.atLeast) << c.what;
+        EXPECT_LT(took, c.below) << c.what;
+        FlushMessages();
+    }
+}
+
+// Inactive, a pause sleeps in long steps: it still ends on its clock, and
+// once the window comes back a key ends it as promptly as ever.
+TEST_F(PausePollTest, InactiveAPauseKeepsItsClockAndSeesTheWindowComeBack) {
+    struct Case {
+        const char* what;
+        uint32_t live;
+        uint32_t activeAt, keyAt; // 0: none
+        uint32_t atLeast, below;
+    };
+    for (const Case& c : {
+             Case{"live map, left inactive", 1, 0, 0, 3000, 3005},
+             Case{"no live map, left inactive", 0, 0, 0, 3000, 3005},
+             Case{"live map, back at 1500, a key at 2300", 1, 1500, 2300, 2300, 2430},
+             Case{"no live map, back at 1500, a key at 2300", 0, 1500, 2300, 2300, 2330},
+         }) {
+        EngineWindowProc(gMainWindow, ENG_MSG_ACTIVATEAPP, 0, 0);
+        gLiveMapUpdate = c.live;
+        gKeyCode = 0;
+        if (c.activeAt) Queue(PLAT_EV_ACTIVATE, 0, 0, 1, c.activeAt);
+        if (c.keyAt) Queue(PLAT_EV_CHAR, 0, 0, 'k', c.keyAt);
+        const uint32_t took = Timed(3000);
+        EXPECT_GE(took, c.atLeast) << c.what;
+        EXPECT_LT(took, c.below) << c.what;
+        EngineWindowProc(gMainWindow, ENG_MSG_ACTIVATEAPP, 1, 0);
+        FlushMessages();
+    }
+}
+
+TEST_F(PausePollTest, ASuspendWithNoLiveMapBelowItIsNoLiveMap) {
+    SuspendMapUpdate(); // the counter wraps below 0
+    gPaused = 1;
+    EXPECT_FALSE(LiveMapRuns());
+    EXPECT_GE(Timed(300), 300u);
+    ResumeMapUpdate();
+    EXPECT_EQ(gLiveMapUpdate, 0u);
+    // Around a screen over the live map the halt no longer ends pauses.
+    gLiveMapUpdate = 1;
+    SuspendMapUpdate();
+    EXPECT_GE(Timed(300), 300u);
+    ResumeMapUpdate();
+    EXPECT_LT(Timed(300), 5u);
+}
+
+TEST_F(PausePollTest, ThePollRunsAtMostEvery125MsAndTakesTheControlChosen) {
+    AddButtonKey(40, 100, 100, 101000, 'g');
+    Queue(PLAT_EV_CHAR, 0, 0, 'g', 0);
+    EXPECT_EQ(PollInputTick(), 40);
+    EXPECT_EQ(gLastPollId, 40);
+    // Within 125 ms nothing is polled: the key stays queued.
+    Queue(PLAT_EV_CHAR, 0, 0, 'g', 0);
+    SleepMs(100);
+    EXPECT_EQ(PollInputTick(), 0);
+    EXPECT_EQ(gLastPollId, 40);
+    SleepMs(30);
+    EXPECT_EQ(PollInputTick(), 40);
+}
+
+TEST_F(PausePollTest, OnlyTheLiveMapTakesAClickForTheOverviewMap) {
+    for (uint32_t live : {0u, 1u}) {
+        gLiveMapUpdate = live;
+        gNextPollTime = 0;
+        Click(400, 300);
+        SleepMs(1);
+        const int32_t r = PollInputTick();
+        EXPECT_EQ(r, live ? -999 : -1) << live;
+        EXPECT_EQ(gLeftClick, live ? 0 : 1) << live;
+        FlushMessages();
+    }
+}
+
+} // namespace

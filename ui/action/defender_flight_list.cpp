@@ -1,0 +1,109 @@
+#include "ui/action/defender_flight_list.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/trace_stack.h"
+#include "engine/engine.h"
+#include "game/data/game_fonts.h"
+#include "game/data/groups.h"
+#include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
+#include "game/data/raids_flights.h"
+#include "ui/kit/hover_help.h"
+#include "ui/kit/screen_art.h"
+#include "ui/kit/screen_kit.h"
+#include "ui/map/map_frame.h"
+
+namespace {
+
+constexpr int32_t kNextPageId = 60, kPreviousPageId = 61;
+
+const char* const kMissionLabels[13] = {
+    "none%569@",         "bombing%570@",
+    "bombing - TO%571@", "pathfinder%572@",
+    "recon%573@",        "electronic warfare%574@",
+    "close escort%575@", "high escort%576@",
+    "sweep%577@",        "",
+    "intercept%578@",    "patrol%579@",
+    "return%580@",
+};
+
+std::vector<int32_t> ListedFlights() {
+    std::vector<int32_t> flights;
+    // Every slot: a flight still on the ground lies beyond the map flights' count.
+    const int32_t end = kFlightSlots;
+    for (int32_t i = 0; i < end; i++)
+        if (gFlightPos[i].side == 1 && gFlight[i].planeCount > 0 && gFlight[i].planeType > 0)
+            flights.push_back(i);
+    return flights;
+}
+
+// The planes of the flight in the air; the flight's own count, which also
+// holds planes waiting to take off, is left as it is.
+int32_t FlyingPlanes(int32_t flight) {
+    if (gPlane == nullptr) return 0;
+    int32_t n = 0;
+    const uint32_t end = std::min<uint32_t>(gPlaneCount, kPlaneSlots);
+    for (uint32_t p = 1; p < end; p++)
+        n += gPlane[p].status == PLANE_FLYING && gPlane[p].flight == uint16_t(flight);
+    return n;
+}
+
+void Build(const std::vector<int32_t>& flights, int32_t page) {
+    ResetButtons(-500, 330, -1, "");
+    ClearHelpTexts();
+    EngRect all{0, 0, 1024, 768};
+    FillRectColour(&all, 0, false, nullptr, nullptr);
+    SetFont(&gFontNormal);
+    SetFontColor(&gFontNormal, 4);
+    PrintAt(50, 50, "Defender Flight List%2899@");
+    const int32_t first = page * kFlightListRowsPerPage;
+    const int32_t last = std::min<int32_t>(int32_t(flights.size()), first + kFlightListRowsPerPage);
+    for (int32_t k = first; k < last; k++) {
+        const int32_t i = flights[size_t(k)];
+        const Flight& f = gFlight[i];
+        const int32_t y = (k - first + 7) * 10;
+        PrintAt(48, y, "Flight %d%2900@", i);
+        PrintAt(100, y, "Spd %d%2901@", int32_t(f.speed));
+        const char* type = IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].name : "";
+        PrintAt(158, y, "%.20s x %d", type, FlyingPlanes(i));
+        if (IsGroupIndex(f.group)) PrintAt(268, y, "%.20s", gGroup[f.group].name);
+        if (f.missionType < 13) PrintAt(388, y, kMissionLabels[f.missionType]);
+        PrintAt(458, y, "%d,%d", gFlightPos[i].x, gFlightPos[i].y);
+        PrintAt(538, y, "%d,%d", f.wayX[0], f.wayY[0]);
+    }
+    if (page > 0)
+        AddStripButton(kPreviousPageId, 444, 0, 0, "Previous Page", 0, nullptr, "the flights before these");
+    if (last < int32_t(flights.size()))
+        AddStripButton(kNextPageId, 592, 0, 0, "Next Page", 0, nullptr, "the flights after these");
+    AddStripExitButton("exit this menu");
+    RefreshScreen();
+}
+
+} // namespace
+
+void DefenderFlightList() {
+    PushDStack("in DefenderFlightList");
+    const std::vector<int32_t> flights = ListedFlights();
+    int32_t page = 0;
+    bool rebuild = true;
+    for (;;) {
+        if (rebuild || gRedrawScreen) {
+            gRedrawScreen = 0;
+            Build(flights, page);
+            rebuild = false;
+        }
+        const int32_t id = GetInput(true, true, 1);
+        LiveMouse(15, 0, nullptr);
+        if (id == ID_ESCAPE) break;
+        if (id == kNextPageId && (page + 1) * kFlightListRowsPerPage < int32_t(flights.size())) {
+            page++;
+            rebuild = true;
+        } else if (id == kPreviousPageId && page > 0) {
+            page--;
+            rebuild = true;
+        }
+    }
+    PopDStack();
+}

@@ -1,0 +1,223 @@
+#include "ui/kit/screen_kit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "game/data/game_select.h"
+#include "game/data/preferences.h"
+#include "ui/kit/hover_help.h"
+#include "ui/action/react_loop.h"
+#include "ui/kit/screen_art.h"
+#include "ui/map/map_view.h"
+
+const char* const kOffOnWords[2] = {"Off", "On"};
+
+bool PendingClickOnControl() {
+    if (!gControlTable || gClickX < 0) return false;
+    for (int32_t i = 0; i < gControlTable->count; i++) {
+        const Control& c = gControlTable->records[i];
+        if (c.id > 0 && !c.hidden && gClickX >= c.x && gClickX < c.right && gClickY >= c.y &&
+            gClickY < c.bottom)
+            return true;
+    }
+    return false;
+}
+
+void DrawStripIcon(int32_t icon, int32_t x, int32_t y) {
+    const int32_t slot = icon > 0 ? FindImage(icon) : 0;
+    if (slot < 1) return;
+    DrawImage(&gImage[slot], x + gImage[slot].hotX, y + gImage[slot].hotY, nullptr, 4000, nullptr);
+}
+
+void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label) {
+    const int32_t i = FindControl(id, 0);
+    if (i < 0) return;
+    Control& c = gControlTable->records[i];
+    int32_t right = textX + TextWidth(label);
+    if (int32_t slot = plateId > 0 ? FindImage(plateId) : 0; slot > 0)
+        right = std::max(right, plateX + gImage[slot].hotX + gImage[slot].width);
+    // Only rightwards over the button's own rows, and never over another
+    // control's button, whichever of the two came first: the control table's
+    // first-hit rule stays unambiguous.
+    for (int32_t k = 0; k < gControlTable->count; k++) {
+        Control& o = gControlTable->records[k];
+        if (k == i || o.id <= 0 || o.y >= c.bottom || o.bottom <= c.y) continue;
+        if (o.x >= c.right)
+            right = std::min(right, o.x);
+        else if (o.x < c.x && o.right > c.x)
+            o.right = c.x;
+    }
+    c.right = std::max(c.right, right);
+}
+
+namespace {
+
+// A label that would run onto the next slot's plate draws its letters a
+// pixel closer, spread along it: the text stays whole and legible.
+void PrintLabelWithin(int32_t x, int32_t y, const char* label, int32_t room) {
+    const int32_t over = TextWidth(label) - room;
+    const int32_t gaps = int32_t(std::strlen(label)) - 1;
+    if (over <= 0 || gaps < 1) {
+        PrintAtLiteral(x, y, label);
+        return;
+    }
+    const int32_t closer = std::min(over, gaps);
+    char glyph[2] = {0, 0};
+    for (int32_t i = 0; label[i]; i++) {
+        glyph[0] = label[i];
+        PrintAtLiteral(x, y, glyph);
+        x += TextWidth(glyph);
+        // Gap i of gaps is drawn closer when it is one of `closer` spread evenly.
+        if (i < gaps && (i + 1) * closer / gaps != i * closer / gaps) --x;
+    }
+}
+
+} // namespace
+
+void AddStripButton(const StripSlot& s) {
+    DrawStripIcon(s.icon, s.x, s.y);
+    if (s.onClick)
+        AddButtonCallbackKey(s.id, s.x, s.y, kStripButtonArt, s.onClick, s.key);
+    else
+        AddButtonKey(s.id, s.x, s.y, kStripButtonArt, s.key);
+    Font* const was = gCurrentFont;
+    if (s.font) SetFont(s.font);
+    PrintLabelWithin(s.x + 20, s.y + 1, s.label, kStripLabelRoom);
+    // Inside a list pane the pane's own rows take the clicks.
+    if (!ListPaneRedirected()) ReachOverLabel(s.id, s.icon, s.x, s.x + 20, s.label);
+    if (s.font && was) SetFont(was);
+    SetHelpText(s.id, "%s", s.help);
+}
+
+void AddStripButton(int32_t id, int32_t x, int32_t y, int32_t icon, const char* label, int32_t key,
+                    void (*onClick)(int32_t), const char* help) {
+    AddStripButton(StripSlot{id, x, y, icon, label, key, help, onClick});
+}
+
+int32_t MapToggleValue(const MapToggle& t) {
+    if (t.word >= 0) return gPrefs.word[t.word] != 0 ? 1 : 0;
+    return t.flag && *t.flag != 0 ? 1 : 0;
+}
+
+bool AddMapToggleColumn(const MapToggle* toggles, int32_t count, const char* zoomInHelp,
+                        const char* zoomOutHelp) {
+    const int32_t zoomSlot = FindImage(kZoomInArt);
+    if (zoomSlot < 1) return false;
+    static EngRect clip;
+    clip = gMapWindow;
+    const int32_t x = gMapWindow.right - gImage[zoomSlot].width;
+    const int32_t top = gMapWindow.top;
+    AddClippedButtonCallbackKey(
+        1, x, top, &clip, kZoomInArt, [](int32_t) { ZoomMapIn(1); }, 'z');
+    SetHelpText(1, zoomInHelp, int32_t(gZoomLevel));
+    AddClippedButtonCallbackKey(
+        2, x, top + 25, &clip, kZoomOutArt, [](int32_t) { ZoomMapOut(1); }, 'x');
+    SetHelpText(2, zoomOutHelp, int32_t(gZoomLevel));
+    const bool game43 = gGameSelect == 1;
+    for (int32_t i = 0; i < count; i++) {
+        const MapToggle& t = toggles[i];
+        const int32_t image = game43 ? t.image43 : t.image40;
+        if (t.onClick)
+            AddClippedButtonCallback(t.id, x, top + t.offset, &clip, image, t.onClick);
+        else
+            AddClippedButton(t.id, x, top + t.offset, &clip, image);
+        SetHelpText(t.id, game43 && t.help43 ? t.help43 : t.help40, kOffOnWords[MapToggleValue(t)]);
+        if (MapToggleValue(t)) SetButtonState(t.id, CTRL_STATE_SELECTED, true, 0);
+    }
+    return true;
+}
+
+const MapToggle* FindMapToggle(const MapToggle* toggles, int32_t count, int32_t id) {
+    for (int32_t i = 0; i < count; i++)
+        if (toggles[i].id == id) return &toggles[i];
+    return nullptr;
+}
+
+void FlipMapToggle(const MapToggle& t) {
+    gMapCacheKey = uint32_t(-1);
+    const int32_t on = 1 - MapToggleValue(t);
+    if (t.word >= 0) {
+        gPrefs.word[t.word] = on;
+        StorePrefs();
+    } else if (t.flag) {
+        *t.flag = uint8_t(on);
+    }
+}
+
+void AddGameButtonColumn(const GameButtonIds& ids, const GameButtonCalls& calls) {
+    const struct {
+        int32_t id, icon, y, labelY, key;
+        const char* label;
+        const char* help;
+        void (*onClick)(int32_t);
+    } kButtons[] = {
+        {ids.quit, 101170, 0, 1, 'q', "Quit Game", "quit the game (Q)", calls.quit},
+        {ids.load, 101171, 16, 17, 12, "Load Game", "load the game (CTRL-L)", calls.load},
+        {ids.save, 101172, 32, 33, 19, "Save Game", "save the game (CTRL-S)", calls.save},
+        {ids.about, 101173, 48, 49, 9, "About", "info about the game & order of battle (CTRL-I)",
+         calls.about},
+    };
+    for (const auto& b : kButtons) {
+        DrawStripIcon(b.icon, kGameColumnX, b.y);
+        if (b.onClick)
+            AddButtonCallbackKey(b.id, kGameColumnX, b.y, kStripButtonArt, b.onClick, b.key);
+        else
+            AddButtonKey(b.id, kGameColumnX, b.y, kStripButtonArt, b.key);
+        PrintAtLiteral(kGameLabelX, b.labelY, b.label);
+        ReachOverLabel(b.id, b.icon, kGameColumnX, kGameLabelX, b.label);
+        SetHelpText(b.id, "%s", b.help);
+    }
+}
+
+void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y) {
+    for (int32_t i = 0; i < count; i++) {
+        const SortColumn& c = columns[i];
+        AddTextButtonLiteral(c.id, c.x, y, 0, c.label);
+        // The engine's label colours are made for a grey plate; headers stand
+        // on the dark tab and read in the screen's own text colours.
+        if (const int32_t k = FindControl(c.id, 0); k >= 0) {
+            Control& control = gControlTable->records[k];
+            control.textColour[0][0] = gTextPalette[6];
+            control.textColour[1][0] = gTextPalette[4];
+            control.textColour[2][0] = gTextPalette[7];
+            control.textColour[3][0] = gTextPalette[7];
+            DrawControl(&control, false, nullptr);
+        }
+        if (c.help) SetHelpText(c.id, "%s", c.help);
+    }
+}
+
+bool PickSortColumn(SortState& state, const SortColumn* columns, int32_t count, int32_t id) {
+    for (int32_t i = 0; i < count; i++) {
+        if (columns[i].id != id) continue;
+        if (state.column == i) {
+            state.descending = state.descending ? 0 : 1;
+        } else {
+            state.column = i;
+            state.descending = 1;
+        }
+        return true;
+    }
+    return false;
+}
+
+void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, int32_t count,
+              int32_t rowHeight) {
+    if (state.column < 0 || state.column >= count) return;
+    const SortColumn& c = columns[state.column];
+    // The sort takes the cells printed at the column's x as its keys.
+    SortListPane(pane, c.cellX > 0 ? c.cellX : c.x, c.kind, state.descending != 0, rowHeight, 0);
+}
+
+void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
+                    int32_t rowStep, const SortState& state, const SortColumn* columns, int32_t count,
+                    int32_t scroll) {
+    if (!OpenListPane(pane, rect, -1)) return;
+    for (int32_t n = 0; n < rows; n++)
+        addRow(n, n * rowStep);
+    SortRows(pane, state, columns, count, rowStep);
+    ResetListPane(pane);
+    if (scroll > 0) ScrollListPane(pane, scroll);
+    DrawListPane(pane, false);
+}
