@@ -7,7 +7,7 @@
 #include "game/data/game_select.h"
 #include "game/data/raids_flights.h"
 #include "ui/kit/hover_help.h"
-#include "ui/info/replay_playback.h"
+#include "ui/kit/screen_art.h"
 
 namespace {
 

@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# The simulation and the computer player (game/) reach the screens only
-# through game/screen_calls.h: no file of game/ includes a header of ui/.
-#   check_layers.sh SOURCE_DIR
+# The folders' includes run one way:
+#   game   the simulation and the computer player reach the screens only
+#          through game/screen_calls.h: no file of game/ includes a header of ui/;
+#   base   the map (ui/map) and the screen kit (ui/kit) are what every screen
+#          stands on: they include no header of a screen folder.
+#   check_layers.sh SOURCE_DIR game|base
 set -euo pipefail
 root=${1:?source folder}
-found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*ui/' "$root/game" || true)
+case ${2:?game or base} in
+game)
+    folders=("$root/game")
+    pattern='ui/'
+    why="game/ includes headers of ui/ (declare what it needs in game/screen_calls.h)"
+    ;;
+base)
+    folders=("$root/ui/map" "$root/ui/kit")
+    pattern='ui/(planning|action|info|start)/'
+    why="the map or the kit includes a screen's header (move what both need into ui/kit)"
+    ;;
+*)
+    echo "unknown check $2" >&2
+    exit 2
+    ;;
+esac
+found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](\.\./)*$pattern" "${folders[@]}" || true)
 if [ -n "$found" ]; then
-    echo "game/ includes headers of ui/ (declare what it needs in game/screen_calls.h):"
+    echo "$why:"
     echo "$found"
     exit 1
 fi
-echo "game/ includes no header of ui/"
+echo "no include of $pattern in ${folders[*]#$root/}"

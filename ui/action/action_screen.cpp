@@ -20,6 +20,7 @@
 #include "ui/map/strat_map.h"
 #include "game/screen_calls.h"
 #include "ui/action/react_loop.h"
+#include "ui/kit/player_prefs.h"
 #include "ui/kit/screen_art.h"
 #include "ui/kit/screen_kit.h"
 #include "ui/kit/sound_effects.h"

@@ -143,10 +143,6 @@ int32_t FrameWait(uint32_t lastTick) {
 
 } // namespace
 
-void StorePrefs() {
-    if (gCurrentSide == 0 || gCurrentSide == 1) gSidePrefs[gCurrentSide] = gPrefs;
-}
-
 void HandleReactPick(const MapPickRecord& pick, bool box, bool commandLoop) {
     switch (gReactClickMode) {
     case CLICK_SET_PATROL:

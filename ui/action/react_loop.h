@@ -28,8 +28,6 @@ void ReactMenu();
 void ReactCommandLoop();
 // A map pick handed to the current click mode; box is set for a dragged box.
 void HandleReactPick(const MapPickRecord& pick, bool box, bool commandLoop);
-// Copies gPrefs into the current side's block.
-void StorePrefs();
 
 void OnHaltContinue(int32_t id);
 void OnPatrolMission(int32_t id);

@@ -28,7 +28,6 @@ uint8_t gPlaybackRunning = 0;
 uint8_t gPlaybackStopRequest = 0;
 uint32_t gLastFrameTime = 0;
 int16_t gReplayMessageLevel = 2;
-uint8_t gReplayView = 0;
 
 namespace {
 

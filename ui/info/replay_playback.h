@@ -11,7 +11,6 @@ extern uint8_t gPlaybackRunning;
 extern uint8_t gPlaybackStopRequest; // set by the Stop button, acted on by the screen's loop
 extern uint32_t gLastFrameTime;      // ms clock when the last frame was drawn
 extern int16_t gReplayMessageLevel;  // which messages playback shows, 0..3
-extern uint8_t gReplayView;          // 1 while the replay screen runs
 
 constexpr uint32_t kReplayFrameMs = 100;
 

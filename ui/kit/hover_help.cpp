@@ -5,7 +5,6 @@
 #include "app/trace_stack.h"
 #include "engine/engine.h"
 #include "game/data/game_select.h"
-#include "ui/info/replay_playback.h"
 #include "game/data/game_fonts.h"
 #include "game/data/preferences.h"
 #include "game/data/groups.h"

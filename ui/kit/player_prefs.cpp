@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/data/preferences.h"
+#include "game/sim/turn_loop.h"
 
 int32_t PrefVolumeToEngine(int32_t v) {
     // The word comes from a preference file: any value maps without overflow.
@@ -19,4 +20,8 @@ void ApplyPlayerPrefs(int32_t side) {
     ClampPrefWords(gPrefs);
     SetSoundVolume(PrefVolumeToEngine(gPrefs.word[PREF_EFFECTS_VOLUME]));
     SetStreamVolume(PrefVolumeToEngine(gPrefs.word[PREF_MUSIC_VOLUME]));
+}
+
+void StorePrefs() {
+    if (gCurrentSide == 0 || gCurrentSide == 1) gSidePrefs[gCurrentSide] = gPrefs;
 }

@@ -78,6 +78,7 @@ void AddStripExitButton(const char* help) {
 #include "ui/kit/screen_kit.h"
 
 uint32_t gScreenMode = 0;
+uint8_t gReplayView = 0;
 uint32_t gViewNation = 0;
 uint32_t gViewScheme = 1;
 

@@ -49,6 +49,7 @@ void AddStripExitButton(const char* help);
 int32_t LoadScreenPicture(const char* file, int32_t id, const char* fatalText);
 
 extern uint32_t gScreenMode; // the screen open over the map, 0 none
+extern uint8_t gReplayView;  // 1 while the replay screen runs
 extern uint32_t gViewNation; // 0 the British or Allied side looks, 1 the German side
 extern uint32_t gViewScheme; // 1 British/Allied, 3 German; 0 and 2 while a sub-screen runs
 

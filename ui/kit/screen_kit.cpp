@@ -7,7 +7,7 @@
 #include "game/data/game_select.h"
 #include "game/data/preferences.h"
 #include "ui/kit/hover_help.h"
-#include "ui/action/react_loop.h"
+#include "ui/kit/player_prefs.h"
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_view.h"
 

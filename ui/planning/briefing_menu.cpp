@@ -11,7 +11,6 @@
 #include "ui/kit/map_pick_mode.h"
 #include "game/screen_calls.h"
 #include "ui/planning/raid_planning.h"
-#include "ui/action/react_loop.h"
 #include "ui/planning/turn_menu.h"
 #include "ui/info/action_reports.h"
 #include "ui/info/aircraft_type_lists.h"

@@ -17,7 +17,6 @@
 #include "ui/kit/map_pick_mode.h"
 #include "ui/planning/movement_screens.h"
 #include "game/screen_calls.h"
-#include "ui/action/react_loop.h"
 #include "ui/kit/sound_effects.h"
 #include "ui/planning/turn_menu.h"
 #include "ui/info/action_reports.h"

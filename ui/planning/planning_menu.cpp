@@ -21,7 +21,6 @@
 #include "ui/planning/movement_screens.h"
 #include "game/screen_calls.h"
 #include "ui/planning/raid_planning.h"
-#include "ui/action/react_loop.h"
 #include "ui/kit/sound_effects.h"
 #include "ui/planning/turn_menu.h"
 #include "ui/info/location_lists.h"

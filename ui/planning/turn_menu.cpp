@@ -21,7 +21,7 @@
 #include "ui/kit/hover_help.h"
 #include "ui/kit/map_messages.h"
 #include "game/screen_calls.h"
-#include "ui/action/react_loop.h"
+#include "ui/kit/player_prefs.h"
 #include "ui/kit/screen_art.h"
 #include "ui/kit/sound_effects.h"
 #include "ui/info/campaign_info.h"
