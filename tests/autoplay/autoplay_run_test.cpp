@@ -3,7 +3,10 @@
 // must be explained by the change that changes it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/autoplay/run_fixture.h"
+#include "tests/test_names.h"
 
 using namespace autoplay_fixture;
 
@@ -14,6 +17,10 @@ struct Recorded {
     int days;
     const char* lastLine;
 };
+
+void PrintTo(const Recorded& c, std::ostream* os) {
+    *os << c.setup << ", " << c.days << " days";
+}
 
 class AutoplayRun : public ::testing::TestWithParam<Recorded> {};
 
@@ -40,10 +47,7 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
 }
 
 std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
-    std::string name = p.param.setup;
-    for (char& ch : name)
-        if (ch == '-') ch = '_';
-    return name;
+    return test_names::TestName(p.param.setup);
 }
 
 INSTANTIATE_TEST_SUITE_P(

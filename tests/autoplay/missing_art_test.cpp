@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <ostream>
 
 #include "tests/autoplay/run_fixture.h"
+#include "tests/test_names.h"
 
 using namespace autoplay_fixture;
 
@@ -16,6 +17,10 @@ struct DataFile {
     std::string folder; // below dat
     std::string name;
 };
+
+void PrintTo(const DataFile& f, std::ostream* os) {
+    *os << "dat/" << (f.folder.empty() ? "" : f.folder + "/") << f.name;
+}
 
 std::vector<DataFile> ArtAndSoundFiles() {
     std::vector<DataFile> files;
@@ -83,11 +88,8 @@ TEST_P(WithoutOneFile, EachGameStopsNamingItOrPlaysOnAndNamesItOnce) {
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, WithoutOneFile, ::testing::ValuesIn(ArtAndSoundFiles()),
                          [](const auto& p) {
-                             std::string name =
-                                 (p.param.folder.empty() ? "dat" : p.param.folder) + "_" + p.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_names::TestName((p.param.folder.empty() ? "dat" : p.param.folder) +
+                                                         "_" + p.param.name);
                          });
 
 // The controls, the place marks and the overview map are required: a game

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "tests/autoplay/run_fixture.h"
+#include "tests/test_names.h"
 
 using namespace autoplay_fixture;
 
@@ -21,6 +23,14 @@ struct RefusedFolder {
     bool diskFull;    // else the folder's name is taken by a file
     const char* reason;
 };
+
+void PrintTo(const RefusedFolder& c, std::ostream* os) {
+    *os << c.setup << ", ";
+    if (c.diskFull)
+        *os << "a full disk";
+    else
+        *os << "a file in place of the save folder " << c.game;
+}
 
 class RefusingSaveFolder : public ::testing::TestWithParam<RefusedFolder> {};
 
@@ -63,6 +73,10 @@ struct CrossedSave {
     const char* renamed; // the other game's name
 };
 
+void PrintTo(const CrossedSave& c, std::ostream* os) {
+    *os << c.setup << ", " << c.written << " loaded as " << c.renamed;
+}
+
 class OtherGamesSave : public ::testing::TestWithParam<CrossedSave> {};
 
 TEST_P(OtherGamesSave, IsRefusedUnderTheOtherName) {
@@ -84,12 +98,7 @@ TEST_P(OtherGamesSave, IsRefusedUnderTheOtherName) {
 INSTANTIATE_TEST_SUITE_P(BothWays, OtherGamesSave,
                          ::testing::Values(CrossedSave{"Campaign40-week", "mine.vel", "other.ksv"},
                                            CrossedSave{"BigWeek", "mine.ksv", "other.vel"}),
-                         [](const auto& p) {
-                             std::string name = p.param.setup;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+                         [](const auto& p) { return test_names::TestName(p.param.setup); });
 
 TEST(RunnerLoad, AMissingFileIsNamedAsMissing) {
     const fs::path dir = MakeRunFolder("load-missing");

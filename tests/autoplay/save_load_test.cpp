@@ -3,7 +3,10 @@
 // to the end the same way on every run.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/autoplay/run_fixture.h"
+#include "tests/test_names.h"
 
 using namespace autoplay_fixture;
 
@@ -14,6 +17,10 @@ struct MidCampaign {
     int day;
     const char* file; // the game's own save name
 };
+
+void PrintTo(const MidCampaign& c, std::ostream* os) {
+    *os << c.setup << ", saved on day " << c.day << " as " << c.file;
+}
 
 // The line that starts with prefix, or "" when none does.
 std::string LineStarting(const RunResult& r, const std::string& prefix) {
@@ -71,11 +78,8 @@ INSTANTIATE_TEST_SUITE_P(BothGames, SaveAndLoad,
                                            MidCampaign{"BigWeek", 4, "mid.ksv"},
                                            MidCampaign{"Nachtjagd1-short", 6, "mid.ksv"}),
                          [](const auto& p) {
-                             std::string name =
-                                 std::string(p.param.setup) + "_day" + std::to_string(p.param.day);
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
+                             return test_names::TestName(std::string(p.param.setup) + "_day" +
+                                                         std::to_string(p.param.day));
                          });
 
 TEST(SaveAndLoad, RefusesWhatIsNoSavedGame) {

@@ -3,10 +3,12 @@
 // change of the rules, and explain the change in its commit.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/autoplay/run_fixture.h"
+#include "tests/test_names.h"
 
 using namespace autoplay_fixture;
 
@@ -17,6 +19,10 @@ struct WeekDigest {
     int step;
     const char* lastLine;
 };
+
+void PrintTo(const WeekDigest& c, std::ostream* os) {
+    *os << c.setup << " at time step " << c.step;
+}
 
 constexpr WeekDigest kWeekDigests[] = {
 #include "tests/autoplay/week_digests.inc"
@@ -36,10 +42,7 @@ TEST_P(WeekOfEverySetup, GivesTheRecordedDigest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, WeekOfEverySetup, ::testing::ValuesIn(kWeekDigests), [](const auto& p) {
-    std::string name = std::string(p.param.setup) + "_step" + std::to_string(p.param.step);
-    for (char& ch : name)
-        if (ch == '-') ch = '_';
-    return name;
+    return test_names::TestName(std::string(p.param.setup) + "_step" + std::to_string(p.param.step));
 });
 
 TEST(WeekDigestTable, HoldsEverySetupAtBothSteps) {
