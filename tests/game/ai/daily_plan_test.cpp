@@ -21,6 +21,10 @@ struct PlanCase {
     int16_t year;
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const PlanCase kPlans[] = {
     {"Campaign40", LoadScenarioData40, SetupCampaign40, 40},
     {"Campaign44", LoadScenarioData44, Campaign44, 44},

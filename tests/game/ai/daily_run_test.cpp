@@ -30,6 +30,10 @@ struct RunCase {
     int16_t year;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const RunCase kRuns[] = {
     {"Campaign40", LoadScenarioData40, SetupCampaign40, 40},
     {"Campaign44", LoadScenarioData44, Campaign44, 44},

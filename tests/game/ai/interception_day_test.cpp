@@ -34,6 +34,10 @@ struct RaidCase {
     bool night;
 };
 
+void PrintTo(const RaidCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const RaidCase kRaids[] = {
     {"Day40", LoadScenarioData40, SetupCampaign40, 40, 510, 85, 3, false},
     {"Day43", LoadScenarioData43, SetupCampaign43, 43, 425, 5, 0, false},

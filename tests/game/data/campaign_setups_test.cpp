@@ -487,6 +487,10 @@ struct SetLoader {
     int16_t year;
 };
 
+void PrintTo(const SetLoader& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SetBlocksTest : public ::testing::TestWithParam<SetLoader> {};
 
 TEST_P(SetBlocksTest, BlocksAgreeWithTheSetups) {

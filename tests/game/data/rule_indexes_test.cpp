@@ -202,6 +202,10 @@ struct SetCase {
     unsigned bit;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 bool Placed(const Location& l) {
     return l.type >= 0 && (l.x > 0 || l.delay > 0);
 }

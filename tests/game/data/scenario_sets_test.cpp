@@ -30,6 +30,10 @@ struct SetCase {
     int year;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << "set" << c.name;
+}
+
 class BuiltSet : public ::testing::TestWithParam<SetCase> {
   protected:
     void SetUp() override {

@@ -20,6 +20,10 @@ struct Game {
     void (*setup)();
     int32_t centreX, centreY;
 };
+
+void PrintTo(const Game& c, std::ostream* os) {
+    *os << c.name;
+}
 const Game kGames[] = {
     {"velmora40", 0, LoadScenarioData40, SetupCampaign40, 300, 420},
     {"kessavar43", 1, LoadScenarioData43, SetupIntroductory, 900, 700},

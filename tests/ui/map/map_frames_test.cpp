@@ -20,6 +20,10 @@ struct Game {
     int32_t centreX, centreY; // map units the frames are centred on
     int32_t luxX, luxY;       // Luxembourg, where the highlight frame looks
 };
+
+void PrintTo(const Game& c, std::ostream* os) {
+    *os << c.name;
+}
 const Game kGames[] = {
     {"velmora40", 0, LoadScenarioData40, SetupCampaign40, 300, 420, 529, 686},
     {"kessavar43", 1, LoadScenarioData43, SetupIntroductory, 900, 700, 542, 445},

@@ -210,6 +210,10 @@ struct GameCase {
     int16_t hq; // the command left to the computer
 };
 
+void PrintTo(const GameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const GameCase kGames[] = {
     {"Campaign40", LoadScenarioData40, SetupCampaign40, 40, 2501},
     {"Campaign44", LoadScenarioData44, Campaign44, 44, 2501},
