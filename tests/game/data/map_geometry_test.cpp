@@ -388,7 +388,9 @@ TEST_P(AirspaceChangesTest, AirspaceFollowsEveryChangeOfThePlaces) {
         EXPECT_EQ(IsAttackerAirspace(x, y), AttackerAirspaceByScan(x, y)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(GridOrIndex, AirspaceChangesTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(GridOrIndex, AirspaceChangesTest, ::testing::Bool(), [](const auto& p) {
+    return std::string(p.param ? "WithScopeGrid" : "WithoutScope");
+});
 
 TEST_F(MapGeometryTest, AirspaceGridKeptBetweenScopesFollowsFieldsMovedMeanwhile) {
     // Fields of both sides close together, so that a field moved a few blocks decides many points.
