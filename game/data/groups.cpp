@@ -357,33 +357,40 @@ void ForgetUnitTallies() {
     MarkAllDirty();
 }
 
+// The checked build runs this at every tick: the recount keeps only the
+// tallies it compares, so little is cleared each time.
 int32_t FindUnitTallyMismatch() {
     if (gPlane == nullptr) return -1;
-    static Group counted[kGroupSlots];
+    struct Tally {
+        uint32_t planes; // every plane counted, where planeCount wraps as the record's does
+        uint8_t planeCount;
+        uint8_t planesByStatus[sizeof Group::planesByStatus];
+    };
+    static Tally counted[kGroupSlots];
+    // Row n of a unit is written once its count reaches n + 1.
     static uint32_t rows[kGroupSlots][kGroupPlaneIndexSize];
-    static bool written[kGroupSlots][kGroupPlaneIndexSize];
     std::memset(counted, 0, sizeof counted);
-    std::memset(written, 0, sizeof written);
     const PlaneKeys& k = LivePlaneKeys();
     for (uint32_t i = 0; i < gWalk.keptBound; ++i) {
         const int32_t group = k.group[i];
         if (!TalliedGroup(group)) continue;
-        Group& g = counted[group];
-        g.planeCount = static_cast<uint8_t>(g.planeCount + 1);
-        if (g.planeCount != 0 && g.planeCount < kGroupPlaneIndexSize) {
-            rows[group][g.planeCount - 1] = i;
-            written[group][g.planeCount - 1] = true;
-        }
-        if (uint8_t* t = PlanesByStatusRef(g, k.status[i]); t != nullptr && *t != 255) ++*t;
+        Tally& t = counted[group];
+        ++t.planes;
+        t.planeCount = static_cast<uint8_t>(t.planeCount + 1);
+        if (t.planeCount != 0 && t.planeCount < kGroupPlaneIndexSize) rows[group][t.planeCount - 1] = i;
+        if (const int32_t slot = PlanesByStatusSlot(k.status[i]); slot >= 0 && t.planesByStatus[slot] != 255)
+            ++t.planesByStatus[slot];
     }
     for (int32_t group = 1; group < kGroupSlots; ++group) {
         if (gWalk.recounted[group] || gWalk.passedChanged[group]) continue;
         const Group& g = gGroup[group];
-        if (g.planeCount != counted[group].planeCount ||
-            std::memcmp(g.planesByStatus, counted[group].planesByStatus, sizeof g.planesByStatus) != 0)
+        const Tally& t = counted[group];
+        if (g.planeCount != t.planeCount ||
+            std::memcmp(g.planesByStatus, t.planesByStatus, sizeof g.planesByStatus) != 0)
             return group;
-        for (int32_t n = 0; n < kGroupPlaneIndexSize; ++n)
-            if (written[group][n] && rows[group][n] != gGroupPlaneIndex[group][n]) return group;
+        const uint32_t written = std::min<uint32_t>(t.planes, kGroupPlaneIndexSize - 1);
+        for (uint32_t n = 0; n < written; ++n)
+            if (rows[group][n] != gGroupPlaneIndex[group][n]) return group;
     }
     return -1;
 }

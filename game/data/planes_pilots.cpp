@@ -452,50 +452,88 @@ uint32_t PlanesOnHandEnd() {
     return gOnHandEnd;
 }
 
+namespace {
+
+// What the slot's record and its compact copy disagree on, the last of the
+// copied fields read, then the first of what follows from the copy; null
+// when they agree.
+const char* SlotKeyMismatch(uint32_t i) {
+    const Plane& p = gPlane[i];
+    const char* field = nullptr;
+    if (gPlaneKeys.planeType[i] != p.planeType) field = "copied type equals the record's";
+    if (gPlaneKeys.pilot[i] != p.pilot) field = "copied pilot equals the record's";
+    if (gPlaneKeys.flight[i] != p.flight) field = "copied flight equals the record's";
+    if (gPlaneKeys.group[i] != p.group) field = "copied unit equals the record's";
+    if (gPlaneKeys.status[i] != p.status) field = "copied status equals the record's";
+    if (gPlaneKeys.timer[i] != p.timer) field = "copied timer equals the record's";
+    if (field != nullptr) return field;
+    const uint32_t w = WalkWord(i);
+    if (gPlaneKeys.walk[i] != w) return "walk word follows the copy";
+    if (InSet(gPlaneKeys.mayAct, i) != MayAct(w, p.status))
+        return "set of planes that may act follows the copy";
+    if (InSet(gPlaneKeys.waiting, i) != Waits(p.status)) return "set of waiting planes follows the copy";
+    if (InSet(gPlaneKeys.flying, i) != (p.status == PLANE_FLYING))
+        return "set of flying planes follows the copy";
+    if (InSet(gPlaneKeys.timedUnlinked, i) != TimedUnlinked(w))
+        return "set of timed planes outside any flight follows the copy";
+    return nullptr;
+}
+
+} // namespace
+
+// One pass over the table: the checked build runs this at every tick, so the
+// agreeing slot costs only its comparisons, and the kept slot lists are
+// matched in place rather than recounted into lists of their own.
 int32_t FindPlaneKeyMismatch(const char** field) {
     *field = nullptr;
     if (gPlane == nullptr || gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) return -1;
     static int32_t counted[kGroupSlots];
+    static uint32_t listedAt[kGroupSlots];
+    static bool listedDiffers[kGroupSlots];
     std::memset(counted, 0, sizeof counted);
+    std::memset(listedAt, 0, sizeof listedAt);
+    std::memset(listedDiffers, 0, sizeof listedDiffers);
+    uint32_t zero = 0;
     for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
         const Plane& p = gPlane[i];
-        if (gPlaneKeys.planeType[i] != p.planeType) *field = "copied type equals the record's";
-        if (gPlaneKeys.pilot[i] != p.pilot) *field = "copied pilot equals the record's";
-        if (gPlaneKeys.flight[i] != p.flight) *field = "copied flight equals the record's";
-        if (gPlaneKeys.group[i] != p.group) *field = "copied unit equals the record's";
-        if (gPlaneKeys.status[i] != p.status) *field = "copied status equals the record's";
-        if (gPlaneKeys.timer[i] != p.timer) *field = "copied timer equals the record's";
-        if (*field == nullptr && gPlaneKeys.walk[i] != WalkWord(i)) *field = "walk word follows the copy";
-        if (*field == nullptr && InSet(gPlaneKeys.mayAct, i) != MayAct(WalkWord(i), p.status))
-            *field = "set of planes that may act follows the copy";
-        if (*field == nullptr && InSet(gPlaneKeys.waiting, i) != Waits(p.status))
-            *field = "set of waiting planes follows the copy";
-        if (*field == nullptr && InSet(gPlaneKeys.flying, i) != (p.status == PLANE_FLYING))
-            *field = "set of flying planes follows the copy";
-        if (*field == nullptr && InSet(gPlaneKeys.timedUnlinked, i) != TimedUnlinked(WalkWord(i)))
-            *field = "set of timed planes outside any flight follows the copy";
-        if (*field != nullptr) return static_cast<int32_t>(i);
-        if (p.group >= 0 && p.group < kGroupSlots && PlaneOnHand(p.status, p.planeType, p.pilot)) {
-            ++counted[p.group];
+        const int16_t type = p.planeType;
+        const int32_t pilot = p.pilot;
+        const int16_t group = p.group;
+        const uint8_t status = p.status;
+        const uint32_t w = WalkWord(i);
+        const SetsOfSlot in = SetsOf(w, status);
+        const bool agrees = (gPlaneKeys.planeType[i] == type) & (gPlaneKeys.pilot[i] == pilot) &
+                            (gPlaneKeys.flight[i] == p.flight) & (gPlaneKeys.group[i] == group) &
+                            (gPlaneKeys.status[i] == status) & (gPlaneKeys.timer[i] == p.timer) &
+                            (gPlaneKeys.walk[i] == w) & (InSet(gPlaneKeys.mayAct, i) == in.mayAct) &
+                            (InSet(gPlaneKeys.waiting, i) == in.waiting) &
+                            (InSet(gPlaneKeys.flying, i) == in.flying) &
+                            (InSet(gPlaneKeys.timedUnlinked, i) == in.timedUnlinked);
+        if (!agrees) {
+            *field = SlotKeyMismatch(i);
+            return static_cast<int32_t>(i);
+        }
+        if (group >= 0 && group < kGroupSlots && PlaneOnHand(status, type, pilot)) {
+            ++counted[group];
             if (i >= gOnHandEnd) {
                 *field = "planes on hand lie below the kept end";
                 return static_cast<int32_t>(i);
             }
         }
+        if (ListedGroup(group)) {
+            const std::vector<uint32_t>& kept = gSlotsOfGroup[group];
+            uint32_t& at = listedAt[group];
+            if (at >= kept.size() || kept[at] != i) listedDiffers[group] = true;
+            ++at;
+        }
+        zero += group == 0;
     }
-    static std::vector<uint32_t> listed[kGroupSlots];
-    for (std::vector<uint32_t>& v : listed)
-        v.clear();
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i)
-        if (ListedGroup(gPlane[i].group)) listed[gPlane[i].group].push_back(i);
     for (int32_t g = 0; g < kGroupSlots; ++g)
-        if (listed[g] != gSlotsOfGroup[g]) {
+        if (listedDiffers[g] || listedAt[g] != gSlotsOfGroup[g].size()) {
             *field = "kept slots of the unit equal a recount";
             return g;
         }
-    const auto zero =
-        std::count_if(gPlane, gPlane + kPlaneSlots, [](const Plane& p) { return p.group == 0; });
-    if (static_cast<uint32_t>(zero) != gUnitZeroSlots) {
+    if (zero != gUnitZeroSlots) {
         *field = "kept count of the slots of unit 0 equals a recount";
         return 0;
     }

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/table_check.h"
@@ -83,6 +84,32 @@ TEST_F(PlaneKeysTest, EveryKindOfWriteOfEachKeyFieldKeepsTheCopyExact) {
     WriteEveryWay(&Plane::group, "unit");
     WriteEveryWay(&Plane::status, "status");
     WriteEveryWay(&Plane::timer, "timer");
+}
+
+// The unit's kept slot list must equal a recount in slot order: a slot too
+// many, one too few or two swapped are each found and name the unit.
+TEST_F(PlaneKeysTest, TheCheckFindsAUnitsKeptSlotListThatDiffersFromARecount) {
+    const struct {
+        const char* what;
+        void (*spoil)(std::vector<uint32_t>&);
+    } cases[] = {
+        {"a slot too many", [](std::vector<uint32_t>& v) { v.push_back(90); }},
+        {"a slot too few", [](std::vector<uint32_t>& v) { v.pop_back(); }},
+        {"two slots swapped", [](std::vector<uint32_t>& v) { std::swap(v[0], v[1]); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        gPlane[20].group = 6;
+        gPlane[30].group = 6;
+        ExpectCopyExact("two planes of unit 6");
+        auto& kept = const_cast<std::vector<uint32_t>&>(PlaneSlotsOfGroup(6));
+        ASSERT_EQ(kept, (std::vector<uint32_t>{20, 30}));
+        c.spoil(kept);
+        const char* field = nullptr;
+        EXPECT_EQ(FindPlaneKeyMismatch(&field), 6);
+        EXPECT_STREQ(field, "kept slots of the unit equal a recount");
+    }
 }
 
 TEST_F(PlaneKeysTest, TheCheckFindsBytesWrittenWithoutForgettingAndANewTableIsCopiedAfresh) {

@@ -114,6 +114,29 @@ TEST_F(AirfieldTest, AFuellingTimerCountsOnlyTheUnitsFuellingPlanesBeforeIt) {
     EXPECT_EQ(FindUnitTallyMismatch(), -1);
 }
 
+// The checked build's recount after a sweep names the unit whose kept tallies were written behind
+// the sweep's back: its plane count, a status tally or a row of its plane index.
+TEST_F(AirfieldTest, TheTallyCheckNamesTheUnitWhoseTalliesDifferFromARecount) {
+    const struct {
+        const char* what;
+        uint8_t* (*byte)();
+    } cases[] = {
+        {"plane count", [] { return &gGroup[10].planeCount; }},
+        {"ready tally", [] { return &gGroup[10].planesByStatus[PlanesByStatusSlot(PLANE_READY)]; }},
+        {"index row", [] { return reinterpret_cast<uint8_t*>(&gGroupPlaneIndex[10][1]); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int32_t i = 0; i < 3; ++i)
+            Plane(PLANE_READY, 0);
+        TakeOffAndLand(1);
+        ASSERT_EQ(FindUnitTallyMismatch(), -1);
+        ++*c.byte();
+        EXPECT_EQ(FindUnitTallyMismatch(), 10);
+    }
+}
+
 // The landing frees its empty flight, which recounts the unit in the middle of the sweep: the recount
 // stands for the planes passed and the sweep counts the landed plane and those after it on top.
 TEST_F(AirfieldTest, ARecountByALandingInTheSweepIsCountedOnFromTheLandedPlane) {
