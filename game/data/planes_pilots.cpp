@@ -479,66 +479,105 @@ const char* SlotKeyMismatch(uint32_t i) {
     return nullptr;
 }
 
-} // namespace
+// A unit's kept slot list, as the scan reads it.
+struct KeptSlots {
+    const uint32_t* slot;
+    uint32_t count;
+};
 
-// One pass over the table: the checked build runs this at every tick, so the
-// agreeing slot costs only its comparisons, and the kept slot lists are
-// matched in place rather than recounted into lists of their own.
-int32_t FindPlaneKeyMismatch(const char** field) {
-    *field = nullptr;
-    if (gPlane == nullptr || gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) return -1;
-    static int32_t counted[kGroupSlots];
-    static uint32_t listedAt[kGroupSlots];
-    static bool listedDiffers[kGroupSlots];
-    std::memset(counted, 0, sizeof counted);
-    std::memset(listedAt, 0, sizeof listedAt);
-    std::memset(listedDiffers, 0, sizeof listedDiffers);
-    uint32_t zero = 0;
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i) {
-        const Plane& p = gPlane[i];
-        const int16_t type = p.planeType;
-        const int32_t pilot = p.pilot;
-        const int16_t group = p.group;
-        const uint8_t status = p.status;
-        const uint32_t w = WalkWord(i);
-        const SetsOfSlot in = SetsOf(w, status);
+// What the scan gathers besides the first slot that fails it.
+struct SlotScan {
+    int32_t counted[kGroupSlots]; // planes on hand by unit
+    uint32_t listedAt[kGroupSlots];
+    bool listedDiffers[kGroupSlots];
+    uint32_t zero;
+    bool beyondEnd; // the slot failed as a plane on hand at or past the kept end
+};
+
+// The checked build proves the copy at every tick. The proof's own reads are
+// of fixed tables within fixed bounds, so it is left out of the sanitizers'
+// instrumentation; an instrumented helper would not be inlined into it, so the
+// copy's rules are written out here as KeepWalk and SetsOf apply them, and
+// records are read by their bytes. Returns the first slot whose record, copy
+// or place on hand is off, -1 when none is.
+__attribute__((no_sanitize("address", "undefined"))) int32_t ScanPlaneSlots(const KeptSlots* kept,
+                                                                            SlotScan* scan) {
+    const unsigned char* record = reinterpret_cast<const unsigned char*>(gPlane);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kPlaneSlots); ++i, record += sizeof(Plane)) {
+        int16_t type, group;
+        int32_t pilot;
+        uint16_t flight, timer;
+        uint8_t status;
+        __builtin_memcpy(&type, record + offsetof(Plane, planeType), sizeof type);
+        __builtin_memcpy(&pilot, record + offsetof(Plane, pilot), sizeof pilot);
+        __builtin_memcpy(&flight, record + offsetof(Plane, flight), sizeof flight);
+        __builtin_memcpy(&group, record + offsetof(Plane, group), sizeof group);
+        __builtin_memcpy(&status, record + offsetof(Plane, status), sizeof status);
+        __builtin_memcpy(&timer, record + offsetof(Plane, timer), sizeof timer);
+        uint32_t w = static_cast<uint16_t>(group) | static_cast<uint32_t>(status) << 16;
+        if (timer != 0) w |= kPlaneTimerRuns;
+        if (flight == 0)
+            w |= kPlaneFlightZero;
+        else if (flight < static_cast<uint32_t>(kFlightSlots))
+            w |= kPlaneFlightSlot;
+        const int32_t unit = static_cast<int16_t>(w & 0xFFFFu);
+        const bool mayAct = (w & (kPlaneTimerRuns | kPlaneFlightSlot)) != 0 ||
+                            (status < 32 && (kTimedGroundStatuses >> status & 1u) != 0);
+        const bool waiting = status == PLANE_READY || status == PLANE_ASSIGNED || status == PLANE_FLYING;
+        const bool timedUnlinked =
+            (w & (kPlaneTimerRuns | kPlaneFlightSlot)) == kPlaneTimerRuns && unit >= 1 && unit < kGroupSlots;
+        const uint32_t word = i / 64, bit = i % 64;
         const bool agrees = (gPlaneKeys.planeType[i] == type) & (gPlaneKeys.pilot[i] == pilot) &
-                            (gPlaneKeys.flight[i] == p.flight) & (gPlaneKeys.group[i] == group) &
-                            (gPlaneKeys.status[i] == status) & (gPlaneKeys.timer[i] == p.timer) &
-                            (gPlaneKeys.walk[i] == w) & (InSet(gPlaneKeys.mayAct, i) == in.mayAct) &
-                            (InSet(gPlaneKeys.waiting, i) == in.waiting) &
-                            (InSet(gPlaneKeys.flying, i) == in.flying) &
-                            (InSet(gPlaneKeys.timedUnlinked, i) == in.timedUnlinked);
-        if (!agrees) {
-            *field = SlotKeyMismatch(i);
-            return static_cast<int32_t>(i);
-        }
-        if (group >= 0 && group < kGroupSlots && PlaneOnHand(status, type, pilot)) {
-            ++counted[group];
+                            (gPlaneKeys.flight[i] == flight) & (gPlaneKeys.group[i] == group) &
+                            (gPlaneKeys.status[i] == status) & (gPlaneKeys.timer[i] == timer) &
+                            (gPlaneKeys.walk[i] == w) & ((gPlaneKeys.mayAct[word] >> bit & 1u) == mayAct) &
+                            ((gPlaneKeys.waiting[word] >> bit & 1u) == waiting) &
+                            ((gPlaneKeys.flying[word] >> bit & 1u) == (status == PLANE_FLYING)) &
+                            ((gPlaneKeys.timedUnlinked[word] >> bit & 1u) == timedUnlinked);
+        if (!agrees) return static_cast<int32_t>(i);
+        if (group >= 0 && group < kGroupSlots && status > PLANE_MAINTENANCE && type > 0 && pilot >= 1) {
+            ++scan->counted[group];
             if (i >= gOnHandEnd) {
-                *field = "planes on hand lie below the kept end";
+                scan->beyondEnd = true;
                 return static_cast<int32_t>(i);
             }
         }
-        if (ListedGroup(group)) {
-            const std::vector<uint32_t>& kept = gSlotsOfGroup[group];
-            uint32_t& at = listedAt[group];
-            if (at >= kept.size() || kept[at] != i) listedDiffers[group] = true;
+        if (group >= 1 && group < kGroupSlots) {
+            uint32_t& at = scan->listedAt[group];
+            if (at >= kept[group].count || kept[group].slot[at] != i) scan->listedDiffers[group] = true;
             ++at;
         }
-        zero += group == 0;
+        scan->zero += group == 0;
+    }
+    return -1;
+}
+
+} // namespace
+
+int32_t FindPlaneKeyMismatch(const char** field) {
+    *field = nullptr;
+    if (gPlane == nullptr || gPlaneKeysBase != reinterpret_cast<uintptr_t>(gPlane)) return -1;
+    static KeptSlots kept[kGroupSlots];
+    static SlotScan scan;
+    std::memset(&scan, 0, sizeof scan);
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        kept[g] = {gSlotsOfGroup[g].data(), static_cast<uint32_t>(gSlotsOfGroup[g].size())};
+    if (const int32_t at = ScanPlaneSlots(kept, &scan); at >= 0) {
+        *field = scan.beyondEnd ? "planes on hand lie below the kept end"
+                                : SlotKeyMismatch(static_cast<uint32_t>(at));
+        return at;
     }
     for (int32_t g = 0; g < kGroupSlots; ++g)
-        if (listedDiffers[g] || listedAt[g] != gSlotsOfGroup[g].size()) {
+        if (scan.listedDiffers[g] || scan.listedAt[g] != kept[g].count) {
             *field = "kept slots of the unit equal a recount";
             return g;
         }
-    if (zero != gUnitZeroSlots) {
+    if (scan.zero != gUnitZeroSlots) {
         *field = "kept count of the slots of unit 0 equals a recount";
         return 0;
     }
     for (int32_t g = 0; g < kGroupSlots; ++g)
-        if (counted[g] != gOnHand[g]) {
+        if (scan.counted[g] != gOnHand[g]) {
             *field = "kept on-hand count of the unit equals a recount";
             return g;
         }

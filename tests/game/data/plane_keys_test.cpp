@@ -86,6 +86,38 @@ TEST_F(PlaneKeysTest, EveryKindOfWriteOfEachKeyFieldKeepsTheCopyExact) {
     WriteEveryWay(&Plane::timer, "timer");
 }
 
+// The walk word and the slot sets follow from the copied fields: a word or a
+// set bit written behind the copy's back is found at its slot, by its name.
+TEST_F(PlaneKeysTest, TheCheckFindsAWalkWordOrASetBitThatDoesNotFollowTheCopy) {
+    const struct {
+        const char* field;
+        void (*spoil)(uint32_t slot);
+    } cases[] = {
+        {"walk word follows the copy", [](uint32_t i) { gPlaneKeys.walk[i] ^= kPlaneTimerRuns; }},
+        {"set of planes that may act follows the copy",
+         [](uint32_t i) { gPlaneKeys.mayAct[i / 64] ^= uint64_t{1} << (i % 64); }},
+        {"set of waiting planes follows the copy",
+         [](uint32_t i) { gPlaneKeys.waiting[i / 64] ^= uint64_t{1} << (i % 64); }},
+        {"set of flying planes follows the copy",
+         [](uint32_t i) { gPlaneKeys.flying[i / 64] ^= uint64_t{1} << (i % 64); }},
+        {"set of timed planes outside any flight follows the copy",
+         [](uint32_t i) { gPlaneKeys.timedUnlinked[i / 64] ^= uint64_t{1} << (i % 64); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        SetUp();
+        gPlane[70].group = 6;
+        gPlane[70].status = PLANE_READY;
+        gPlane[70].timer = 5;
+        LivePlaneKeys();
+        ExpectCopyExact("a timed ready plane");
+        c.spoil(70);
+        const char* field = nullptr;
+        EXPECT_EQ(FindPlaneKeyMismatch(&field), 70);
+        EXPECT_STREQ(field, c.field);
+    }
+}
+
 // The unit's kept slot list must equal a recount in slot order: a slot too
 // many, one too few or two swapped are each found and name the unit.
 TEST_F(PlaneKeysTest, TheCheckFindsAUnitsKeptSlotListThatDiffersFromARecount) {
