@@ -19,7 +19,7 @@
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"
-#include "ui/start/campaign_screen.h"
+#include "ui/kit/screen_kit.h"
 
 namespace {
 

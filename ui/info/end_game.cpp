@@ -27,7 +27,7 @@
 #include "ui/kit/sound_effects.h"
 #include "ui/info/score_panels.h"
 #include "ui/map/map_frame.h"
-#include "ui/start/campaign_screen.h"
+#include "ui/kit/screen_kit.h"
 
 int32_t gEndGameResult = -1;
 int32_t gEndGameOutcome = -1;

@@ -14,7 +14,7 @@
 #include "ui/info/handle_seal.h"
 #include "game/data/player_handles.h"
 #include "ui/map/map_frame.h"
-#include "ui/start/campaign_screen.h"
+#include "ui/kit/screen_kit.h"
 #include "ui/start/select_campaign_40.h"
 #include "ui/start/select_campaign_43.h"
 

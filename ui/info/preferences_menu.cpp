@@ -18,7 +18,7 @@
 #include "ui/kit/player_prefs.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_icons.h"
-#include "ui/start/campaign_screen.h"
+#include "ui/kit/screen_kit.h"
 
 namespace {
 

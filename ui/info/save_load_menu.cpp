@@ -22,7 +22,7 @@
 #include "game/data/save_time_stamp.h"
 #include "ui/kit/screen_art.h"
 #include "ui/map/strat_map.h"
-#include "ui/start/campaign_screen.h"
+#include "ui/kit/screen_kit.h"
 
 namespace {
 

@@ -221,3 +221,19 @@ void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addR
     if (scroll > 0) ScrollListPane(pane, scroll);
     DrawListPane(pane, false);
 }
+
+void DrawPicture(int32_t id, int32_t x, int32_t y) {
+    int32_t slot = FindImage(id);
+    if (slot < 1) return;
+    const Image& img = gImage[slot];
+    DrawImage(&img, x + img.hotX, y + img.hotY, nullptr, 4000, nullptr);
+}
+
+void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
+                       const char* label, const char* help, int32_t hotKey) {
+    if (plateId > 0) DrawPicture(plateId, x, y);
+    AddButtonKey(id, x, y, kRadioSheet, hotKey);
+    PrintAtLiteral(textX, textY, label);
+    ReachOverLabel(id, plateId, x, textX, label);
+    SetHelpText(id, "%s", help);
+}

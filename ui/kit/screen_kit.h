@@ -32,6 +32,16 @@ void DrawStripIcon(int32_t icon, int32_t x, int32_t y);
 // as a player expects of a plate that looks pressable.
 void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label);
 
+// The radio-button sheet of the side and menu buttons, and of the list rows.
+constexpr int32_t kRadioSheet = 101000;
+constexpr int32_t kListRadioSheet = 101100;
+// Draws image id with its top-left at x, y; nothing when it is not loaded.
+void DrawPicture(int32_t id, int32_t x, int32_t y);
+// A plate image (0: none) under the button's position, the button, its label
+// text and its help text.
+void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
+                       const char* label, const char* help, int32_t hotKey = 0);
+
 // One slot of the command strip: the icon (0 none) under the button, the
 // label 20 pixels right and 1 below in font (null: the current font; a label
 // wider than kStripLabelRoom draws its letters closer), the hover help. The whole slot, icon and label, answers a click.

@@ -40,22 +40,6 @@ uint16_t ControlModeWithSide(uint16_t mode, int32_t side, bool human) {
     return 3;
 }
 
-void DrawPicture(int32_t id, int32_t x, int32_t y) {
-    int32_t slot = FindImage(id);
-    if (slot < 1) return;
-    const Image& img = gImage[slot];
-    DrawImage(&img, x + img.hotX, y + img.hotY, nullptr, 4000, nullptr);
-}
-
-void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
-                       const char* label, const char* help, int32_t hotKey) {
-    if (plateId > 0) DrawPicture(plateId, x, y);
-    AddButtonKey(id, x, y, kRadioSheet, hotKey);
-    PrintAtLiteral(textX, textY, label);
-    ReachOverLabel(id, plateId, x, textX, label);
-    SetHelpText(id, "%s", help);
-}
-
 void AddSideButtons(uint16_t mode, int32_t topSide, const SideButtonTexts& top,
                     const SideButtonTexts& bottom) {
     const int32_t bottomSide = 1 - topSide;

@@ -1,14 +1,11 @@
-// The pieces the two new-game screens share: labelled buttons, the side
-// buttons over gControlMode and the list of campaign rows.
+// The pieces the two new-game screens share: the side buttons over
+// gControlMode and the list of campaign rows.
 #pragma once
 
 #include <cstdint>
 
 #include "ui/kit/screen_kit.h"
 
-// The radio-button sheet of the side and menu buttons, and of the list rows.
-constexpr int32_t kRadioSheet = 101000;
-constexpr int32_t kListRadioSheet = 101100;
 constexpr int32_t kStartGameId = 20;
 
 // gControlMode with one side (0 attacker, 1 defender) made human or computer;
@@ -16,12 +13,6 @@ constexpr int32_t kStartGameId = 20;
 uint16_t ControlModeWithSide(uint16_t mode, int32_t side, bool human);
 bool SideIsHuman(uint16_t mode, int32_t side);
 
-// Draws image id with its top-left at x, y; nothing when it is not loaded.
-void DrawPicture(int32_t id, int32_t x, int32_t y);
-// A plate image (0: none) under the button's position, the button, its label
-// text and its help text.
-void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_t textX, int32_t textY,
-                       const char* label, const char* help, int32_t hotKey = 0);
 
 struct SideButtonTexts {
     const char* humanHelp;
