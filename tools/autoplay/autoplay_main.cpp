@@ -1,7 +1,8 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
-// [--step N] [--save-day N FILE] [--minimised] [--times] [--blocks] [--check]: plays a set-up or a
-// saved game headless with both sides under computer control; --minimised draws nothing, --times
-// tells each day's processor seconds, game minutes played out and action-phase seconds on stderr.
+// [--step N] [--save-day N FILE] [--minimised] [--times] [--blocks] [--sites] [--check]: plays a
+// set-up or a saved game headless with both sides under computer control; --minimised draws
+// nothing, --times tells each day's processor seconds, game minutes played out and action-phase
+// seconds on stderr, --sites where every AA site stands when the run ends.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,7 @@ bool gFailed = false;
 int32_t gFailedSaveDay = -1;
 bool gBlocks = false;
 bool gTimes = false;
+bool gSites = false;
 double gDayStartCpu = 0;
 double gActionStartCpu = 0;
 double gActionCpu = 0; // processor time of the day's action phase, the ticks' own
@@ -335,6 +337,19 @@ void OnLoaded() {
     std::fflush(stdout);
 }
 
+// Each AA site's point, the place it guards and how far it stands from the
+// place it is attached to (-1: attached to none).
+void PrintSites() {
+    for (int32_t i = 1; i < kLocationSlots; ++i) {
+        const Location& l = gLocation[i];
+        if (l.type != LOC_AA_SITE) continue;
+        const int32_t p = IsLocationIndex(l.parent) && l.parent > 0 ? l.parent : 0;
+        const int32_t miles = p > 0 ? MapDistance(l.x, l.y, gLocation[p].x, gLocation[p].y) : -1;
+        std::printf("site %d at %d,%d guards %d attached %d miles %d\n", i, int32_t(l.x), int32_t(l.y),
+                    int32_t(l.aaSiteHost), p, miles);
+    }
+}
+
 void Play() {
     gEndGameResult = -1;
     if (gChosen) {
@@ -354,6 +369,7 @@ void Play() {
     }
     gPhaseHook = nullptr;
     if (gFailed) return;
+    if (gSites) PrintSites();
     // A game stopped after its days tells the totals so far: a campaign's first month is
     // compared with the period as a whole game is.
     for (const std::string& row : TotalsTable())
@@ -365,7 +381,8 @@ void Play() {
 
 int Usage() {
     std::fprintf(stderr, "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
-                         "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--blocks] [--check]\n");
+                         "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--blocks] [--sites] "
+                         "[--check]\n");
     return 2;
 }
 
@@ -419,6 +436,8 @@ int main(int argc, char** argv) {
             gAutoplayMinimised = true;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
             gBlocks = true;
+        } else if (std::strcmp(argv[i], "--sites") == 0) {
+            gSites = true;
         } else if (std::strcmp(argv[i], "--resave") == 0 && i + 1 < argc && !gLoadFile.empty()) {
             gResaveFile = argv[++i];
         } else {
