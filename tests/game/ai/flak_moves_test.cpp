@@ -201,4 +201,96 @@ TEST_F(FlakTest, LevelBomberRaidsChooseThePriorityType) {
     EXPECT_EQ(gFlakPriorityType, 17); // weight 2 twice: at least any draw of 1..4
 }
 
+// A unit's weight is told by the ceilings of the guns in all its slots: heavy guns listed after
+// light ones, or heavy guns numbered below 65, still make a heavy unit, and a light gun numbered
+// 65 or above does not. Only a heavy unit that guards nothing goes to a place that is no airfield.
+TEST_F(FlakTest, AUnitIsHeavyByTheCeilingOfAnyOfItsGuns) {
+    const struct {
+        const char* name;
+        int16_t first, second; // devices of slots 0 and 1, 0 empty
+        int16_t lowRange;      // ceiling given to device 63 and 66 in this case
+        bool heavy;
+    } kCases[] = {
+        {"light guns, then heavy", 61, 65, 10000, true},
+        {"heavy guns numbered low", 63, 0, 32000, true},
+        {"light guns numbered high", 66, 0, 3000, false},
+        {"medium and light guns", 62, 61, 10000, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDay = 5;
+        Dev(63, DEV_FLAK, c.lowRange);
+        Dev(66, DEV_FLAK, c.lowRange);
+        Site(20, 17, 1, 300, 400, -1);
+        Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
+        unit.deviceSlot[0] = static_cast<uint16_t>(c.first);
+        unit.deviceCount[0] = 8;
+        unit.deviceSlot[1] = static_cast<uint16_t>(c.second);
+        unit.deviceCount[1] = c.second ? 8 : 0;
+        MoveFlakUnitTo(20); // no home has a unit to spare: only free units are looked at
+        EXPECT_EQ(unit.aaSiteHost, c.heavy ? 20 : 0);
+        EXPECT_EQ(unit.x, c.heavy ? 300 : 100);
+    }
+}
+
+// An airfield takes a unit without heavy guns, or one whose heavy guns come with medium ones,
+// in whatever slots they are listed.
+TEST_F(FlakTest, AnAirfieldTakesAUnitWithLightOrMediumGuns) {
+    const struct {
+        const char* name;
+        int16_t slots[3];
+        bool goes;
+    } kCases[] = {
+        {"light guns", {61, 0, 0}, true},
+        {"heavy guns", {65, 0, 0}, false},
+        {"heavy and light guns", {65, 61, 0}, false},
+        {"heavy, light and medium guns", {65, 61, 62}, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDay = 5;
+        Site(20, LOC_PRIMARY_AIRFIELD, 1, 300, 400, -1);
+        Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
+        for (int32_t k = 0; k < 3; ++k) {
+            unit.deviceSlot[k] = static_cast<uint16_t>(c.slots[k]);
+            unit.deviceCount[k] = c.slots[k] ? 4 : 0;
+        }
+        MoveFlakUnitTo(20);
+        EXPECT_EQ(unit.aaSiteHost, c.goes ? 20 : 0);
+    }
+}
+
+// A light unit leaves the place it guards for an airfield when that place can do without it: a
+// field whose units have gone, not a city or a works, which never had units.
+TEST_F(FlakTest, ALightUnitLeavesAnEmptyFieldButNotItsCity) {
+    const struct {
+        const char* name;
+        int16_t homeType;
+        bool homeHasUnits, leaves;
+    } kCases[] = {
+        {"a city", LOC_AREA, false, false},
+        {"a works", 17, false, false},
+        {"a field without units", LOC_SECONDARY_AIRFIELD, false, true},
+        {"a field with units", LOC_SECONDARY_AIRFIELD, true, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDay = 5;
+        Type(1, CLASS_FIGHTER);
+        Site(20, LOC_PRIMARY_AIRFIELD, 1, 300, 400, -1);
+        Site(30, c.homeType, 1, 100, 100, -1).aaSiteCount = 1;
+        if (c.homeHasUnits) Squadron(100, 1, 1, 30);
+        Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
+        unit.deviceSlot[0] = 61;
+        unit.deviceCount[0] = 8;
+        unit.aaSiteHost = 30;
+        MoveFlakUnitTo(20);
+        EXPECT_EQ(unit.aaSiteHost, c.leaves ? 20 : 30);
+        EXPECT_EQ(gLocation[20].aaSiteCount, c.leaves ? 1 : 0);
+    }
+}
+
 } // namespace
