@@ -328,6 +328,14 @@ bool HasMediumGun(int32_t unit) {
     return medium > 0;
 }
 
+// A site attached to the place it guards (a tower, a gun belt) is built there and never moves.
+bool IsFixedSite(int32_t unit) {
+    const int32_t p = gLocation[unit].parent;
+    if (p < 1 || p >= kLocationSlots || p == unit) return false;
+    const int32_t type = gLocation[p].type;
+    return type >= 0 && type != LOC_AA_SITE && type != LOC_HQ;
+}
+
 void CountUnitMoving(int32_t location, int32_t delta) {
     if (!IsLocationIndex(location)) return;
     uint8_t& n = gLocation[location].aaSiteCount;
@@ -361,7 +369,7 @@ bool MoveUnitFromHome(int32_t target) {
         if (!spare) continue;
         for (const int32_t u : SlotsOfType(LOC_AA_SITE)) {
             const Location& unit = gLocation[u];
-            if (u == 0 || unit.delay != 0 || !HasHeavyGun(u)) continue;
+            if (u == 0 || unit.delay != 0 || IsFixedSite(u) || !HasHeavyGun(u)) continue;
             if (!((unit.x == home.x && unit.y == home.y) || GuardedPlace(unit) == h)) continue;
             SendUnit(u, target, 1);
             CountUnitMoving(h, -1);
@@ -379,7 +387,7 @@ void MoveFreeUnit(int32_t target) {
     const bool airfield = IsAirfieldLocationType(gLocation[target].type);
     for (const int32_t u : SlotsOfType(LOC_AA_SITE)) {
         const Location& unit = gLocation[u];
-        if (u == 0 || unit.delay != 0) continue;
+        if (u == 0 || unit.delay != 0 || IsFixedSite(u)) continue;
         const int32_t home = GuardedPlace(unit);
         if (home == target) continue;
         bool fits;

@@ -293,4 +293,41 @@ TEST_F(FlakTest, ALightUnitLeavesAnEmptyFieldButNotItsCity) {
     }
 }
 
+// A site attached to the place it guards (a flak tower, a gun belt) stays there, whatever the
+// place's state and whether or not its point matches the place's: every search passes it over.
+TEST_F(FlakTest, AnAttachedSiteNeverLeavesItsPlace) {
+    const struct {
+        const char* name;
+        int16_t targetType;
+        int16_t gun;
+        int16_t homeDamage;
+        bool guarding;
+    } kCases[] = {
+        {"heavy, from a wrecked city", 17, 65, 90, true},
+        {"heavy, guarding nothing", 17, 65, 0, false},
+        {"light, to an airfield", LOC_PRIMARY_AIRFIELD, 61, 90, true},
+        {"light, guarding nothing, to an airfield", LOC_PRIMARY_AIRFIELD, 61, 0, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDay = 5;
+        Location& target = Site(20, c.targetType, 1, 300, 400, -1);
+        Location& city = Site(30, LOC_AREA, 1, 100, 100, -1);
+        city.damage = c.homeDamage;
+        city.aaSiteCount = 1;
+        Location& tower = Site(50, LOC_AA_SITE, 1, 100, 100, 30);
+        tower.deviceSlot[0] = static_cast<uint16_t>(c.gun);
+        tower.deviceCount[0] = 8;
+        for (int32_t k = 0; k < 40; ++k) { // every draw of the search
+            tower.aaSiteHost = c.guarding ? 30 : 0;
+            MoveFlakUnitTo(20);
+            ASSERT_EQ(tower.x, 100) << k;
+            ASSERT_EQ(tower.aaSiteHost, c.guarding ? 30 : 0) << k;
+        }
+        EXPECT_EQ(target.aaSiteCount, 0);
+        EXPECT_EQ(city.aaSiteCount, 1);
+    }
+}
+
 } // namespace
