@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -18,6 +19,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/air/flak.h"
+#include "game/sim/day_cycle.h"
 #include "ui/kit/loading_screen.h"
 
 #include "record_fixture.h"
@@ -444,27 +446,41 @@ TEST_P(BuiltSet, OneHitOfAGunBatteryLeavesABomberFlying) {
     EXPECT_GT(batteries, 0);
 }
 
-// A gun site guards the place at its own map position and the computer's
-// flak moves send away a site that guards nothing: a flak tower placed a
-// mile off its city's centre was sent to a Dutch airfield.
-TEST_P(BuiltSet, EveryGunSiteStandsAtThePlaceItGuards) {
+// The flak towers and gun belts were built where they stood: each is attached
+// to the place it guards (the computer never moves an attached site), stands
+// at its point and guards it once the place defences are counted. A site off
+// its place's point guards nothing, and one at the last of several places on
+// a point guards that one: the Friedrichshain tower ended up near Charleroi.
+TEST_P(BuiltSet, EveryGunSiteIsAttachedToThePlaceItGuardsAndGuardsIt) {
     ASSERT_TRUE(loaded_);
     if (!Is43()) GTEST_SKIP() << "the 1940/41 flak moves add guns to places and never send a gun site";
+    RecountPlaceDefences();
+    int sites = 0;
     for (int i = 1; i < kLocationSlots; ++i) {
         const Location& site = L(i);
         if (site.type != LOC_AA_SITE || site.side != 1 || site.x < 1 || site.delay > 0) continue;
-        int guarded = 0;
-        for (int j = 1; j < kLocationSlots && guarded == 0; ++j)
-            if (j != i && L(j).type >= 0 && L(j).type != LOC_AA_SITE && L(j).side == 1 && L(j).x == site.x &&
-                L(j).y == site.y)
-                guarded = j;
-        EXPECT_GT(guarded, 0) << i << " " << site.name << " guards nothing";
+        ++sites;
+        SCOPED_TRACE(site.name);
+        const int p = site.parent;
+        ASSERT_TRUE(p > 0 && p < kLocationSlots && p != i) << i << " is attached to no place";
+        EXPECT_NE(L(p).type, LOC_HQ) << i;
+        EXPECT_NE(L(p).type, LOC_AA_SITE) << i;
+        EXPECT_EQ(L(p).side, 1) << i;
+        EXPECT_EQ(site.x, L(p).x) << i;
+        EXPECT_EQ(site.y, L(p).y) << i;
+        EXPECT_EQ(site.aaSiteHost, p) << i << " guards " << L(site.aaSiteHost).name << ", not " << L(p).name;
     }
-    // The Berlin towers guard Berlin.
-    for (int i : {1000, 1001, 1002}) {
-        EXPECT_EQ(L(i).x, L(923).x) << i;
-        EXPECT_EQ(L(i).y, L(923).y) << i;
-    }
+    EXPECT_EQ(sites, 20);
+    // The towers of Berlin, Hamburg and Vienna guard their cities.
+    constexpr int kBerlin = 923, kHamburg = 934, kVienna = 860;
+    for (const auto& [tower, city] : {std::pair{1000, kBerlin},
+                                      {1001, kBerlin},
+                                      {1002, kBerlin},
+                                      {1003, kHamburg},
+                                      {1005, kVienna},
+                                      {1006, kVienna},
+                                      {1007, kVienna}})
+        EXPECT_EQ(L(tower).parent, city) << tower;
 }
 
 // The Introductory scenario flies the Eighth Air Force's deep raid of
