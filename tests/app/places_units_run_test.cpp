@@ -197,9 +197,10 @@ TEST(PlacesUnitsRun, RocketsAddedOnTheUnitDetailAreCarriedByTheUnitsPatrol) {
     // seventh unit, I/JG 3 (22000), which centres the map on its base; a
     // click there opens Munster-Handorf's detail (25000), its unit row the
     // unit detail (28000); "Add Rockets" (31000). Saved into slot 1 (41000).
-    // The set-up ended, the day's action before its start: a patrol over the
-    // Ruhr, whose third row is I/JG 3's "launch 4" (the rows are the units in
-    // reach with planes ready, by name: I/JG 1, I/JG 26, I/JG 3), Done; saved
+    // The set-up ended, the day's action before its start (the map over
+    // Berlin): a patrol over the Ruhr, whose second row is I/JG 3's "launch 4"
+    // (the rows are the units in reach with planes ready, by name: I/JG 1,
+    // I/JG 3, I/JG 300), Done; saved
     // into slot 2 once the clock has run its first pulse.
     std::string play =
         "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 293\nwait 500\n"
@@ -209,8 +210,8 @@ TEST(PlacesUnitsRun, RocketsAddedOnTheUnitDetailAreCarriedByTheUnitsPatrol) {
     for (int i = 0; i < 4; i++)
         play += "char ESC\nwait 2000\n";
     play += "char CTRL+S\nwait 14000\nclick 40 283\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\n"
-            "char e\nwait 1000\nchar y\nwait 6000\nchar p\nwait 1000\nclick 512 288\nwait 3000\n"
-            "click 200 595\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\nwait 14000\n"
+            "char e\nwait 1000\nchar y\nwait 6000\nchar p\nwait 1000\nclick 214 385\nwait 3000\n"
+            "click 200 581\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\nwait 14000\n"
             "click 40 315\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\n"
             "char y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;

@@ -130,15 +130,15 @@ TEST(RaidPlanningRun, A1943NightRaidOnACityAndA1944DayRaidWithEscortWavesFly) {
         SCOPED_TRACE("Nachtjagd I: a night raid on Oberhausen");
         const fs::path dir = gamerun::MakeRunFolder("raid-planning", "night-city");
         // 'n'; the Ruhr cluster, Oberhausen first on the pick list (the map
-        // opens over the Berlin flak tower, which the set-up's flak moves may
-        // have sent elsewhere: the cluster's place on the screen follows it); the lead;
+        // opens over the Friedrichshain flak tower, place 1001, in Berlin: held
+        // at the scenario map's east edge, the cluster stands at 524,383); the lead;
         // Add Bomber Units and its first row. Flown at clock speed 1: faster,
         // the lead takes off in the tick before the start and the second unit
         // (no delay) in the next, so weather reaching the form-up point in
         // between holds only that unit back, and one held back without a delay
         // is never launched. At speed 1 both go in one tick under one sky.
         const std::string play = NewAllied(349) +
-                                 "char n\nwait 3000\nclick 547 353\nwait 2000\nclick 57 568\n"
+                                 "char n\nwait 3000\nclick 524 383\nwait 2000\nclick 57 568\n"
                                  "wait 2000\n" +
                                  kFirstLead +
                                  "click 450 36\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\n"
@@ -154,11 +154,11 @@ TEST(RaidPlanningRun, A1943NightRaidOnACityAndA1944DayRaidWithEscortWavesFly) {
     {
         SCOPED_TRACE("Big Week: a day raid with escorts in three waves");
         const fs::path dir = gamerun::MakeRunFolder("raid-planning", "day-waves");
-        // 'b' on an airfield in Holland (the map opens over the Berlin flak
-        // tower, which the set-up's flak moves may send away); the lead; a close escort at
+        // 'b' on Gilze-Rijen (the map opens over the Friedrichshain flak tower
+        // in Berlin, which puts the field at 122,359); the lead; a close escort at
         // delay 0, then +10 +10 and High Escort for a second unit, +10 for a third.
         const std::string play =
-            NewAllied(377) + "char b\nwait 3000\nclick 296 259\nwait 2000\nclick 57 568\nwait 2000\n" +
+            NewAllied(377) + "char b\nwait 3000\nclick 122 359\nwait 2000\nclick 57 568\nwait 2000\n" +
             kFirstLead +
             "click 450 52\nwait 2000\nclick 36 567\nwait 1000\nclick 566 20\nwait 1000\nclick 566 20\n"
             "wait 1000\nclick 302 6\nwait 1000\nclick 36 581\nwait 1000\nclick 566 20\nwait 1000\n"
