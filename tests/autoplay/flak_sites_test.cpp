@@ -32,8 +32,8 @@ TEST_P(MonthOfFlak, LeavesEveryAttachedSiteAtItsPlace) {
     const MonthCase& c = GetParam();
     const std::string name = std::string(c.setup) + "-step" + std::to_string(c.step);
     const fs::path dir = MakeRunFolder(name, "flak-sites");
-    const RunResult r =
-        RunAutoplay(dir, std::string(c.setup) + " --days 30 --step " + std::to_string(c.step) + " --sites");
+    const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --days 30 --minimised --step " +
+                                             std::to_string(c.step) + " --sites");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int attached = 0;
     for (const std::string& line : r.lines) {
@@ -50,11 +50,17 @@ TEST_P(MonthOfFlak, LeavesEveryAttachedSiteAtItsPlace) {
     fs::remove_all(dir);
 }
 
-// The default time step and the coarsest.
+// The default time step and the coarsest, in the normal build only: the
+// sanitizers' build plays the week of every set-up instead, and the flak
+// moves' rules have their cases in tests/game/ai.
+#ifndef __SANITIZE_ADDRESS__
 constexpr MonthCase kMonths[] = {{"Campaign43", 1}, {"Campaign43", 4}, {"Campaign44", 1}, {"Campaign44", 4}};
 
 INSTANTIATE_TEST_SUITE_P(FirstMonth, MonthOfFlak, ::testing::ValuesIn(kMonths), [](const auto& p) {
     return test_names::TestName(std::string(p.param.setup) + "_step" + std::to_string(p.param.step));
 });
+#else
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MonthOfFlak);
+#endif
 
 } // namespace
