@@ -27,22 +27,25 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 
 bool PlatWritePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     if (!path || !pixels || width <= 0 || height <= 0 || pitch < width) return false;
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    const size_t rowBytes = size_t(width) * 3 + 1;
+    std::vector<uint8_t> raw(size_t(height) * rowBytes);
     for (int32_t y = 0; y < height; y++) {
-        raw.push_back(0);  // no filter
+        uint8_t* out = &raw[size_t(y) * rowBytes];
+        *out++ = 0; // no filter
         const uint16_t* row = pixels + size_t(y) * size_t(pitch);
         for (int32_t x = 0; x < width; x++) {
-            uint16_t p = row[x];
-            uint8_t r = uint8_t((p >> 11) & 31), g = uint8_t((p >> 5) & 63), b = uint8_t(p & 31);
-            raw.push_back(uint8_t((r << 3) | (r >> 2)));
-            raw.push_back(uint8_t((g << 2) | (g >> 4)));
-            raw.push_back(uint8_t((b << 3) | (b >> 2)));
+            const uint16_t p = row[x];
+            const uint8_t r = uint8_t((p >> 11) & 31), g = uint8_t((p >> 5) & 63), b = uint8_t(p & 31);
+            *out++ = uint8_t((r << 3) | (r >> 2));
+            *out++ = uint8_t((g << 2) | (g >> 4));
+            *out++ = uint8_t((b << 3) | (b >> 2));
         }
     }
     uLongf zlen = compressBound(uLong(raw.size()));
     std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
+    // Level 1: a headless run writes thousands of frames, and level 6 made
+    // their encoding most of its time for files half as large again.
+    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 1) != Z_OK) return false;
     z.resize(zlen);
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
