@@ -70,6 +70,11 @@ inline uint32_t Be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
+// The virtual time in a frame's name: frame_NNNNN_TTTTTTTTTms.png.
+inline uint32_t FrameMs(const fs::path& path) {
+    return uint32_t(std::strtoul(path.filename().string().c_str() + 12, nullptr, 10));
+}
+
 inline bool ReadFrame(const fs::path& path, Frame* f) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -92,9 +97,7 @@ inline bool ReadFrame(const fs::path& path, Frame* f) {
     f->rgb.resize(size_t(f->width) * size_t(f->height) * 3);
     for (int32_t y = 0; y < f->height; y++)
         std::copy_n(&raw[size_t(y) * row + 1], row - 1, &f->rgb[size_t(y) * (row - 1)]);
-    // frame_NNNNN_TTTTTTTTTms.png
-    const std::string name = path.filename().string();
-    f->ms = uint32_t(std::strtoul(name.c_str() + 12, nullptr, 10));
+    f->ms = FrameMs(path);
     return true;
 }
 
@@ -107,17 +110,17 @@ inline std::vector<fs::path> FramePaths(const fs::path& dir) {
     return paths;
 }
 
-// The last frame presented before virtual time ms.
+// The last frame presented before virtual time ms. The names give the times,
+// so only that frame is read (an unreadable one gives way to the one before).
 inline bool LastFrameBefore(const fs::path& dir, uint32_t ms, Frame* out) {
-    bool found = false;
-    for (const fs::path& p : FramePaths(dir)) {
-        Frame f;
-        if (!ReadFrame(p, &f)) continue;
-        if (f.ms >= ms) break;
-        *out = std::move(f);
-        found = true;
-    }
-    return found;
+    const std::vector<fs::path> paths = FramePaths(dir);
+    auto end = std::find_if(paths.begin(), paths.end(), [ms](const fs::path& p) { return FrameMs(p) >= ms; });
+    for (Frame f; end != paths.begin();)
+        if (ReadFrame(*--end, &f)) {
+            *out = std::move(f);
+            return true;
+        }
+    return false;
 }
 
 } // namespace scripted
