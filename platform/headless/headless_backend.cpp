@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/png_writer.h"
+
 namespace {
 
 struct Scripted {
@@ -56,6 +58,7 @@ bool gWindowOpen = false;
 std::vector<uint16_t> gFrame;
 int32_t gFrameW = 0, gFrameH = 0;
 std::vector<uint16_t> gWrittenFrame;
+PngFrameWriter gFrameWriter; // what it keeps of the last frame spares it most of the next
 int32_t gFrameNumber = 0;
 std::string gLog;
 uint64_t gLastActivity = 0;  // virtual time of the last event or changed frame
@@ -285,7 +288,7 @@ void NoteFrameLocked() {
     char name[4096];
     std::snprintf(name, sizeof name, "%s/frame_%05d_%09llums.png", dir, gFrameNumber++,
                   static_cast<unsigned long long>(gClock.load()));
-    PlatWritePng(name, gFrame.data(), gFrameW, gFrameH, gFrameW);
+    gFrameWriter.Write(name, gFrame.data(), gFrameW, gFrameH, gFrameW);
 }
 
 void TakeFrameLocked() {

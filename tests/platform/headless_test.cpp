@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -286,6 +291,64 @@ TEST(PngWriter, WritesAValidImageWithTheExactPixels) {
     ASSERT_EQ(rawLen, raw.size());
     const unsigned char want[20] = {0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0, 0, 132, 130, 132};
     EXPECT_EQ(0, std::memcmp(raw.data(), want, 20));
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The rows of a PNG's one IDAT, inflated: empty when they do not inflate to size bytes.
+std::vector<unsigned char> InflatedRows(const std::string& png, size_t size) {
+    const size_t at = png.find("IDAT");
+    if (at == std::string::npos || at < 4) return {};
+    const uint32_t len = Be32(reinterpret_cast<const unsigned char*>(png.data()) + at - 4);
+    std::vector<unsigned char> raw(size);
+    uLongf rawLen = raw.size();
+    if (uncompress(raw.data(), &rawLen, reinterpret_cast<const Bytef*>(png.data()) + at + 4, len) != Z_OK ||
+        rawLen != size)
+        return {};
+    return raw;
+}
+
+TEST(PngWriter, AFrameWrittenAfterAnotherIsTheFileItWouldBeAlone) {
+    // Two whole strips of rows and a short one, with a pitch wider than the image.
+    const int32_t w = 40, h = 37, pitch = 48;
+    std::vector<uint16_t> a(size_t(pitch) * h);
+    for (size_t i = 0; i < a.size(); i++)
+        a[i] = uint16_t((i * 2654435761u) >> 9);
+    std::vector<uint16_t> b = a;
+    b[size_t(20) * pitch + 7] ^= 0x0821;  // in the middle strip
+    b[size_t(36) * pitch + 39] ^= 0xFFFF; // the last pixel
+    const std::string base = "/tmp/ksv_png_frames_" + std::to_string(getpid());
+    const std::string firstA = base + "a1.png", thenB = base + "b.png", againA = base + "a2.png",
+                      aloneA = base + "a.png", aloneB = base + "b0.png";
+    PngFrameWriter writer;
+    ASSERT_TRUE(writer.Write(firstA.c_str(), a.data(), w, h, pitch));
+    ASSERT_TRUE(writer.Write(thenB.c_str(), b.data(), w, h, pitch));
+    ASSERT_TRUE(writer.Write(againA.c_str(), a.data(), w, h, pitch));
+    ASSERT_TRUE(PlatWritePng(aloneA.c_str(), a.data(), w, h, pitch));
+    ASSERT_TRUE(PlatWritePng(aloneB.c_str(), b.data(), w, h, pitch));
+    const std::string fileB = FileBytes(thenB), fileA = FileBytes(aloneA);
+    EXPECT_EQ(fileB, FileBytes(aloneB));
+    EXPECT_EQ(FileBytes(firstA), fileA);
+    EXPECT_EQ(FileBytes(againA), fileA);
+    for (const std::string& path : {firstA, thenB, againA, aloneA, aloneB})
+        std::remove(path.c_str());
+    // The strips inflate as one stream, and the second frame differs from
+    // the first in its two pixels alone.
+    const size_t row = size_t(w) * 3 + 1;
+    const std::vector<unsigned char> rowsA = InflatedRows(fileA, row * h),
+                                     rowsB = InflatedRows(fileB, row * h);
+    ASSERT_FALSE(rowsA.empty());
+    ASSERT_FALSE(rowsB.empty());
+    std::vector<std::pair<size_t, size_t>> changed; // (x, y), a filter byte as x -1
+    for (size_t i = 0; i < rowsA.size(); i++) {
+        const std::pair<size_t, size_t> at{(i % row + 2) / 3 - 1, i / row};
+        if (rowsA[i] != rowsB[i] && (changed.empty() || changed.back() != at)) changed.push_back(at);
+    }
+    const std::vector<std::pair<size_t, size_t>> want = {{7, 20}, {39, 36}};
+    EXPECT_EQ(changed, want);
 }
 
 }  // namespace
