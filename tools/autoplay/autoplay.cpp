@@ -1,5 +1,6 @@
 #include "tools/autoplay/autoplay.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -462,6 +463,57 @@ void TallyBomberRaids() {
             gBombersLost[n] += raid.destroyedByType[t];
         }
     }
+}
+
+namespace {
+
+// Per place, the bombing raids flown against it and the level bombers they
+// booked, day raids [0] and night raids [1].
+struct TargetTally {
+    int32_t raids[2] = {};
+    int32_t bombers[2] = {};
+};
+std::vector<TargetTally> gTargetTallies;
+
+} // namespace
+
+void TallyRaidTargets() {
+    if (gTargetTallies.empty()) gTargetTallies.resize(kLocationSlots);
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup <= 0 || !IsLocationIndex(raid.primaryTarget)) continue;
+        if (raid.raidKind != RAID_BOMBING && raid.raidKind != RAID_NIGHT_BOMBING) continue;
+        const int32_t n = raid.night != 0 ? 1 : 0;
+        TargetTally& t = gTargetTallies[raid.primaryTarget];
+        ++t.raids[n];
+        for (int32_t p = 201; p < 500; ++p)
+            if (gPlaneType[p].planeClass == CLASS_LEVEL_BOMBER) t.bombers[n] += raid.committedByType[p];
+    }
+}
+
+std::vector<std::string> TargetsTable(int32_t shown) {
+    std::vector<std::string> rows;
+    for (int32_t n = 0; n < 2; ++n) {
+        std::vector<int32_t> places;
+        for (int32_t i = 0; i < static_cast<int32_t>(gTargetTallies.size()); ++i)
+            if (gTargetTallies[i].raids[n] > 0) places.push_back(i);
+        // Most raids first, then most bombers, then the lower index.
+        std::stable_sort(places.begin(), places.end(), [n](int32_t a, int32_t b) {
+            const TargetTally &x = gTargetTallies[a], &y = gTargetTallies[b];
+            if (x.raids[n] != y.raids[n]) return x.raids[n] > y.raids[n];
+            return x.bombers[n] > y.bombers[n];
+        });
+        if (static_cast<int32_t>(places.size()) > shown) places.resize(shown);
+        for (const int32_t i : places) {
+            const Location& l = gLocation[i];
+            char line[160];
+            std::snprintf(line, sizeof line, "targets %-5s %4d %-20.20s type %2d raids %4d bombers %6d",
+                          n ? "night" : "day", i, l.name, int32_t(l.type), gTargetTallies[i].raids[n],
+                          gTargetTallies[i].bombers[n]);
+            rows.push_back(line);
+        }
+    }
+    return rows;
 }
 
 std::string DailyLine() {

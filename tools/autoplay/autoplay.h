@@ -60,6 +60,12 @@ const char* OutcomeName(int32_t result);
 // Adds the day's level-bomber sorties and losses, by day and by night, to
 // the campaign's; called once a day after its action.
 void TallyBomberRaids();
+// Adds the day's bombing raids to the tallies per target place; called
+// once a day after its action.
+void TallyRaidTargets();
+// The places most raided so far, by day and by night, up to shown of each:
+// one line a place with its raids and the level bombers they booked.
+std::vector<std::string> TargetsTable(int32_t shown);
 // The one-line summary of the day just played.
 std::string DailyLine();
 // The campaign's totals per side beside the historical figures of the real

@@ -1,8 +1,9 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
-// [--step N] [--save-day N FILE] [--minimised] [--times] [--blocks] [--sites] [--check]: plays a
-// set-up or a saved game headless with both sides under computer control; --minimised draws
+// [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--blocks] [--sites] [--check]:
+// plays a set-up or a saved game headless with both sides under computer control; --minimised draws
 // nothing, --times tells each day's processor seconds, game minutes played out and action-phase
-// seconds on stderr, --sites where every AA site stands when the run ends.
+// seconds on stderr, --targets the places most raided by day and by night before the totals, --sites
+// where every AA site stands when the run ends.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,8 @@ int32_t gFailedSaveDay = -1;
 bool gBlocks = false;
 bool gTimes = false;
 bool gSites = false;
+bool gTargets = false;
+constexpr int32_t kTargetsShown = 10;
 double gDayStartCpu = 0;
 double gActionStartCpu = 0;
 double gActionCpu = 0; // processor time of the day's action phase, the ticks' own
@@ -123,6 +126,7 @@ void OnPhase(uint16_t phase) {
     }
     if (phase != PHASE_BRIEFING) return;
     TallyBomberRaids();
+    TallyRaidTargets();
     std::printf("%s\n", DailyLine().c_str());
     std::fflush(stdout);
     if (gTimes) {
@@ -372,6 +376,9 @@ void Play() {
     if (gSites) PrintSites();
     // A game stopped after its days tells the totals so far: a campaign's first month is
     // compared with the period as a whole game is.
+    if (gTargets)
+        for (const std::string& row : TargetsTable(kTargetsShown))
+            std::printf("%s\n", row.c_str());
     for (const std::string& row : TotalsTable())
         std::printf("%s\n", row.c_str());
     std::printf("digest %016llx %s\n", static_cast<unsigned long long>(SavedBlocksDigest()),
@@ -381,7 +388,8 @@ void Play() {
 
 int Usage() {
     std::fprintf(stderr, "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
-                         "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--blocks] [--sites] "
+                         "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--blocks] "
+                         "[--sites] "
                          "[--check]\n");
     return 2;
 }
@@ -432,6 +440,8 @@ int main(int argc, char** argv) {
             i += 2;
         } else if (std::strcmp(argv[i], "--times") == 0) {
             gTimes = true;
+        } else if (std::strcmp(argv[i], "--targets") == 0) {
+            gTargets = true;
         } else if (std::strcmp(argv[i], "--minimised") == 0) {
             gAutoplayMinimised = true;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
