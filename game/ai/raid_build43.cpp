@@ -10,6 +10,7 @@
 #include "game/ai/raid_build_common.h"
 #include "game/ai/raid_building.h"
 #include "game/ai/raid_places.h"
+#include "game/ai/request_common.h"
 #include "game/ai/trace_scope.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
@@ -111,7 +112,7 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
     raid.raidKind = RaidKindOfMission(kind == kFastStreamKind ? 5 : kind);
     raid.singlePlane = 0;
     raid.planningHQ = static_cast<uint16_t>(gCurrentHQ);
-    const bool maxEffort = (gYear == 43 && gMonth == 8 && gDayOfMonth == 17) || gScenarioId == 110;
+    const bool maxEffort = MaximumEffortDay();
     bool fast = false;
     Variant variant = kNoVariant;
     if (kind == 6 || kind == 7 || kind == 8) {
@@ -530,6 +531,9 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
         if ((escortPlanes > escortWanted && high > waves - 3) || high >= waves) break;
     }
 
+    // A maximum effort flies with what escort it has: its raids were let go
+    // without fighters above, and the escort's shortfall would cancel them here.
+    if (maxEffort && kind == 2) return r;
     if ((follow == 0 && escortPlanes < escortWanted / 3) || high < waves - 4 || high < 1)
         return CancelBuiltRaid(r);
     return r;

@@ -24,6 +24,12 @@ inline bool InCampaign() {
     return gScenarioId < 100;
 }
 
+// The days the Eighth sent its bombers deep whatever their escort: 17 August
+// 1943 and the Introductory scenario's raid.
+inline bool MaximumEffortDay() {
+    return (gYear == 43 && gMonth == 8 && gDayOfMonth == 17) || gScenarioId == 110;
+}
+
 // One past the last place in use.
 inline int32_t LocationsInUse() {
     return gLocationCount < static_cast<uint32_t>(kLocationSlots) ? static_cast<int32_t>(gLocationCount)
