@@ -141,4 +141,18 @@ INSTANTIATE_TEST_SUITE_P(Days, DeepRaidDayTest, ::testing::ValuesIn(kDeepRaidDay
                              return std::string(i.param.name);
                          });
 
+// Bomber Command flew its night raids through the Big Week.
+TEST(BigWeekPlan, BomberCommandFliesByNight) {
+    ASSERT_TRUE(LoadBuiltGame(LoadScenarioData44, SetupBigWeek, 44));
+    for (int16_t& cloud : gZoneCloudCover)
+        cloud = 0;
+    gCurrentHQ = 0;
+    AISelectTargets();
+    Plan p = TodaysRaids();
+    EXPECT_GT(p.kinds[RAID_NIGHT_BOMBING], 0);
+    EXPECT_GT(p.kinds[RAID_BOMBING], 0);
+    gQuitGame = 0;
+    gCurrentHQ = 0;
+}
+
 } // namespace
