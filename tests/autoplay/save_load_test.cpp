@@ -75,7 +75,7 @@ TEST_P(SaveAndLoad, ResumesFromTheSavedBlocksAndPlaysOnTheSameEveryRun) {
 INSTANTIATE_TEST_SUITE_P(BothGames, SaveAndLoad,
                          ::testing::Values(MidCampaign{"Campaign40-week", 2, "mid.vel"},
                                            MidCampaign{"Campaign41-week", 5, "mid.vel"},
-                                           MidCampaign{"BigWeek", 4, "mid.ksv"},
+                                           MidCampaign{"BigWeek", 2, "mid.ksv"},
                                            MidCampaign{"Nachtjagd1-short", 6, "mid.ksv"}),
                          [](const auto& p) {
                              return test_names::TestName(std::string(p.param.setup) + "_day" +
