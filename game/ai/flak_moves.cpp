@@ -316,16 +316,17 @@ int32_t GuardedPlace(const Location& unit) {
 
 // A unit's weight is told by the ceilings of the guns in all its slots, as the flak count and
 // the flak's fire tell it: a device's number is no sure sign of its calibre.
-bool HasHeavyGun(int32_t unit) {
+struct GunWeight {
+    bool medium, heavy;
+};
+GunWeight GunsOf(int32_t unit) {
     uint16_t light, medium, heavy, balloons;
     CountLocationFlak(unit, &light, &medium, &heavy, &balloons);
-    return heavy > 0;
+    return {medium > 0, heavy > 0};
 }
 
-bool HasMediumGun(int32_t unit) {
-    uint16_t light, medium, heavy, balloons;
-    CountLocationFlak(unit, &light, &medium, &heavy, &balloons);
-    return medium > 0;
+bool HasHeavyGun(int32_t unit) {
+    return GunsOf(unit).heavy;
 }
 
 // A site attached to the place it guards (a tower, a gun belt) is built there and never moves.
@@ -392,7 +393,8 @@ void MoveFreeUnit(int32_t target) {
         if (home == target) continue;
         bool fits;
         if (airfield) {
-            const bool light = !HasHeavyGun(u) || HasMediumGun(u);
+            const GunWeight guns = GunsOf(u);
+            const bool light = !guns.heavy || guns.medium;
             // A field whose units have left needs no guns; a city never had units.
             const Location* h = home < 0 ? nullptr : &gLocation[home];
             const bool spare = !h || (IsAirfieldLocationType(h->type) && h->groupCount == 0) ||

@@ -406,16 +406,12 @@ void PlanBomberCommand(const Day43& d) {
     if (priority == 12 && gTargetTypeValue[12] < gTargetTypeValue[11]) doc.primaryTargetType = 11;
     if (Random(150) < gZoneCloudCover[1] && gZoneCloudCover[1] > 20 && gLastDay > 5)
         doc.primaryTargetType = 25;
-    if (MaximumEffortDay()) {
-        // The deep raids flew beyond their escorts' reach. In the campaign the
-        // day is 17 August 1943: the bearing plants and the aircraft works.
-        gLocation[hq].maxTargetRange = kMaximumEffortRange;
-        if (InCampaign()) {
-            for (const int32_t type : {LOC_BALL_BEARINGS, LOC_AIRCRAFT_FACTORY}) {
-                doc.primaryTargetType = static_cast<uint8_t>(type);
-                PlanAirMissions();
-            }
-        } else {
+    // The deep raids flew beyond their escorts' reach. In the campaign the
+    // day is 17 August 1943: the bearing plants and the aircraft works.
+    if (MaximumEffortDay()) gLocation[hq].maxTargetRange = kMaximumEffortRange;
+    if (MaximumEffortDay() && InCampaign()) {
+        for (const int32_t type : {LOC_BALL_BEARINGS, LOC_AIRCRAFT_FACTORY}) {
+            doc.primaryTargetType = static_cast<uint8_t>(type);
             PlanAirMissions();
         }
     } else {
