@@ -66,7 +66,7 @@ TEST(PlacesUnitsRun, FlakMovedAtAnAirfieldCostsOperationsAndResetUndoesAVisit) {
     // on the 3in guns, then Reset (25000); Done and Exit.
     const std::string play = std::string(kRafSetupMenu) +
                              "char g\nwait 3000\nclick 175 240\nwait 2000\nclick 247 632\nwait 1000\n"
-                             "click 287 674\nwait 2000\nchar ESC\nwait 2000\nclick 175 240\nwait 2000\n"
+                             "click 287 600\nwait 2000\nchar ESC\nwait 2000\nclick 175 240\nwait 2000\n"
                              "click 247 632\nwait 1000\nclick 247 632\nwait 1000\nclick 8 8\nwait 2000\n"
                              "char ESC\nwait 2000\nchar ESC\nwait 2000\n" +
                              kSaveAndQuit;

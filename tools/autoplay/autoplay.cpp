@@ -17,9 +17,9 @@
 #include "game/data/game_select.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
+#include "game/data/planes_pilots.h"
 #include "game/data/preferences.h"
 #include "game/data/raids_flights.h"
-#include "game/data/locations.h"
 #include "game/data/save_block_table.h"
 #include "game/data/save_game.h"
 #include "game/data/scenario_import.h"
@@ -450,7 +450,35 @@ namespace {
 int32_t gBomberSorties[2];
 int32_t gBombersLost[2];
 
+// The defender's night-fighter sorties, from the growth of each such pilot's
+// sortie count since the day before (a slot taken by a new pilot counts from 0).
+int32_t gNightFighterSorties;
+struct PilotSeen {
+    char name[20];
+    uint16_t sorties;
+};
+std::vector<PilotSeen> gPilotsSeen;
+
+bool IsNightFighterType(int32_t t) {
+    return t >= 1 && t < 201 && gPlaneType[t].planeClass == CLASS_NIGHT_FIGHTER;
+}
+
 } // namespace
+
+void TallyNightFighterSorties() {
+    if (gPilot == nullptr) return;
+    // The first call only notes where the pilots stand.
+    const bool first = gPilotsSeen.empty();
+    if (first) gPilotsSeen.resize(kPilotSlots);
+    for (int32_t i = 1; i < kPilotSlots; ++i) {
+        const Pilot& p = gPilot[i];
+        PilotSeen& seen = gPilotsSeen[i];
+        const bool same = std::memcmp(seen.name, p.name, sizeof p.name) == 0 && p.sorties >= seen.sorties;
+        if (!first && IsNightFighterType(p.planeType)) gNightFighterSorties += p.sorties - (same ? seen.sorties : 0);
+        std::memcpy(seen.name, p.name, sizeof p.name);
+        seen.sorties = p.sorties;
+    }
+}
 
 void TallyBomberRaids() {
     for (int32_t r = 1; r < kRaidSlots; ++r) {
@@ -591,6 +619,16 @@ std::vector<std::string> TotalsTable() {
         std::snprintf(ours, sizeof ours, "%d/%d %d.%d%%", l, s, s > 0 ? 100 * l / s : 0,
                       s > 0 ? 1000 * l / s % 10 : 0);
         row(n == 0 ? "  day bombers lost" : "  night bombers lost", ours, "-");
+    }
+    {
+        int32_t l = 0;
+        for (int32_t t = 1; t < 201; ++t)
+            if (IsNightFighterType(t)) l += gTypeLosses[t];
+        const int32_t s = gNightFighterSorties;
+        char ours[40];
+        std::snprintf(ours, sizeof ours, "%d/%d %d.%d%%", l, s, s > 0 ? 100 * l / s : 0,
+                      s > 0 ? 1000 * l / s % 10 : 0);
+        row("  night fighters lost", ours, "-");
     }
     row("aircrew killed/missing",
         Pair(gPilotsKilled[0] + gPilotsMissing[0], gPilotsKilled[1] + gPilotsMissing[1]),

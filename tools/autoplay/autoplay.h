@@ -60,6 +60,9 @@ const char* OutcomeName(int32_t result);
 // Adds the day's level-bomber sorties and losses, by day and by night, to
 // the campaign's; called once a day after its action.
 void TallyBomberRaids();
+// Adds the defender's night-fighter sorties since the last call to the
+// campaign's; called at every phase, the first call only taking stock.
+void TallyNightFighterSorties();
 // Adds the day's bombing raids to the tallies per target place; called
 // once a day after its action.
 void TallyRaidTargets();

@@ -93,6 +93,7 @@ const char* PhaseName(uint16_t phase) {
 // day's line is printed there, and a run of N days stops after it.
 void OnPhase(uint16_t phase) {
     gCurrentPhase = phase;
+    TallyNightFighterSorties();
     if (gTimes && gDayStartCpu == 0) gDayStartCpu = CpuSeconds(); // the set-up is not a day
     // Nobody presses START on the action screen: the clock runs from its first frame.
     if (phase == PHASE_ACTION) {
