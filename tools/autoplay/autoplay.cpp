@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -535,9 +536,21 @@ std::vector<std::string> TargetsTable(int32_t shown) {
         for (const int32_t i : places) {
             const Location& l = gLocation[i];
             char line[160];
-            std::snprintf(line, sizeof line, "targets %-5s %4d %-20.20s type %2d raids %4d bombers %6d",
+            // The guns that can fire over the place: those of every place within flak reach.
+            int32_t guns[3] = {};
+            for (int32_t j = 1; j < kLocationSlots; ++j) {
+                const Location& g = gLocation[j];
+                if (g.type < 0 || g.side != 1 || std::abs(g.x - l.x) > 5 || std::abs(g.y - l.y) > 5) continue;
+                uint16_t light, medium, heavy, balloons;
+                CountLocationFlak(j, &light, &medium, &heavy, &balloons);
+                guns[0] += light;
+                guns[1] += medium;
+                guns[2] += heavy;
+            }
+            std::snprintf(line, sizeof line,
+                          "targets %-5s %4d %-20.20s type %2d raids %4d bombers %6d flak %d/%d/%d",
                           n ? "night" : "day", i, l.name, int32_t(l.type), gTargetTallies[i].raids[n],
-                          gTargetTallies[i].bombers[n]);
+                          gTargetTallies[i].bombers[n], guns[0], guns[1], guns[2]);
             rows.push_back(line);
         }
     }

@@ -67,7 +67,8 @@ void TallyNightFighterSorties();
 // once a day after its action.
 void TallyRaidTargets();
 // The places most raided so far, by day and by night, up to shown of each:
-// one line a place with its raids and the level bombers they booked.
+// one line a place with its raids, the level bombers they booked and the
+// defender's guns now within flak reach of it (light/medium/heavy).
 std::vector<std::string> TargetsTable(int32_t shown);
 // The one-line summary of the day just played.
 std::string DailyLine();
