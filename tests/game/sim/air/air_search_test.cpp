@@ -92,4 +92,36 @@ TEST_F(AirSearchTest, EmittingSetIsHeardByEveryRadarThatChecksIt) {
     EXPECT_EQ(f.detection, 0);
 }
 
+// A defender found a bomber with its own set at night: whether it came on patrol or was sent to
+// intercept, it closes and attacks (it takes the bomber's altitude and the bomber's plot is
+// spent); one on its way home only reports it.
+TEST_F(AirSearchTest, NightFighterThatFindsABomberWithItsSetAttacksUnlessGoingHome) {
+    struct Case {
+        uint16_t mission;
+        bool attacks;
+    } cases[] = {{MISSION_PATROL, true}, {MISSION_INTERCEPT, true}, {MISSION_RETURNING, false}};
+    gDaylight = 0;
+    Dev(kSet, DEV_AIRCRAFT_RADAR, 50, 0).effectiveness = 100;
+    for (const Case& c : cases) {
+        Flight& f = Fly(201, kBombers, 100, 100, 0, 1);
+        f.planeCount = 150; // passes the night test with certainty
+        f.altitude = 17000;
+        Flight& e = Patrol(100, 100);
+        e.missionType = c.mission;
+        e.altitude = e.orderedAltitude = 10000; // too far below to be seen by eye at night
+        ForEachChainPlane(202, [](int32_t, Plane& p) {
+            p.devices[0] = kSet;
+            p.deviceCounts[0] = 1;
+        });
+        bool found = false;
+        for (int32_t k = 0; k < 300 && !found; ++k) {
+            AirSearchUnit(201);
+            found = f.detection > 0 || e.orderedAltitude == f.altitude;
+        }
+        ASSERT_TRUE(found) << c.mission;
+        EXPECT_EQ(e.orderedAltitude == f.altitude, c.attacks) << c.mission;
+        EXPECT_EQ(f.detection == 0, c.attacks) << c.mission;
+    }
+}
+
 } // namespace
