@@ -4,6 +4,7 @@
 // nothing, --times tells each day's processor seconds, game minutes played out and action-phase
 // seconds on stderr, --targets the places most raided by day and by night before the totals, --sites
 // where every AA site stands when the run ends.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
+#include "game/data/replay_buffers.h"
 #include "game/data/save_game.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/movement_pass.h"
@@ -325,13 +327,25 @@ void OnLoaded() {
                     if (gGroup[g].raidRole[s] == 6 || gGroup[g].raidRole[s] == 7)
                         delays += " " + std::to_string(gGroup[g].raidDelay[s]);
                 }
+        // The target's damage and hits so far, to tell whether the raid bombed it.
+        const int32_t t = raid.primaryTarget;
+        const bool place = t > 0 && IsLocationIndex(t);
         std::printf("loaded raid %d kind %d lead %d target %d at %d,%d start %d depart %d assembly %d planes "
-                    "%d/%d escorts %d/%d launched %d inbound2 %d,%d delays%s\n",
-                    r, int32_t(raid.raidKind), int32_t(raid.leadGroup), int32_t(raid.primaryTarget),
-                    raid.targetX, raid.targetY, int32_t(raid.startMinute), int32_t(raid.departMinute),
+                    "%d/%d escorts %d/%d launched %d inbound2 %d,%d altitude %d damage %d hits %d delays%s\n",
+                    r, int32_t(raid.raidKind), int32_t(raid.leadGroup), t, raid.targetX, raid.targetY,
+                    int32_t(raid.startMinute), int32_t(raid.departMinute),
                     int32_t(CalcRaidAssembly(uint16_t(r))), CountRaidTypePlanes(r, 1),
                     CountRaidTypePlanes(r, 0), close, high, int32_t(raid.planesLaunched), raid.inbound2X,
-                    raid.inbound2Y, delays.c_str());
+                    raid.inbound2Y, int32_t(raid.altitude), place ? int32_t(gLocation[t].damage) : -1,
+                    place ? int32_t(gLocation[t].hitCount) : -1, delays.c_str());
+    }
+    // The day's messages as the replay logged them: the level each was given
+    // and its text, to tell what a player was told.
+    const uint32_t messages = std::min<uint32_t>(gReplayMinutes.messageCount, uint32_t(kReplayMessages));
+    for (uint32_t m = 0; m < messages; m++) {
+        const ReplayMessage& msg = gMessageLog[m];
+        std::printf("loaded message %u level %d text %.*s\n", m, msg.level, int32_t(sizeof msg.text),
+                    msg.text);
     }
     // The defender's fighters sent against each raid, as the intercept
     // screens and the interceptions count them.
