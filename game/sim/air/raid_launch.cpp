@@ -38,10 +38,13 @@ bool ShowsLaunchMessages() {
     return gCurrentSide == 0 || gControlMode == 3;
 }
 
+// A player's raid held back or called off by the weather is news at every
+// message level: otherwise a raid that never flies says nothing at level 0.
 void WeatherMessage(const char* text, int32_t group) {
     if (!ShowsLaunchMessages() || !IsGroupIndex(group)) return;
+    const bool humanAttacker = gControlMode == 1 || gControlMode == 2;
     HighlightTarget(gGroup[group].base, 1);
-    ShowLevelMessage(1, text, gGroup[group].name);
+    ShowLevelMessage(humanAttacker ? 0 : 1, text, gGroup[group].name);
 }
 
 // The slot of the raid in the group's raid slots, -1 when it takes no part in this tick.

@@ -5,6 +5,10 @@
 #include "game/sim/air/raid_launch.h"
 #include "game/sim/weather.h"
 
+#include <string>
+
+#include "game/data/replay_buffers.h"
+
 namespace {
 
 class RaidLaunchTest : public AirTest {
@@ -206,6 +210,36 @@ TEST_F(RaidLaunchTest, HeavyWeatherOverTheFormUpPointDelaysOrCancels) {
                                                                : "?";
         EXPECT_EQ(what, c.expect) << c.hour << " " << c.altitude;
     }
+}
+
+// A raid put back by the weather says so in the day's log: at level 0 (shown
+// at every message level) when a player commands the attacker, at level 1
+// when the computer does and both sides are watched.
+TEST_F(RaidLaunchTest, AWeatherHoldIsToldAtLevelZeroWhenAPlayerCommandsTheRaid) {
+    struct Case {
+        uint16_t controlMode;
+        int32_t level;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{3, 1}}) {
+        SetUp();
+        gControlMode = c.controlMode;
+        gCurrentSide = 0;
+        std::memset(&gReplayMinutes, 0, sizeof gReplayMinutes);
+        gReplayMinutes.recording = 1;
+        gZoneCloudCover[0] = 30;
+        gCloudCell[0][0] = CloudCell{100, 150, kCloudImageId, -1, 99, 0, {}, 0};
+        gZoneCloudCount[0] = 1;
+        ForgetCloudCells();
+        ASSERT_GT(GetCloudCover(100, 150), 98);
+        gRaid[7].altitude = 20000;
+        CompleteRaidData(7);
+        ASSERT_EQ(gRaid[7].startMinute, 620) << "put back 20 minutes";
+        ASSERT_EQ(gReplayMinutes.messageCount, 1u) << "control mode " << c.controlMode;
+        EXPECT_EQ(gMessageLog[0].level, c.level) << "control mode " << c.controlMode;
+        EXPECT_NE(std::string(gMessageLog[0].text).find("mission is DELAYED"), std::string::npos)
+            << gMessageLog[0].text;
+    }
+    std::memset(&gReplayMinutes, 0, sizeof gReplayMinutes);
 }
 
 // Heavy weather reaching the form-up point after the lead has gone holds a
