@@ -578,6 +578,79 @@ std::string DailyLine() {
 
 namespace {
 
+// Each place's industry value and damage as the last day's line left them.
+std::vector<int32_t> gLastPlaceValue;
+std::vector<int16_t> gLastPlaceDamage;
+
+} // namespace
+
+std::vector<std::string> IndustryLines(int32_t shown) {
+    std::vector<std::string> rows;
+    char line[400];
+    int32_t n =
+        std::snprintf(line, sizeof line, "industry value %d base %d |", gIndustryValue, GetIndustryBase());
+    for (int32_t t = 0; t < 31 && n < int32_t(sizeof line) - 24; ++t)
+        if (gTargetTypeValue[t] != 0 || gTargetTypeReference[t] != 0)
+            n += std::snprintf(line + n, sizeof line - size_t(n), " %d:%d/%d", t, gTargetTypeValue[t],
+                               gTargetTypeReference[t]);
+    rows.push_back(line);
+    const bool first = gLastPlaceValue.empty();
+    if (first) {
+        gLastPlaceValue.assign(kLocationSlots, 0);
+        gLastPlaceDamage.assign(kLocationSlots, 0);
+    }
+    // Power slows every factory: each plant's damage, every day.
+    n = std::snprintf(line, sizeof line, "industry power");
+    for (int32_t i = 1; i < kLocationSlots && n < int32_t(sizeof line) - 24; ++i)
+        if (gLocation[i].type == 14 && gLocation[i].side == 1)
+            n += std::snprintf(line + n, sizeof line - size_t(n), " %d:%d", i, int32_t(gLocation[i].damage));
+    rows.push_back(line);
+    // The day's bombing raids on industry, with their target's damage before and after.
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        const int32_t t = raid.primaryTarget;
+        if (raid.leadGroup <= 0 || !IsLocationIndex(t) || !IsIndustrialType(gLocation[t].type)) continue;
+        if (raid.raidKind != RAID_BOMBING && raid.raidKind != RAID_NIGHT_BOMBING) continue;
+        int32_t committed = 0, lost = 0;
+        for (int32_t p = 201; p < 500; ++p) {
+            committed += raid.committedByType[p];
+            lost += raid.destroyedByType[p];
+        }
+        std::snprintf(
+            line, sizeof line,
+            "industry raid %3d %-5s hq %d target %4d %-20.20s type %2d planes %d lost %d damage %d was %d", r,
+            raid.night ? "night" : "day", int32_t(raid.planningHQ), t, gLocation[t].name,
+            int32_t(gLocation[t].type), committed, lost, int32_t(gLocation[t].damage),
+            first ? -1 : int32_t(gLastPlaceDamage[size_t(t)]));
+        rows.push_back(line);
+    }
+    std::vector<int32_t> changed;
+    for (int32_t i = 1; i < kLocationSlots; ++i)
+        if (!first && gLocation[i].value != gLastPlaceValue[size_t(i)]) changed.push_back(i);
+    // The largest changes first, then the lower index.
+    auto change = [](int32_t i) { return std::abs(gLocation[i].value - gLastPlaceValue[size_t(i)]); };
+    std::stable_sort(changed.begin(), changed.end(),
+                     [&](int32_t a, int32_t b) { return change(a) > change(b); });
+    if (static_cast<int32_t>(changed.size()) > shown) changed.resize(size_t(shown));
+    for (const int32_t i : changed) {
+        const Location& l = gLocation[i];
+        std::snprintf(line, sizeof line,
+                      "industry place %4d %-20.20s type %2d side %d value %6d was %6d capacity %d damage %d "
+                      "rail %d service %d delay %d at %d,%d",
+                      i, l.name, int32_t(l.type), int32_t(l.side), l.value, gLastPlaceValue[size_t(i)],
+                      int32_t(l.capacity), int32_t(l.damage), int32_t(l.railDamage), int32_t(l.serviceDamage),
+                      int32_t(l.delay), int32_t(l.x), int32_t(l.y));
+        rows.push_back(line);
+    }
+    for (int32_t i = 1; i < kLocationSlots; ++i) {
+        gLastPlaceValue[size_t(i)] = gLocation[i].value;
+        gLastPlaceDamage[size_t(i)] = gLocation[i].damage;
+    }
+    return rows;
+}
+
+namespace {
+
 // Published figures, attacker then defender; -1 where none is cited (see
 // data/README.md for the sources).
 struct History {

@@ -75,3 +75,9 @@ std::string DailyLine();
 // The campaign's totals per side beside the historical figures of the real
 // battle (1940/41) or of the Big Week offensive (1943/44), a line a row.
 std::vector<std::string> TotalsTable();
+// With --industry, after each day's line: the industry value, its base and each
+// type's total beside its reference; the power plants' damage (power slows
+// every factory); the day's bombing raids on industry with their target's
+// damage now and the day before; then up to shown places whose value changed
+// most since the day before.
+std::vector<std::string> IndustryLines(int32_t shown);

@@ -1,8 +1,10 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
-// [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--blocks] [--sites] [--check]:
+// [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] [--blocks] [--sites]
+// [--check]:
 // plays a set-up or a saved game headless with both sides under computer control; --minimised draws
 // nothing, --times tells each day's processor seconds, game minutes played out and action-phase
-// seconds on stderr, --targets the places most raided by day and by night before the totals, --sites
+// seconds on stderr, --targets the places most raided by day and by night before the totals,
+// --industry each day's industry value by target type and the places whose value changed most, --sites
 // where every AA site stands when the run ends.
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +52,7 @@ bool gBlocks = false;
 bool gTimes = false;
 bool gSites = false;
 bool gTargets = false;
+bool gIndustry = false;
 constexpr int32_t kTargetsShown = 10;
 double gDayStartCpu = 0;
 double gActionStartCpu = 0;
@@ -131,6 +134,9 @@ void OnPhase(uint16_t phase) {
     TallyBomberRaids();
     TallyRaidTargets();
     std::printf("%s\n", DailyLine().c_str());
+    if (gIndustry)
+        for (const std::string& row : IndustryLines(kTargetsShown))
+            std::printf("%s\n", row.c_str());
     std::fflush(stdout);
     if (gTimes) {
         const double now = CpuSeconds();
@@ -402,10 +408,11 @@ void Play() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
-                         "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--blocks] "
-                         "[--sites] "
-                         "[--check]\n");
+    std::fprintf(stderr,
+                 "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
+                 "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] "
+                 "[--blocks] [--sites] "
+                 "[--check]\n");
     return 2;
 }
 
@@ -457,6 +464,8 @@ int main(int argc, char** argv) {
             gTimes = true;
         } else if (std::strcmp(argv[i], "--targets") == 0) {
             gTargets = true;
+        } else if (std::strcmp(argv[i], "--industry") == 0) {
+            gIndustry = true;
         } else if (std::strcmp(argv[i], "--minimised") == 0) {
             gAutoplayMinimised = true;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
