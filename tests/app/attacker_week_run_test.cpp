@@ -78,6 +78,11 @@ void Save(Script& s, int32_t slot) {
     s.Char("CTRL+S", 4000).Click(40, 283 + 32 * (slot - 1), 1000).Click(37, 683, 5000).Char("ESC", 2000);
 }
 
+// The map brought to the same view before each click on a place in it.
+void ViewTheSouth(Script& s) {
+    s.Click(gamerun::kSouthViewX, gamerun::kSouthViewY, 2000);
+}
+
 // The lead list's first unit: Pick Lead Unit, its first row, the list closed.
 void FirstLead(Script& s) {
     s.Click(450, 20, 2000).Click(36, 567, 1500).Char("ESC", 2000);
@@ -92,9 +97,12 @@ void PlayDay(Script& s, int32_t day, int32_t planSlot, int32_t briefSlot, bool e
              bool last = false) {
     const std::string d = std::to_string(day) + " ";
     s.Mark(d + "planning menu");
-    // 'b': the planning screen of a bombing raid; a click on the North
-    // Foreland radar stations opens the pick list of the places there, whose
-    // first row is the target; the route is drawn.
+    // The map's view brought to the south; 'b': the planning screen of a
+    // bombing raid; a click on the North Foreland radar stations opens the
+    // pick list of the places there, whose first row is the target (the
+    // list runs west to east, a place before the gun sites that share its
+    // point); the route is drawn.
+    ViewTheSouth(s);
     s.Char("b", 2000).Mark(d + "bombing").Click(318, 405, 2000).Mark(d + "target pick");
     s.Click(57, 568, 1000).Mark(d + "route");
     FirstLead(s);
@@ -103,10 +111,12 @@ void PlayDay(Script& s, int32_t day, int32_t planSlot, int32_t briefSlot, bool e
     s.Click(450, 52, 2000).Mark(d + "escorts").Click(36, 567, 1000).Click(302, 6, 1000);
     s.Click(36, 581, 1500).Mark(d + "escorts chosen").Char("ESC", 2000).Char("ESC", 2000);
     // 'r': a reconnaissance of the same place; its lead; Done.
+    ViewTheSouth(s);
     s.Char("r", 2000).Click(318, 405, 2000).Click(57, 568, 2000);
     FirstLead(s);
     s.Char("ESC", 2000);
     // 'f': a fighter sweep to a map point over Kent; its lead; Done.
+    ViewTheSouth(s);
     s.Char("f", 2000).Click(300, 430, 2000);
     FirstLead(s);
     s.Char("ESC", 2000).Mark(d + "planned");

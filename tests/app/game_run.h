@@ -63,6 +63,15 @@ inline std::string SaveIntoSlot(int slot) {
            "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
 }
 
+// A click on the overview map's bottom edge clamps the view of the 1940/41
+// map (at its widest zoom) to the map's south edge: the same ground in view
+// whatever place the screen centred the map on. The planning and action
+// screens centre it on a gun site that the defender may move about.
+constexpr int32_t kSouthViewX = 960, kSouthViewY = 760;
+inline std::string ViewTheSouth() {
+    return "click " + std::to_string(kSouthViewX) + " " + std::to_string(kSouthViewY) + "\nwait 2000\n";
+}
+
 // The clock left to run n times ten seconds of the headless clock, the
 // pointer moving over (500, y) so that the run never counts as idle.
 inline std::string ClockRuns(int n, int y = 300) {
