@@ -48,12 +48,15 @@ const std::string kIntercept = "char CTRL+R\n" + std::string(kNearestRaid) +
                                "char i\nwait 3000\nclick 190 568\nwait "
                                "2000\nchar ESC\nwait 2000\nchar ESC\n"
                                "wait 2000\n";
-// 'p', a point over Kent, the first squadron's "launch 4", Done, CONTINUE.
-constexpr const char* kPatrol = "char p\nwait 1000\nclick 290 420\nwait 3000\nclick 200 568\nwait 2000\n"
-                                "char ESC\nwait 2000\nchar ESC\nwait 2000\n";
-// With the clock halted CTRL-L lists the raids; Recall and the recall
-// list's first flight.
-const std::string kRecall = "char CTRL+L\n" + std::string(kNearestRaid) +
+// The map's view brought to the south, 'p', a point over Kent, the first
+// squadron's "launch 4", Done, CONTINUE.
+const std::string kPatrol = gamerun::ViewTheSouth() +
+                            "char p\nwait 1000\nclick 290 420\nwait 3000\nclick 200 568\nwait 2000\n"
+                            "char ESC\nwait 2000\nchar ESC\nwait 2000\n";
+// With the clock halted CTRL-L lists the raids, sorted by their
+// interceptors, most first: the raid the squadron was sent against (by then
+// another may be nearer); Recall and the recall list's first flight.
+const std::string kRecall = "char CTRL+L\nwait 2000\nclick 465 551\nwait 1000\nclick 27 568\nwait 2000\n"
                             "click 30 24\nwait 2000\nclick 90 568\nwait "
                             "2000\nchar ESC\nwait 2000\nchar ESC\n"
                             "wait 2000\n";
