@@ -97,21 +97,6 @@ uint32_t ScriptTime(const std::string& script) {
     return t;
 }
 
-// As gamerun::RunGame without writing frames, which take nearly all of a
-// long run's time.
-int RunWithoutFrames(const fs::path& dir, const std::string& name, const std::string& script,
-                     std::string* output) {
-    scripted::WriteFile(dir / (name + ".txt"), script);
-    int code = -1;
-    *output =
-        gamerun::Shell("cd '" + dir.string() +
-                           "' && env KSV_DRIVES= KSV_PLATFORM=headless KSV_IDLE_LIMIT=30000 KSV_CONFIG='" +
-                           (dir / "settings.conf").string() + "' KSV_INPUT='" +
-                           (dir / (name + ".txt")).string() + "' '" KSV_BINARY_DIR "/kessavar' -w",
-                       &code);
-    return code;
-}
-
 constexpr const char* kQuit = "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
 
 // The "loaded intercept F group G planes N target T raid R target-planes P
@@ -252,7 +237,7 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
     play += Day(&days[0], &slot, true);
     play += Day(&days[1], &slot, false);
     play += kQuit;
-    ASSERT_EQ(RunWithoutFrames(dir, "first", play, &out), 0) << out;
+    ASSERT_EQ(RunGame(dir, "first", play, &out, false), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
 
     const std::string opened = Kept(dir, "first", 1), ordered = Kept(dir, "first", 2);
@@ -323,7 +308,7 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
     for (int d = 3; d <= 5; d++)
         play += Day(&days[size_t(d - 1)], &slot, false);
     play += kQuit;
-    ASSERT_EQ(RunWithoutFrames(dir, "second", play, &out), 0) << out;
+    ASSERT_EQ(RunGame(dir, "second", play, &out, false), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
     keep("second", 3, 5);
 

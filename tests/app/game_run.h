@@ -108,19 +108,21 @@ inline std::string ReadSave(const fs::path& dir, const fs::path& save) {
                  &code);
 }
 
-// Plays script in dir; frames go to dir/frames-<name>.
+// Plays script in dir; frames go to dir/frames-<name>, unless a run has no
+// frame to look at (writing them takes nearly all of a long run's time).
 inline int RunGame(const fs::path& dir, const std::string& name, const std::string& script,
-                   std::string* output) {
+                   std::string* output, bool withFrames = true) {
     const fs::path frames = dir / ("frames-" + name);
     fs::remove_all(frames);
-    fs::create_directories(frames);
+    if (withFrames) fs::create_directories(frames);
     scripted::WriteFile(dir / (name + ".txt"), script);
     int code = -1;
     *output =
         Shell("cd '" + dir.string() +
                   "' && env KSV_DRIVES= KSV_PLATFORM=headless KSV_IDLE_LIMIT=30000 KSV_CONFIG='" +
                   (dir / "settings.conf").string() + "' KSV_INPUT='" + (dir / (name + ".txt")).string() +
-                  "' KSV_FRAMES='" + frames.string() + "' '" KSV_BINARY_DIR "/kessavar' -w",
+                  (withFrames ? "' KSV_FRAMES='" + frames.string() : std::string()) +
+                  "' '" KSV_BINARY_DIR "/kessavar' -w",
               &code);
     return code;
 }

@@ -7,10 +7,11 @@
 //     joined by more from Add Bomber Units; a night intruder on two nights;
 //     the mission list reviewed; the action at clock speed 4; the briefing's
 //     action reports; saved in the planning and in the briefing.
-//   - Axis: every night the raid list's first raid intercepted ('i' on the
-//     list) by the first unit's "launch 4", over and over while the stream
-//     comes in; on the first night a patrol and Recall All, and in the
-//     defender's phase a unit rebased and a rail-flak unit sent by rail.
+//   - Axis, a night a run from the day before's save: every night the raid
+//     list's first raid intercepted ('i' on the list) by the first unit's
+//     "launch 4", over and over while the stream comes in; on the first
+//     night a patrol and Recall All, and in the defender's phase a unit
+//     rebased and a rail-flak unit sent by rail.
 // The planning menus centre the map on a place that moves, so the map is
 // first centred by a click on the overview map; the Axis side's clock runs
 // with the message level at 0, which lets the night pass without pauses.
@@ -253,16 +254,42 @@ constexpr const char* kInterceptFirstRaid =
     "click 200 24\nwait 1500\nclick 27 568\nwait 1200\nchar i\nwait 2000\nclick 195 567\nwait 1500\n"
     "char ESC\nwait 1200\nchar ESC\nwait 1000\n";
 
-TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStreamAndMovesUnitsByDay) {
-    const fs::path dir = gamerun::MakeRunFolder("offensive-week", "axis");
+// The Axis week is played a night a run: each run loads the day before's
+// save in the defender's phase (the first starts the game), ends the phase
+// and plays the night. The computer may send no stream on a night (the
+// weather can hold every raid back), and with nothing in the air the
+// action ends at once and the keys meant for it would fall on the next
+// screen. So a first run of each night only ends the phase and saves the
+// action screen before its clock starts: the raids planned there are what
+// the night's own run, given the same keys up to then, faces.
+// The start of night d: the action screen of its day, the clock halted.
+std::string AxisNightStart(int d) {
+    if (d == 1)
+        // The set-up menu ended; the first action's message level set to 0
+        // (two clicks) and the clock speed to 4 (two clicks), both kept after.
+        return NewNachtjagdWeek(701) +
+               "char e\nwait 1000\nchar y\nwait 5000\n"
+               "click 500 8\nwait 1000\nclick 500 8\nwait 1000\nclick 500 24\nwait 1000\n"
+               "click 500 24\nwait 1000\n";
+    // Load Saved Game on the start-up menu (the list starts at the autosave),
+    // the day before's slot, LOAD; End Phase, yes.
+    return "wait 3000\nchar k\nwait 500\nclick 504 733\nwait 3000\nclick 40 " +
+           std::to_string(283 + 32 * (d - 1)) +
+           "\nwait 1000\nclick 37 683\nwait 8000\nchar e\nwait 1000\nchar y\nwait 6000\n";
+}
+
+constexpr const char* kQuitGame = "char q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+
+// Night d's own run: the clock started; when a stream is on its way, the
+// raid list's first raid intercepted over and over while it comes in (the
+// first night also a patrol and Recall All, and saves during nights 1-4);
+// the night run out; the first defender's phase moves a unit and a rail-flak
+// unit. Nights 1-6 are saved in the defender's phase; the seventh ends the
+// scenario, and AXIS DATA opens the defender's menu as a review.
+Script AxisNight(int d, bool stream) {
     Script s;
-    // The set-up menu ended; the first action's message level set to 0
-    // (two clicks) and the clock speed to 4 (two clicks), both kept after.
-    s.Add(NewNachtjagdWeek(701) + "char e\nwait 1000\nchar y\nwait 5000\n"
-                                  "click 500 8\nwait 1000\nclick 500 8\nwait 1000\nclick 500 24\nwait 1000\n"
-                                  "click 500 24\nwait 1000\n");
-    for (int d = 1; d <= 7; d++) {
-        s.Add("char s\nwait 6000\n");
+    s.Add(AxisNightStart(d) + "char s\nwait 6000\n");
+    if (stream) {
         for (int k = 0; k < 14; k++) {
             s.Add(kInterceptFirstRaid);
             // The first night is saved while the first fighters are out.
@@ -280,55 +307,98 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
         } else if (d <= 4) {
             s.Add(SaveInto(7 + d) + "char s\nwait 500\n");
         }
-        s.Add(gamerun::ClockRuns(90));
-        if (d == 1) {
-            // The defender's phase: Move Air Units, the airfield in the north
-            // of Holland (a flak tower moved there shares its point: the pick
-            // list's second row), its first unit, an airfield on the German coast;
-            // Move Rail-Flak Units, the list, its first unit, the areas, the first.
-            s.Add(std::string(kCentreOnRuhr) +
-                  "char a\nwait 3000\nclick 512 202\nwait 2000\nclick 57 582\nwait 2000\nclick 22 573\n"
-                  "wait 2000\nclick 598 192\nwait 3000\nchar ESC\nwait 2000\n"
-                  "char f\nwait 2000\nclick 8 8\nwait 2000\nclick 15 570\nwait 2000\n"
-                  "click 8 8\nwait 2000\nclick 47 563\nwait 2000\nclick 15 570\nwait 3000\n")
-                .Mark("rail flak")
-                .Add("char ESC\nwait 2000\n");
-        }
-        // Days 1-6 are saved in the defender's phase; the seventh night ends
-        // the scenario, and AXIS DATA opens the defender's menu as a review.
-        if (d == 7) s.Mark("score").Add("click 244 674\nwait 3000\n");
-        s.Add(SaveInto(d));
-        s.Add(d < 7 ? "char e\nwait 1000\nchar y\nwait 6000\n" : "char e\nwait 3000\n");
     }
-    s.Add("click 904 754\nwait 5000\nchar q\n");
+    s.Add(gamerun::ClockRuns(90));
+    if (d == 1) {
+        // The defender's phase: Move Air Units, the airfield in the north
+        // of Holland (a flak tower moved there shares its point: the pick
+        // list's second row), its first unit, an airfield on the German coast;
+        // Move Rail-Flak Units, the list, its first unit, the areas, the first.
+        s.Add(std::string(kCentreOnRuhr) +
+              "char a\nwait 3000\nclick 512 202\nwait 2000\nclick 57 582\nwait 2000\nclick 22 573\n"
+              "wait 2000\nclick 598 192\nwait 3000\nchar ESC\nwait 2000\n"
+              "char f\nwait 2000\nclick 8 8\nwait 2000\nclick 15 570\nwait 2000\n"
+              "click 8 8\nwait 2000\nclick 47 563\nwait 2000\nclick 15 570\nwait 3000\n")
+            .Mark("rail flak")
+            .Add("char ESC\nwait 2000\n");
+    }
+    if (d < 7) {
+        s.Add(SaveInto(d) + kQuitGame);
+    } else {
+        s.Mark("score").Add("click 244 674\nwait 3000\n" + SaveInto(7) +
+                            "char e\nwait 3000\nclick 904 754\nwait 5000\nchar q\n");
+    }
+    return s;
+}
 
+TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStreamAndMovesUnitsByDay) {
+    const fs::path dir = gamerun::MakeRunFolder("offensive-week", "axis");
     std::string out;
-    ASSERT_EQ(gamerun::RunGame(dir, "play", s.text, &out), 0) << out;
-    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
-    EXPECT_GT(gamerun::TextPixels(gamerun::FrameAt(dir, "play", s.marks["patrol"]), 40, 560, 850, 730), 3000)
-        << "the units that can patrol";
-    EXPECT_GT(gamerun::TextPixels(gamerun::FrameAt(dir, "play", s.marks["rail flak"]), 40, 695, 600, 710),
-              800)
+    // Each night's planned raids as its first run saved them (slot 7, which
+    // the last night's review saves into at the end), then the night itself.
+    std::vector<int> planned(8, -1);
+    std::vector<std::string> atNight(8);
+    Script first, last;
+    for (int d = 1; d <= 7; d++) {
+        SCOPED_TRACE("night " + std::to_string(d));
+        const std::string probe = "planned-" + std::to_string(d), night = "night-" + std::to_string(d);
+        ASSERT_EQ(gamerun::RunGame(dir, probe, AxisNightStart(d) + SaveInto(7) + kQuitGame, &out, false), 0)
+            << out;
+        atNight[size_t(d)] = ReadSlots(dir, {7}).at(7);
+        // Gone, so that a night that fails to save its review leaves no day 7 there.
+        fs::remove(dir / "dat/save/KSV/save007.ksv");
+        const Day at = ReadDay(atNight[size_t(d)]);
+        ASSERT_EQ(at.day, d) << "the night's action screen";
+        EXPECT_EQ(at.sorties[0] + at.sorties[1], 0) << "nothing flown before the clock starts";
+        planned[size_t(d)] = at.raids;
+        const Script s = AxisNight(d, at.raids > 0);
+        // Frames only where a screen is looked at.
+        ASSERT_EQ(gamerun::RunGame(dir, night, s.text, &out, d == 1 || d == 7), 0) << out;
+        EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+        if (d == 1) first = s;
+        if (d == 7) last = s;
+    }
+    const bool firstStream = planned[1] > 0;
+    if (firstStream) {
+        EXPECT_GT(
+            gamerun::TextPixels(gamerun::FrameAt(dir, "night-1", first.marks["patrol"]), 40, 560, 850, 730),
+            3000)
+            << "the units that can patrol";
+    }
+    EXPECT_GT(
+        gamerun::TextPixels(gamerun::FrameAt(dir, "night-1", first.marks["rail flak"]), 40, 695, 600, 710),
+        800)
         << "... will arrive in ...";
-    EXPECT_GT(gamerun::TextPixels(gamerun::FrameAt(dir, "play", s.marks["score"]), 50, 282, 430, 380), 400)
+    EXPECT_GT(gamerun::TextPixels(gamerun::FrameAt(dir, "night-7", last.marks["score"]), 50, 282, 430, 380),
+              400)
         << "the outcome's story";
 
     const std::map<int, std::string> read = ReadSlots(dir, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     // The first fighters sent are on their way to the raid.
     const std::string& early = read.at(8);
-    EXPECT_GE(ValueAfter(early, "loaded flights", " intercepting "), 1) << early;
-    EXPECT_GE(ValueAfter(early, "loaded flights", " planes "), 4) << early;
-    EXPECT_GT(Interceptors(early), 0) << early;
-    // The saves in the actions of days 2-4 fall at a fixed time of the
+    if (firstStream) {
+        EXPECT_GE(ValueAfter(early, "loaded flights", " intercepting "), 1) << early;
+        EXPECT_GE(ValueAfter(early, "loaded flights", " planes "), 4) << early;
+        EXPECT_GT(Interceptors(early), 0) << early;
+    }
+    // The saves in the actions of nights 2-4 fall at a fixed time of the
     // script: a night whose stream came early has its fighters down again by
     // then. Each night's sorties are checked below; here fighters are aloft
     // at one of them at least.
-    int aloft = 0;
-    for (int slot : {9, 10, 11})
-        aloft += ValueAfter(read.at(slot), "loaded flights", " defender ") >= 1;
-    EXPECT_GE(aloft, 1) << read.at(9) << read.at(10) << read.at(11);
+    int aloft = 0, streams = 0;
+    std::string during;
+    for (int d : {2, 3, 4}) {
+        if (planned[size_t(d)] < 1) continue;
+        streams++;
+        during += read.at(7 + d);
+        aloft += ValueAfter(read.at(7 + d), "loaded flights", " defender ") >= 1;
+    }
+    if (streams > 0) {
+        EXPECT_GE(aloft, 1) << during;
+    }
 
     std::vector<Day> days;
+    int nights = 0;
     for (int d = 1; d <= 7; d++) {
         SCOPED_TRACE("day " + std::to_string(d));
         const std::string& saved = read.at(d);
@@ -337,24 +407,31 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
         days.push_back(day);
         // The computer commands no defender here: every defender sortie is
         // one the script ordered, four a launch.
-        EXPECT_GE(day.sorties[1], 8) << "night fighters went up" << saved;
-        EXPECT_GT(day.sorties[0], 0) << "the computer's bombers came";
-        EXPECT_GT(Interceptors(saved), 0) << "fighters were counted against the raids: " << saved;
+        if (planned[size_t(d)] > 0) {
+            nights++;
+            EXPECT_GE(day.sorties[1], 8) << "night fighters went up" << saved;
+            EXPECT_GT(day.sorties[0], 0) << "the computer's bombers came";
+            EXPECT_GT(Interceptors(saved), 0) << "fighters were counted against the raids: " << saved;
+        } else {
+            EXPECT_EQ(day.sorties[0] + day.sorties[1], 0) << "no stream planned, nothing flew: " << saved;
+        }
         EXPECT_EQ(ValueAfter(saved, "loaded flights", " defender "), 0) << "all landed after the night";
     }
+    EXPECT_GT(nights, 0) << "some night a stream came";
     ExpectDaysAddUp(days);
 
     // The first defender's phase: the unit's ready planes in transit, the
     // move and the rail-flak move paid for; the next day it has arrived.
     // (Units of either side with planes on the way from the factories are
-    // listed too: the moved one is the one that had none before.)
+    // listed too: the moved one is the one that had none that night.)
     const std::string& moved = read.at(1);
+    const std::string& before = atNight[1];
     int group = -1, transit = -1, opsAttacker = -1, opsDefender = -1;
     for (size_t at = moved.find("loaded rebased "); at != std::string::npos && group < 0;
          at = moved.find("loaded rebased ", at + 1)) {
         int g = -1, b = -1, n = -1;
         std::sscanf(moved.c_str() + at, "loaded rebased %d base %d transit %d", &g, &b, &n);
-        if (early.find("loaded rebased " + std::to_string(g) + " ") == std::string::npos) {
+        if (before.find("loaded rebased " + std::to_string(g) + " ") == std::string::npos) {
             group = g;
             transit = n;
         }
