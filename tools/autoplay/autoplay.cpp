@@ -16,7 +16,9 @@
 #include "game/data/data_set.h"
 #include "game/data/game_reset.h"
 #include "game/data/game_select.h"
+#include "game/data/groups.h"
 #include "game/data/locations.h"
+#include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/preferences.h"
@@ -553,6 +555,111 @@ std::vector<std::string> TargetsTable(int32_t shown) {
                           gTargetTallies[i].bombers[n], guns[0], guns[1], guns[2]);
             rows.push_back(line);
         }
+    }
+    return rows;
+}
+
+namespace {
+
+// Day bombers booked [0] and lost [1] per month, keyed year * 100 + month.
+std::vector<std::array<int32_t, 3>> gMonthBombers;
+// The defender's pilots' sorties by their units' class so far: day fighters
+// [0], night fighters [1].
+int32_t gDefenderSortiesSeen[2];
+
+bool IsDayFighterClass(int32_t c) {
+    return c == CLASS_FIGHTER || c == CLASS_FIGHTER_BOMBER || c == CLASS_JET_FIGHTER;
+}
+
+} // namespace
+
+std::vector<std::string> DayRaidLines() {
+    std::vector<std::string> rows;
+    int32_t bombers = 0, bombersLost = 0, escorts = 0, escortsLost = 0, raids = 0;
+    for (int32_t r = 1; r < kRaidSlots; ++r) {
+        const Raid& raid = gRaid[r];
+        if (raid.leadGroup <= 0 || raid.night != 0 || raid.raidKind != RAID_BOMBING) continue;
+        int32_t b = 0, bl = 0, e = 0, el = 0;
+        for (int32_t t = 201; t < 500; ++t) {
+            const int32_t c = gPlaneType[t].planeClass;
+            if (c == CLASS_LEVEL_BOMBER) {
+                b += raid.committedByType[t];
+                bl += raid.destroyedByType[t];
+            } else if (c == CLASS_FIGHTER || c == CLASS_JET_FIGHTER) {
+                e += raid.committedByType[t];
+                el += raid.destroyedByType[t];
+            }
+        }
+        if (b == 0) continue;
+        int32_t miles = -1;
+        const int32_t base = IsGroupIndex(raid.leadGroup) ? gGroup[raid.leadGroup].base : -1;
+        if (IsLocationIndex(base))
+            miles = MapDistance(gLocation[base].x, gLocation[base].y, raid.targetX, raid.targetY);
+        const int32_t t = IsLocationIndex(raid.primaryTarget) ? raid.primaryTarget : 0;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "raid day %3d %02d/%02d/%02d %3d target %4d %-20.20s miles %4d bombers %4d lost %3d "
+                      "escorts %4d lost %3d launched %4d interceptors %4d",
+                      gDay, gDayOfMonth, gMonth, gYear, r, t, t > 0 ? gLocation[t].name : "", miles, b, bl, e, el,
+                      int32_t(raid.planesLaunched), int32_t(raid.interceptorCount));
+        rows.push_back(line);
+        bombers += b;
+        bombersLost += bl;
+        escorts += e;
+        escortsLost += el;
+        ++raids;
+    }
+    int32_t seen[2] = {};
+    for (uint32_t p = 1; gPilot != nullptr && p < gPilotCount && p < uint32_t(kPilotSlots); ++p) {
+        const Pilot& q = gPilot[p];
+        if (q.side != 1 || !IsGroupIndex(q.group)) continue;
+        const int32_t type = gGroup[q.group].planeType;
+        if (type < 1 || type >= kPlaneTypeSlots) continue;
+        const int32_t c = gPlaneType[type].planeClass;
+        if (IsDayFighterClass(c))
+            seen[0] += q.sorties;
+        else if (c == CLASS_NIGHT_FIGHTER)
+            seen[1] += q.sorties;
+    }
+    // A pilot who falls takes his sorties with him: never below 0.
+    const int32_t dayFighters = std::max(0, seen[0] - gDefenderSortiesSeen[0]);
+    const int32_t nightFighters = std::max(0, seen[1] - gDefenderSortiesSeen[1]);
+    gDefenderSortiesSeen[0] = seen[0];
+    gDefenderSortiesSeen[1] = seen[1];
+    // The defender's day fighters on strength as the day ends, and those of
+    // them based in the Reich and the west (north of the Alps, west of
+    // Hungary: map x below 1100, y below 800).
+    int32_t strength = 0, reich = 0;
+    for (int32_t g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.side != 1 || u.planeType < 1 || u.planeType >= kPlaneTypeSlots || u.arrivalDelay > 0) continue;
+        if (!IsDayFighterClass(gPlaneType[u.planeType].planeClass)) continue;
+        strength += u.planeCount;
+        if (IsLocationIndex(u.base) && gLocation[u.base].x < 1100 && gLocation[u.base].y < 800)
+            reich += u.planeCount;
+    }
+    char line[260];
+    std::snprintf(line, sizeof line,
+                  "raids day %3d %02d/%02d/%02d day raids %3d bombers %5d lost %4d escorts %5d lost %4d "
+                  "defender sorties day fighters %5d night fighters %5d day fighters on strength %4d reich %4d",
+                  gDay, gDayOfMonth, gMonth, gYear, raids, bombers, bombersLost, escorts, escortsLost, dayFighters,
+                  nightFighters, strength, reich);
+    rows.push_back(line);
+    const int32_t key = gYear * 100 + gMonth;
+    if (gMonthBombers.empty() || gMonthBombers.back()[0] != key) gMonthBombers.push_back({key, 0, 0});
+    gMonthBombers.back()[1] += bombers;
+    gMonthBombers.back()[2] += bombersLost;
+    return rows;
+}
+
+std::vector<std::string> MonthlyBomberLines() {
+    std::vector<std::string> rows;
+    for (const auto& m : gMonthBombers) {
+        char line[120];
+        const int32_t s = m[1], l = m[2];
+        std::snprintf(line, sizeof line, "month %02d/%02d day bombers lost %5d of %6d %d.%d%%", m[0] % 100,
+                      m[0] / 100, l, s, s > 0 ? 100 * l / s : 0, s > 0 ? 1000 * l / s % 10 : 0);
+        rows.push_back(line);
     }
     return rows;
 }

@@ -70,6 +70,15 @@ void TallyRaidTargets();
 // one line a place with its raids, the level bombers they booked and the
 // defender's guns now within flak reach of it (light/medium/heavy).
 std::vector<std::string> TargetsTable(int32_t shown);
+// The day raids of the day just played that booked level bombers, a line
+// each (target, its distance from the lead unit's base, bombers and escort
+// fighters booked and lost, planes launched, interceptors sent), then the day's totals with
+// the defender's sorties by its units' classes (day fighters, night
+// fighters); adds the day's bombers to the month's tally. Called once a day
+// after its action.
+std::vector<std::string> DayRaidLines();
+// The day bombers booked and lost in each calendar month played so far.
+std::vector<std::string> MonthlyBomberLines();
 // The one-line summary of the day just played.
 std::string DailyLine();
 // The campaign's totals per side beside the historical figures of the real

@@ -1,11 +1,12 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
-// [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] [--blocks] [--sites]
-// [--check]:
+// [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] [--raids] [--blocks]
+// [--sites] [--check]:
 // plays a set-up or a saved game headless with both sides under computer control; --minimised draws
 // nothing, --times tells each day's processor seconds, game minutes played out and action-phase
 // seconds on stderr, --targets the places most raided by day and by night before the totals,
-// --industry each day's industry value by target type and the places whose value changed most, --sites
-// where every AA site stands when the run ends.
+// --industry each day's industry value by target type and the places whose value changed most, --raids
+// each day's day raids and the defender's sorties and at the end the day bombers' losses by month,
+// --sites where every AA site stands when the run ends.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@ bool gTimes = false;
 bool gSites = false;
 bool gTargets = false;
 bool gIndustry = false;
+bool gRaids = false;
 constexpr int32_t kTargetsShown = 10;
 double gDayStartCpu = 0;
 double gActionStartCpu = 0;
@@ -136,6 +138,9 @@ void OnPhase(uint16_t phase) {
     std::printf("%s\n", DailyLine().c_str());
     if (gIndustry)
         for (const std::string& row : IndustryLines(kTargetsShown))
+            std::printf("%s\n", row.c_str());
+    if (gRaids)
+        for (const std::string& row : DayRaidLines())
             std::printf("%s\n", row.c_str());
     std::fflush(stdout);
     if (gTimes) {
@@ -400,6 +405,9 @@ void Play() {
     if (gTargets)
         for (const std::string& row : TargetsTable(kTargetsShown))
             std::printf("%s\n", row.c_str());
+    if (gRaids)
+        for (const std::string& row : MonthlyBomberLines())
+            std::printf("%s\n", row.c_str());
     for (const std::string& row : TotalsTable())
         std::printf("%s\n", row.c_str());
     std::printf("digest %016llx %s\n", static_cast<unsigned long long>(SavedBlocksDigest()),
@@ -411,7 +419,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
                  "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] "
-                 "[--blocks] [--sites] "
+                 "[--raids] [--blocks] [--sites] "
                  "[--check]\n");
     return 2;
 }
@@ -466,6 +474,8 @@ int main(int argc, char** argv) {
             gTargets = true;
         } else if (std::strcmp(argv[i], "--industry") == 0) {
             gIndustry = true;
+        } else if (std::strcmp(argv[i], "--raids") == 0) {
+            gRaids = true;
         } else if (std::strcmp(argv[i], "--minimised") == 0) {
             gAutoplayMinimised = true;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
