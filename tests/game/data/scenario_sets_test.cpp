@@ -598,6 +598,20 @@ TEST_P(BuiltSet, ReichNightFighterCrewsAreItsMostPractised) {
     EXPECT_GE(practised, 20) << "of " << units;
 }
 
+// The 1944 set is the order of battle at the turn of the year: the
+// Geschwader disbanded in the autumn of 1943 fly no more, or the Reich
+// meets the day raids with more fighters than it had.
+TEST_P(BuiltSet, TheReichFlysNoDisbandedDayFighterUnits) {
+    ASSERT_TRUE(loaded_);
+    if (GetParam().year != 44) GTEST_SKIP() << "the 1943 set starts before they were disbanded";
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || u.side != 1) continue;
+        for (const char* gone : {"JG 25", "JG 50"})
+            EXPECT_STRNE(u.name, gone) << "unit " << g;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sets, BuiltSet,
     ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41},
