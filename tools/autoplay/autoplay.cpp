@@ -561,7 +561,7 @@ std::vector<std::string> TargetsTable(int32_t shown) {
 
 namespace {
 
-// Day bombers booked [0] and lost [1] per month, keyed year * 100 + month.
+// Per calendar month: the key year * 100 + month, the day bombers booked and lost.
 std::vector<std::array<int32_t, 3>> gMonthBombers;
 // The defender's pilots' sorties by their units' class so far: day fighters
 // [0], night fighters [1].
