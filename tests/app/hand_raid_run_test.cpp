@@ -131,14 +131,15 @@ TEST(HandRaidRun, AFullBombGroupWithEscortPlannedByHandFliesAndItsWeatherHoldIsT
     EXPECT_EQ(ValueAfter(flown, "", " launched "), bombers + fighters)
         << "every planned plane took off: " << flown;
 
-    // The escorts' hold, logged at level 0, which every message level shows;
+    // The form-up weather's hold, logged at level 0, which every message level shows;
     // and at level 0 the box was on the map.
     const std::string held = LineStarting(p.briefed, "loaded message 0 ");
     EXPECT_NE(held.find("HEAVY WEATHER over form-up area"), std::string::npos)
         << "the dawn cloud over the form-up point no longer holds a unit back (has the day's weather "
            "moved?): "
         << p.briefed;
-    EXPECT_NE(held.find("takeoff is DELAYED"), std::string::npos) << held;
+    // The lead's hold ("mission is DELAYED") or a follower's ("takeoff is DELAYED").
+    EXPECT_NE(held.find(" is DELAYED"), std::string::npos) << held;
     EXPECT_EQ(ValueAfter(held, "", " level "), 0) << held;
     EXPECT_GE(p.boxes, 1) << "no message box on the map during the action";
     if (!::testing::Test::HasFailure()) fs::remove_all(gamerun::MakeRunFolder("hand-raid", "gelsenberg"));

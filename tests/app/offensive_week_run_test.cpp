@@ -219,7 +219,11 @@ TEST(OffensiveWeekRun, TheAlliedAttackerPlansANightRaidEveryNightAndEveryPlanned
             EXPECT_LE(r.launched, r.bombers + r.fighters) << "raid " << r.raid;
             planned += r.bombers + r.fighters;
         }
-        EXPECT_EQ(day.sorties[0], planned) << briefed;
+        // A unit the form-up weather held too long is sent home unflown, and says so.
+        if (briefed.find("HEAVY WEATHER over form-up area") == std::string::npos)
+            EXPECT_EQ(day.sorties[0], planned) << briefed;
+        else
+            EXPECT_LE(day.sorties[0], planned) << briefed;
         EXPECT_EQ(raids[0].kind, 2) << "a night raid";
         EXPECT_EQ(raids[0].target, ReadRaids(read.at(1))[0].target) << "Oberhausen every night";
         EXPECT_NE(LineStarting(briefed, "loaded day   ").find(" city 1 "), std::string::npos) << "a city";
