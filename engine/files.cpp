@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -315,7 +317,7 @@ constexpr const char* kTempPrefix = ".ksvtmp";
 int gLastWriteError = 0;
 
 // A temporary name of ours: the prefix, a process id, '-', a counter.
-bool IsOurTempName(const char* name, long* pid) {
+bool IsOurTempName(const char* name, long* pid, long* counter) {
     const size_t prefix = std::strlen(kTempPrefix);
     if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
     const char* p = name + prefix;
@@ -325,27 +327,60 @@ bool IsOurTempName(const char* name, long* pid) {
     if (*end != '-' || !std::isdigit(static_cast<unsigned char>(end[1]))) return false;
     for (p = end + 1; *p; ++p)
         if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    *counter = std::strtol(end + 1, nullptr, 10);
     return true;
 }
 
-// The leftovers of writes that a crash or a kill cut short: ours (no write of
-// this process is under way) and those of processes that are gone. A live
-// process may be writing its own.
+// Whether the name still leads to the file open on fd.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat open, named;
+    return fstat(fd, &open) == 0 && lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// A write holds a lock on its temporary file until the rename, so one that
+// nobody holds is the leftover of a write a crash or a kill cut short, even
+// where its process id has been given to another process since.
+void RemoveLeftover(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(fd, path))
+        unlink(path.c_str());
+    close(fd);
+}
+
+// Sweeps the leftovers from dir and moves this process's counter past the
+// names of its own that something else (a folder, say) holds there.
 void RemoveStaleTemps(const std::string& dir) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return;
     const long self = static_cast<long>(getpid());
     while (dirent* e = readdir(d)) {
-        long pid = 0;
-        if (!IsOurTempName(e->d_name, &pid)) continue;
-        const bool gone =
-            pid != self && (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
-        if (pid != self && !gone) continue;
-        const std::string leftover = dir + e->d_name;
-        struct stat st;
-        if (lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(leftover.c_str());
+        long pid = 0, counter = 0;
+        if (!IsOurTempName(e->d_name, &pid, &counter)) continue;
+        RemoveLeftover(dir + e->d_name);
+        if (pid == self && counter >= gTempCounter && counter < INT32_MAX)
+            gTempCounter = static_cast<int32_t>(counter + 1);
     }
     closedir(d);
+}
+
+// A new temporary file in dir, locked for the write; -1 with errno set when
+// none could be made.
+int OpenLockedTemp(const std::string& dir, std::string* temp) {
+    for (int32_t tries = 0; tries < 100; ++tries) {
+        *temp = dir + kTempPrefix + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
+        const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        // Another process's sweep may take the file between the open and the lock.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, *temp)) return fd;
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -363,7 +398,7 @@ int LastWriteError() {
 }
 
 int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {
-    // One write at a time: the leftover sweep takes this process's own names as stale.
+    // One write at a time: the writes share the counter of temporary names.
     static std::mutex writing;
     std::lock_guard<std::mutex> lock(writing);
     gLastWriteError = 0;
@@ -383,14 +418,15 @@ int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {
     // A short name of our own, so a long leaf never pushes it past the name
     // limit; a name some other file holds is passed over.
     std::string temp;
-    int fd = -1;
-    for (int32_t tries = 0; tries < 100 && fd < 0; ++tries) {
-        temp = dir + kTempPrefix + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
+    const int fd = OpenLockedTemp(dir, &temp);
+    // The lock lives on in this copy past the close, until the rename is done.
+    const int held = fd >= 0 ? dup(fd) : -1;
+    if (fd < 0 || held < 0) {
         gLastWriteError = errno;
+        if (fd >= 0) {
+            close(fd);
+            unlink(temp.c_str());
+        }
         return -1;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -414,14 +450,16 @@ int32_t WriteWholeFile(const char* path, const void* data, int32_t n) {
         complete = false;
         error = errno;
     }
+    const bool renamed = complete && rename(temp.c_str(), host.c_str()) == 0;
+    if (complete && !renamed) error = errno;
+    if (!renamed) unlink(temp.c_str());
+    close(held);
     if (!complete) {
-        unlink(temp.c_str());
         gLastWriteError = error ? error : EIO;
         return static_cast<int32_t>(written == static_cast<size_t>(n) ? 0 : written);
     }
-    if (rename(temp.c_str(), host.c_str()) != 0) {
-        gLastWriteError = errno;
-        unlink(temp.c_str());
+    if (!renamed) {
+        gLastWriteError = error;
         return -1;
     }
     return n;

@@ -1,6 +1,9 @@
 #include "engine/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,35 +281,69 @@ TEST_F(FilesTest, WriteWholeFileReplacesThroughATemporaryName) {
     EXPECT_EQ(Read(root_ + "/dat/save/VEL/PLPREF0.DAT"), "new");
 }
 
-// A kill during a write leaves its temporary file behind; where process ids
-// repeat, that name would be taken at the next write.
-TEST_F(FilesTest, WriteWholeFileSweepsOnlyOurLeftoversAndPassesOverTakenNames) {
+// A kill during a write leaves its temporary file behind; process ids are
+// given out again, so a leftover may carry the id of a live process that is
+// not writing. Only a write in progress holds a lock on its file.
+TEST_F(FilesTest, WriteWholeFileSweepsEveryUnlockedLeftoverAndPassesOverTakenNames) {
     const pid_t dead = fork();
     if (dead == 0) _exit(0);
     ASSERT_GT(dead, 0);
     waitpid(dead, nullptr, 0);
     const std::string self = std::to_string(getpid()), gone = std::to_string(dead);
     const std::string live = std::to_string(getppid());
-    const std::vector<std::string> swept = {".ksvtmp" + gone + "-0", ".ksvtmp" + self + "-60"};
+    const std::vector<std::string> swept = {".ksvtmp" + gone + "-0", ".ksvtmp" + self + "-300",
+                                            ".ksvtmp" + live + "-0"};
     const std::vector<std::string> kept = {
-        ".ksvtmp" + live + "-0",     ".ksvtmpx-1",           ".ksvtmp12-",
+        ".ksvtmp" + live + "-1",     ".ksvtmpx-1",           ".ksvtmp12-",
         ".ksvtmp" + gone + "-0.bak", "ksvtmp" + gone + "-0", "save000.vel"};
     for (const std::string& name : swept)
         Make("dat/save/VEL/" + name, std::string(370, 'x'));
     for (const std::string& name : kept)
         Make("dat/save/VEL/" + name, "keep");
-    // Names a write of this process would take, held by folders.
-    for (int n = 0; n < 50; n++)
+    // A write under way in another process: its file is locked.
+    const std::string writing = root_ + "/dat/save/VEL/" + kept[0];
+    int locked[2], done[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Told to go, or left alone when the test ends.
+        close(done[1]);
+        const int fd = open(writing.c_str(), O_RDONLY);
+        char go = 0;
+        if (fd >= 0 && flock(fd, LOCK_EX) == 0 && write(locked[1], "l", 1) == 1) (void)!read(done[0], &go, 1);
+        _exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    char told = 0;
+    ASSERT_EQ(read(locked[0], &told, 1), 1);
+    // Names this process's writes would take, held by more folders than one
+    // write tries names; a fifo and a link are no leftovers either.
+    for (int n = 0; n < 150; n++)
         fs::create_directories(root_ + "/dat/save/VEL/.ksvtmp" + self + "-" + std::to_string(n));
+    ASSERT_EQ(mkfifo((root_ + "/dat/save/VEL/.ksvtmp" + gone + "-1").c_str(), 0600), 0);
+    fs::create_symlink(root_ + "/dat/save/VEL/save000.vel", root_ + "/dat/save/VEL/.ksvtmp" + gone + "-2");
 
     EXPECT_EQ(WriteWholeFile((root_ + "\\dat\\save\\VEL\\save001.vel").c_str(), "new", 3), 3);
     EXPECT_EQ(LastWriteError(), 0);
+    EXPECT_EQ(write(done[1], "g", 1), 1);
+    waitpid(writer, nullptr, 0);
+    for (int fd : {locked[0], locked[1], done[0], done[1]})
+        close(fd);
     EXPECT_EQ(Read(root_ + "/dat/save/VEL/save001.vel"), "new");
     for (const std::string& name : swept)
         EXPECT_FALSE(fs::exists(root_ + "/dat/save/VEL/" + name)) << name;
     for (const std::string& name : kept)
         EXPECT_EQ(Read(root_ + "/dat/save/VEL/" + name), "keep") << name;
     EXPECT_TRUE(fs::is_directory(root_ + "/dat/save/VEL/.ksvtmp" + self + "-0"));
+    EXPECT_TRUE(fs::is_fifo(root_ + "/dat/save/VEL/.ksvtmp" + gone + "-1"));
+    EXPECT_TRUE(fs::is_symlink(root_ + "/dat/save/VEL/.ksvtmp" + gone + "-2"));
+    // The write leaves no file of its own behind.
+    int regular = 0;
+    for (const auto& e : fs::directory_iterator(root_ + "/dat/save/VEL"))
+        regular += e.is_regular_file() && !e.is_symlink() &&
+                   e.path().filename().string().rfind(".ksvtmp" + self, 0) == 0;
+    EXPECT_EQ(regular, 0);
 }
 
 TEST_F(FilesTest, AFailedWriteTellsItsReason) {
