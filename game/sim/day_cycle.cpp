@@ -199,6 +199,9 @@ void AlertFatigue(int32_t minutes) {
 }
 
 void ClearRaidsAndFlights() {
+    // The flights go first: a cancel would send a raid's flights home only for them to be cleared.
+    std::memset(gFlightPos, 0, sizeof gFlightPos);
+    std::memset(gFlight, 0, sizeof gFlight);
     // Cancelling books no group: one gathering serves every raid.
     RaidBookings booked;
     booked.Gather();
@@ -206,8 +209,6 @@ void ClearRaidsAndFlights() {
         CancelRaid(r, booked);
         std::memset(&gRaid[r], 0, sizeof gRaid[r]);
     }
-    std::memset(gFlightPos, 0, sizeof gFlightPos);
-    std::memset(gFlight, 0, sizeof gFlight);
 }
 
 void ClearPlaneFlightLinks() {

@@ -15,6 +15,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/fuel_range.h"
 #include "game/screen_calls.h"
 
 int16_t gPlanningRaid;
@@ -213,9 +214,22 @@ template <typename Fn> void ForEachBookedGroup(Fn fn) {
             fn(w * 64 + std::countr_zero(left));
 }
 
+// The raid's flights already in the air turn home as a cancelled raid's and no longer name
+// it, so that the freed slot is neither led by them nor theirs when another raid takes it.
+void RecallAirborneFlights(int32_t raid) {
+    for (int32_t i = 0; i < kFlightSlots; ++i) {
+        Flight& f = gFlight[i];
+        if (f.raid != raid || f.planeType < 1 || f.planeCount < 1) continue;
+        if (f.missionType != MISSION_RETURNING) ReturnRaidFlight(i);
+        f.raid = 0;
+    }
+}
+
 // Books back the groups among the candidates (ascending) that the raid holds, and frees it.
 void CancelAmong(int32_t raid, const int16_t* groups, int32_t n) {
-    gFlight[raid].planeType = 0;
+    RecallAirborneFlights(raid);
+    // A lead flight in the air keeps its planes' type until they land.
+    if (gFlight[raid].planeCount < 1) gFlight[raid].planeType = 0;
     for (int32_t k = 0; k < n; ++k) {
         const int32_t g = groups[k];
         if (g >= 1 && BookedTo(gGroup[g], raid)) RemoveGroupFromRaid(g, raid);

@@ -365,7 +365,10 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
         const bool heavy = r.altitude >= gZoneCloudBase[zone] && (!isLead || leadTested) &&
                            GetCloudCover(r.formUpX, r.formUpY) > kHeavyCover;
         if (heavy) {
-            const bool leadAirborne = gFlight[raid].planeCount > 0;
+            // The lead may have been handed to another flight of the raid on the way.
+            const int32_t leadFlight = IsFlightIndex(r.leadFlight) ? r.leadFlight : raid;
+            const bool leadAirborne = gFlight[raid].planeCount > 0 || (gFlight[leadFlight].raid == raid &&
+                                                                       gFlight[leadFlight].planeCount > 0);
             if (!isLead && leadAirborne) {
                 if (gZoneCloudCover[zone] > 39 || grp.raidDelay[slot] > 180) {
                     WeatherMessage(

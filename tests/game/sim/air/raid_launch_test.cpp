@@ -2,6 +2,7 @@
 // the form-up point, one flight and plane chain per group.
 #include "air_fixture.h"
 #include "game/sim/air/airfield_traffic.h"
+#include "game/sim/air/fuel_range.h"
 #include "game/sim/air/raid_launch.h"
 #include "game/sim/weather.h"
 
@@ -302,6 +303,94 @@ TEST_F(RaidLaunchTest, AReconRaidLaunchesOnePlane) {
     CompleteRaidData(7);
     EXPECT_EQ(gFlight[7].planeCount, 1);
     EXPECT_EQ(gRaid[7].planesLaunched, 1);
+}
+
+} // namespace
+
+namespace {
+
+// No flight in the air may name a freed raid: it would be given a new lead
+// and fly to targets the free slot no longer holds.
+void ExpectNoFlightOfFreedRaid(int32_t raid, const char* what) {
+    if (gRaid[raid].leadGroup >= 1) return;
+    EXPECT_LT(gRaid[raid].leadFlight, 1) << what;
+    for (int32_t i = 0; i < kFlightSlots; ++i)
+        if (gFlight[i].planeCount > 0) {
+            EXPECT_NE(gFlight[i].raid, raid) << what << ": flight " << i;
+        }
+}
+
+// Late in a raid its first lead flight may be gone and the lead handed to
+// another of its flights: a follower then meeting weather at the form-up
+// point decides for itself, and the raid in the air flies on.
+TEST_F(RaidLaunchTest, AFollowerInWeatherLateInTheRaidDecidesOnlyForItself) {
+    const struct {
+        const char* what;
+        int16_t zoneCover;
+        bool turnsBack;
+    } cases[] = {{"cover that cancels", 50, true}, {"cover that delays", 30, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        Follow(11, 0, MISSION_BOMBING);
+        Bombers(12, 3, 4, 120, 200);
+        Follow(12, 30, MISSION_BOMBING);
+        gRaid[7].maxFighterDelay = 30;
+        gHour = 13;
+        for (int32_t t = 0; t < 30; ++t) {
+            gClock = static_cast<int16_t>(600 + t);
+            LaunchDueRaids();
+        }
+        int32_t second = -1;
+        for (int32_t i = kFirstFreeFlight; i < kFlightSlots && second < 0; ++i)
+            if (gFlight[i].group == 11 && gFlight[i].planeCount > 0) second = i;
+        ASSERT_GE(second, 0) << c.what;
+        // The first lead flight is lost; the lead goes to the other bombers.
+        ForEachChainPlane(7, [](int32_t, Plane& p) { p.status = PLANE_REPAIRING; });
+        RecountFlight(7);
+        ASSERT_EQ(gFlight[7].planeCount, 0) << c.what;
+        ReplaceRaidLead(7);
+        ASSERT_EQ(gRaid[7].leadFlight, second) << c.what;
+
+        gZoneCloudCover[0] = c.zoneCover;
+        gCloudCell[0][0] = CloudCell{100, 150, kCloudImageId, -1, 99, 0, {}, 0};
+        gZoneCloudCount[0] = 1;
+        ForgetCloudCells();
+        ASSERT_GT(GetCloudCover(100, 150), 98) << c.what;
+        gClock = 630;
+        LaunchDueRaids();
+        EXPECT_EQ(gRaid[7].leadGroup, 10) << c.what << ": the raid flies on";
+        EXPECT_EQ(gRaid[7].startMinute, 600) << c.what;
+        EXPECT_EQ(gRaid[7].leadFlight, second) << c.what;
+        EXPECT_EQ(gFlight[second].raid, 7) << c.what;
+        EXPECT_EQ(gGroup[12].raid[0] == 7, !c.turnsBack) << c.what;
+        EXPECT_EQ(gGroup[12].raidDelay[0], c.turnsBack ? 0 : 50) << c.what;
+    }
+}
+
+// A raid cancelled with flights in the air (its lead in weather, its
+// headquarters lost) sends them home and lets go of them as it is freed.
+TEST_F(RaidLaunchTest, ACancelledRaidsFlightsInTheAirTurnHomeAndLetGoOfIt) {
+    Follow(11, 0, MISSION_BOMBING);
+    gClock = 600;
+    LaunchDueRaids();
+    ASSERT_EQ(gFlight[7].planeCount, 3);
+    int32_t follower = -1;
+    for (int32_t i = kFirstFreeFlight; i < kFlightSlots && follower < 0; ++i)
+        if (gFlight[i].group == 11 && gFlight[i].planeCount > 0) follower = i;
+    ASSERT_GE(follower, 0);
+
+    CancelRaid(7);
+    EXPECT_LT(gRaid[7].leadGroup, 1);
+    ExpectNoFlightOfFreedRaid(7, "cancelled");
+    for (int32_t flight : {7, follower}) {
+        EXPECT_EQ(gFlight[flight].missionType, MISSION_RETURNING) << flight;
+        EXPECT_EQ(gFlight[flight].planeCount, 3) << flight;
+        // The planes keep a flight that is in use.
+        EXPECT_GE(gFlight[flight].planeType, 1) << flight;
+    }
+    // Flights that look for a lead find no raid to lead.
+    EXPECT_FALSE(CheckRaidLead(follower));
+    ExpectNoFlightOfFreedRaid(7, "after the lead check");
 }
 
 } // namespace
