@@ -19,7 +19,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/display.h"
 #include "engine/heap.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -224,6 +226,29 @@ void FindDataFileArgs(char* out, size_t outSize, int32_t folderId, bool primaryO
         NoteMissingDataFile(folder->name, name);
 }
 
+void NoteRefusedFile(const char* path) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    const std::string name = path ? path : "";
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!told.insert(name).second) return;
+    }
+    char text[kPathLimit + 96];
+    std::snprintf(text, sizeof text,
+                  "The file %s is not a regular file (a pipe, a device or a folder): it was not read.",
+                  name.c_str());
+    ShowMessageBox(text, "Data file");
+}
+
+int OpenRegularFile(const char* path) {
+    if (!path) return -1;
+    bool refused = false;
+    const int fd = PlatOpenRegularFile(ResolvePath(path).c_str(), &refused);
+    if (refused) NoteRefusedFile(path);
+    return fd;
+}
+
 namespace {
 
 // Size of the regular file open on fd, -1 otherwise (or 2 GB and more).
@@ -237,7 +262,7 @@ int32_t OpenFileSize(int fd) {
 void* ReadOpened(const char* path, void* buffer, size_t bufferSize, bool useGeneralAllocator,
                  int32_t expectedSize, int32_t* sizeOut) {
     if (!path) return nullptr;
-    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path);
     if (fd < 0) return nullptr;
     int32_t size = OpenFileSize(fd);
     bool usable = (expectedSize == 0 || size == expectedSize) && size > 0 &&
@@ -276,7 +301,7 @@ void* ReadOpened(const char* path, void* buffer, size_t bufferSize, bool useGene
 
 int32_t FileSize(const char* path) {
     if (!path) return -1;
-    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path);
     int32_t size = OpenFileSize(fd);
     if (fd >= 0) close(fd);
     return size;
@@ -293,7 +318,7 @@ void* ReadWholeFileSized(const char* path, bool useGeneralAllocator, int32_t* si
 
 int32_t ReadFilePrefix(const char* path, void* buffer, size_t want, int32_t* fileSize) {
     if (!path || (want && !buffer)) return -1;
-    int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path);
     if (fd < 0) return -1;
     const int32_t size = OpenFileSize(fd);
     const size_t goal = size > 0 ? std::min(want, static_cast<size_t>(size)) : 0;

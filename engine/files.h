@@ -103,11 +103,18 @@ void* ReadWholeFileSized(const char* path, bool useGeneralAllocator, int32_t* si
 // file or a failed read.
 int32_t ReadFilePrefix(const char* path, void* buffer, size_t want, int32_t* fileSize);
 
+// Opens path (the engine's form) for reading when it is a regular file,
+// never waiting in the open; -1 otherwise. Something else at the path (a
+// pipe, a device, a folder) is said once, on screen, naming the file.
+int OpenRegularFile(const char* path);
+// Says once, in a message box, that path was refused.
+void NoteRefusedFile(const char* path);
+
 // Writes n bytes to a temporary file in the same folder and renames it over
 // path, so a failed write never destroys the old file. Returns the bytes
 // written (n on success), -1 when the file cannot be created or replaced.
-// Leftover temporary files of writes that a crash cut short are removed from
-// the folder first; a temporary name another file holds is passed over.
+// Leftover temporary files (ones no write in progress holds locked) are
+// removed from the folder first; a temporary name a folder holds is passed over.
 int32_t WriteWholeFile(const char* path, const void* data, int32_t n);
 // The errno of the last WriteWholeFile that failed (0 after a success).
 int LastWriteError();

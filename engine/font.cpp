@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/display.h"
 #include "engine/files.h"
@@ -78,6 +79,10 @@ class Rasteriser {
     bool Open(int32_t height, int32_t weight) { return Open(ChooseFace(weight), height); }
     bool Open(const FaceChoice& choice, int32_t height) {
         if (choice.path.empty() || height < 1) return false;
+        // The face is opened by its library: only a regular file is handed to it.
+        const int fd = OpenRegularFile(choice.path.c_str());
+        if (fd < 0) return false;
+        close(fd);
         if (FT_Init_FreeType(&lib_)) return false;
         if (FT_New_Face(lib_, choice.path.c_str(), 0, &face_)) return false;
         embolden_ = choice.embolden;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/files.h"
 #include "engine/image_table.h"
 #include "engine/present.h"
@@ -139,6 +141,10 @@ int32_t OpenVideoStream(const char* path, VideoStream** out) {
     *out = nullptr;
     const VideoCodecs* codecs = VideoCodecLibrary();
     if (!path || !codecs) return VIDEO_ERR_OPEN;
+    // The library opens the file itself: only a regular one is handed to it.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return VIDEO_ERR_OPEN;
+    close(fd);
     const VideoCodecs& av = *codecs;
     av.av_log_set_level(AV_LOG_ERROR);
     auto* s = new VideoStream;

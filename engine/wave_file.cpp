@@ -1,5 +1,9 @@
 #include "engine/wave_file.h"
 
+#include <unistd.h>
+
+#include "engine/files.h"
+
 #include <cstring>
 
 namespace {
@@ -36,8 +40,13 @@ bool FindChunk(std::FILE* f, const char* id, uint64_t end, uint64_t* pos, uint32
 bool WaveFile::Open(const char* path, WaveFmtRule rule) {
     Close();
     if (!path) return false;
-    file_ = std::fopen(path, "rb");
-    if (!file_) return false;
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    file_ = fdopen(fd, "rb");
+    if (!file_) {
+        close(fd);
+        return false;
+    }
     auto fail = [this] {
         Close();
         return false;

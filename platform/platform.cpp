@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -142,8 +143,19 @@ void LoadSettingsLocked() {
     gSettingsLoaded = true;
     gSettings.clear();
     const std::string path = PlatSettingsPath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
+    bool refused = false;
+    const int fd = PlatOpenRegularFile(path.c_str(), &refused);
+    if (refused) std::fprintf(stderr, "settings: %s is not a regular file, not read\n", path.c_str());
+    if (fd < 0) return;
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(chunk, size_t(n));
+    }
+    close(fd);
+    std::istringstream in(text);
     std::string raw;
     for (int32_t lineNo = 1; std::getline(in, raw); lineNo++) {
         if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
@@ -190,6 +202,24 @@ bool SaveSettingsLocked() {
 }
 
 }  // namespace
+
+int PlatOpenRegularFile(const char* path, bool* refused) {
+    if (refused) *refused = false;
+    if (!path) return -1;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        if (refused) *refused = true;
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag is dropped for those who pass the descriptor on.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
 
 std::string PlatSettingsPath() {
     const char* cfg = std::getenv("KSV_CONFIG");

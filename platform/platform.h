@@ -116,4 +116,10 @@ void PlatHeadlessQueue(const PlatEvent& ev, uint32_t delayMs);
 // from now); a bad script ends the process with exit code 3.
 void PlatHeadlessLoadScript(const char* path);
 // Writes an RGB565 frame as a PNG file; false on failure.
+// Opens a file for reading only when it is a regular file, without ever
+// waiting in the open (a named pipe would hold it for good): the descriptor,
+// or -1, with refused set when something else (a pipe, a device, a folder)
+// stands at the path.
+int PlatOpenRegularFile(const char* path, bool* refused);
+
 bool PlatWritePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch);

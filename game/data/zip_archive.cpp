@@ -320,8 +320,14 @@ bool CloseZipWriter(ZipWriter* zip, int* error) {
 
 ZipReader* OpenZip(const std::string& path, const char* password) {
     int err = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!archive) return nullptr;
+    // Only a regular file is opened: a pipe in a save's place would hold the open for good.
+    const int fd = OpenRegularFile(path.c_str());
+    if (fd < 0) return nullptr;
+    zip_t* archive = zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!archive) {
+        close(fd);
+        return nullptr;
+    }
     if (zip_set_default_password(archive, password ? password : "") != 0) {
         zip_discard(archive);
         return nullptr;
