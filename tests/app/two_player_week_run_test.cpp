@@ -211,8 +211,6 @@ std::string LoadSlot(int s) {
            "\nwait 1000\nclick 37 683\nwait 6000\n";
 }
 
-constexpr const char* kQuit = "char q\nwait 800\nchar y\nwait 3000\nchar q\n";
-
 fs::path Folder(const std::string& name) {
     const fs::path dir = gamerun::MakeRunFolder("two-player-week", name);
     fs::create_directories(dir / "dat/save/VEL");

@@ -32,7 +32,7 @@ TEST_F(ControlsTest, AutomaticPlacementStacksControls) {
 TEST_F(ControlsTest, TextControlSizes) {
     gMinTextWidth = 90;
     AddTextButtonKey(1, 10, 10, 0, "%s", "ab");
-    int32_t text = TextWidth("ab") + gCurrentFont->glyph[' '].width;
+    int32_t text = TextWidth("ab") + gCurrentFont->glyph[uint8_t(' ')].width;
     ASSERT_LT(text, 90);
     EXPECT_EQ(Rec(1).right - Rec(1).x, 90);
     EXPECT_TRUE(Rec(1).hasBox);

@@ -47,7 +47,7 @@ TEST_F(FontTest, GameFontsHaveTheCellRules) {
         // Code 0 is an empty string to the renderer: the starting 1 x 1.
         EXPECT_EQ(f->glyph[0].width, 1);
         EXPECT_EQ(f->glyph[0].height, 1);
-        EXPECT_EQ(InkRight(f->glyph[' ']), -1);
+        EXPECT_EQ(InkRight(f->glyph[uint8_t(' ')]), -1);
     }
     EXPECT_GT(InkCount(uitest::gBold), InkCount(uitest::gPlain));
 }
@@ -75,7 +75,7 @@ TEST_F(FontTest, ExtraSpacingWidensInkedGlyphsByOneColumn) {
     }
     FreeFont(&tight);
     FreeFont(&spaced);
-    EXPECT_EQ(tight.glyph['A'].surface, nullptr);
+    EXPECT_EQ(tight.glyph[uint8_t('A')].surface, nullptr);
 }
 
 // Top and bottom rows holding ink, {-1, -1} none.
@@ -93,7 +93,7 @@ std::pair<int32_t, int32_t> InkRows(const Image& g) {
 
 TEST_F(FontTest, DigitsAreLiningFiguresStandingOnTheLine) {
     for (const Font* f : {&uitest::gBold, &uitest::gPlain, &uitest::gLight}) {
-        auto capital = InkRows(f->glyph['H']);
+        auto capital = InkRows(f->glyph[uint8_t('H')]);
         for (int32_t c = '0'; c <= '9'; c++) {
             // Old-style 3, 4, 5, 7 and 9 sink below the line; 0, 1 and 2 stay at x-height.
             auto digit = InkRows(f->glyph[c]);
@@ -106,9 +106,9 @@ TEST_F(FontTest, DigitsAreLiningFiguresStandingOnTheLine) {
 TEST_F(FontTest, WordGapsAreWiderThanLetterGaps) {
     for (const Font* f : {&uitest::gBold, &uitest::gPlain, &uitest::gLight}) {
         // The blank columns between "s" and "i", with and without a space between.
-        int32_t letterGap = f->glyph['s'].width - 1 - InkRight(f->glyph['s']);
-        int32_t wordGap = letterGap + f->glyph[' '].width;
-        EXPECT_GE(f->glyph[' '].width, 3);
+        int32_t letterGap = f->glyph[uint8_t('s')].width - 1 - InkRight(f->glyph[uint8_t('s')]);
+        int32_t wordGap = letterGap + f->glyph[uint8_t(' ')].width;
+        EXPECT_GE(f->glyph[uint8_t(' ')].width, 3);
         EXPECT_GE(wordGap, 2 * letterGap + 2);
         // Advances stay even: no lower-case letter carries more than two blank columns.
         for (int32_t c = 'a'; c <= 'z'; c++)
@@ -119,7 +119,7 @@ TEST_F(FontTest, WordGapsAreWiderThanLetterGaps) {
 TEST_F(FontTest, RecolourPaintsOnlyRealColours) {
     Font f;
     ASSERT_TRUE(BuildFont(&f, "Georgia", 14, 400, 1));
-    const Surface* s = f.glyph['H'].surface;
+    const Surface* s = f.glyph[uint8_t('H')].surface;
     auto count = [&](uint32_t rgb) {
         return std::count(s->pixels, s->pixels + s->pitch * s->height, uint16_t(ColourToPixel(rgb)));
     };
@@ -161,7 +161,7 @@ TEST_F(FontTest, FallsBackToTheSystemSerifAndFailsWhenInactive) {
     SetFontFolder(KSV_SOURCE_DIR "/data/fonts");
     ASSERT_TRUE(fallback);
     EXPECT_EQ(f.glyphCount, 128);
-    EXPECT_GT(InkRight(f.glyph['W']), 0);
+    EXPECT_GT(InkRight(f.glyph[uint8_t('W')]), 0);
     FreeFont(&f);
 
     Font g;
@@ -188,8 +188,8 @@ TEST_F(FontTest, CharsetBuildUsesItsOwnColours) {
     Font f;
     ASSERT_TRUE(BuildFontCharset(&f, "Georgia", 16, 400, 1));
     EXPECT_EQ(f.colourSlot[0], 0xF0F0F0u);
-    EXPECT_EQ(f.paintedColour['x'][0], 0xF0F0F0u);
-    EXPECT_EQ(f.glyph['x'].height, f.height);
+    EXPECT_EQ(f.paintedColour[uint8_t('x')][0], 0xF0F0F0u);
+    EXPECT_EQ(f.glyph[uint8_t('x')].height, f.height);
     // The run down column 0 may go on through ink below the cell.
     EXPECT_GE(f.height, 16);
     FreeFont(&f);

@@ -28,12 +28,12 @@ class TextDrawTest : public UiTest {
 
 TEST_F(TextDrawTest, WidthsSumGlyphsAndSkipCodesBeyondTheFont) {
     const Font& f = *gCurrentFont;
-    EXPECT_EQ(TextWidth("AW"), f.glyph['A'].width + f.glyph['W'].width);
+    EXPECT_EQ(TextWidth("AW"), f.glyph[uint8_t('A')].width + f.glyph[uint8_t('W')].width);
     EXPECT_EQ(TextWidth("A\xC8W"), TextWidth("AW")); // code 200
     // Control characters measure with their own glyphs though they never draw.
-    EXPECT_EQ(TextWidth("A\tW"), TextWidth("AW") + f.glyph['\t'].width);
+    EXPECT_EQ(TextWidth("A\tW"), TextWidth("AW") + f.glyph[uint8_t('\t')].width);
     EXPECT_EQ(FontTextWidth("AW", &uitest::gBold),
-              uitest::gBold.glyph['A'].width + uitest::gBold.glyph['W'].width);
+              uitest::gBold.glyph[uint8_t('A')].width + uitest::gBold.glyph[uint8_t('W')].width);
     EXPECT_EQ(TextWidth(""), 0);
 }
 
@@ -71,7 +71,7 @@ TEST_F(TextDrawTest, WrapTextCutsLongWordsAndStopsAtMaxLines) {
 TEST_F(TextDrawTest, DrawStringLimitsNewlinesAndCursor) {
     std::string longText(700, 'i');
     DrawString(0, 0, longText.c_str(), nullptr, nullptr);
-    EXPECT_EQ(gTextX, 599 * gCurrentFont->glyph['i'].width);
+    EXPECT_EQ(gTextX, 599 * gCurrentFont->glyph[uint8_t('i')].width);
     DrawString(300, 100, "ab\ncd", nullptr, nullptr);
     EXPECT_EQ(gTextX, TextWidth("cd"));
     EXPECT_EQ(gTextY, 100 + gCurrentFont->height);
@@ -109,7 +109,7 @@ TEST_F(TextDrawTest, TextsFromDataPrintAsTheyStandAndNamesStayBounded) {
     std::memset(rec.name, 'W', sizeof rec.name);
     std::memcpy(rec.next, "IIIIIII", 8);
     PrintAt(0, 0, "%s", rec.name);
-    EXPECT_EQ(gTextX, 20 * gCurrentFont->glyph['W'].width);
+    EXPECT_EQ(gTextX, 20 * gCurrentFont->glyph[uint8_t('W')].width);
     PrintAtLiteral(0, 40, "100% %d %s");
     EXPECT_EQ(gTextX, TextWidth("100% %d %s"));
 }

@@ -218,7 +218,7 @@ void Chatter(Buffer& b, const Recipe& r, Noise& n) {
     static const double kVowels[][2] = {{730, 1090}, {270, 2290}, {300, 870}, {530, 1840},
                                         {660, 1720}, {400, 2000}, {570, 840}};
     double pitch = r.Num("voice", 120), dur = b.Seconds();
-    BandPass f1, f2, radioLow, hiss;
+    BandPass f1, f2, hiss;
     hiss.Set(2500, 0.7);
     OnePoleHigh radioHigh;
     radioHigh.Set(350);

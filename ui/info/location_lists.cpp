@@ -40,7 +40,6 @@ constexpr int32_t kShowDetailsId = 23, kTypesListId = 21, kMaskOffId = 88, kMask
 constexpr int32_t kRowArt = 101100;
 constexpr int32_t kRowStep = 14;
 constexpr int32_t kPane = 0;
-constexpr int32_t kWhite = 0xffffff;
 
 // ---- the type list
 

@@ -33,7 +33,6 @@ constexpr int32_t kChangeTypeId = 71, kPilotsId = 22, kHonourRollId = 23;
 // The default-load lines are buttons: id kDeviceRowId + device opens the device's page.
 constexpr int32_t kDeviceRowId = 100;
 constexpr int32_t kButtonArt = 101100;
-constexpr uint32_t kPlanningMenu = 3;
 
 constexpr const char* kDoctrineNames[6] = {"default%467@",       "direct-fighter%468@", "bounce-fighter%469@",
                                            "direct-bomber%470@", "bounce-bomber%471@",  "rocket-bomber%472@"};

@@ -62,15 +62,10 @@ void MarkTypedOneByOne(const char* table, uint32_t stride, uint32_t offset, int3
     }
 }
 
-KSV_PLAIN_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n,
-                                        uint64_t* words) {
-    MarkTypedOneByOne(table, stride, offset, 0, n, words);
-}
-
 #if defined(KSV_WIDE_READS)
 // The types of eight records read at once.
-KSV_WIDE_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n,
-                                       uint64_t* words) {
+KSV_WIDE_VERSION void MarkTypedRecordsWide(const char* table, uint32_t stride, uint32_t offset, int32_t n,
+                                           uint64_t* words) {
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                            _mm256_set1_epi32(static_cast<int32_t>(stride))),
                                         _mm256_set1_epi32(static_cast<int32_t>(offset)));
@@ -92,6 +87,13 @@ KSV_WIDE_VERSION void MarkTypedRecords(const char* table, uint32_t stride, uint3
     MarkTypedOneByOne(table, stride, offset, i, n, words);
 }
 #endif
+
+void MarkTypedRecords(const char* table, uint32_t stride, uint32_t offset, int32_t n, uint64_t* words) {
+#if defined(KSV_WIDE_READS)
+    if (HasWideReads()) return MarkTypedRecordsWide(table, stride, offset, n, words);
+#endif
+    MarkTypedOneByOne(table, stride, offset, 0, n, words);
+}
 
 // Calls fn with each slot from `from` on of the table of N records that has a type (1 up), in
 // ascending order. The calls change no record's type.
@@ -270,15 +272,9 @@ void RecoverPlace(Location& l, int32_t minutes) {
     }
 }
 
-// Of the eight places of the slots, bit by place, at least those with something to recover or hits
-// to clear.
-KSV_PLAIN_VERSION uint32_t MayRecoverOfEight(const uint16_t*) {
-    return 0xFF;
-}
-
 #if defined(KSV_WIDE_READS)
-// The damages, the hit points and the hits of the eight places read at once: a place is kept where
-// any is not 0.
+// Of the eight places of the slots, bit by place, at least those with something to recover or hits
+// to clear: the damages, the hit points and the hits read at once, a place kept where any is not 0.
 KSV_WIDE_VERSION uint32_t MayRecoverOfEight(const uint16_t* slots) {
     // Four bytes are read from each field's place: the last read stays within the record.
     static_assert(offsetof(Location, commDamage) == offsetof(Location, damage) + 2 &&
@@ -313,9 +309,12 @@ void RecoverLocations(int32_t minutes) {
     const std::vector<uint16_t>& slots = PlaceSlots();
     const size_t n = slots.size();
     size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (uint32_t busy = MayRecoverOfEight(&slots[i]); busy != 0; busy &= busy - 1)
-            RecoverPlace(gLocation[slots[i + static_cast<uint32_t>(__builtin_ctz(busy))]], minutes);
+#if defined(KSV_WIDE_READS)
+    if (HasWideReads())
+        for (; i + 8 <= n; i += 8)
+            for (uint32_t busy = MayRecoverOfEight(&slots[i]); busy != 0; busy &= busy - 1)
+                RecoverPlace(gLocation[slots[i + static_cast<uint32_t>(__builtin_ctz(busy))]], minutes);
+#endif
     for (; i < n; ++i)
         RecoverPlace(gLocation[slots[i]], minutes);
 }

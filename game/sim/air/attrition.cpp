@@ -263,16 +263,10 @@ uint64_t UnitRunStarts(const PlaneKeys& k, uint32_t block) {
     return UnitRunStartsOneByOne(k, block);
 }
 
-// The planes of a run of the poll block from `block`, bit (slot - block), that a charge of no points
-// visits: at least all whose pilot is active and has fatigue to settle, which few have.
-KSV_PLAIN_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys&, uint32_t, uint64_t run) {
-    return run;
-}
-
 #if defined(KSV_WIDE_READS)
 
 // Eight slots at a time, the pilots' fields read at once: a slot is kept where its pilot may settle.
-KSV_WIDE_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys& k, uint32_t block, uint64_t run) {
+KSV_WIDE_VERSION uint64_t MaySettleAtNoPointsWide(const PlaneKeys& k, uint32_t block, uint64_t run) {
     static_assert(offsetof(Pilot, fatiguePoints) == 28 && offsetof(Pilot, fatigue) == 39 &&
                   offsetof(Pilot, status) == 40 && sizeof(Pilot) == 88);
     static_assert(kPlaneSlots % 8 == 0);
@@ -310,6 +304,16 @@ KSV_WIDE_VERSION uint64_t MaySettleAtNoPoints(const PlaneKeys& k, uint32_t block
     return kept;
 }
 #endif
+
+// The planes of a run of the poll block from `block`, bit (slot - block), that a charge of no points
+// visits: at least all whose pilot is active and has fatigue to settle, which few have.
+uint64_t MaySettleAtNoPoints([[maybe_unused]] const PlaneKeys& k, [[maybe_unused]] uint32_t block,
+                             uint64_t run) {
+#if defined(KSV_WIDE_READS)
+    if (HasWideReads()) return MaySettleAtNoPointsWide(k, block, run);
+#endif
+    return run;
+}
 
 // The ready and assigned planes of a run of the poll block from `block`, bit (slot - block), of a unit
 // whose planes give these points: their pilots take them in slot order.
