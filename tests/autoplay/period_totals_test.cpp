@@ -79,4 +79,18 @@ TEST(PeriodTotals, TheIntroductoryScenarioFliesItsDeepRaid) {
     fs::remove_all(dir);
 }
 
+// From May 1941 the Luftwaffe's bombers over Britain flew by night (the
+// Blitz); by day the fighters and fighter-bombers came over.
+TEST(PeriodTotals, TheSpringOf1941IsTheNightBlitz) {
+    const fs::path dir = MakeRunFolder("period-1941");
+    const RunResult r = RunAutoplay(dir, "Campaign41-full");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int lost = 0, day = 0, night = 0;
+    ASSERT_TRUE(TotalsPair(r, "  day bombers lost", &lost, &day)) << r.output;
+    ASSERT_TRUE(TotalsPair(r, "  night bombers lost", &lost, &night)) << r.output;
+    EXPECT_GE(night, day) << r.output;
+    EXPECT_GE(night, 900) << "about 30 bombers a night over the month\n" << r.output;
+    fs::remove_all(dir);
+}
+
 } // namespace

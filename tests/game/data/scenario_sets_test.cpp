@@ -194,13 +194,16 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
         for (int i = 2501; i <= 2515; ++i)
             EXPECT_EQ(L(i).type, 4) << i;
         // The air fleets, the reconnaissance command and the night bombers are top commands; the
-        // corps and the fighter leaders serve under their fleets.
+        // corps and the fighter leaders serve under their fleets, the bomber corps of 1941 under
+        // the night bombers.
         for (int i : {2501, 2506, 2511, 2513, 2514})
             EXPECT_EQ(L(i).parent, i) << i;
+        const bool night41 = GetParam().year == 41;
+        const int fleet2 = night41 ? 2514 : 2501, fleet3 = night41 ? 2514 : 2506;
         struct Under {
             int hq, fleet;
-        } under[] = {{2502, 2501}, {2503, 2501}, {2504, 2501}, {2505, 2501}, {2515, 2501},
-                     {2507, 2506}, {2508, 2506}, {2509, 2506}, {2510, 2506}, {2512, 2511}};
+        } under[] = {{2502, fleet2}, {2503, fleet2}, {2504, fleet2}, {2505, 2501}, {2515, 2501},
+                     {2507, fleet3}, {2508, fleet3}, {2509, 2506}, {2510, 2506}, {2512, 2511}};
         for (const Under& u : under)
             EXPECT_EQ(GetLocationCommand(u.hq), u.fleet) << u.hq;
         for (int i : {2676, 2677})
@@ -408,6 +411,27 @@ TEST_P(BuiltSet, EveryDayBomberCommandHasItsOwnFighters) {
     for (int c : bomberCommands)
         EXPECT_NE(std::find(fighterCommands.begin(), fighterCommands.end(), c), fighterCommands.end())
             << "the bombers of command " << c << " find no escort";
+}
+
+// A night raid is led by a unit of the night-bomber command and takes no
+// other command's bombers, so only the units of that command fly by night.
+// In the spring of 1941 the Kampfgruppen in the west were night bombers;
+// the northern bases' units (Luftflotte 5) raid by day and night alike.
+TEST_P(BuiltSet, TheKampfgruppenInTheWestAreNightBombersIn1941) {
+    ASSERT_TRUE(loaded_);
+    if (GetParam().year != 41) GTEST_SKIP() << "the 1940 bombers fly by day";
+    constexpr int kNightCommand = 2514, kNorthCommand = 2511;
+    int night = 0;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || u.side != 0 || u.base < 1 || L(u.base).delay != 0) continue;
+        if (gPlaneType[u.planeType].planeClass != CLASS_LEVEL_BOMBER) continue;
+        const int c = GetLocationCommand(L(u.base).parent);
+        if (c == kNorthCommand) continue;
+        EXPECT_EQ(c, kNightCommand) << u.name << " flies by day";
+        night += c == kNightCommand;
+    }
+    EXPECT_GE(night, 30);
 }
 
 // A gun slot hits with its effectiveness times its guns. On one scale with
