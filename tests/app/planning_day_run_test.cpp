@@ -125,6 +125,56 @@ TEST(PlanningDayRun, PlottedRaidsAreReviewedSavedAndFlownAndTheSaveLoadsAtItsPha
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A person commanding the Luftwaffe of the full 1940 campaign: Set Bomber
+// Targets opens on Luftflotte 2, its computer control is switched on and
+// "Plot All Raids" pressed. The raids plotted are in the saved tables; with
+// the maximum target range taken down to 50 nothing is in reach, and the
+// screen says so and keeps its place.
+struct PlotCase {
+    const char* name;
+    int rangeClicks; // presses of the range's minus button: 58 take 1500 down to 50
+    bool plots;
+};
+const PlotCase kPlotCases[] = {{"plots", 0, true}, {"out-of-range", 58, false}};
+
+TEST(PlanningDayRun, LuftflotteTwosPlotAllRaidsPlotsOrSaysWhyNot) {
+    for (const PlotCase& c : kPlotCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = gamerun::MakeRunFolder("planning-day", std::string("plot-all-") + c.name);
+        // New Luft. Campaign, the full campaign's row, START GAME; 's' at 11000, computer control at
+        // 13000, the range from 14000, "Plot All Raids" a second after.
+        std::string play = "wait 3000\nchar v\nwait 500\nclick 356 701\nwait 1000\nclick 57 323\nwait 500\n"
+                           "click 567 708\nwait 6000\nchar s\nwait 2000\nclick 327 82\nwait 1000\n";
+        for (int i = 0; i < c.rangeClicks; i++)
+            play += "click 329 131\nwait 100\n";
+        play += "wait 1000\nclick 327 220\n" + gamerun::ClockRuns(1, 700) + "wait 2000\n";
+        const int shown = 14000 + 100 * c.rangeClicks + 1000 + 4000;
+        // The mission list, then the screen, closed; the day saved; quit.
+        play += c.plots ? "char ESC\nwait 1500\nchar ESC\nwait 1500\n" : "char ESC\nwait 1500\n";
+        play += SaveIntoSlot(1, "") + "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+        std::string out;
+        ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+        const Frame after = FrameAt(dir, "play", shown);
+        EXPECT_EQ(TextPixels(after, 20, 560, 600, 590) > 100, c.plots) << "the mission list with the raids";
+        // The message box's first line (the command's name) stands where the screen has no text.
+        if (!c.plots) {
+            EXPECT_GT(TextPixels(after, 406, 438, 618, 452), 30)
+                << "\"does not have adequate resources or there are no targets in range\"";
+        }
+        const fs::path kept = dir / "kept";
+        fs::create_directories(kept);
+        fs::copy_file(dir / "dat/save/VEL/save001.vel", kept / "save001.vel");
+        const DayRead d = ReadSave(dir, kept / "save001.vel");
+        EXPECT_EQ(d.day, 1);
+        if (c.plots) {
+            EXPECT_GE(d.raids, 1) << "Luftflotte 2's raids are in the tables";
+        } else {
+            EXPECT_EQ(d.raids, 0);
+        }
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+}
+
 // A save made in the human defender's menu of the moves before the first day
 // resumes at the first day's planning: day 1, not a day 0 played again.
 TEST(PlanningDayRun, ASaveOfTheMovesBeforeTheFirstDayResumesOnDayOne) {
