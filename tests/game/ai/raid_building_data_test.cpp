@@ -164,6 +164,43 @@ TEST(RaidBuildingData, An1940EscortedDayRaidIsBuiltAndBookedAgainstARealAirfield
     EXPECT_GE(CountRaidTypePlanes(r, 0), 1);
 }
 
+int32_t PlaceNamed(const char* name) {
+    for (int32_t i = 1; i < kLocationSlots; ++i)
+        if (gLocation[i].side == 1 && std::strncmp(gLocation[i].name, name, sizeof gLocation[i].name) == 0)
+            return i;
+    return -1;
+}
+
+// The dive bombers fly medium-level raids, and only against targets south of
+// map y 625 over a short route: on the 1940 map the Dorset and Isle of Wight
+// coast. North of it the raid is built with level bombers.
+struct MediumRaid {
+    const char* target;
+    bool diveBombers;
+};
+const MediumRaid kMediumRaids[] = {
+    {"Portland", true}, {"Ventnor", true}, {"Worth Matravers", true}, {"Warmwell", false}, {"Tangmere", false}};
+
+TEST(RaidBuildingData, A1940MediumLevelRaidIsFlownByDiveBombersOnlySouthOfTheLine) {
+    if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
+    for (const MediumRaid& c : kMediumRaids) {
+        SCOPED_TRACE(c.target);
+        const int32_t t = PlaceNamed(c.target);
+        ASSERT_GE(t, 1);
+        EXPECT_EQ(gLocation[t].y >= 625, c.diveBombers);
+        const int32_t r = AIBuildRaid(static_cast<int16_t>(t), 4, 0);
+        ASSERT_GE(r, 1) << "no medium-level raid";
+        const Group& lead = gGroup[gRaid[r].leadGroup];
+        EXPECT_EQ(gPlaneType[lead.planeType].planeClass, c.diveBombers ? CLASS_DIVE_BOMBER : CLASS_LEVEL_BOMBER)
+            << lead.name;
+        int32_t escorts = 0;
+        for (const Booked& b : BookedGroups(r))
+            escorts += b.role == MISSION_CLOSE_ESCORT;
+        EXPECT_GE(escorts, 1);
+        CancelRaid(r);
+    }
+}
+
 TEST(RaidBuildingData, AnUnflyableRaidIsCancelledWithoutTrace) {
     if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
     for (int32_t g = 0; g < kGroupSlots; ++g)
