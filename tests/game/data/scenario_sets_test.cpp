@@ -429,6 +429,7 @@ TEST_P(BuiltSet, TheKampfgruppenInTheWestAreNightBombersIn1941) {
         const int c = GetLocationCommand(L(u.base).parent);
         if (c == kNorthCommand) continue;
         EXPECT_EQ(c, kNightCommand) << u.name << " flies by day";
+        EXPECT_EQ(u.hq, kNightCommand) << u.name << " is another command's";
         night += c == kNightCommand;
     }
     EXPECT_GE(night, 30);
