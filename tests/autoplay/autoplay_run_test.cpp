@@ -52,8 +52,8 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest e5253da226861c8c defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest f34f77446d83f084 defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 4c93dd9e385466d6 defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 2dfdbe4cdbf7670f defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest 0ed022454c12e5ef defender-won"}),
+                                                    "digest eca766af3754d091 defender-won"}),
                          SetupTestName);
 #endif
 
