@@ -143,6 +143,8 @@ const char* SaveStatusText(SaveStatus status) {
         return "the saved-games folder cannot be written to";
     case SaveStatus::OtherGame:
         return "it was saved by the other game";
+    case SaveStatus::MixedGame:
+        return "its blocks disagree about which game it belongs to";
     }
     return "unknown";
 }

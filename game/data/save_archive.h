@@ -29,6 +29,7 @@ enum class SaveStatus : int32_t {
     DiskFull,     // the save folder's disk has no room; any previous file is intact
     NotWritable,  // the save folder cannot be written to; any previous file is intact
     OtherGame,    // a save of the other of the two games
+    MixedGame,    // its blocks disagree about which of the two games it is
 };
 
 const char* SaveStatusText(SaveStatus status);

@@ -131,15 +131,41 @@ bool CheckStagedTables(const SaveBlock* table, const SaveRecordView* records, in
     return !gLastTableFault;
 }
 
-bool gFromOtherGame = false;
+SaveStatus gGameRefusal = SaveStatus::Ok;
 
-// The data set a save was made with names its game: a save of the other game
-// would play its dates and places under this game's rules.
+} // namespace
+
+// Three blocks name a save's game: the data set, the set-up words the
+// 1943/44 database load writes, and the campaign's year. Any one edited
+// alone would play one game's dates and places under the other's rules.
+SaveGameKind SavedGameKind(uint16_t dataSet43, int32_t setupWord0, int32_t setupWord1, int16_t year) {
+    // A data set or a year of neither game is damage, not an edit.
+    if (dataSet43 > 1 || year < 40 || year > 45) return SaveGameKind::Damaged;
+    const int32_t byDataSet = int32_t(dataSet43);
+    const int32_t byWords = setupWord0 == 0 && setupWord1 == 0     ? 0
+                            : setupWord0 == 24 && setupWord1 == 22 ? 1
+                                                                   : -1;
+    const int32_t byYear = year <= 41 ? 0 : 1;
+    if (byWords < 0 || byDataSet != byWords || byDataSet != byYear) return SaveGameKind::Mixed;
+    return byDataSet == 1 ? SaveGameKind::Game4344 : SaveGameKind::Game4041;
+}
+
+namespace {
+
 bool CheckThisGamesSave(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
     uint16_t dataSet43 = 0;
-    if (Staged(table, records, count, 33, 0, &dataSet43) && dataSet43 <= 1 &&
-        dataSet43 != (gGameSelect == 1 ? 1 : 0)) {
-        gFromOtherGame = true;
+    int32_t words[2] = {};
+    int16_t year = 0;
+    if (!Staged(table, records, count, 33, 0, &dataSet43) ||
+        !Staged(table, records, count, 34, 0, &words[0]) ||
+        !Staged(table, records, count, 35, 0, &words[1]) ||
+        !Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, year)), &year))
+        return false;
+    const SaveGameKind kind = SavedGameKind(dataSet43, words[0], words[1], year);
+    if (kind == SaveGameKind::Damaged) return false;
+    const SaveGameKind own = gGameSelect == 1 ? SaveGameKind::Game4344 : SaveGameKind::Game4041;
+    if (kind != own) {
+        gGameRefusal = kind == SaveGameKind::Mixed ? SaveStatus::MixedGame : SaveStatus::OtherGame;
         return false;
     }
     return CheckSaveValues(table, records, count);
@@ -263,11 +289,11 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         return false;
     }
     gLastTableFault = TableFault();
-    gFromOtherGame = false;
+    gGameRefusal = SaveStatus::Ok;
     status =
         size ? ReadSaveData(path, password.c_str(), *size, SaveBlockTable, kSaveBlockRows, CheckThisGamesSave)
              : SaveStatus::SizeMismatch;
-    if (gFromOtherGame) status = SaveStatus::OtherGame;
+    if (gGameRefusal != SaveStatus::Ok) status = gGameRefusal;
     ForgetTableCaches();
     std::fill(password.begin(), password.end(), '\0');
     if (status != SaveStatus::Ok) {

@@ -43,3 +43,9 @@ TableFault LastLoadTableFault();
 std::string SaveSlotPath(int16_t slot);
 // Range checks on the staged counts and indexes of a load of the game's table.
 bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int32_t count);
+
+enum class SaveGameKind { Game4041, Game4344, Mixed, Damaged };
+// The game a save's blocks name: its data set (block 33), the 1943/44 set-up
+// words (blocks 34 and 35) and the campaign's year must all name the same one.
+// Damaged: a data set or year of neither game.
+SaveGameKind SavedGameKind(uint16_t dataSet43, int32_t setupWord0, int32_t setupWord1, int16_t year);

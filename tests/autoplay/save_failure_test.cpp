@@ -2,8 +2,13 @@
 // reported: the runner names the day and the reason and exits non-zero.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <ostream>
+#include <vector>
+
+#include "game/data/save_game.h"
+#include "game/data/zip_archive.h"
 
 #include "tests/autoplay/run_fixture.h"
 #include "tests/test_names.h"
@@ -99,6 +104,52 @@ INSTANTIATE_TEST_SUITE_P(BothWays, OtherGamesSave,
                          ::testing::Values(CrossedSave{"Campaign40-week", "mine.vel", "other.ksv"},
                                            CrossedSave{"BigWeek", "mine.ksv", "other.vel"}),
                          [](const auto& p) { return test_names::TestName(p.param.setup); });
+
+// Rewrites the two bytes of a save's data-set block (id 33), as a hand edit
+// with the archive's password does.
+bool EditDataSetBlock(const fs::path& from, const fs::path& to, uint16_t value) {
+    const char* password = "Lpq7Xv;Ne2Tk@Wz9Jm4Rc8Yb6Hu0K";
+    ZipReader* in = OpenZip(from.string(), password);
+    if (!in) return false;
+    ZipItem header, data;
+    std::vector<uint8_t> h, d;
+    bool ok = GetZipItem(in, 0, &header) && GetZipItem(in, 1, &data);
+    if (ok) {
+        h.resize(header.size);
+        d.resize(data.size);
+        ok = UnzipItem(in, 0, h.data(), h.size()) && UnzipItem(in, 1, d.data(), d.size());
+    }
+    CloseZip(in);
+    bool found = false;
+    for (size_t at = 0; ok && at + 8 <= d.size();) {
+        uint32_t id, n;
+        std::memcpy(&id, &d[at], 4);
+        std::memcpy(&n, &d[at + 4], 4);
+        if (id == 33 && n == 2 && at + 10 <= d.size()) {
+            std::memcpy(&d[at + 8], &value, 2);
+            found = true;
+        }
+        at += 8 + size_t(n);
+    }
+    if (!found) return false;
+    ZipWriter* out = CreateZip(to.string(), password);
+    return out && ZipAdd(out, "header", h.data(), h.size()) && ZipAdd(out, "data", d.data(), d.size()) &&
+           CloseZipWriter(out);
+}
+
+// A 1940/41 save under a 1943/44 name with only its data set changed to
+// 1943/44: the rest of its blocks still name 1940/41.
+TEST(RunnerLoad, ASaveWithItsDataSetEditedToTheOtherGameIsRefused) {
+    const fs::path dir = MakeRunFolder("load-data-set-edit");
+    const RunResult made = RunAutoplay(dir, "Campaign40-week --days 2 --save-day 2 mine.vel");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_TRUE(EditDataSetBlock(dir / "mine.vel", dir / "edited.ksv", 1));
+    const RunResult r = RunAutoplay(dir, "--load edited.ksv --days 1");
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Holds(r, "its blocks disagree about which game it belongs to")) << r.output;
+    EXPECT_FALSE(Holds(r, "loaded day")) << r.output;
+    fs::remove_all(dir);
+}
 
 TEST(RunnerLoad, AMissingFileIsNamedAsMissing) {
     const fs::path dir = MakeRunFolder("load-missing");

@@ -144,7 +144,10 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
     gPhase = 2;
     gMonth = 8;
     gAttackerTargetType = 25;
-    gDataSet43 = gGameSelect == 1 ? 1 : 0; // a save names its game by its data set
+    // A save names its game by its data set, set-up words and year.
+    gDataSet43 = gGameSelect == 1 ? 1 : 0;
+    gScenarioSetupWords[0] = gGameSelect == 1 ? 24 : 0;
+    gScenarioSetupWords[1] = gGameSelect == 1 ? 22 : 0;
     gShownWeatherZone = 6;
     gControlMode = 3;
     gReplayMinutes.positionCount = 40000;
@@ -155,6 +158,7 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
         gReplayMinutes.frameMessageStart[f] = uint16_t(f % 18);
     }
     SettleLinks();
+    gYear = gGameSelect == 1 ? 43 : 40;
     char* header = gSaveHeaders[7];
     std::memset(header, 0, kSaveHeaderSize);
     std::strcpy(header, "Before the big raid");
@@ -240,6 +244,56 @@ TEST_F(SaveGameTest, ASaveOfTheOtherGameIsRefusedWithItsMessageAndChangesNothing
         ExpectTables(before);
         // The game's own save of the same tables loads.
         ASSERT_TRUE(SaveGame(5));
+        LoadGame(5, true, &size);
+        EXPECT_TRUE(LoadGame(5, false, &size)) << SaveStatusText(LastSaveStatus());
+    }
+}
+
+// A save whose blocks name different games, as a hand edit of one of them
+// leaves it, is refused in either game and loads nothing.
+TEST_F(SaveGameTest, ASaveWhoseBlocksDisagreeAboutItsGameIsRefused) {
+    struct Case {
+        const char* name;
+        uint8_t madeIn, loadedIn;
+        std::function<void()> edit;
+    } cases[] = {
+        {"1940/41 data set edited to 1943/44", 0, 1, [] { gDataSet43 = 1; }},
+        {"1943/44 data set edited to 1940/41", 1, 0, [] { gDataSet43 = 0; }},
+        {"1940/41 set-up words of 1943/44", 0, 0,
+         [] { gScenarioSetupWords[0] = 24, gScenarioSetupWords[1] = 22; }},
+        {"1943/44 set-up words cleared", 1, 1, [] { gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0; }},
+        {"1943/44 one set-up word", 1, 1, [] { gScenarioSetupWords[1] = 0; }},
+        {"1940/41 year 1943", 0, 0, [] { gYear = 43; }},
+        {"1943/44 year 1941", 1, 1, [] { gYear = 41; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gGameSelect = c.madeIn;
+        FillTables(6, 64);
+        c.edit();
+        gGameSelect = c.loadedIn;
+        ASSERT_TRUE(SaveGame(5)) << SaveStatusText(LastSaveStatus());
+        FillTables(9, 64);
+        uint32_t size = 0;
+        LoadGame(5, true, &size);
+        ASSERT_NE(size, kSaveSizeUnreadable);
+        const auto before = Snapshot();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadGame(5, false, &size));
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastSaveStatus(), SaveStatus::MixedGame);
+        EXPECT_NE(shown.find("its blocks disagree about which game it belongs to"), std::string::npos)
+            << shown;
+        ExpectTables(before);
+    }
+    // The years each game plays through load.
+    for (auto [game, year] : {std::pair{0, 40}, {0, 41}, {1, 42}, {1, 43}, {1, 45}}) {
+        SCOPED_TRACE(year);
+        gGameSelect = uint8_t(game);
+        FillTables(6, 64);
+        gYear = int16_t(year);
+        ASSERT_TRUE(SaveGame(5));
+        uint32_t size = 0;
         LoadGame(5, true, &size);
         EXPECT_TRUE(LoadGame(5, false, &size)) << SaveStatusText(LastSaveStatus());
     }
@@ -506,6 +560,7 @@ TEST_F(SaveGameTest, LoadedGameHasThisRunsCloudPicturesAndNoSaveScreenImage) {
     ASSERT_NO_FATAL_FAILURE(StartImageTable());
     fs::create_directories(base / "dat" / "art");
     WriteCloudSheet(base / "dat" / "art" / "clouds8.bmp");
+    gGameSelect = 0; // a 1940/41 save, by its year
     FillTables(10, 64);
     gYear = 40;
     for (auto& zone : gCloudCell)
