@@ -76,6 +76,8 @@ bool LoadFormatFile(const char* name, uint8_t* area, uint32_t formatSize) {
     return LoadDataFile(name, area, areaSize) != nullptr;
 }
 
+char gUnreadRecordFile[32]; // the first record file the last read could not read
+
 bool ReadSet(const char* prefix) {
     struct Entry {
         char letter;
@@ -93,11 +95,14 @@ bool ReadSet(const char* prefix) {
     };
     const char* failed = nullptr;
     bool recordsFailed = false;
+    gUnreadRecordFile[0] = 0;
     char name[32];
     static char failedName[32];
     for (const Entry& e : entries) {
         std::snprintf(name, sizeof name, "%s%c.dat", prefix, e.letter);
         if (!LoadFormatFile(name, e.area, e.size)) {
+            if (e.letter != 'v' && !recordsFailed)
+                std::snprintf(gUnreadRecordFile, sizeof gUnreadRecordFile, "%s", name);
             recordsFailed = recordsFailed || e.letter != 'v';
             if (!failed) {
                 std::snprintf(failedName, sizeof failedName, "%s", name);
@@ -224,6 +229,16 @@ bool LoadScenarioData43() {
 }
 bool LoadScenarioData44() {
     return ImportSet("kess44xp", 44);
+}
+
+void LoadNewGameData(bool (*load)()) {
+    if (load()) return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Error: the scenario database \"%s\" is missing or damaged, and no campaign can start "
+                  "without it. Reinstall the game's data folder.",
+                  gUnreadRecordFile);
+    FatalError(text, nullptr);
 }
 
 void ConvertPilots() {

@@ -66,6 +66,9 @@ bool LoadScenarioData40();
 bool LoadScenarioData41();
 bool LoadScenarioData43();
 bool LoadScenarioData44();
+// A new game's database load: a set whose records cannot be read would start
+// an empty campaign, so the program stops with a message naming the file.
+void LoadNewGameData(bool (*load)());
 
 // The conversion steps, in the order the import runs them.
 void ConvertPilots();

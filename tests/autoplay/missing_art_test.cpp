@@ -107,4 +107,30 @@ TEST(RequiredArt, EachStopsTheStartUpWithItsName) {
     }
 }
 
+// A scenario database's record file is required: without it the set-up
+// would play an empty campaign of no raids. The parameter file (v) is not:
+// the rules fall back on their own values, and the box names it.
+TEST(ScenarioDatabase, AMissingRecordFileStopsTheRunNamingIt) {
+    const struct {
+        const char* file;
+        const char* setup;
+    } cases[] = {
+        {"kessxpl.dat", "Nachtjagd1-short"},
+        {"kess44xpg.dat", "BigWeek"},
+        {"velxpa.dat", "Campaign40-day"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path dir = FolderWithout({"", c.file});
+        const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --days 1 --minimised");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(std::string("[ERROR] Error: the scenario database \"") + c.file +
+                                "\" is missing or damaged"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("day   1 "), std::string::npos) << r.output;
+        fs::remove_all(dir);
+    }
+}
+
 } // namespace

@@ -250,20 +250,10 @@ void RunAutoplaySetup(const AutoplaySetup& s, int16_t timeStep) {
     }
     ShowLoadingScreen(1);
     InitStratMap();
-    switch (s.year) {
-    case 40:
-        LoadScenarioData40();
-        break;
-    case 41:
-        LoadScenarioData41();
-        break;
-    case 43:
-        LoadScenarioData43();
-        break;
-    default:
-        LoadScenarioData44();
-        break;
-    }
+    LoadNewGameData(s.year == 40   ? LoadScenarioData40
+                    : s.year == 41 ? LoadScenarioData41
+                    : s.year == 43 ? LoadScenarioData43
+                                   : LoadScenarioData44);
     MinimiseIfAsked();
     s.setup();
 }

@@ -10,6 +10,7 @@
 #include "game/data/game_fonts.h"
 #include "game/data/game_select.h"
 #include "game/data/preferences.h"
+#include "game/data/scenario_import.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/recon_reports.h"
 #include "game/sim/control_mode.h"
@@ -155,7 +156,7 @@ void StartNewGame(bool (*loadData)(), void (*setup)()) {
     ShowLoadingScreen(1);
     InitStratMap();
     CloseListPanes();
-    loadData();
+    LoadNewGameData(loadData);
     setup();
     CloseListPanes();
 }
