@@ -418,6 +418,20 @@ void NoteMissingDataFile(const char* kind, const char* name) {
     if (told.insert(key).second) std::fprintf(stderr, "%s is missing or damaged\n", key.c_str());
 }
 
+void ShowMissingFile(const char* name, const char* leftOut) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!told.insert(name ? name : "").second) return;
+    }
+    char text[kPathLimit + 200];
+    std::snprintf(text, sizeof text,
+                  "The file %s is missing or damaged: %s. Reinstall the game's data folder.",
+                  name ? name : "", leftOut ? leftOut : "it was not read");
+    ShowMessageBox(text, "Data file");
+}
+
 int LastWriteError() {
     return gLastWriteError;
 }

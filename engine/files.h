@@ -85,6 +85,9 @@ void FindDataFile(char* out, size_t outSize, int32_t folderId, bool primaryOnly,
 // Names a data file that is missing or cannot be read on the error stream,
 // once a run for each kind and name: the game goes on without it.
 void NoteMissingDataFile(const char* kind, const char* name);
+// A file whose loss the player would otherwise see only as a blank: a message
+// box names it and what is left out, once per file in a run.
+void ShowMissingFile(const char* name, const char* leftOut);
 
 // Size in bytes of a regular file, -1 when it cannot be opened.
 int32_t FileSize(const char* path);

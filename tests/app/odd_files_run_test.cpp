@@ -53,4 +53,39 @@ TEST(OddFilesRun, APipeInAFilesPlaceIsNamedOnScreenAndNothingWaitsForIt) {
     }
 }
 
+// Without the long campaign's description or the campaign map picture, the
+// 1943/44 new-game screen says so in the player's view, not only on the
+// error stream: a message box names each file once.
+TEST(OddFilesRun, AMissingDescriptionOrCampaignMapIsNamedOnScreen) {
+    const fs::path dir = gamerun::MakeRunFolder("odd-files", "new-game-screen");
+    fs::remove(dir / "dat/camp_43.txt");
+    const fs::path art = fs::path(KSV_RUNTIME_DIR) / "dat/art";
+    fs::remove(dir / "dat/art");
+    fs::create_directories(dir / "dat/art");
+    for (const fs::directory_entry& e : fs::directory_iterator(art))
+        if (e.path().filename() != "Ksv_campmap.bmp")
+            fs::create_symlink(e.path(), dir / "dat/art" / e.path().filename());
+    // The 1943/44 game, its new-campaign screen, the Campaign 43 row (the
+    // second), and back out.
+    scripted::WriteFile(dir / "script.txt", "wait 3000\nchar k\nwait 500\nclick 504 685\nwait 1000\n"
+                                            "click 57 297\nwait 1000\nchar ESC\nwait 500\nchar q\n");
+    int code = -1;
+    const std::string out = gamerun::Shell(
+        "cd '" + dir.string() +
+            "' && timeout 120 env KSV_DRIVES= KSV_PLATFORM=headless KSV_IDLE_LIMIT=20000 KSV_CONFIG='" +
+            (dir / "settings.conf").string() + "' KSV_INPUT='" + (dir / "script.txt").string() +
+            "' '" KSV_BINARY_DIR "/kessavar' -w",
+        &code);
+    EXPECT_NE(code, 124) << out;
+    for (const char* said : {"[Data file] The file camp_43.txt is missing or damaged",
+                             "[Data file] The file Ksv_campmap.bmp is missing or damaged"}) {
+        const size_t at = out.find(said);
+        EXPECT_NE(at, std::string::npos) << said << "\n" << out;
+        // Once, though the screen is drawn again on every pass.
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find(said, at + 1), std::string::npos) << said;
+        }
+    }
+}
+
 } // namespace

@@ -80,6 +80,11 @@ void BeginCampaignScreen(int32_t mapPicture) {
     PrintAtLiteral(145, 235, "SELECT CAMPAIGN");
     PrintAtLiteral(156, 435, "DESCRIPTION");
     DrawPicture(mapPicture, 500, 427);
+    if (FindImage(mapPicture) < 1) {
+        const char* name = mapPicture == 114000 ? "Ksv_campmap.bmp" : "vel_campmap.bmp";
+        PrintAt(510, 440, "The map picture %s is missing or damaged.", name);
+        ShowMissingFile(name, "the campaign map is not shown");
+    }
 }
 
 void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId) {
@@ -102,7 +107,13 @@ void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId)
 
 void ShowDescription(const char* fileName) {
     if (!OpenListPane(1, kDescriptionRect, -1)) return;
-    ListTextFile(1, fileName, 0);
+    if (!ListTextFile(1, fileName, 0)) {
+        // Said in the pane itself, which would otherwise stay blank.
+        const int32_t h = gCurrentFont ? gCurrentFont->height : 14;
+        ListPrint(1, 1, 0, "The description file %s", fileName);
+        ListPrintLiteral(1, 1, h, "is missing or damaged.");
+        ShowMissingFile(fileName, "the campaign's description is not shown");
+    }
     DrawListPane(1, false);
 }
 
