@@ -211,14 +211,33 @@ void ClearRaidsAndFlights() {
     }
 }
 
+namespace {
+
+// A plane still in the air when the day's flights are cleared (the action day ran out before it was
+// home) comes down at its base and is serviced as a landed one: left flying in no flight, it would tire
+// and crash on the minutes of the days after.
+void GroundPlaneOfClearedFlight(int32_t plane) {
+    Plane& p = gPlane[plane];
+    ServiceLandedPlane(plane);
+    if (p.status < PLANE_TAKING_OFF) return;
+    // A unit without a base has nowhere to service it: it waits on the ground as it is.
+    p.status = p.pilot >= 1 ? PLANE_READY : PLANE_RESERVE;
+    p.timer = 0;
+}
+
+} // namespace
+
 void ClearPlaneFlightLinks() {
     for (int32_t f = 0; f < kFlightSlots; ++f) {
         gFlight[f].group = 0;
         gFlight[f].planeCount = 0;
     }
     if (!gPlane) return;
-    for (int32_t p = 0; p < kPlaneSlots; ++p)
+    for (int32_t p = 0; p < kPlaneSlots; ++p) {
         gPlane[p].flight = 0;
+        const uint8_t status = gPlane[p].status;
+        if (status >= PLANE_TAKING_OFF && status <= PLANE_LANDING) GroundPlaneOfClearedFlight(p);
+    }
 }
 
 void ClearDailyPilotCounts() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "game/ai/factory_moves.h"
@@ -376,6 +377,48 @@ TEST_F(DayCycleTest, OilAndFuelStocksScaleByWhatTheDayLeaves) {
         EXPECT_EQ(store.oil, c.oilLeft) << c.oil;
         EXPECT_EQ(store.fuel, c.fuelLeft) << c.oil;
     }
+}
+
+// Planes still in the air when the day's flights are cleared (the day ran out before they were home)
+// come down at their base: left flying in no flight they would tire and crash on the next day's minutes.
+TEST_F(DayCycleTest, PlanesStillAirborneAtTheDayAdvanceComeDown) {
+    gYear = 43;
+    Type(1, CLASS_LEVEL_BOMBER).durability = 40;
+    Place(10, LOC_PRIMARY_AIRFIELD, 0, 300, 120);
+    Unit(1, 1, 0, NAT_BRITISH, 10);
+    Unit(2, 1, 0, NAT_BRITISH); // no base
+    const struct Case {
+        const char* what;
+        int32_t group;
+        uint8_t status;
+        uint8_t damage;
+        uint8_t after;
+    } cases[] = {
+        {"flying, unharmed", 1, PLANE_FLYING, 0, PLANE_FUELLING},
+        {"flying, damaged", 1, PLANE_FLYING, 10, PLANE_REPAIRING},
+        {"landing", 1, PLANE_LANDING, 0, PLANE_FUELLING},
+        {"taking off", 1, PLANE_TAKING_OFF, 0, PLANE_FUELLING},
+        {"flying, unit without a base", 2, PLANE_FLYING, 0, PLANE_READY},
+        {"ready on the ground", 1, PLANE_READY, 0, PLANE_READY},
+    };
+    int32_t plane[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        plane[i] = PlaneOf(c.group, c.status, NewPilot(c.group));
+        Plane& p = gPlane[plane[i]];
+        p.flight = 205;
+        p.damage = c.damage;
+        p.fuel = gPlaneType[1].fuel;
+    }
+    gFlight[205].planeType = 1;
+    gFlight[205].planeCount = 6;
+    ClearPlaneFlightLinks();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Plane& p = gPlane[plane[i]];
+        EXPECT_EQ(static_cast<int>(p.status), cases[i].after) << cases[i].what;
+        EXPECT_EQ(p.flight, 0) << cases[i].what;
+    }
+    EXPECT_EQ(gFlight[205].planeCount, 0);
 }
 
 } // namespace
