@@ -183,7 +183,15 @@ SaveStatus LastSaveStatus() {
     return gLastStatus;
 }
 
+std::string gSaveFolderOverride;
+
 std::string SaveSlotPath(int16_t slot) {
+    if (!gSaveFolderOverride.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, gGameSelect == 1 ? "KSV/save%3.3d.ksv" : "VEL/save%3.3d.vel",
+                      int32_t(slot));
+        return ResolvePath((gSaveFolderOverride + "/" + name).c_str());
+    }
     // Without a data folder the path would fall to the root of the disk.
     if (!gPrimaryBase[0]) return std::string();
     char path[kPathLimit] = {};

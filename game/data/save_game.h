@@ -41,6 +41,9 @@ TableFault LastLoadTableFault();
 
 // The host path of a slot's file in the current game; empty without a data folder.
 std::string SaveSlotPath(int16_t slot);
+// A host folder that stands in for the data folder's save folder (its KSV and
+// VEL folders hold the slots); empty: the data folder's own.
+extern std::string gSaveFolderOverride;
 // Range checks on the staged counts and indexes of a load of the game's table.
 bool CheckSaveValues(const SaveBlock* table, const SaveRecordView* records, int32_t count);
 

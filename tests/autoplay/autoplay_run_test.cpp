@@ -3,6 +3,8 @@
 // must be explained by the change that changes it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "tests/autoplay/run_fixture.h"
@@ -42,7 +44,7 @@ TEST_P(AutoplayRun, PlaysToTheEndWithTheRecordedDigest) {
     const std::string& totals = r.lines[r.lines.size() - 2];
     EXPECT_EQ(totals.rfind("totals outcome ", 0), 0u) << r.output;
     EXPECT_NE(totals.find(" " + outcome + " "), std::string::npos) << r.output;
-    EXPECT_TRUE(fs::exists(dir / "dat" / "save")) << "the autosaves go to the run's own folder";
+    EXPECT_TRUE(fs::is_empty(dir / "dat" / "save")) << "the player's saved games are left alone";
     fs::remove_all(dir);
 }
 
@@ -101,6 +103,59 @@ TEST(AutoplayCommandLine, AFatalErrorNamesTheDayAndPhase) {
     EXPECT_NE(r.output.find("fatal error on day 0 in set-up"), std::string::npos) << r.output;
     fs::remove_all(dir);
 }
+
+struct SaveFolderCase {
+    const char* setup;
+    const char* game; // the game's folder of saves
+    const char* autosave;
+    bool playersFolder; // --saves dat/save
+};
+
+void PrintTo(const SaveFolderCase& c, std::ostream* os) {
+    *os << c.setup << (c.playersFolder ? ", --saves dat/save" : ", saves by default");
+}
+
+class AutoplaySaveFolder : public ::testing::TestWithParam<SaveFolderCase> {};
+
+// Run from the game's own folder, the runner leaves a player's daily save as
+// it was, and its own temporary saves are gone when it ends; the day's copy
+// and the option to save in the game's folder still work.
+TEST_P(AutoplaySaveFolder, LeavesThePlayersSavesUnlessTold) {
+    const SaveFolderCase& c = GetParam();
+    const fs::path dir = MakeRunFolder(std::string("saves-") + c.game + (c.playersFolder ? "-told" : ""));
+    const fs::path players = dir / "dat" / "save" / c.game;
+    fs::create_directories(players);
+    const std::string mine = "the player's own daily save";
+    std::ofstream(players / c.autosave) << mine;
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    const fs::path program = dir / "private-tmp.sh";
+    std::ofstream(program) << "#!/bin/sh\nTMPDIR='" << tmp.string() << "' exec '" << KSV_BINARY_DIR
+                           << "/kessavar-autoplay' \"$@\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const RunResult r = RunAutoplay(dir,
+                                    std::string(c.setup) + " --days 3 --save-day 2 day2.sav" +
+                                        (c.playersFolder ? " --saves dat/save" : ""),
+                                    program);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(fs::file_size(dir / "day2.sav"), 1000u) << "the day's autosave copied";
+    std::ifstream in(players / c.autosave);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.playersFolder)
+        EXPECT_NE(kept, mine) << "told to, the runner saves in the game's folder";
+    else
+        EXPECT_EQ(kept, mine) << "the player's autosave overwritten";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary save folder is left behind";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGames, AutoplaySaveFolder,
+                         ::testing::Values(SaveFolderCase{"Campaign40-week", "VEL", "save000.vel", false},
+                                           SaveFolderCase{"BigWeek", "KSV", "save000.ksv", false},
+                                           SaveFolderCase{"BigWeek", "KSV", "save000.ksv", true}),
+                         [](const auto& p) {
+                             return std::string(p.param.game) + (p.param.playersFolder ? "Told" : "Default");
+                         });
 
 } // namespace
 

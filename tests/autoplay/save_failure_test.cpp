@@ -52,7 +52,8 @@ TEST_P(RefusingSaveFolder, TheFirstFailedAutosaveIsReportedWithItsDayAndEndsTheR
     } else {
         std::ofstream(dir / "dat" / "save" / c.game) << "a file where the folder should be";
     }
-    const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --days 3 --save-day 2 day2.sav", program);
+    const RunResult r =
+        RunAutoplay(dir, std::string(c.setup) + " --days 3 --save-day 2 day2.sav --saves dat/save", program);
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_TRUE(Holds(r, std::string("the save of day 2 to slot 0 failed: ") + c.reason)) << r.output;
     // The player's own message says the same, and that the old save is kept.

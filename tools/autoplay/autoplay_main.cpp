@@ -1,17 +1,20 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
 // [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] [--raids] [--blocks]
-// [--sites] [--check]:
+// [--sites] [--saves DIR] [--check]:
 // plays a set-up or a saved game headless with both sides under computer control; --minimised draws
 // nothing, --times tells each day's processor seconds, game minutes played out and action-phase
 // seconds on stderr, --targets the places most raided by day and by night before the totals,
 // --industry each day's industry value by target type and the places whose value changed most, --raids
 // each day's day raids and the defender's sorties and at the end the day bombers' losses by month,
-// --sites where every AA site stands when the run ends.
+// --sites where every AA site stands when the run ends. The autosaves go to a temporary folder of the
+// run's own, removed at exit, so a run never overwrites a player's games; --saves DIR keeps them in DIR
+// (its KSV and VEL folders; dat/save is the game's own).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -47,6 +50,8 @@ int16_t gStep = 0; // 0: the set-up's 1, or the saved game's own
 int32_t gSaveDay = -1;
 std::string gSaveFile;
 std::string gResaveFile;
+std::string gSavesFolder;  // --saves: the autosaves kept there
+std::string gScratchSaves; // else this temporary folder, removed at exit
 bool gFailed = false;
 int32_t gFailedSaveDay = -1;
 bool gBlocks = false;
@@ -415,11 +420,38 @@ void Play() {
     std::fflush(stdout);
 }
 
+void RemoveScratchSaves() {
+    std::error_code ignored;
+    if (!gScratchSaves.empty()) std::filesystem::remove_all(gScratchSaves, ignored);
+}
+
+// The folder the run's autosaves go to, with the games' folders in it.
+bool PrepareSaveFolder() {
+    if (gSavesFolder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kessavar-autoplay-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "kessavar-autoplay: cannot make a temporary save folder in %s\n",
+                         tmp && *tmp ? tmp : "/tmp");
+            return false;
+        }
+        gScratchSaves = pattern;
+        std::atexit(RemoveScratchSaves);
+        gSaveFolderOverride = gScratchSaves;
+        std::error_code ignored;
+        std::filesystem::create_directory(gScratchSaves + "/KSV", ignored);
+        std::filesystem::create_directory(gScratchSaves + "/VEL", ignored);
+    } else {
+        gSaveFolderOverride = gSavesFolder;
+    }
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
                  "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] "
-                 "[--raids] [--blocks] [--sites] "
+                 "[--raids] [--blocks] [--sites] [--saves DIR] "
                  "[--check]\n");
     return 2;
 }
@@ -484,6 +516,8 @@ int main(int argc, char** argv) {
             gSites = true;
         } else if (std::strcmp(argv[i], "--resave") == 0 && i + 1 < argc && !gLoadFile.empty()) {
             gResaveFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--saves") == 0 && i + 1 < argc && argv[i + 1][0]) {
+            gSavesFolder = argv[++i];
         } else {
             return Usage();
         }
@@ -495,7 +529,10 @@ int main(int argc, char** argv) {
         if (!gSaveFile.empty() && gSaveFile[0] != '/') gSaveFile = std::string(here) + "/" + gSaveFile;
         if (!gResaveFile.empty() && gResaveFile[0] != '/')
             gResaveFile = std::string(here) + "/" + gResaveFile;
+        if (!gSavesFolder.empty() && gSavesFolder[0] != '/')
+            gSavesFolder = std::string(here) + "/" + gSavesFolder;
     }
+    if (!PrepareSaveFolder()) return 1;
     setenv("KSV_PLATFORM", "headless", 1);
     gFatalErrorHook = OnFatal;
     gSaveFailedHook = OnSaveFailed;
@@ -504,5 +541,6 @@ int main(int argc, char** argv) {
     char program[] = "kessavar";
     char* args[] = {program, nullptr};
     const int rc = KsvMain(1, args);
+    RemoveScratchSaves();
     return rc == 0 && gFailed ? 1 : rc;
 }
