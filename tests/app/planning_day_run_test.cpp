@@ -86,7 +86,7 @@ TEST(PlanningDayRun, PlottedRaidsAreReviewedSavedAndFlownAndTheSaveLoadsAtItsPha
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 11000), 0, 0, 900, 64), 2000) << "the command strip";
     EXPECT_GT(TextPixels(FrameAt(dir, "play", 19000), 20, 560, 600, 590), 100) << "the plotted raids";
 
-    // Read from copies: the runner plays a day on and autosaves where the game does.
+    // Read from copies of the saves.
     const fs::path kept = dir / "kept";
     fs::create_directories(kept);
     for (const char* name : {"save000.vel", "save001.vel", "save002.vel"})
@@ -173,6 +173,39 @@ TEST(PlanningDayRun, LuftflotteTwosPlotAllRaidsPlotsOrSaysWhyNot) {
         }
         if (!::testing::Test::HasFailure()) fs::remove_all(dir);
     }
+}
+
+// Luftflotte 2's "Plot a Single Raid", List Targets, primary airfield and
+// Biggin Hill's "target": the raid screen shows it as the primary target, as
+// a pick on the map does, and the list's tab is gone from over the map.
+// (Luftflotte 2 has no bombers ready that morning, so the raid is dropped
+// once the screen closes: only the screen tells the pick.)
+TEST(PlanningDayRun, ATargetPickedFromTheListIsTheRaidsPrimaryTarget) {
+    const fs::path dir = gamerun::MakeRunFolder("planning-day", "list-target");
+    // 's' at 11000; the raid screen at 13000; the type list at 16000, the
+    // airfields at 19000, Biggin Hill (the list's third row) at 22000.
+    const std::string play = std::string(kNewLuftWeek) +
+                             "char s\nwait 2000\nclick 327 164\nwait 3000\nclick 464 8\nwait 3000\n"
+                             "click 46 593\nwait 3000\nclick 566 595\nwait 3000\nchar q\n";
+    std::string out;
+    RunGame(dir, "play", play, &out);
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    // The list's tab is dark where the map shows land and sea.
+    const auto dark = [](const Frame& f) {
+        int32_t n = 0, d = 0;
+        for (int32_t y = 560; y < 630; y++)
+            for (int32_t x = 100; x < 500; x++, n++) {
+                const scripted::Rgb c = f.At(x, y);
+                d += c.r < 80 && c.g < 80 && c.b < 80;
+            }
+        return d * 2 > n;
+    };
+    EXPECT_TRUE(dark(FrameAt(dir, "play", 21500))) << "the airfields listed";
+    const Frame after = FrameAt(dir, "play", 24500);
+    EXPECT_FALSE(dark(after)) << "the list's tab left over the map";
+    EXPECT_LT(TextPixels(FrameAt(dir, "play", 14000), 128, 700, 290, 712), 10) << "no primary target yet";
+    EXPECT_GT(TextPixels(after, 128, 700, 290, 712), 30) << "\"Primary Target:  Biggin Hill : PRI AF\"";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // A save made in the human defender's menu of the moves before the first day

@@ -685,6 +685,11 @@ void ListTargets() {
         PickTargetList(gLocation[gCurrentHQ].mandatoryTargetType);
     else
         LocationTypeList();
+    // The lists leave the map window of their own tab: this screen's comes back
+    // before the pick centres and draws the map.
+    SetPanelSize(s.frame.panelSize);
+    gMapCacheKey = uint32_t(-1);
+    s.frame.rebuild = true;
     const int16_t p = gPickedLocation;
     if (p <= 0 || !IsLocationIndex(p)) return;
     if (s.pick == Pick::Primary) {
