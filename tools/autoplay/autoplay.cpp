@@ -796,23 +796,19 @@ std::vector<std::string> TotalsTable() {
     row("aircraft lost", Pair(lost[0], lost[1]), Pair(h.aircraftLost[0], h.aircraftLost[1]));
     row("  on the ground", Pair(0, gGroundDestroyed), "-/-");
     row("  to flak", Pair(gFlakDestroyed, 0), "-/-");
-    for (int32_t n = 0; n < 2; ++n) {
-        char ours[40];
-        const int32_t s = gBomberSorties[n], l = gBombersLost[n];
-        std::snprintf(ours, sizeof ours, "%d/%d %d.%d%%", l, s, s > 0 ? 100 * l / s : 0,
+    // Lost of booked, and the share to a tenth of a per cent.
+    auto lostOf = [](int32_t l, int32_t s) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%d/%d %d.%d%%", l, s, s > 0 ? 100 * l / s : 0,
                       s > 0 ? 1000 * l / s % 10 : 0);
-        row(n == 0 ? "  day bombers lost" : "  night bombers lost", ours, "-");
-    }
-    {
-        int32_t l = 0;
-        for (int32_t t = 1; t < 201; ++t)
-            if (IsNightFighterType(t)) l += gTypeLosses[t];
-        const int32_t s = gNightFighterSorties;
-        char ours[40];
-        std::snprintf(ours, sizeof ours, "%d/%d %d.%d%%", l, s, s > 0 ? 100 * l / s : 0,
-                      s > 0 ? 1000 * l / s % 10 : 0);
-        row("  night fighters lost", ours, "-");
-    }
+        return std::string(text);
+    };
+    row("  day bombers lost", lostOf(gBombersLost[0], gBomberSorties[0]), "-");
+    row("  night bombers lost", lostOf(gBombersLost[1], gBomberSorties[1]), "-");
+    int32_t nightFightersLost = 0;
+    for (int32_t t = 1; t < 201; ++t)
+        if (IsNightFighterType(t)) nightFightersLost += gTypeLosses[t];
+    row("  night fighters lost", lostOf(nightFightersLost, gNightFighterSorties), "-");
     row("aircrew killed/missing",
         Pair(gPilotsKilled[0] + gPilotsMissing[0], gPilotsKilled[1] + gPilotsMissing[1]),
         Pair(h.aircrewLost[0], h.aircrewLost[1]));

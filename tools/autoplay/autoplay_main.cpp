@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,6 +83,11 @@ void PrintBlocks() {
     for (const BlockDigest& b : SavedStateBlockDigests())
         std::printf("block %d %016llx\n", b.id, static_cast<unsigned long long>(b.hash));
 }
+void PrintRows(const std::vector<std::string>& rows) {
+    for (const std::string& row : rows)
+        std::printf("%s\n", row.c_str());
+}
+
 uint16_t gCurrentPhase = 0xFFFF;
 
 const char* PhaseName(uint16_t phase) {
@@ -142,11 +148,9 @@ void OnPhase(uint16_t phase) {
     TallyRaidTargets();
     std::printf("%s\n", DailyLine().c_str());
     if (gIndustry)
-        for (const std::string& row : IndustryLines(kTargetsShown))
-            std::printf("%s\n", row.c_str());
+        PrintRows(IndustryLines(kTargetsShown));
     if (gRaids)
-        for (const std::string& row : DayRaidLines())
-            std::printf("%s\n", row.c_str());
+        PrintRows(DayRaidLines());
     std::fflush(stdout);
     if (gTimes) {
         const double now = CpuSeconds();
@@ -408,13 +412,10 @@ void Play() {
     // A game stopped after its days tells the totals so far: a campaign's first month is
     // compared with the period as a whole game is.
     if (gTargets)
-        for (const std::string& row : TargetsTable(kTargetsShown))
-            std::printf("%s\n", row.c_str());
+        PrintRows(TargetsTable(kTargetsShown));
     if (gRaids)
-        for (const std::string& row : MonthlyBomberLines())
-            std::printf("%s\n", row.c_str());
-    for (const std::string& row : TotalsTable())
-        std::printf("%s\n", row.c_str());
+        PrintRows(MonthlyBomberLines());
+    PrintRows(TotalsTable());
     std::printf("digest %016llx %s\n", static_cast<unsigned long long>(SavedBlocksDigest()),
                 OutcomeName(gEndGameResult));
     std::fflush(stdout);

@@ -192,6 +192,22 @@ void ExpectTables(const std::vector<std::vector<uint8_t>>& want, int32_t skipId 
     }
 }
 
+// Slot 5's save, loaded over other tables, is refused with the status and a
+// message holding the text, and leaves every table as it was.
+void ExpectSlot5Refused(SaveStatus status, const std::string& text) {
+    FillTables(9, 64);
+    uint32_t size = 0;
+    LoadGame(5, true, &size);
+    ASSERT_NE(size, kSaveSizeUnreadable);
+    const auto before = Snapshot();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadGame(5, false, &size));
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LastSaveStatus(), status);
+    EXPECT_NE(shown.find(text), std::string::npos) << shown;
+    ExpectTables(before);
+}
+
 TEST_F(SaveGameTest, RoundTripOfEachGameRestoresEveryBlock) {
     for (uint8_t game : {0, 1}) {
         SCOPED_TRACE(int(game));
@@ -230,20 +246,11 @@ TEST_F(SaveGameTest, ASaveOfTheOtherGameIsRefusedWithItsMessageAndChangesNothing
         const fs::path renamed = SaveSlotPath(5);
         fs::create_directories(renamed.parent_path());
         fs::copy_file(written, renamed, fs::copy_options::overwrite_existing);
-        FillTables(9, 64);
-        uint32_t size = 0;
-        LoadGame(5, true, &size);
-        ASSERT_NE(size, kSaveSizeUnreadable);
-        const auto before = Snapshot();
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadGame(5, false, &size));
-        const std::string shown = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(LastSaveStatus(), SaveStatus::OtherGame);
-        const std::string other = game == 1 ? "1943/44" : "1940/41";
-        EXPECT_NE(shown.find("it is a game of " + other), std::string::npos) << shown;
-        ExpectTables(before);
+        ExpectSlot5Refused(SaveStatus::OtherGame,
+                           std::string("it is a game of ") + (game == 1 ? "1943/44" : "1940/41"));
         // The game's own save of the same tables loads.
         ASSERT_TRUE(SaveGame(5));
+        uint32_t size = 0;
         LoadGame(5, true, &size);
         EXPECT_TRUE(LoadGame(5, false, &size)) << SaveStatusText(LastSaveStatus());
     }
@@ -273,18 +280,7 @@ TEST_F(SaveGameTest, ASaveWhoseBlocksDisagreeAboutItsGameIsRefused) {
         c.edit();
         gGameSelect = c.loadedIn;
         ASSERT_TRUE(SaveGame(5)) << SaveStatusText(LastSaveStatus());
-        FillTables(9, 64);
-        uint32_t size = 0;
-        LoadGame(5, true, &size);
-        ASSERT_NE(size, kSaveSizeUnreadable);
-        const auto before = Snapshot();
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadGame(5, false, &size));
-        const std::string shown = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(LastSaveStatus(), SaveStatus::MixedGame);
-        EXPECT_NE(shown.find("its blocks disagree about which game it belongs to"), std::string::npos)
-            << shown;
-        ExpectTables(before);
+        ExpectSlot5Refused(SaveStatus::MixedGame, "its blocks disagree about which game it belongs to");
     }
     // The years each game plays through load.
     for (auto [game, year] : {std::pair{0, 40}, {0, 41}, {1, 42}, {1, 43}, {1, 45}}) {
