@@ -212,11 +212,7 @@ int32_t BoardPlanes(int32_t n, int32_t raid, int32_t g, int32_t slot, int32_t fo
 bool LaunchGroup(int32_t raid, int32_t g, int32_t slot, bool lead) {
     Raid& r = gRaid[raid];
     int32_t n = raid;
-    if (lead) {
-        r.interceptorCount = 0;
-        r.planesLaunched = 0;
-        r.targetNotFound = 0;
-    } else {
+    if (!lead) {
         n = AllocFlight();
         if (n < 0) return false;
     }
@@ -343,6 +339,17 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
     }
 
     bool leadLaunched = false;
+    const Group& leadGrp = gGroup[leadGroup];
+    const bool leadDue = t <= half && std::abs(t) <= step + half &&
+                         (PlanesByStatus(leadGrp, PLANE_READY) > 0 || PlanesByStatus(leadGrp, PLANE_ASSIGNED) > 0) &&
+                         gFlight[raid].planeCount < 1;
+    if (leadDue) {
+        // The raid's tallies start afresh with its lead, before the walk: a unit that takes off in
+        // the lead's tick but before it in group order is one of the raid's launched planes too.
+        r.interceptorCount = 0;
+        r.planesLaunched = 0;
+        r.targetNotFound = 0;
+    }
     // Any other group takes no part in this tick.
     int16_t groups[kGroupSlots];
     const int32_t candidates = bookings.Get().Of(raid, leadGroup, groups);
@@ -353,9 +360,7 @@ void CompleteRaid(int32_t raid, PassBookings& bookings) {
         int32_t slot = -1;
         if (!isLead) {
             slot = FollowerSlot(grp, raid, t, step);
-        } else if (t <= half && std::abs(t) <= step + half &&
-                   (PlanesByStatus(grp, PLANE_READY) > 0 || PlanesByStatus(grp, PLANE_ASSIGNED) > 0) &&
-                   gFlight[raid].planeCount < 1) {
+        } else if (leadDue) {
             slot = 0;
         }
         if (slot < 0) continue;

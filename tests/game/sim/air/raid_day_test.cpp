@@ -21,7 +21,7 @@ namespace {
 struct DayResult {
     bool loaded = false;
     int32_t minutes = 0;
-    int32_t launched = 0, scrambled = 0, raidPlanes = 0;
+    int32_t launched = 0, scrambled = 0, raidPlanes = 0, leadPlanes = 0;
     int32_t lost = 0, lostOnGround = 0, typeLosses = 0;
     int32_t killed = 0, groupKia = 0;
     int32_t sorties[2] = {0, 0};
@@ -138,6 +138,7 @@ class RaidDayTest : public ::testing::Test {
             for (int32_t f = 1; f < kFlightSlots; ++f)
                 if (gFlight[f].raid == 1 && gFlight[f].planeType > 0) inRaid += gFlight[f].planeCount;
             out.raidPlanes = std::max(out.raidPlanes, inRaid);
+            out.leadPlanes = std::max<int32_t>(out.leadPlanes, gFlight[1].planeCount);
         }
         out.launched = raid.planesLaunched;
         out.scrambled = scrambled;
@@ -174,7 +175,8 @@ TEST_F(RaidDayTest, AHandPlannedRaidFliesFromTakeOffToLandingTheSameWayEveryRun)
     EXPECT_LT(first.minutes, 900);
     EXPECT_EQ(first.flightsLeft, 0) << "every flight landed or was lost";
     EXPECT_GE(first.launched, 3);
-    EXPECT_GT(first.raidPlanes, first.launched) << "the escort flew too";
+    EXPECT_EQ(first.launched, first.raidPlanes) << "the escort is among the raid's launched planes";
+    EXPECT_GT(first.raidPlanes, first.leadPlanes) << "the escort flew too";
     EXPECT_TRUE(first.scrambled);
     EXPECT_EQ(first.sorties[0], first.raidPlanes);
     EXPECT_GE(first.sorties[1], 1);

@@ -161,6 +161,27 @@ TEST_F(RaidLaunchTest, FollowersLaunchInTheTickOfTheirDelayEachWithItsOwnChain) 
     EXPECT_GE(flightOf13, 0);
 }
 
+// The raid's tally of launched planes starts with its lead's tick and holds
+// every unit of that tick, whatever its place in the walk: an escort numbered
+// below the lead, one above it, and one that takes off later.
+TEST_F(RaidLaunchTest, TheLaunchedTallyHoldsTheEscortsWalkedBeforeTheLead) {
+    Bombers(9, 4, 4, 90, 200);
+    Follow(9, 0);
+    Follow(11, 0, MISSION_HIGH_ESCORT);
+    Bombers(12, 4, 5, 120, 200);
+    Follow(12, 20);
+    gRaid[7].planesLaunched = 55; // yesterday's
+    for (int32_t t = 0; t <= 30; ++t) {
+        gClock = static_cast<int16_t>(600 + t);
+        LaunchDueRaids();
+        if (t == 0) {
+            EXPECT_EQ(gRaid[7].planesLaunched, 9) << "the lead and both escorts of its tick";
+        }
+    }
+    EXPECT_EQ(gRaid[7].planesLaunched, 12);
+    EXPECT_EQ(gSortiesToday[0], 12);
+}
+
 // A follower's booking in either slot launches it in its tick; the other slot may hold another raid.
 TEST_F(RaidLaunchTest, AFollowerLaunchesFromEitherBookingSlot) {
     const struct {
