@@ -92,6 +92,11 @@ inline uint8_t PlanesByStatus(const Group& g, int32_t status) {
     const int32_t slot = PlanesByStatusSlot(status);
     return slot < 0 ? 0 : g.planesByStatus[slot];
 }
+// A unit still on its way (days until it arrives) has planes and a base
+// already, but flies for neither side until the day it arrives.
+inline bool HasArrived(const Group& g) {
+    return g.arrivalDelay == 0;
+}
 // Whatever writes a unit's tallies (planeCount, planesByStatus) other than through PlanesByStatusRef
 // says so, for the airfield sweep's kept counts: the one unit (a record outside the table is none) or
 // every unit.

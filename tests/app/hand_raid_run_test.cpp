@@ -4,8 +4,8 @@
 // Gelsenberg synthetic-fuel works at Gelsenkirchen, in the Ruhr.
 //   - The raid: 'b', List Targets, "synthetic fuel refinery", Gelsenberg's
 //     "target"; Pick Lead Unit and its first row (the 390th BG's B-17s);
-//     Add Fighter Escorts and two of its rows (the 20th FG's P-38s and the
-//     355th FG's P-47s); Done. The defaults stand: 20,000 ft, 06:00.
+//     Add Fighter Escorts and two of its rows (the 352nd FG's and the 78th
+//     FG's P-47s: the groups in England that day); Done. The defaults stand: 20,000 ft, 06:00.
 //   - Saved in the planning; the action with the message level at 0 (the
 //     fewest messages) and the clock at speed 4; saved at the briefing.
 // That dawn a cloud sits over the form-up point, though the cover of the
@@ -41,10 +41,10 @@ constexpr const char* kNewCampaign43 = "wait 3000\nchar k\nwait 500\nclick 504 6
 constexpr const char* kGelsenberg =
     "char b\nwait 3000\nclick 464 8\nwait 3000\nclick 46 663\nwait 3000\nclick 568 637\nwait 3000\n";
 // Pick Lead Unit, its first row, Done; Add Fighter Escorts, its first and
-// sixth rows as close escorts, Done; Done.
+// fifth rows as close escorts, Done; Done.
 constexpr const char* kLeadAndEscorts =
     "click 450 20\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\nwait 2000\n"
-    "click 450 52\nwait 2000\nclick 36 567\nwait 1000\nclick 36 637\nwait 1500\nchar ESC\nwait 2000\n"
+    "click 450 52\nwait 2000\nclick 36 567\nwait 1000\nclick 36 623\nwait 1500\nchar ESC\nwait 2000\n"
     "char ESC\nwait 2000\n";
 // End Phase; the message level from 2 to 0 and the clock speed to 4 (two
 // clicks each); the clock started.

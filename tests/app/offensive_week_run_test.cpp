@@ -62,10 +62,11 @@ std::string SaveInto(int slot) {
     return "char CTRL+S\nwait 4000\nclick 40 " + Slot(slot) +
            "\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\nwait 2000\n";
 }
-// The 1943/44 list's Nachtjagd I row, its short version, START; side 685 Allied, 701 Axis.
-std::string NewNachtjagdWeek(int side) {
-    return "wait 3000\nchar k\nwait 500\nclick 504 " + std::to_string(side) +
-           "\nwait 1000\nclick 57 349\nwait 500\nclick 120 706\nwait 500\nclick 567 708\nwait 8000\n";
+// The 1943/44 list's Nachtjagd I row (349; Nachtjagd II is 363), its short
+// version, START; side 685 Allied, 701 Axis.
+std::string NewNachtjagdWeek(int side, int row = 349) {
+    return "wait 3000\nchar k\nwait 500\nclick 504 " + std::to_string(side) + "\nwait 1000\nclick 57 " +
+           std::to_string(row) + "\nwait 500\nclick 120 706\nwait 500\nclick 567 708\nwait 8000\n";
 }
 // A night whose raid the weather holds back in 20-minute steps runs on
 // until dawn: the waits cover the longest night, and the briefing after an
@@ -165,7 +166,9 @@ void ExpectDaysAddUp(const std::vector<Day>& days) {
 TEST(OffensiveWeekRun, TheAlliedAttackerPlansANightRaidEveryNightAndEveryPlannedPlaneFlies) {
     const fs::path dir = gamerun::MakeRunFolder("offensive-week", "allied");
     Script s;
-    s.Add(NewNachtjagdWeek(685));
+    // February 1944, when Bomber Command's Serrate squadrons fly: the
+    // intruders' lead list is theirs.
+    s.Add(NewNachtjagdWeek(685, 363));
     // Days 1-6 end in the briefing, saved into slot d; the planning of days
     // 1-4 is saved into slots 8-11. The seventh night's action ends the
     // scenario: its score screen's ALLIED DATA opens the briefing as a

@@ -199,9 +199,11 @@ TEST(RaidPlanningRun, AReconnaissanceAFighterSweepAndANightIntruderArePlannedAnd
         if (!::testing::Test::HasFailure()) fs::remove_all(dir);
     }
     {
-        SCOPED_TRACE("Nachtjagd I: a night intruder");
+        // February 1944: Bomber Command's Serrate squadrons, due in the December
+        // before, fly.
+        SCOPED_TRACE("Nachtjagd II: a night intruder");
         const fs::path dir = gamerun::MakeRunFolder("raid-planning", "intruder");
-        const std::string play = NewAllied(349) + "char i\nwait 3000\nclick 470 340\nwait 2000\n" +
+        const std::string play = NewAllied(363) + "char i\nwait 3000\nclick 470 340\nwait 2000\n" +
                                  kFirstLead + "char ESC\nwait 2000\n" + SaveFlySave();
         const Saves s = PlayAndRead(dir, play, "KSV", ".ksv");
         ExpectPlannedAndFlown(s, 1, 5);

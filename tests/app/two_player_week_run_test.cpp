@@ -37,12 +37,14 @@ constexpr const char* kEndPhase = "char e\nwait 800\nchar y\nwait 3000\n";
 constexpr const char* kFirstLead = "click 450 20\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\nwait 2000\n";
 
 // The Luftwaffe's day: 'b' on North Foreland (the first of the two radar
-// stations under the cursor), its lead, Add Fighter Escorts with a close and
-// a high escort; 'f' over Kent with its lead.
+// stations under the cursor), its lead, Add Fighter Escorts with the two
+// Zerstörergruppen (rows 7 and 8: I/ZG 2 close, I/ZG 26 high; with single-seat
+// escorts from the coast the raid is over before the RAF's orders are in);
+// 'f' over Kent with its lead.
 std::string PlanDay() {
     return std::string("char b\nwait 2000\nclick 318 405\nwait 2000\nclick 57 568\nwait 1000\n") +
            kFirstLead +
-           "click 450 52\nwait 2000\nclick 36 567\nwait 1000\nclick 302 6\nwait 1000\nclick 36 581\n"
+           "click 450 52\nwait 2000\nclick 36 651\nwait 1000\nclick 302 6\nwait 1000\nclick 36 665\n"
            "wait 1500\nchar ESC\nwait 2000\nchar ESC\nwait 2000\n"
            "char f\nwait 2000\nclick 300 430\nwait 2000\n" +
            kFirstLead + "char ESC\nwait 2000\n";

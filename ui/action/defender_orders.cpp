@@ -23,10 +23,11 @@ int32_t FlightEnd() {
     return kFlightSlots;
 }
 
-// A defender unit with ready planes at a base on the map.
+// A defender unit that has arrived, with ready planes at a base on the map.
 bool MayLaunch(int32_t g) {
     const Group& group = gGroup[g];
     if (group.planeType <= 0 || group.side != 1 || PlanesByStatus(group, PLANE_READY) == 0) return false;
+    if (!HasArrived(group)) return false;
     if (!IsLocationIndex(group.base)) return false;
     const LocationPos& at = gLocationPos[group.base];
     return InMapBounds(at.x, at.y);

@@ -98,7 +98,7 @@ std::vector<EscortCandidate> GatherEscortCandidates(int16_t raid, int32_t k) {
         const int32_t type = g.planeType;
         if (gGameSelect == 0 && type >= 210 && type <= 219 && r.raidKind == 4) continue;
         if (type <= 0 || !IsPlaneTypeIndex(type) || g.side != 0 || gPlaneType[type].speed <= 0) continue;
-        if (!IsLocationIndex(g.base)) continue;
+        if (!IsLocationIndex(g.base) || !HasArrived(g)) continue;
         const Location& base = gLocation[g.base];
         if (!InMapBounds(base.x, base.y)) continue;
         if (PlanesByStatus(g, PLANE_ASSIGNED) + PlanesByStatus(g, PLANE_READY) <= 0) continue;

@@ -155,6 +155,7 @@ std::vector<LeadCandidate> GatherLeadCandidates(int16_t raid, int32_t k) {
         const int32_t type = g.planeType;
         if (gGameSelect == 0 && type >= 210 && type <= 219 && k == 0) continue;
         if (type <= 0 || !IsPlaneTypeIndex(type) || g.side != 0 || !IsLocationIndex(g.base)) continue;
+        if (!HasArrived(g)) continue;
         const int32_t cls = EffectiveGroupClass(g);
         const Location& base = gLocation[g.base];
         if (cls < 0 || cls >= 8 || gPlaneType[type].speed <= 0 || !InMapBounds(base.x, base.y)) continue;

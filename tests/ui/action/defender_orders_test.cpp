@@ -74,7 +74,7 @@ class DefenderOrdersTest : public ScreenTest {
 
 TEST_F(DefenderOrdersTest, CandidatesFarAwayAreOrderedByTheirRealDistance) {
     // Bases 1200, 40, 999 and 1000 map units from the point, and one with
-    // nothing ready, one of the attacker's and one out of reach.
+    // nothing ready, one of the attacker's, one out of reach and one not yet arrived.
     AddSquadron(1, 11, 1300, 100, 4);
     AddSquadron(2, 12, 140, 100, 2);
     AddSquadron(3, 13, 1099, 100, 3);
@@ -83,6 +83,8 @@ TEST_F(DefenderOrdersTest, CandidatesFarAwayAreOrderedByTheirRealDistance) {
     AddSquadron(6, 16, 130, 100, 5);
     gGroup[6].side = 0;
     AddSquadron(7, 17, 100 + GetCombatRange(1, 10000) / 2 + 1, 100, 5);
+    AddSquadron(8, 18, 110, 100, 6); // still on its way: it arrives in 30 days
+    gGroup[8].arrivalDelay = 30;
     const std::vector<DefenderCandidate> rows = GatherPatrolCandidates(100, 100);
     std::vector<int32_t> groups, distances;
     for (const DefenderCandidate& c : rows) {

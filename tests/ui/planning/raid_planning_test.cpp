@@ -378,6 +378,7 @@ TEST_F(RaidPlanningTest, TheLeadListRunsNearestFirstAndStopsShortOf5000Miles) {
     Unit(41, 201, 12, 6, 60000);
     Unit(42, 201, 13, 6, 60000);
     Unit(43, 201, kField, 6, 60000);
+    Unit(44, 201, kField, 6, 60000).arrivalDelay = 30; // not there yet
     gRaidKind = 4;
     gFighterAttack = 0;
     const std::vector<LeadCandidate> rows = GatherLeadCandidates(1, 0);
