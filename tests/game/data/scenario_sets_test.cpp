@@ -19,6 +19,7 @@
 #include "game/data/planes_pilots.h"
 #include "game/data/scenario_import.h"
 #include "game/sim/air/flak.h"
+#include "game/sim/air/jamming.h"
 #include "game/sim/day_cycle.h"
 #include "ui/kit/loading_screen.h"
 
@@ -663,6 +664,61 @@ TEST_P(BuiltSet, TheReichFlysNoDisbandedDayFighterUnits) {
         for (const char* gone : {"JG 25", "JG 50"})
             EXPECT_STRNE(u.name, gone) << "unit " << g;
     }
+}
+
+// Bomber Command's radio countermeasures of 1944: Mandrel screened the
+// Freya early warning and Jostle jammed the night fighters' radio control;
+// neither touched their airborne sets. Coded as jamming every set, each
+// jammer aboard a stream blinded the SN-2 of every night fighter within
+// 25 miles of it.
+TEST_P(BuiltSet, TheRadioCountermeasuresLeaveTheNightFightersSetsAlone) {
+    ASSERT_TRUE(loaded_);
+    if (!Is43()) GTEST_SKIP() << "no jammers in 1940/41";
+    int site = 0;
+    for (int i = 1500; i <= 1709 && site == 0; ++i)
+        if (L(i).type == LOC_RADAR)
+            for (int s = 0; s < 10; ++s)
+                if (gDevice[L(i).deviceSlot[s]].kind == DEV_GROUND_RADAR) {
+                    site = i;
+                    gLocation[i].radarDevice = L(i).deviceSlot[s];
+                }
+    ASSERT_GT(site, 0);
+    const int x = L(site).x, y = L(site).y;
+    constexpr int kSn2 = 48;
+    std::vector<int> jammers;
+    for (int t = 201; t < 500; ++t)
+        for (int k = 0; k < 10; ++k) {
+            const int d = gPlaneType[t].devices[k];
+            if (d > 0 && gPlaneType[t].loadCounts[k] > 0 && gDevice[d].kind == DEV_JAMMING &&
+                std::find(jammers.begin(), jammers.end(), d) == jammers.end())
+                jammers.push_back(d);
+        }
+    int named = 0;
+    for (int d : jammers) {
+        const bool mandrel = std::strcmp(gDevice[d].name, "Mandrel") == 0;
+        const bool jostle = std::strcmp(gDevice[d].name, "Jostle") == 0;
+        if (!mandrel && !jostle) continue;
+        ++named;
+        for (int f : {1, 2}) {
+            gFlight[f] = Flight{};
+            gFlight[f].planeCount = 1;
+            gFlight[f].altitude = 20000;
+            gFlightPos[f].x = x;
+            gFlightPos[f].y = y;
+            gFlightPos[f].side = static_cast<int16_t>(f == 1 ? 0 : 1);
+        }
+        gFlight[2].radarDevice = kSn2;
+        gLocation[site].radarJam = 0;
+        JammerEffect(1, d);
+        EXPECT_EQ(gFlight[2].jamLevel, 0) << gDevice[d].name;
+        if (mandrel) {
+            EXPECT_GT(L(site).radarJam, 0) << "Mandrel screens the early warning";
+        }
+        if (jostle) {
+            EXPECT_GT(gFlight[2].jamLevelB, 0) << "Jostle jams the radio control";
+        }
+    }
+    EXPECT_EQ(named, 2) << "both fly in the set";
 }
 
 // JG 300-302 hunted by night over the cities in 1943 and went over to the
