@@ -500,6 +500,40 @@ TEST_P(BuiltSet, OneHitOfAGunBatteryLeavesABomberFlying) {
     EXPECT_GT(batteries, 0);
 }
 
+// In the battle of 1940 a fighter hit by a burst often came home: Fighter
+// Command lost 295 fighters and had 171 badly damaged from 24 August to
+// 6 September. A fighter's durability at or below one battery's hit of the
+// machine-gun fighters (eight .303s: 24) fell to every hit, and both sides
+// lost about twice the period's share of their sorties.
+TEST_P(BuiltSet, OneMachineGunBurstLeavesA1940FighterFlying) {
+    ASSERT_TRUE(loaded_);
+    if (Is43()) GTEST_SKIP() << "the 1940/41 fighters";
+    std::vector<int> flown(500, 0);
+    for (int g = 1; g < kGroupSlots; ++g)
+        if (gGroup[g].planeType > 0) flown[gGroup[g].planeType] = 1;
+    // The heaviest battery of machine guns a fighter carries (a machine gun hits
+    // 2-4 a gun, a cannon 5 and more).
+    int burst = 0;
+    for (int t = 1; t < 499; ++t) {
+        const PlaneType& p = gPlaneType[t];
+        if (!flown[t] || p.planeClass != CLASS_FIGHTER) continue;
+        for (int k = 0; k < 10; ++k) {
+            const Device& d = gDevice[p.devices[k]];
+            if (p.devices[k] < 1 || p.loadCounts[k] < 1 || d.kind != DEV_GUN || d.effectiveness > 4) continue;
+            burst = std::max(burst, d.effectiveness * p.loadCounts[k]);
+        }
+    }
+    ASSERT_GT(burst, 0);
+    int fighters = 0;
+    for (int t = 1; t < 499; ++t) {
+        const PlaneType& p = gPlaneType[t];
+        if (!flown[t] || p.planeClass != CLASS_FIGHTER) continue;
+        ++fighters;
+        EXPECT_GT(int(p.durability), burst) << p.name;
+    }
+    EXPECT_GE(fighters, 6);
+}
+
 // The flak towers and gun belts were built where they stood: each is attached
 // to the place it guards (the computer never moves an attached site), stands
 // at its point and guards it once the place defences are counted. A site off
