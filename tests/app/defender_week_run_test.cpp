@@ -78,8 +78,12 @@ struct DaySlots {
 // comes instead.
 std::string Day(DaySlots* d, int* slot, bool first) {
     std::string s = first ? "click 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n" : "char s\n";
-    s += gamerun::ClockRuns(2) + kPatrol + gamerun::ClockRuns(3) + kIntercept + kHalt +
-         Save(d->during = (*slot)++, 6000);
+    // On 16 August the first raid is plotted a little later and close to the
+    // squadron sent: the clock is halted soon after the launch, before the
+    // three meet it.
+    const bool late = d->day == 5;
+    s += gamerun::ClockRuns(2) + kPatrol + gamerun::ClockRuns(3) + (late ? "wait 7500\n" : "") + kIntercept +
+         (late ? "wait 1000\nchar s\nwait 4000\n" : kHalt) + Save(d->during = (*slot)++, 6000);
     if (d->day == 2)
         s += kRecall + Save(d->recalled = (*slot)++, 6000);
     else
