@@ -145,9 +145,13 @@ TEST(HandRaidRun, AFullBombGroupWithEscortPlannedByHandFliesAndItsWeatherHoldIsT
     if (!::testing::Test::HasFailure()) fs::remove_all(gamerun::MakeRunFolder("hand-raid", "gelsenberg"));
 }
 
-// Disabled: the group loses 22-28 of its 31 bombers, however escorted,
-// because the whole day-fighter defence within reach goes for the day's only
-// raid (some 250-370 sorties), and little or nothing reaches the target.
+// Disabled: the group loses 23 of its 31 bombers and leaves the works
+// undamaged. The whole day-fighter defence within reach goes for the day's
+// only raid (296 sorties); the escorts' fights with the first of them over
+// the Dutch coast cost them their fuel and send most of them home by the
+// German border; 14 of the 20 bombers shot down fall after leaving the
+// formation damaged; the 15 that bomb are so disrupted by the attacks that
+// their aim is a tenth of a tenth of what it would be, and no bomb strikes.
 TEST(HandRaidRun, DISABLED_TheRaidBombsItsTargetAndLosesLessThanTwoFifthsOfItsBombers) {
     const Played& p = PlayTheDay();
     const std::string flown = LineStarting(p.briefed, "loaded raid 1 ");
