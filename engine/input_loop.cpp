@@ -22,6 +22,12 @@ int32_t gNoWindowHoverId = -1;  // hover memory while no engine window exists
 // Sub-screens the close box has left on its way down to a quit control; a
 // screen that refuses to leave must not be asked for ever.
 int32_t gCloseExits = 0;
+int32_t gHeldChoice = -1;
+const ControlTable* gHeldTable = nullptr;
+uint8_t gHeldFromCloseBox = 0;
+int32_t gHeldWindow = 0;
+uint8_t gHeldByKey = 0;
+uint8_t gChoiceByKey = 0; // the last poll's choice came from a hot key
 constexpr int32_t kMaxCloseExits = 4;
 constexpr int32_t kQuitKey = 'q';
 constexpr int32_t kEscapeKey = 27;
@@ -124,11 +130,100 @@ void Yield(int32_t sleepMs, bool idle) {
     }
 }
 
+// The chosen control pressed: its click, its highlight, then its callback,
+// which makes the result ID_HANDLED. chosen tells that the control is there.
+int32_t PressControl(int32_t result, int32_t chosenWindow, bool* chosen) {
+    ControlTable* t = gControlTable;
+    const int32_t i = t ? FindControl(result, chosenWindow) : -1;
+    if (i < 0) return result;
+    *chosen = true;
+    Control* c = &t->records[i];
+    if (c->state != CTRL_STATE_INACTIVE) {
+        c->state |= CTRL_STATE_SELECTED;
+        if (gClickHook) gClickHook();
+        DrawControl(c, true, nullptr);
+        SleepMs(83);
+        c = &t->records[i];
+        c->state &= ~CTRL_STATE_SELECTED;
+        DrawControl(c, true, nullptr);
+        if (void (*onClick)(int32_t) = c->onClick) {
+            const int32_t id = c->id;
+            FlushMessages();
+            onClick(id);
+            result = ID_HANDLED;
+        }
+    }
+    gPickX = -1;
+    return result;
+}
+
+// A held choice, pressed now that a screen polls for it.
+int32_t ActOnChoice() {
+    const int32_t id = gHeldChoice, window = gHeldWindow;
+    gHeldChoice = -1;
+    gCloseChoice = gHeldFromCloseBox;
+    gChoiceByKey = gHeldByKey;
+    bool chosen = false;
+    const int32_t result = PressControl(id, window, &chosen);
+    return result < kReservedIdBase && !chosen ? -1 : result;
+}
+
 }  // namespace
 
 void NoteCloseBox() {
     gClosePending = 1;
     gCloseExits = 0;
+}
+
+void HoldChoice(int32_t id) {
+    gHeldChoice = id;
+    gHeldWindow = 0;
+    gHeldTable = gControlTable;
+    gHeldFromCloseBox = gCloseChoice;
+    gHeldByKey = gChoiceByKey;
+}
+
+bool KeyChoiceHeld() { return gHeldChoice != -1 && gHeldByKey; }
+
+// What the player pressed is found at once, among the controls he saw: a
+// rebuilt screen flushes the raw click and key.
+static void HoldPressedControl() {
+    ControlTable* t = gControlTable;
+    if (!t || gHeldChoice != -1) return;
+    int32_t window = 0;
+    if (gClickX != -1 && gLeftClick && !gScrollDragging) {
+        window = WinAt(gClickX, gClickY, 3, 0);
+        for (int32_t i = 0; i < t->count; i++) {
+            if (!Hits(t->records[i], gClickX, gClickY, window)) continue;
+            gChoiceByKey = 0;
+            HoldChoice(t->records[i].id);
+            gHeldWindow = window;
+            gClickX = gClickY = -1;
+            gLeftClick = 0;
+            return;
+        }
+    }
+    if (gKeyCode == 0) return;
+    if (Control* hit = HotKeyHit(gKeyCode, &window)) {
+        gChoiceByKey = 1;
+        HoldChoice(hit->id);
+        gHeldWindow = window;
+        gKeyCode = 0;
+    }
+}
+
+void WaitKeepingInput(int32_t sleepMs) {
+    if (gInputPollHook) gInputPollHook();
+    const int32_t pumped = PumpMessages();
+    if (!gGraphicsActive) {
+        SleepMs(sleepMs > 1 ? sleepMs : 1);
+        return;
+    }
+    HoldPressedControl();
+    if (gControlTable && TrackHover(gControlTable)) UpdateScreen();
+    Yield(sleepMs, pumped == 0);
+    // The wait for events reads them too.
+    HoldPressedControl();
 }
 
 void SetClickHook(void (*hook)()) { gClickHook = hook; }
@@ -147,8 +242,12 @@ void FlushMessages() {
 }
 
 int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
+    const bool held = accept && gHeldChoice != -1 && gHeldTable == gControlTable;
+    if (held) return ActOnChoice();
+    if (accept) gHeldChoice = -1;
     if (gInputPollHook) gInputPollHook();
     gCloseChoice = 0;
+    gChoiceByKey = 0;
     int32_t pumped = pump ? PumpMessages() : 0;
     if (!gGraphicsActive) {
         // Nothing is drawn or clicked while inactive: wait as long as asked
@@ -217,6 +316,7 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
             result = hit->id;
             chosenWindow = window;
             fromControl = true;
+            gChoiceByKey = 1;
             gKeyCode = 0;
         }
     }
@@ -231,29 +331,7 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         }
     }
 
-    if (t && fromControl) {
-        int32_t i = FindControl(result, chosenWindow);
-        if (i >= 0) {
-            chosen = true;
-            Control* c = &t->records[i];
-            if (c->state != CTRL_STATE_INACTIVE) {
-                c->state |= CTRL_STATE_SELECTED;
-                if (gClickHook) gClickHook();
-                DrawControl(c, true, nullptr);
-                SleepMs(83);
-                c = &t->records[i];
-                c->state &= ~CTRL_STATE_SELECTED;
-                DrawControl(c, true, nullptr);
-                if (void (*onClick)(int32_t) = c->onClick) {
-                    int32_t id = c->id;
-                    FlushMessages();
-                    onClick(id);
-                    result = ID_HANDLED;
-                }
-            }
-            gPickX = -1;
-        }
-    }
+    if (t && fromControl) result = PressControl(result, chosenWindow, &chosen);
 
     if (!chosen) {
         if (hoverChanged) UpdateScreen();

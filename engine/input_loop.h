@@ -26,6 +26,15 @@ extern int32_t gHoverId;
 // returns to. gCloseChoice tells a screen that its choice came so.
 int32_t GetInput(bool accept, bool pump, int32_t sleepMs);
 void FlushMessages();
+// A choice that a poll inside a wait made (a message pause, a computation's
+// keep-alive poll) is kept for the screen's own next accepting poll, which
+// returns it first. Rebuilding the controls or another table drops it.
+void HoldChoice(int32_t id);
+// A held choice came from a key: a key ends a pause.
+bool KeyChoiceHeld();
+// A wait's poll that chooses nothing: events are pumped and the hover kept,
+// clicks and keys stay for the next poll that accepts them.
+void WaitKeepingInput(int32_t sleepMs);
 void SetClickHook(void (*hook)());
 void SetRightClickHook(void (*hook)());
 // Called at the start of every poll, before any event is read; null in the

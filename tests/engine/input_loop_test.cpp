@@ -248,4 +248,54 @@ TEST_F(InputLoopTest, ResetButtonsLeavesAnInertPlaceholder) {
     EXPECT_EQ(NextControlId(), 1);
 }
 
+// A wait's poll chooses nothing, yet what was pressed during it is kept:
+// the screen's next poll acts on it, though the screen rebuilt its controls
+// in between (which flushes raw input); another control table drops it.
+TEST_F(InputLoopTest, WhatIsPressedDuringAWaitIsActedOnByTheNextPoll) {
+    struct Case {
+        const char* what;
+        bool byKey, callback, otherTable;
+        int32_t expect;
+    };
+    for (const Case& c : {
+             Case{"a click", false, false, false, 12},
+             Case{"a hot key", true, false, false, 12},
+             Case{"a click on a control with a callback", false, true, false, ID_HANDLED},
+             Case{"a click, then another table polls", false, false, true, -1},
+         }) {
+        ResetButtons(-500, 330, -1, "");
+        gCallbackId = 0;
+        if (c.callback)
+            AddButtonCallback(12, 200, 200, 7000, OnClick);
+        else
+            AddButtonKey(12, 200, 200, 7000, 'k');
+        if (c.byKey)
+            Char('k');
+        else
+            Click(210, 210);
+        WaitKeepingInput(5);
+        EXPECT_EQ(gCallbackId, 0) << c.what << ": nothing runs inside the wait";
+        EXPECT_EQ(KeyChoiceHeld(), c.byKey) << c.what;
+        // The screen is drawn afresh after the pause, with the same controls.
+        ResetButtons(-500, 330, -1, "");
+        if (c.callback)
+            AddButtonCallback(12, 200, 200, 7000, OnClick);
+        else
+            AddButtonKey(12, 200, 200, 7000, 'k');
+        ControlTable other{};
+        ControlTable* const screen = gControlTable;
+        if (c.otherTable) {
+            gControlTable = nullptr;
+            ASSERT_TRUE(CreateControlTable(&other, 4));
+        }
+        EXPECT_EQ(GetInput(true, true, 1), c.expect) << c.what;
+        EXPECT_EQ(gCallbackId, c.callback ? 12 : 0) << c.what;
+        if (c.otherTable) {
+            FreeControlTable(&other);
+            gControlTable = screen;
+            EXPECT_EQ(GetInput(true, true, 1), -1) << c.what << ": dropped, not kept for later";
+        }
+    }
+}
+
 } // namespace

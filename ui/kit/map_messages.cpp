@@ -12,6 +12,7 @@
 #include "game/sim/score.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/screen_art.h"
+#include "ui/kit/sound_effects.h"
 #include "game/screen_calls.h"
 #include "ui/map/map_effects.h"
 #include "ui/map/map_overlays.h"
@@ -139,7 +140,7 @@ void ShowMessageIfLevelArgs(int32_t level, const char* format, const FmtArgs& ar
     ShowInPanel(text);
     if (level >= 1) return;
     PauseForMessage();
-    GetInput(true, true, CharacterPauseMs(text));
+    PollKeepingChoice(CharacterPauseMs(text));
     ClosePanel(kMessagePanel);
 }
 

@@ -150,10 +150,18 @@ constexpr int32_t kInactivePollMs = 1000;
 constexpr int32_t kMapChanged = -999;
 } // namespace
 
+int32_t PollKeepingChoice(int32_t sleepMs) {
+    const int32_t id = GetInput(true, true, sleepMs);
+    if (id == -1) return id;
+    FlushMessages();
+    // A callback has run; any other choice is the screen's to act on.
+    if (id >= 0 && id != ID_HANDLED) HoldChoice(id);
+    return id;
+}
+
 int32_t PollInputTickDue() {
-    int32_t result = GetInput(true, true, 1);
+    int32_t result = PollKeepingChoice(1);
     gLastPollId = result;
-    if (result != -1) FlushMessages();
     LiveMouse(15, 0, nullptr);
     // Only the live map scrolls and follows the overview map while a
     // computation runs.
@@ -162,8 +170,8 @@ int32_t PollInputTickDue() {
             DrawMap(gCurrentSide, 1, 0);
             result = kMapChanged;
         }
-        if (gLeftClick) {
-            ClickMiniMap(&gStratMap, gClickX, gClickY, 1);
+        // A click elsewhere on the map waits for the screen: it may pick a flight.
+        if (gLeftClick && ClickMiniMap(&gStratMap, gClickX, gClickY, 1)) {
             FlushMessages();
             result = kMapChanged;
         }
@@ -178,11 +186,12 @@ void PauseFor(int32_t milliseconds) {
     const uint32_t start = GetTickMs();
     for (;;) {
         const int32_t left = milliseconds - int32_t(GetTickMs() - start);
-        if (left <= 0 || gKeyCode != 0) return;
+        // A key ends the pause, a hot key too once it is held for the screen.
+        if (left <= 0 || gKeyCode != 0 || KeyChoiceHeld()) return;
         if (LiveMapRuns()) {
             if (gPaused) return;
             PollInputTick();
-            if (gKeyCode != 0 || gPaused) return;
+            if (gKeyCode != 0 || KeyChoiceHeld() || gPaused) return;
             // Asleep until the next poll is due, so the wait costs no spinning. Inactive, nothing
             // shows and no key reaches the window: a poll a second still sees it come back.
             const int32_t untilPoll = gGraphicsActive ? int32_t(gNextPollTime - GetTickMs()) : kInactivePollMs;
@@ -191,7 +200,7 @@ void PauseFor(int32_t milliseconds) {
             PumpMessages();
             if (!gGraphicsActive) SleepMs(std::min(left, kInactivePollMs));
         } else {
-            GetInput(false, true, std::min(left, kIdlePollMs));
+            WaitKeepingInput(std::min(left, kIdlePollMs));
         }
     }
 }

@@ -27,6 +27,9 @@ extern uint32_t gLiveMapUpdate; // 1 while the action screen's live map runs
 // Around a modal screen opened over the live map.
 void SuspendMapUpdate();
 void ResumeMapUpdate();
+// One accepting poll inside a wait: callbacks run, and any other choice is
+// held for the screen's next poll.
+int32_t PollKeepingChoice(int32_t sleepMs);
 // True while the live map runs and no modal screen is open over it.
 bool LiveMapRuns();
 // A track for the action screen: one of the six common tracks with chance

@@ -8,6 +8,7 @@
 #include "ui/kit/sound_effects.h"
 #include "ui/map/map_effects.h"
 #include "ui/map/map_overlays.h"
+#include "ui/map/strat_map.h"
 
 namespace {
 
@@ -116,17 +117,34 @@ TEST_F(PausePollTest, ThePollRunsAtMostEvery125MsAndTakesTheControlChosen) {
     EXPECT_EQ(PollInputTick(), 40);
 }
 
-TEST_F(PausePollTest, OnlyTheLiveMapTakesAClickForTheOverviewMap) {
-    for (uint32_t live : {0u, 1u}) {
-        gLiveMapUpdate = live;
+// A click on the overview map while the live map runs is the poll's; any
+// other click waits for the screen, which may pick a flight with it.
+TEST_F(PausePollTest, OnlyTheLiveMapsOverviewMapTakesAClickInAPoll) {
+    const StratMap kept = gStratMap;
+    gStratMap.screenX = 880;
+    gStratMap.screenY = 620;
+    gStratMap.picture = {0, 0, 124, 124};
+    struct Case {
+        const char* what;
+        uint32_t live;
+        int32_t x, y;
+        int32_t result;
+        uint8_t clickLeft;
+    };
+    for (const Case& c : {
+             Case{"no live map, on the overview map", 0, 940, 680, -1, 1},
+             Case{"live map, on the overview map", 1, 940, 680, -999, 0},
+             Case{"live map, on the map", 1, 400, 300, -1, 1},
+         }) {
+        gLiveMapUpdate = c.live;
         gNextPollTime = 0;
-        Click(400, 300);
+        Click(c.x, c.y);
         SleepMs(1);
-        const int32_t r = PollInputTick();
-        EXPECT_EQ(r, live ? -999 : -1) << live;
-        EXPECT_EQ(gLeftClick, live ? 0 : 1) << live;
+        EXPECT_EQ(PollInputTick(), c.result) << c.what;
+        EXPECT_EQ(gLeftClick, c.clickLeft) << c.what;
         FlushMessages();
     }
+    gStratMap = kept;
 }
 
 } // namespace
