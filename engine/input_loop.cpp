@@ -183,6 +183,8 @@ void HoldChoice(int32_t id) {
     gHeldByKey = gChoiceByKey;
 }
 
+int32_t HeldChoice() { return gHeldChoice; }
+
 bool KeyChoiceHeld() { return gHeldChoice != -1 && gHeldByKey; }
 
 // What the player pressed is found at once, among the controls he saw: a

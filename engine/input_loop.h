@@ -30,7 +30,8 @@ void FlushMessages();
 // keep-alive poll) is kept for the screen's own next accepting poll, which
 // returns it first. Rebuilding the controls or another table drops it.
 void HoldChoice(int32_t id);
-// A held choice came from a key: a key ends a pause.
+// The held choice, -1 none; a held key ends a pause.
+int32_t HeldChoice();
 bool KeyChoiceHeld();
 // A wait's poll that chooses nothing: events are pumped and the hover kept,
 // clicks and keys stay for the next poll that accepts them.

@@ -117,6 +117,29 @@ TEST(DefenderOrdersRun, RecallAllBringsTheInterceptorsAndThePatrolHome) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A click on Recall Unit or its key 'r' given while the notice "may not
+// patrol near enemy base" pauses the halted screen is acted on when the
+// notice ends: the recall command's title replaces the patrol's.
+TEST(DefenderOrdersRun, AnOrderGivenDuringANoticeIsTakenWhenItEnds) {
+    for (const char* press : {"click 20 36", "char r"}) {
+        const fs::path dir = gamerun::MakeRunFolder("defender-orders", "during-notice");
+        std::string out;
+        // 'p' (20000) and a point over Belgium (21000): the notice until
+        // about 24000; the press at 21500.
+        const std::string play = std::string(kRafDayStarted) + "wait 4000\nchar p\nwait 1000\nclick 400 560\n" +
+                                 "wait 500\n" + press + "\nwait 5000\nchar ESC\nwait 2000\nchar q\nwait 1000\n" +
+                                 "char y\nwait 6000\nchar q\n";
+        ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+        const scripted::Frame before = FrameAt(dir, "play", 20900), notice = FrameAt(dir, "play", 21400),
+                              after = FrameAt(dir, "play", 25500);
+        EXPECT_GT(gamerun::ChangedPixels(before, notice, 400, 436, 620, 452), 300) << press << ": the notice";
+        EXPECT_LT(gamerun::ChangedPixels(before, after, 400, 436, 620, 452), 20) << press << ": it is over";
+        EXPECT_GT(gamerun::ChangedPixels(notice, after, 15, 738, 200, 752), 30)
+            << press << ": SELECT UNIT TO RECALL where SET PATROL LOCATION stood";
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+}
+
 TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
     const fs::path dir = gamerun::MakeRunFolder("defender-orders", "night");
     std::string out;

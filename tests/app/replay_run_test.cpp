@@ -102,6 +102,36 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// While the replay plays, Escape and a click on "Exit Replay Screen" each
+// leave it, the tape still running: the polls between its frames keep what
+// they read for the screen. A key ends a message's pause, a click waits for
+// its end.
+TEST(ReplayRun, EscapeAndExitLeaveAPlayingReplay) {
+    const fs::path dir = gamerun::MakeRunFolder("replay", "leave-playing");
+    std::string out;
+    std::string play = std::string(kNewLuftWeek) +
+                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
+                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
+    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
+    play += gamerun::ClockRuns(20);
+    // The briefing at 230000: Replay Turn, played (233000), Escape (238000);
+    // again (241000, played 244000) and the exit's label clicked (249000).
+    play += "click 650 22\nwait 3000\nchar s\nwait 5000\nchar ESC\nwait 3000\n";
+    play += "click 650 22\nwait 3000\nchar s\nwait 5000\nclick 800 7\nwait 3000\n";
+    play += "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    const Frames frames(dir / "frames-play");
+    for (const uint32_t pressed : {238000u, 249000u}) {
+        const Frame early = frames.Before(pressed - 3500), late = frames.Before(pressed - 100),
+                    after = frames.Before(pressed + 2900);
+        EXPECT_GT(TextPixels(late, 760, 1, 880, 14), 30) << pressed << ": the replay screen";
+        EXPECT_GT(gamerun::ChangedPixels(early, late, 50, 654, 220, 670), 20) << pressed << ": playing";
+        EXPECT_LT(TextPixels(after, 760, 1, 880, 14), 5) << pressed << ": back in the briefing";
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 // A game before its first action phase has nothing to replay: the
 // defender's first menu opens the replay screen with "No record for previous
 // day." and only its exit.

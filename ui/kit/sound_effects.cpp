@@ -151,6 +151,11 @@ constexpr int32_t kMapChanged = -999;
 } // namespace
 
 int32_t PollKeepingChoice(int32_t sleepMs) {
+    // One choice waits at a time, pressed once when the screen takes it.
+    if (HeldChoice() != -1) {
+        WaitKeepingInput(sleepMs);
+        return HeldChoice();
+    }
     const int32_t id = GetInput(true, true, sleepMs);
     if (id == -1) return id;
     FlushMessages();
