@@ -1,5 +1,7 @@
 #include "engine/input_loop.h"
 
+#include <cstring>
+
 #include "engine/controls.h"
 #include "engine/display.h"
 #include "engine/list_pane.h"
@@ -27,6 +29,15 @@ const ControlTable* gHeldTable = nullptr;
 uint8_t gHeldFromCloseBox = 0;
 int32_t gHeldWindow = 0;
 uint8_t gHeldByKey = 0;
+// The held control as it stood: a screen built afresh draws it again alike,
+// another screen on the same table has another control under the id.
+bool gHeldIsControl = false;
+Control gHeldControl;
+
+bool SameControl(const Control& a, const Control& b) {
+    return a.x == b.x && a.y == b.y && a.right == b.right && a.bottom == b.bottom && a.hotKey == b.hotKey &&
+           std::strcmp(a.text, b.text) == 0;
+}
 uint8_t gChoiceByKey = 0; // the last poll's choice came from a hot key
 constexpr int32_t kMaxCloseExits = 4;
 constexpr int32_t kQuitKey = 'q';
@@ -163,6 +174,9 @@ int32_t ActOnChoice() {
     gHeldChoice = -1;
     gCloseChoice = gHeldFromCloseBox;
     gChoiceByKey = gHeldByKey;
+    const int32_t i = FindControl(id, window);
+    if (i >= 0 ? !gHeldIsControl || !SameControl(gControlTable->records[i], gHeldControl) : gHeldIsControl)
+        return -1;
     bool chosen = false;
     const int32_t result = PressControl(id, window, &chosen);
     return result < kReservedIdBase && !chosen ? -1 : result;
@@ -175,13 +189,18 @@ void NoteCloseBox() {
     gCloseExits = 0;
 }
 
-void HoldChoice(int32_t id) {
+static void HoldControl(int32_t id, int32_t window) {
     gHeldChoice = id;
-    gHeldWindow = 0;
+    gHeldWindow = window;
     gHeldTable = gControlTable;
+    const int32_t i = gControlTable ? FindControl(id, window) : -1;
+    gHeldIsControl = i >= 0;
+    if (gHeldIsControl) gHeldControl = gControlTable->records[i];
     gHeldFromCloseBox = gCloseChoice;
     gHeldByKey = gChoiceByKey;
 }
+
+void HoldChoice(int32_t id) { HoldControl(id, 0); }
 
 int32_t HeldChoice() { return gHeldChoice; }
 
@@ -198,8 +217,7 @@ static void HoldPressedControl() {
         for (int32_t i = 0; i < t->count; i++) {
             if (!Hits(t->records[i], gClickX, gClickY, window)) continue;
             gChoiceByKey = 0;
-            HoldChoice(t->records[i].id);
-            gHeldWindow = window;
+            HoldControl(t->records[i].id, window);
             gClickX = gClickY = -1;
             gLeftClick = 0;
             return;
@@ -208,8 +226,7 @@ static void HoldPressedControl() {
     if (gKeyCode == 0) return;
     if (Control* hit = HotKeyHit(gKeyCode, &window)) {
         gChoiceByKey = 1;
-        HoldChoice(hit->id);
-        gHeldWindow = window;
+        HoldControl(hit->id, window);
         gKeyCode = 0;
     }
 }

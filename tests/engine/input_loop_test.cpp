@@ -250,18 +250,20 @@ TEST_F(InputLoopTest, ResetButtonsLeavesAnInertPlaceholder) {
 
 // A wait's poll chooses nothing, yet what was pressed during it is kept:
 // the screen's next poll acts on it, though the screen rebuilt its controls
-// in between (which flushes raw input); another control table drops it.
+// in between (which flushes raw input); another screen, whose control of
+// that id stands elsewhere, or another control table drops it.
 TEST_F(InputLoopTest, WhatIsPressedDuringAWaitIsActedOnByTheNextPoll) {
     struct Case {
         const char* what;
         bool byKey, callback, otherTable;
-        int32_t expect;
+        int32_t rebuiltX, expect;
     };
     for (const Case& c : {
-             Case{"a click", false, false, false, 12},
-             Case{"a hot key", true, false, false, 12},
-             Case{"a click on a control with a callback", false, true, false, ID_HANDLED},
-             Case{"a click, then another table polls", false, false, true, -1},
+             Case{"a click", false, false, false, 200, 12},
+             Case{"a hot key", true, false, false, 200, 12},
+             Case{"a click on a control with a callback", false, true, false, 200, ID_HANDLED},
+             Case{"a click, then another screen polls", false, false, false, 400, -1},
+             Case{"a click, then another table polls", false, false, true, 200, -1},
          }) {
         ResetButtons(-500, 330, -1, "");
         gCallbackId = 0;
@@ -276,12 +278,12 @@ TEST_F(InputLoopTest, WhatIsPressedDuringAWaitIsActedOnByTheNextPoll) {
         WaitKeepingInput(5);
         EXPECT_EQ(gCallbackId, 0) << c.what << ": nothing runs inside the wait";
         EXPECT_EQ(KeyChoiceHeld(), c.byKey) << c.what;
-        // The screen is drawn afresh after the pause, with the same controls.
+        // The screen is drawn afresh after the pause.
         ResetButtons(-500, 330, -1, "");
         if (c.callback)
-            AddButtonCallback(12, 200, 200, 7000, OnClick);
+            AddButtonCallback(12, c.rebuiltX, 200, 7000, OnClick);
         else
-            AddButtonKey(12, 200, 200, 7000, 'k');
+            AddButtonKey(12, c.rebuiltX, 200, 7000, 'k');
         ControlTable other{};
         ControlTable* const screen = gControlTable;
         if (c.otherTable) {
@@ -293,8 +295,8 @@ TEST_F(InputLoopTest, WhatIsPressedDuringAWaitIsActedOnByTheNextPoll) {
         if (c.otherTable) {
             FreeControlTable(&other);
             gControlTable = screen;
-            EXPECT_EQ(GetInput(true, true, 1), -1) << c.what << ": dropped, not kept for later";
         }
+        EXPECT_EQ(GetInput(true, true, 1), -1) << c.what << ": pressed once";
     }
 }
 
