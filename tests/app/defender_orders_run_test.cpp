@@ -117,6 +117,56 @@ TEST(DefenderOrdersRun, RecallAllBringsTheInterceptorsAndThePatrolHome) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// Pixels of one colour in a rectangle, within the frames' 16-bit rounding.
+int32_t ColourPixels(const scripted::Frame& f, scripted::Rgb c, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb p = f.At(x, y);
+            n += std::abs(p.r - c.r) <= 8 && std::abs(p.g - c.g) <= 8 && std::abs(p.b - c.b) <= 8;
+        }
+    return n;
+}
+
+// Recall Unit shows which flights are the player's: the Spitfires sent
+// against the raid get a green box, the raids none. A click on them turns
+// them home at once: a white box round them, their course to Hawkinge and
+// the message naming both; the save taken then has no flight intercepting.
+TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) {
+    const fs::path dir = gamerun::MakeRunFolder("defender-orders", "recall-marks");
+    std::string out;
+    // The three Spitfires (45000) and the patrol (53000) as above; the clock
+    // runs from the second Escape; 'r' (66000) with the Spitfires over Kent,
+    // a click on them (68000), the save in the halted command loop.
+    const std::string play =
+        std::string(kRafDayStarted) +
+        "wait 22000\nchar i\nwait 2000\nclick 325 430\nwait 3000\nclick 190 568\n"
+        "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 11000\nchar r\nwait 2000\n"
+        "click 297 411\nwait 5000\nchar CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "wait 6000\nchar ESC\nwait 2000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
+    constexpr scripted::Rgb kGreen{0x80, 0xff, 0x80}, kWhite{0xff, 0xff, 0xff};
+    const scripted::Frame running = FrameAt(dir, "play", 65900), picking = FrameAt(dir, "play", 67900),
+                          recalled = FrameAt(dir, "play", 69000);
+    EXPECT_EQ(ColourPixels(running, kGreen, 270, 390, 330, 440), 0) << "no marks while the clock runs";
+    EXPECT_GT(ColourPixels(picking, kGreen, 270, 390, 330, 440), 30) << "the Spitfires boxed green";
+    EXPECT_EQ(ColourPixels(picking, kGreen, 310, 420, 360, 460), 0) << "the raid over the coast is not";
+    EXPECT_GT(ColourPixels(recalled, kWhite, 270, 390, 330, 440), 60) << "boxed white, Hawkinge marked";
+    EXPECT_EQ(ColourPixels(recalled, kGreen, 270, 390, 330, 440), 0) << "no longer to be recalled";
+    EXPECT_GT(gamerun::ChangedPixels(picking, recalled, 412, 436, 612, 466), 300)
+        << "No 79 Sqn returning to Hawkinge";
+
+    const fs::path save = dir / "dat/save/VEL/save001.vel";
+    ASSERT_TRUE(fs::exists(save)) << out;
+    const std::string read = gamerun::ReadSave(dir, save);
+    EXPECT_EQ(ValueAfter(read, "loaded flights", " intercepting "), 0) << read;
+    EXPECT_GE(ValueAfter(read, "loaded flights", " defender "), 1) << read;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 // A click on Recall Unit or its key 'r' given while the notice "may not
 // patrol near enemy base" pauses the halted screen is acted on when the
 // notice ends: the recall command's title replaces the patrol's.

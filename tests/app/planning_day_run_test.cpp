@@ -133,6 +133,25 @@ struct PlotCase {
 };
 const PlotCase kPlotCases[] = {{"plots", 0, true}, {"out-of-range", 58, false}};
 
+// Auto-Plan switched on while no command is under computer control plans
+// nothing and says what it needs; 'e' pressed while it says so ends the
+// message and asks to end the phase.
+TEST(PlanningDayRun, AutoPlanWithNoCommandUnderComputerControlSaysWhatItNeeds) {
+    const fs::path dir = gamerun::MakeRunFolder("planning-day", "auto-plan-needs");
+    // CTRL-A at 11000, 'e' at 12000, "no" at 14000, then quit.
+    const std::string play = std::string(kNewLuftWeek) +
+                             "char CTRL+A\nwait 1000\nchar e\nwait 2000\nchar n\nwait 2000\n"
+                             "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    std::string out;
+    ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
+    const Frame menu = FrameAt(dir, "play", 10900), said = FrameAt(dir, "play", 11900),
+                asked = FrameAt(dir, "play", 13900), answered = FrameAt(dir, "play", 15900);
+    EXPECT_GT(gamerun::ChangedPixels(menu, said, 380, 425, 650, 470), 300) << "the message";
+    EXPECT_GT(TextPixels(asked, 370, 365, 655, 455), 300) << "End the Planning Phase ?";
+    EXPECT_LT(gamerun::ChangedPixels(menu, answered, 0, 66, 750, 640), 200) << "the menu again, nothing plotted";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(PlanningDayRun, LuftflotteTwosPlotAllRaidsPlotsOrSaysWhyNot) {
     for (const PlotCase& c : kPlotCases) {
         SCOPED_TRACE(c.name);

@@ -10,8 +10,28 @@
 
 namespace {
 
-constexpr uint32_t kLightGreen = 0x80ff80;
+constexpr uint32_t kLightGreen = 0x80ff80, kWhite = 0xffffff;
 constexpr int32_t kOnStation = 10;
+constexpr int32_t kOwnBox = 16, kHomeBox = 20;
+
+bool OnMap(const FlightPos& at) {
+    return at.x > 1 && at.y > 1;
+}
+
+// A unit going home: a white box round it, its way-points joined and a spot
+// at the end.
+void MarkCourseHome(int32_t flight) {
+    const Flight& f = gFlight[flight];
+    const FlightPos& at = gFlightPos[flight];
+    AddMapBox(at.x, at.y, kWhite, kHomeBox);
+    int32_t x = at.x, y = at.y;
+    for (int32_t i = 0; i < 10 && f.wayX[i] >= 1; i++) {
+        AddMapLine(x, y, f.wayX[i], f.wayY[i], int32_t(kWhite));
+        x = f.wayX[i];
+        y = f.wayY[i];
+    }
+    if (x != at.x || y != at.y) AddMapSpot(x, y, kWhite);
+}
 
 } // namespace
 
@@ -27,8 +47,21 @@ void DrawPatrolLines() {
         if (std::abs(at.x - flight.patrolX) <= kOnStation && std::abs(at.y - flight.patrolY) <= kOnStation)
             continue;
         AddMapSpot(flight.patrolX, flight.patrolY, kLightGreen);
-        if (at.x > 1 && at.y > 1)
-            AddMapLine(at.x, at.y, flight.patrolX, flight.patrolY, int32_t(kLightGreen));
+        if (OnMap(at)) AddMapLine(at.x, at.y, flight.patrolX, flight.patrolY, int32_t(kLightGreen));
+    }
+    gMapCacheKey = uint32_t(-1);
+}
+
+void MarkRecallableFlights() {
+    ClearMapLines();
+    ClearMapBoxes();
+    for (int32_t f = kFirstDefenderSlot; f < kFlightSlots; f++) {
+        const FlightPos& at = gFlightPos[f];
+        if (gFlight[f].planeCount <= 0 || at.side != 1 || !OnMap(at)) continue;
+        if (gFlight[f].missionType == MISSION_RETURNING)
+            MarkCourseHome(f);
+        else
+            AddMapBox(at.x, at.y, kLightGreen, kOwnBox);
     }
     gMapCacheKey = uint32_t(-1);
 }

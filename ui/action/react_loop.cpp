@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "ui/kit/screen_kit.h"
 #include "game/data/campaign_block.h"
+#include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
 #include "game/data/preferences.h"
@@ -142,6 +143,24 @@ int32_t FrameWait(uint32_t lastTick) {
     return wait < 1 ? 1 : wait;
 }
 
+// The recall answered on the map's message line: the unit and where it goes.
+void ReportRecall(int32_t recalled, int32_t last) {
+    if (recalled == 0) return;
+    gReactRedraw = 1;
+    // The course home shows while the message is read.
+    MarkRecallableFlights();
+    DrawMap(gCurrentSide, 1, 0);
+    if (recalled > 1) {
+        ShowMessage(1, "%d units returning to base", recalled);
+        return;
+    }
+    const int32_t g = gFlight[last].group;
+    const bool known = IsGroupIndex(g);
+    const int32_t base = known ? gGroup[g].base : -1;
+    ShowMessage(1, "%.20s ~ returning to %.20s", known ? gGroup[g].name : "unit",
+                IsLocationIndex(base) ? gLocation[base].name : "base");
+}
+
 } // namespace
 
 void HandleReactPick(const MapPickRecord& pick, bool box, bool commandLoop) {
@@ -186,16 +205,26 @@ void HandleReactPick(const MapPickRecord& pick, bool box, bool commandLoop) {
         gPickMapPoint = 0;
         gReactClickMode = CLICK_SELECT_PATROL;
         break;
-    case CLICK_RECALL:
+    case CLICK_RECALL: {
+        int32_t recalled = 0, last = -1;
+        auto recall = [&](int32_t f) {
+            SendFlightHome(f);
+            recalled++;
+            last = f;
+        };
         if (box) {
             for (uint32_t k = 0; k < gPickFlightCount; k++) {
                 const int32_t f = int32_t(gPickFlights[k]);
-                if (gFlightPos[f].side == 1) SendFlightHome(f);
+                if (gFlightPos[f].side == 1) recall(f);
             }
         } else if (pick.flight >= 0 && gFlightPos[pick.flight].side == 1) {
-            SendFlightHome(pick.flight);
+            recall(pick.flight);
+        } else if (pick.flight >= 0) {
+            ShowMessage(1, "Only your own units can be recalled: ~ those boxed in green");
         }
+        ReportRecall(recalled, last);
         break;
+    }
     default:
         break;
     }
@@ -349,6 +378,7 @@ void ReactCommandLoop() {
             gPickMapPoint = 0;
             break;
         case 29:
+            MarkRecallableFlights();
             gScreenMode = 10;
             gDragBoxOn = 1;
             gReactClickMode = CLICK_RECALL;
@@ -428,6 +458,7 @@ void OnMovePatrol(int32_t) {
     EnterPickCommand(12, CLICK_SELECT_PATROL, 0, 0);
 }
 void OnReturnToBase(int32_t) {
+    MarkRecallableFlights();
     EnterPickCommand(10, CLICK_RECALL, 0, 0);
 }
 

@@ -153,7 +153,8 @@ constexpr int32_t kMapChanged = -999;
 int32_t PollKeepingChoice(int32_t sleepMs) {
     // One choice waits at a time, pressed once when the screen takes it.
     if (HeldChoice() != -1) {
-        WaitKeepingInput(sleepMs);
+        // A key ends the pause this poll waits out.
+        if (!KeyChoiceHeld()) WaitKeepingInput(sleepMs);
         return HeldChoice();
     }
     const int32_t id = GetInput(true, true, sleepMs);

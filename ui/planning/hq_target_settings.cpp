@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
@@ -572,6 +573,11 @@ bool OnMap(int32_t h) {
     return IsHq(h) && InMapBounds(gLocationPos[h].x, gLocationPos[h].y);
 }
 
+// The attacking commands the automatic planning goes through, in its order.
+std::span<const AutoHq> AutoHqs() {
+    return Rules43() ? std::span<const AutoHq>(kAutoHqs43) : std::span<const AutoHq>(kAutoHqs40);
+}
+
 void AutoPlanHq(const AutoHq& a, int16_t r) {
     const int32_t h = a.hq;
     gCurrentHQ = static_cast<uint16_t>(h);
@@ -646,11 +652,7 @@ void PlotRaidGroup() {
 
 void PlotAllHQRaids() {
     if ((gControlMode != 1 && gControlMode != 2) || gDailyPlotDone) return;
-    const bool rules43 = Rules43();
-    const AutoHq* list = rules43 ? kAutoHqs43 : kAutoHqs40;
-    const int32_t count = rules43 ? int32_t(std::size(kAutoHqs43)) : int32_t(std::size(kAutoHqs40));
-    for (int32_t k = 0; k < count; ++k) {
-        const AutoHq& a = list[k];
+    for (const AutoHq& a : AutoHqs()) {
         if (!OnMap(a.hq)) continue;
         const int16_t r = AllocRaid();
         if (gAutoPlan != 1) continue;
@@ -663,4 +665,10 @@ void PlotAllHQRaids() {
     }
     gCurrentHQ = 0;
     if (gAutoPlan && gContinuousPlay) gPaused = 0;
+}
+
+bool AnyCommandUnderComputer() {
+    for (const AutoHq& a : AutoHqs())
+        if (OnMap(a.hq) && UnderComputer(a.hq)) return true;
+    return false;
 }

@@ -13,3 +13,5 @@ void PlotRaidGroup();
 // The planning menu's automatic planning of every headquarters under
 // computer control, once a day.
 void PlotAllHQRaids();
+// A command on the map that the automatic planning would plan for.
+bool AnyCommandUnderComputer();

@@ -210,6 +210,10 @@ void RunCommand(PlanningState& m, int32_t id) {
         break;
     case kAutoPlanId:
         gAutoPlan = gAutoPlan ? 0 : 1;
+        // Switched on with nothing to plan for, it says what it needs.
+        if (gAutoPlan && !AnyCommandUnderComputer())
+            ShowMessageIfLevel(0, "Auto-Plan plans only for commands ~ under computer control. ~ "
+                                  "In Set Bomber Targets (S) ~ switch a command's Computer Control on.");
         if (gAutoPlan) PlotAllHQRaids();
         break;
     case kReviewId:
