@@ -24,21 +24,17 @@ int32_t gNoWindowHoverId = -1;  // hover memory while no engine window exists
 // Sub-screens the close box has left on its way down to a quit control; a
 // screen that refuses to leave must not be asked for ever.
 int32_t gCloseExits = 0;
+uint8_t gChoiceByKey = 0; // the last poll's choice came from a hot key
+// A choice a wait's poll made, kept for the screen's next poll.
 int32_t gHeldChoice = -1;
 const ControlTable* gHeldTable = nullptr;
-uint8_t gHeldFromCloseBox = 0;
 int32_t gHeldWindow = 0;
+uint8_t gHeldFromCloseBox = 0;
 uint8_t gHeldByKey = 0;
 // The held control as it stood: a screen built afresh draws it again alike,
 // another screen on the same table has another control under the id.
 bool gHeldIsControl = false;
 Control gHeldControl;
-
-bool SameControl(const Control& a, const Control& b) {
-    return a.x == b.x && a.y == b.y && a.right == b.right && a.bottom == b.bottom && a.hotKey == b.hotKey &&
-           std::strcmp(a.text, b.text) == 0;
-}
-uint8_t gChoiceByKey = 0; // the last poll's choice came from a hot key
 constexpr int32_t kMaxCloseExits = 4;
 constexpr int32_t kQuitKey = 'q';
 constexpr int32_t kEscapeKey = 27;
@@ -168,28 +164,13 @@ int32_t PressControl(int32_t result, int32_t chosenWindow, bool* chosen) {
     return result;
 }
 
-// A held choice, pressed now that a screen polls for it.
-int32_t ActOnChoice() {
-    const int32_t id = gHeldChoice, window = gHeldWindow;
-    gHeldChoice = -1;
-    gCloseChoice = gHeldFromCloseBox;
-    gChoiceByKey = gHeldByKey;
-    const int32_t i = FindControl(id, window);
-    if (i >= 0 ? !gHeldIsControl || !SameControl(gControlTable->records[i], gHeldControl) : gHeldIsControl)
-        return -1;
-    bool chosen = false;
-    const int32_t result = PressControl(id, window, &chosen);
-    return result < kReservedIdBase && !chosen ? -1 : result;
+bool SameControl(const Control& a, const Control& b) {
+    return a.x == b.x && a.y == b.y && a.right == b.right && a.bottom == b.bottom && a.hotKey == b.hotKey &&
+           std::strcmp(a.text, b.text) == 0;
 }
 
-}  // namespace
-
-void NoteCloseBox() {
-    gClosePending = 1;
-    gCloseExits = 0;
-}
-
-static void HoldControl(int32_t id, int32_t window) {
+// Holds the control with what to know it by when the screen polls again.
+void HoldControl(int32_t id, int32_t window) {
     gHeldChoice = id;
     gHeldWindow = window;
     gHeldTable = gControlTable;
@@ -200,15 +181,9 @@ static void HoldControl(int32_t id, int32_t window) {
     gHeldByKey = gChoiceByKey;
 }
 
-void HoldChoice(int32_t id) { HoldControl(id, 0); }
-
-int32_t HeldChoice() { return gHeldChoice; }
-
-bool KeyChoiceHeld() { return gHeldChoice != -1 && gHeldByKey; }
-
 // What the player pressed is found at once, among the controls he saw: a
 // rebuilt screen flushes the raw click and key.
-static void HoldPressedControl() {
+void HoldPressedControl() {
     ControlTable* t = gControlTable;
     if (!t || gHeldChoice != -1) return;
     int32_t window = 0;
@@ -230,6 +205,33 @@ static void HoldPressedControl() {
         gKeyCode = 0;
     }
 }
+
+// A held choice, pressed now that a screen polls for it.
+int32_t ActOnChoice() {
+    const int32_t id = gHeldChoice, window = gHeldWindow;
+    gHeldChoice = -1;
+    gCloseChoice = gHeldFromCloseBox;
+    gChoiceByKey = gHeldByKey;
+    const int32_t i = FindControl(id, window);
+    if (i >= 0 ? !gHeldIsControl || !SameControl(gControlTable->records[i], gHeldControl) : gHeldIsControl)
+        return -1;
+    bool chosen = false;
+    const int32_t result = PressControl(id, window, &chosen);
+    return result < kReservedIdBase && !chosen ? -1 : result;
+}
+
+}  // namespace
+
+void NoteCloseBox() {
+    gClosePending = 1;
+    gCloseExits = 0;
+}
+
+void HoldChoice(int32_t id) { HoldControl(id, 0); }
+
+int32_t HeldChoice() { return gHeldChoice; }
+
+bool KeyChoiceHeld() { return gHeldChoice != -1 && gHeldByKey; }
 
 void WaitKeepingInput(int32_t sleepMs) {
     if (gInputPollHook) gInputPollHook();

@@ -28,7 +28,8 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs);
 void FlushMessages();
 // A choice that a poll inside a wait made (a message pause, a computation's
 // keep-alive poll) is kept for the screen's own next accepting poll, which
-// returns it first. Rebuilding the controls or another table drops it.
+// returns it first: a screen drawn afresh keeps it, another control table,
+// or another control under its id, drops it.
 void HoldChoice(int32_t id);
 // The held choice, -1 none; a held key ends a pause.
 int32_t HeldChoice();
