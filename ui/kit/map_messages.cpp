@@ -140,7 +140,7 @@ void ShowMessageIfLevelArgs(int32_t level, const char* format, const FmtArgs& ar
     ShowInPanel(text);
     if (level >= 1) return;
     PauseForMessage();
-    PollKeepingChoice(CharacterPauseMs(text));
+    PollInPause(CharacterPauseMs(text));
     ClosePanel(kMessagePanel);
 }
 

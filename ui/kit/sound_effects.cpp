@@ -148,21 +148,40 @@ constexpr uint32_t kPollIntervalMs = 125;
 constexpr int32_t kIdlePollMs = 25;
 constexpr int32_t kInactivePollMs = 1000;
 constexpr int32_t kMapChanged = -999;
-} // namespace
 
+// Pauses under way. Their polls press nothing: a control's callback would run
+// in the middle of the step that paused (a question box opened inside a
+// movement pass), so what the player chose waits for the screen's own loop.
+int32_t gPauseDepth = 0;
+
+class InPause {
+  public:
+    InPause() { ++gPauseDepth; }
+    ~InPause() { --gPauseDepth; }
+    InPause(const InPause&) = delete;
+    InPause& operator=(const InPause&) = delete;
+};
+
+// One accepting poll: outside a pause a callback may run; any choice that
+// is not run is held for the screen's next poll.
 int32_t PollKeepingChoice(int32_t sleepMs) {
     // One choice waits at a time, pressed once when the screen takes it.
-    if (HeldChoice() != -1) {
-        // A key ends the pause this poll waits out.
+    if (HeldChoice() != -1 || gPauseDepth > 0) {
+        // A held key ends the pause this poll waits out.
         if (!KeyChoiceHeld()) WaitKeepingInput(sleepMs);
         return HeldChoice();
     }
     const int32_t id = GetInput(true, true, sleepMs);
     if (id == -1) return id;
     FlushMessages();
-    // A callback has run; any other choice is the screen's to act on.
     if (id >= 0 && id != ID_HANDLED) HoldChoice(id);
     return id;
+}
+} // namespace
+
+int32_t PollInPause(int32_t sleepMs) {
+    const InPause pause;
+    return PollKeepingChoice(sleepMs);
 }
 
 int32_t PollInputTickDue() {
@@ -189,6 +208,7 @@ int32_t PollInputTickDue() {
 void PauseFor(int32_t milliseconds) {
     // With no window there is nobody to wait for.
     if (!gEngineUp || milliseconds <= 0) return;
+    const InPause pause;
     const uint32_t start = GetTickMs();
     for (;;) {
         const int32_t left = milliseconds - int32_t(GetTickMs() - start);

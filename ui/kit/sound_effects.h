@@ -27,9 +27,10 @@ extern uint32_t gLiveMapUpdate; // 1 while the action screen's live map runs
 // Around a modal screen opened over the live map.
 void SuspendMapUpdate();
 void ResumeMapUpdate();
-// One accepting poll inside a wait: callbacks run, and any other choice is
-// held for the screen's next poll.
-int32_t PollKeepingChoice(int32_t sleepMs);
+// The poll of a pause, sleeping up to sleepMs: it runs no control's callback
+// and opens nothing; a choice made is held for the screen's own next poll
+// (a held key ends the pause). The held id, -1 none.
+int32_t PollInPause(int32_t sleepMs);
 // True while the live map runs and no modal screen is open over it.
 bool LiveMapRuns();
 // A track for the action screen: one of the six common tracks with chance

@@ -3,8 +3,10 @@
 // suspend with no live map below it is no live map.
 #include <gtest/gtest.h>
 
+#include "game/data/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "tests/ui/kit/screen_fixture.h"
+#include "ui/kit/map_messages.h"
 #include "ui/kit/sound_effects.h"
 #include "ui/map/map_effects.h"
 #include "ui/map/map_overlays.h"
@@ -115,6 +117,69 @@ TEST_F(PausePollTest, ThePollRunsAtMostEvery125MsAndTakesTheControlChosen) {
     EXPECT_EQ(gLastPollId, 40);
     SleepMs(30);
     EXPECT_EQ(PollInputTick(), 40);
+}
+
+// A choice made during a pause runs nothing there: its callback would run in
+// the middle of the step that paused (a question box opened inside a
+// movement pass). It waits for the screen's own next poll, pressed once; a
+// key ends the pause, a click does not. Between a step's passes, out of any
+// pause, the keep-alive poll runs the callback at once.
+TEST_F(PausePollTest, AChoiceMadeDuringAPauseRunsOnlyAtTheScreensNextPoll) {
+    enum Wait { kPause, kMessage, kKeepAlive };
+    struct Case {
+        const char* what;
+        Wait wait;
+        uint32_t live;
+        bool byKey;
+        uint32_t atLeast, below; // the wait's virtual milliseconds
+    };
+    static int presses;
+    constexpr auto kOnPress = [](int32_t) { presses++; };
+    for (const Case& c : {
+             Case{"a click in a pause on the live map", kPause, 1, false, 500, 560},
+             Case{"a key in a pause on the live map", kPause, 1, true, 200, 330},
+             Case{"a click in a pause with no live map", kPause, 0, false, 500, 560},
+             Case{"a key in a pause with no live map", kPause, 0, true, 200, 260},
+             Case{"a click in a level-0 message's pause", kMessage, 1, false, 500, 800},
+             Case{"a key in a level-0 message's pause", kMessage, 0, true, 200, 330},
+             Case{"a click between the passes", kKeepAlive, 1, false, 210, 400},
+         }) {
+        ResetButtons(-500, 330, -1, "");
+        AddButtonCallbackKey(41, 300, 300, 101000, kOnPress, 'g');
+        presses = 0;
+        gLiveMapUpdate = c.live;
+        gNextPollTime = 0;
+        gPrefs.word[PREF_MESSAGE_PAUSE] = 50;
+        if (c.byKey) {
+            Queue(PLAT_EV_CHAR, 0, 0, 'g', 200);
+        } else {
+            Queue(PLAT_EV_MOUSE_MOVE, 305, 305, 0, 200);
+            Queue(PLAT_EV_LBUTTON_DOWN, 305, 305, 0, 201);
+            Queue(PLAT_EV_LBUTTON_UP, 305, 305, 0, 202);
+        }
+        const uint32_t start = GetTickMs();
+        if (c.wait == kPause) {
+            PauseFor(500);
+        } else if (c.wait == kMessage) {
+            ShowMessageIfLevel(0, "%s", "the message");
+        } else {
+            SleepMs(210);
+            PollInputTick();
+        }
+        const uint32_t took = GetTickMs() - start;
+        EXPECT_GE(took, c.atLeast) << c.what;
+        EXPECT_LT(took, c.below) << c.what;
+        if (c.wait == kKeepAlive) {
+            EXPECT_EQ(presses, 1) << c.what << ": the poll pressed it";
+            EXPECT_EQ(GetInput(true, true, 1), -1) << c.what << ": nothing left for the screen";
+        } else {
+            EXPECT_EQ(presses, 0) << c.what << ": nothing ran inside the pause";
+            EXPECT_EQ(GetInput(true, true, 1), ID_HANDLED) << c.what << ": the screen's poll presses it";
+            EXPECT_EQ(presses, 1) << c.what;
+            EXPECT_EQ(GetInput(true, true, 1), -1) << c.what << ": pressed once";
+        }
+        FlushMessages();
+    }
 }
 
 // A click on the overview map while the live map runs is the poll's; any
