@@ -129,33 +129,44 @@ int32_t ColourPixels(const scripted::Frame& f, scripted::Rgb c, int32_t left, in
     return n;
 }
 
-// Recall Unit shows which flights are the player's: the Spitfires sent
-// against the raid get a green box, the raids none. A click on them turns
-// them home at once: a white box round them, their course to Hawkinge and
-// the message naming both; the save taken then has no flight intercepting.
+// Recall Unit shows which flights are the player's: the fighters sent
+// against the raid get a green box, the raids beside them none. A click on
+// them turns them home at once: a white box round them, their course to
+// Hawkinge and the message naming both; the save taken then has no flight
+// intercepting. The key 'r' comes while a flak message pauses the minute's
+// step: it ends the pause and the recall command opens once the step is
+// over, as it would at any other time.
 TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) {
     const fs::path dir = gamerun::MakeRunFolder("defender-orders", "recall-marks");
     std::string out;
-    // The three Spitfires (45000) and the patrol (53000) as above; the clock
-    // runs from the second Escape; 'r' (66000) with the Spitfires over Kent,
-    // a click on them (68000), the save in the halted command loop.
+    // The intercept (45000) and the patrol (53000) as above; the clock runs
+    // from the second Escape (55000); a flak message from about 71900 pauses
+    // for some 3 s; 'r' at 73000, a click on the fighters at 75000, the save
+    // in the halted command loop.
     const std::string play =
         std::string(kRafDayStarted) +
-        "wait 22000\nchar i\nwait 2000\nclick 325 430\nwait 3000\nclick 190 568\n"
+        "wait 22000\nchar i\nwait 2000\nclick 333 436\nwait 3000\nclick 190 568\n"
         "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
-        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 11000\nchar r\nwait 2000\n"
-        "click 297 411\nwait 5000\nchar CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 18000\nchar r\nwait 2000\n"
+        "click 284 375\nwait 5000\nchar CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\n"
         "wait 6000\nchar ESC\nwait 2000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
     constexpr scripted::Rgb kGreen{0x80, 0xff, 0x80}, kWhite{0xff, 0xff, 0xff};
-    const scripted::Frame running = FrameAt(dir, "play", 65900), picking = FrameAt(dir, "play", 67900),
-                          recalled = FrameAt(dir, "play", 69000);
-    EXPECT_EQ(ColourPixels(running, kGreen, 270, 390, 330, 440), 0) << "no marks while the clock runs";
-    EXPECT_GT(ColourPixels(picking, kGreen, 270, 390, 330, 440), 30) << "the Spitfires boxed green";
-    EXPECT_EQ(ColourPixels(picking, kGreen, 310, 420, 360, 460), 0) << "the raid over the coast is not";
-    EXPECT_GT(ColourPixels(recalled, kWhite, 270, 390, 330, 440), 60) << "boxed white, Hawkinge marked";
-    EXPECT_EQ(ColourPixels(recalled, kGreen, 270, 390, 330, 440), 0) << "no longer to be recalled";
+    const scripted::Frame before = FrameAt(dir, "play", 71850), pausing = FrameAt(dir, "play", 72900),
+                          picking = FrameAt(dir, "play", 73900), recalled = FrameAt(dir, "play", 76000);
+    const auto onMap = [](const scripted::Frame& f, scripted::Rgb c) {
+        return ColourPixels(f, c, 0, 66, 750, 640);
+    };
+    EXPECT_GT(gamerun::ChangedPixels(before, pausing, 400, 436, 620, 452), 1000) << "the flak message";
+    EXPECT_EQ(onMap(pausing, kGreen), 0) << "no marks while the clock runs";
+    EXPECT_LT(gamerun::ChangedPixels(before, picking, 400, 436, 620, 452), 30) << "the key ended the pause";
+    EXPECT_GT(TextPixels(picking, 15, 738, 200, 752), 100) << "SELECT UNIT TO RECALL";
+    EXPECT_GT(ColourPixels(picking, kGreen, 265, 355, 305, 395), 30) << "the fighters boxed green";
+    EXPECT_EQ(onMap(picking, kGreen), ColourPixels(picking, kGreen, 265, 355, 305, 395))
+        << "the raids beside them are not";
+    EXPECT_GT(ColourPixels(recalled, kWhite, 265, 355, 320, 440), 100) << "boxed white, the course, Hawkinge";
+    EXPECT_EQ(onMap(recalled, kGreen), 0) << "no longer to be recalled";
     EXPECT_GT(gamerun::ChangedPixels(picking, recalled, 412, 436, 612, 466), 300)
         << "No 79 Sqn returning to Hawkinge";
 

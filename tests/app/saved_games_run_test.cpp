@@ -59,7 +59,9 @@ TEST(SavedGamesRun, ALoadedGameShowsTheMoonAndAutoPlanOfTheSavedOne) {
     const fs::path vel = dir / "dat/save/VEL";
     // Day 1 ends its planning with no raid; its action screen, started at
     // 18000, is over at once; the briefing, ended at 32000; day 2's planning
-    // menu from 41000, Auto-Plan on (shown from 41100), saved into slot 1; quit.
+    // menu from 41000, Auto-Plan on: its notice that no command is under
+    // computer control is still up at the CTRL-S (45000), which ends it and
+    // opens the save menu; saved into slot 1, the menu back from 55100; quit.
     const std::string play = std::string(gamerun::kNewLuftWeek) +
                              "char e\nwait 1000\nchar y\nwait 6000\nchar s\nwait 14000\n"
                              "char e\nwait 1000\nchar y\nwait 8000\nchar CTRL+A\nwait 4000\n" +
@@ -74,7 +76,7 @@ TEST(SavedGamesRun, ALoadedGameShowsTheMoonAndAutoPlanOfTheSavedOne) {
     ASSERT_EQ(RunGame(dir, "load", load, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
 
-    const Frame saved = FrameAt(dir, "play", 44900), loaded = FrameAt(dir, "load", 16400);
+    const Frame saved = FrameAt(dir, "play", 56900), loaded = FrameAt(dir, "load", 16400);
     EXPECT_GT(gamerun::TextPixels(saved, 380, 700, 560, 750), 200) << "the moon's lines";
     EXPECT_EQ(gamerun::ChangedPixels(saved, loaded, 380, 700, 560, 750), 0) << "moon rise and set";
     EXPECT_EQ(gamerun::ChangedPixels(saved, loaded, 296, 16, 444, 32), 0) << "Auto-Plan Missions (On)";
