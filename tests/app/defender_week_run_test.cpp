@@ -42,10 +42,12 @@ std::string Save(int slot, int wait = 4000) {
 constexpr const char* kNearestRaid =
     "wait 2000\nclick 410 551\nwait 1000\nclick 410 551\nwait 1000\nclick 27 "
     "568\nwait 2000\n";
-// With the clock running CTRL-R lists the raids; Intercept, the first
-// squadron's "launch 3", Done, and the list left.
+// With the clock running CTRL-R lists the raids; Intercept, the launch
+// buttons of the four nearest squadrons (the nearest may have fewer than
+// three ready), Done, and the list left.
 const std::string kIntercept = "char CTRL+R\n" + std::string(kNearestRaid) +
-                               "char i\nwait 3000\nclick 190 568\nwait "
+                               "char i\nwait 3000\nclick 190 568\nwait 1000\nclick 190 582\nwait 1000\n"
+                               "click 190 596\nwait 1000\nclick 190 610\nwait "
                                "2000\nchar ESC\nwait 2000\nchar ESC\n"
                                "wait 2000\n";
 // The map's view brought to the south, 'p', a point over Kent, the first
@@ -157,20 +159,28 @@ std::string Kept(const fs::path& dir, const std::string& run, int slot) {
 }
 
 // A day's save taken during its action: the day the script thinks it is,
-// the patrol of four ordered and a flight of three sent against a raid.
+// the patrol of four ordered and a flight of three sent against a raid. By
+// the save it may have turned home, or patrol where its raid left the plot:
+// its link still names the raid's flight it was sent against.
 void ExpectOrdersCarriedOut(const std::string& read, int day) {
     SCOPED_TRACE("day " + std::to_string(day));
     EXPECT_EQ(ReadDay(read).day, day) << read;
     EXPECT_NE(read.find(" planes 4 from "), std::string::npos) << "the patrol: " << read;
-    const std::vector<Intercept> sent = Intercepts(read);
-    ASSERT_FALSE(sent.empty()) << read;
-    bool three = false;
-    for (const Intercept& i : sent) {
-        three |= i.planes == 3;
+    for (const Intercept& i : Intercepts(read)) {
         EXPECT_GT(i.raid, 0) << "each interceptor has a raid to meet";
         EXPECT_GT(i.targetPlanes, 0) << "and a flight of it with planes";
     }
-    EXPECT_TRUE(three) << "the launch button's three: " << read;
+    bool three = false;
+    const char* const kFlight = "loaded flight ";
+    for (size_t at = read.find(kFlight); at != std::string::npos; at = read.find(kFlight, at + 1)) {
+        int flight = -1, group = -1, planes = -1, mission = -1, link = -1;
+        if (std::sscanf(read.c_str() + at,
+                        "loaded flight %d group %d planes %d from %*d,%*d base %*d at %*d,%*d "
+                        "mission %d link %d",
+                        &flight, &group, &planes, &mission, &link) == 5)
+            three |= planes == 3 && link > 0;
+    }
+    EXPECT_TRUE(three) << "a launch button's three: " << read;
     EXPECT_GE(ReadDay(read).sorties[1], 7) << "the patrol's four and the three sent";
 }
 
