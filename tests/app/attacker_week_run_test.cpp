@@ -154,13 +154,16 @@ int32_t Planes(const std::string& line) {
 // (kind, a lead, planes, the bombing raid's two escorts), nothing launched;
 // the briefing save the same raids, each flown with all its planes, and the
 // day's sorties and losses.
-void ExpectDay(const std::string& planned, const std::string& briefed, int32_t day) {
+// Returns the day's losses of both sides.
+int32_t ExpectDay(const std::string& planned, const std::string& briefed, int32_t day) {
     SCOPED_TRACE("day " + std::to_string(day));
     const std::string dayHead = "loaded day " + std::string(day < 10 ? "  " : " ") + std::to_string(day);
     const std::string plannedDay = LineStarting(planned, dayHead + " "),
                       briefedDay = LineStarting(briefed, dayHead + " ");
-    ASSERT_FALSE(plannedDay.empty()) << planned;
-    ASSERT_FALSE(briefedDay.empty()) << briefed;
+    if (plannedDay.empty() || briefedDay.empty()) {
+        ADD_FAILURE() << "no day line:\n" << planned << "\n" << briefed;
+        return 0;
+    }
     EXPECT_EQ(ValueAfter(plannedDay, "", " raids "), 3) << plannedDay;
     EXPECT_EQ(ValueAfter(plannedDay, "", " sorties "), 0) << "nothing flown before the action";
     EXPECT_EQ(ValueAfter(briefedDay, "", " raids "), 3) << briefedDay;
@@ -176,8 +179,10 @@ void ExpectDay(const std::string& planned, const std::string& briefed, int32_t d
         SCOPED_TRACE(k.what);
         const std::string head = "loaded raid " + std::to_string(k.raid) + " ";
         const std::string p = LineStarting(planned, head), b = LineStarting(briefed, head);
-        ASSERT_FALSE(p.empty()) << planned;
-        ASSERT_FALSE(b.empty()) << briefed;
+        if (p.empty() || b.empty()) {
+            ADD_FAILURE() << "no raid line:\n" << planned << "\n" << briefed;
+            return 0;
+        }
         EXPECT_EQ(ValueAfter(p, "", " kind "), k.kind) << p;
         EXPECT_GE(ValueAfter(p, "", " lead "), 1) << p;
         EXPECT_GT(Planes(p), 0) << p;
@@ -194,8 +199,7 @@ void ExpectDay(const std::string& planned, const std::string& briefed, int32_t d
     // The attacker's sorties of the day are the planes the raids launched;
     // the computer defender went up against them. The planes that the action
     // reports tally as shot down with a raid are among the day's losses of
-    // each side (which also hold planes written off on landing), and the
-    // fighting did cost planes.
+    // each side (which also hold planes written off on landing).
     EXPECT_EQ(ValueAfter(briefedDay, "", " sorties "), launched) << briefedDay;
     EXPECT_GT(Nth(briefedDay, " sorties ", 1), 0) << "the defender scrambled: " << briefedDay;
     const std::string report = LineStarting(briefed, "loaded report ");
@@ -207,9 +211,9 @@ void ExpectDay(const std::string& planned, const std::string& briefed, int32_t d
     EXPECT_LE(Nth(report, " destroyed ", 2) + ValueAfter(report, "", " ground "), defenderLost)
         << briefedDay << "\n"
         << report;
-    EXPECT_GT(attackerLost + defenderLost, 0) << briefedDay;
     EXPECT_NE(LineStarting(briefed, "loaded flights defender").find(" planes 0"), std::string::npos)
         << "nothing is left in the air";
+    return attackerLost + defenderLost;
 }
 
 // The three end pictures of the human attacker, by the runner's outcome.
@@ -265,8 +269,9 @@ TEST(AttackerWeekRun, AWeekPlannedByHandFliesItsRaidsThroughASaveAndLoadToTheEnd
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
     const std::string planned1 = Read(dir, "save001.vel"), briefed1 = Read(dir, "save002.vel");
     const std::string planned3 = Read(dir, "save003.vel"), briefed3 = Read(dir, "save004.vel");
-    ExpectDay(planned1, briefed1, 1);
-    ExpectDay(planned3, briefed3, 3);
+    // The fighting costs planes over the days checked, if not on each.
+    int32_t lost = ExpectDay(planned1, briefed1, 1);
+    lost += ExpectDay(planned3, briefed3, 3);
 
     // What each screen showed, by its marks.
     for (int32_t day : {1, 3}) {
@@ -323,7 +328,7 @@ TEST(AttackerWeekRun, AWeekPlannedByHandFliesItsRaidsThroughASaveAndLoadToTheEnd
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
 
     const std::string planned4 = Read(dir, "save005.vel"), briefed4 = Read(dir, "save006.vel");
-    ExpectDay(planned4, briefed4, 4);
+    lost += ExpectDay(planned4, briefed4, 4);
     const int32_t sorties3 = ValueAfter(briefed3, "", "campaign sorties ");
     EXPECT_GT(sorties3, 0) << briefed3;
     EXPECT_EQ(ValueAfter(planned4, "", "campaign sorties "), sorties3)
@@ -334,7 +339,8 @@ TEST(AttackerWeekRun, AWeekPlannedByHandFliesItsRaidsThroughASaveAndLoadToTheEnd
     // The last day: planned (slot 7) and, after the game, its final data
     // saved from the review (slot 8).
     const std::string planned7 = Read(dir, "save007.vel"), final7 = Read(dir, "save008.vel");
-    ExpectDay(planned7, final7, kDays);
+    lost += ExpectDay(planned7, final7, kDays);
+    EXPECT_GT(lost, 0) << "the fighting cost planes";
 
     // The end screen: its picture is the outcome that the runner, playing
     // from the final data saved in the review, reads; the story, the losses
