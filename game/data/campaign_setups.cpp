@@ -95,6 +95,9 @@ bool StartPlay(const uint8_t* block, bool movesFirst, bool game43, bool stopOnLo
         // this menu resumes at the first day's planning, not at a day 0.
         gDay = 1;
         gPhase = 0;
+        // The first day's moon, which the menu's panel shows: the game loop
+        // would set the same times only once the menu is left.
+        SetMoonTimes();
         DefenderMenu();
         if (gQuitGame == 1) return false;
         if (stopOnLoad && gLoadRequest) return false;

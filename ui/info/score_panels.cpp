@@ -71,6 +71,17 @@ int32_t StripBaseLine(uint32_t panelSize) {
     }
 }
 
+namespace {
+// An almanac time as the panel shows it; 2400 is the almanac's "no rise (or
+// no set) that day", which a clock face cannot say.
+void MoonTimeText(uint16_t hhmm, char (&text)[8]) {
+    if (hhmm >= 2400)
+        Sprintf(text, sizeof text, "none");
+    else
+        Sprintf(text, sizeof text, "%2.2d:%2.2d", hhmm / 100, hhmm % 100);
+}
+} // namespace
+
 void ShowScore() {
     if (gPanelSize == kPanelPickLayout) return;
     PushDStack("in ShowScore%2713@");
@@ -109,8 +120,11 @@ void ShowScore() {
     const int32_t zone = gShownWeatherZone < 6 ? gShownWeatherZone : 0;
     PrintAt(380, y0 + 35, "Cloud Cover:%3d%% at %d ft.", gZoneCloudCover[zone], gZoneCloudBase[zone]);
     PrintAt(380, y0 + 50, "Moon:  %-2.2d", gMoonPhase);
-    PrintAt(380, y0 + 65, "Moon Rise: %-2.2d:%2.2d", gMoonriseHHMM / 100, gMoonriseHHMM % 100);
-    PrintAt(380, y0 + 80, "Moon Set:  %-2.2d:%2.2d", gMoonsetHHMM / 100, gMoonsetHHMM % 100);
+    char rise[8], set[8];
+    MoonTimeText(gMoonriseHHMM, rise);
+    MoonTimeText(gMoonsetHHMM, set);
+    PrintAt(380, y0 + 65, "Moon Rise: %s", rise);
+    PrintAt(380, y0 + 80, "Moon Set:  %s", set);
     if (gMenuMode == 0) PrintAtLiteral(740, y0, "Radio Activity");
     if (gControlMode == 3) PrintAt(560, y0 + 80, "Strategy:%3d", gAiStrategy);
     SetFont(was);

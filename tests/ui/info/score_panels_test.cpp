@@ -71,6 +71,24 @@ TEST_F(ScorePanelTest, AShortCampaignShowsBothSidesPointsAndTheTurn) {
     ExpectField(ShowScore, 200, y0 + 20, "Turn/End  3/7", 4);
 }
 
+TEST_F(ScorePanelTest, TheMoonsTimesReadAsAClockOrNoneOnADayWithoutThem) {
+    const int32_t y0 = StripBaseLine(0);
+    const struct {
+        uint16_t rise, set;
+        const char *riseText, *setText;
+    } kCases[] = {
+        {1501, 2400, "Moon Rise: 15:01", "Moon Set:  none"},
+        {2400, 26, "Moon Rise: none", "Moon Set:  00:26"},
+        {0, 1533, "Moon Rise: 00:00", "Moon Set:  15:33"},
+    };
+    for (const auto& c : kCases) {
+        gMoonriseHHMM = c.rise;
+        gMoonsetHHMM = c.set;
+        ExpectField(ShowScore, 380, y0 + 65, c.riseText, 4);
+        ExpectField(ShowScore, 380, y0 + 80, c.setText, 4);
+    }
+}
+
 TEST_F(ScorePanelTest, ARatioScoreNeverDividesByZeroNorChangesTheScore) {
     gLastDay = 90;
     gDefenderPoints = 0;
