@@ -4,7 +4,7 @@
 // the map, whose PLANES tab brings the aircraft back. A person commanding
 // the RAF sends a squadron's three fighters against the first raid and
 // opens the defender flight list from the action screen ('f'), which lists
-// their flight.
+// their flight, still on the ground at its base.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +60,9 @@ TEST(ReferenceListsRun, TheActionScreensFlightListShowsTheFlightSentUp) {
     EXPECT_GT(TextPixels(list, 50, 50, 300, 64), 150) << "Defender Flight List";
     // Row 0 at y 70: "Flight n", "Spd", the type and the planes up, the squadron, "intercept".
     EXPECT_GT(TextPixels(list, 48, 70, 600, 80), 300) << "the flight's row";
+    // Its planes still wait on their field: "on the ground at" the base runs
+    // on past where two raw map points would end.
+    EXPECT_GT(TextPixels(list, 560, 70, 680, 80), 40) << "where the flight is";
     EXPECT_EQ(TextPixels(list, 0, 66, 750, 69), 0) << "the map is gone";
     EXPECT_GT(TextPixels(after, 0, 0, 900, 64), 1500) << "the action screen's strip again";
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/data/game_fonts.h"
 #include "game/data/groups.h"
+#include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/raids_flights.h"
@@ -50,6 +51,38 @@ int32_t FlyingPlanes(int32_t flight) {
     return n;
 }
 
+} // namespace
+
+FlightListRow FlightListRowOf(int32_t i) {
+    FlightListRow row;
+    const Flight& f = gFlight[i];
+    const FlightPos& at = gFlightPos[i];
+    Sprintf(row.text[0], "Flight %d%2900@", i);
+    Sprintf(row.text[1], "Spd %d%2901@", int32_t(f.speed));
+    const char* type = IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].name : "";
+    // A flight still on its field has no place on the map and no planes up:
+    // its planes waiting to go, and where they wait.
+    const bool grounded = at.x < 0 || at.y < 0;
+    Sprintf(row.text[2], "%.20s x %d", type, grounded ? int32_t(f.planeCount) : FlyingPlanes(i));
+    const bool unit = IsGroupIndex(f.group);
+    Sprintf(row.text[3], "%.20s", unit ? gGroup[f.group].name : "");
+    Sprintf(row.text[4], f.missionType < 13 ? kMissionLabels[f.missionType] : "");
+    if (grounded) {
+        const int32_t base = unit ? gGroup[f.group].base : -1;
+        if (IsLocationIndex(base) && gLocation[base].name[0])
+            Sprintf(row.text[5], "on the ground at %.20s", gLocation[base].name);
+        else
+            Sprintf(row.text[5], "on the ground");
+    } else {
+        Sprintf(row.text[5], "%d,%d", at.x, at.y);
+        // A first way point at the map's corner is none set.
+        if (f.wayX[0] > 0 || f.wayY[0] > 0) Sprintf(row.text[6], "%d,%d", f.wayX[0], f.wayY[0]);
+    }
+    return row;
+}
+
+namespace {
+
 void Build(const std::vector<int32_t>& flights, int32_t page) {
     ResetButtons(-500, 330, -1, "");
     ClearHelpTexts();
@@ -58,35 +91,21 @@ void Build(const std::vector<int32_t>& flights, int32_t page) {
     SetFont(&gFontNormal);
     SetFontColor(&gFontNormal, 4);
     PrintAt(50, 50, "Defender Flight List%2899@");
+    if (flights.empty()) PrintAtLiteral(48, 70, "No flights are up or waiting to take off.");
+    static constexpr int32_t kColumnX[kFlightListColumns] = {48, 100, 158, 268, 388, 458, 538};
     const int32_t first = page * kFlightListRowsPerPage;
     const int32_t last = std::min<int32_t>(int32_t(flights.size()), first + kFlightListRowsPerPage);
     for (int32_t k = first; k < last; k++) {
-        const int32_t i = flights[size_t(k)];
-        const Flight& f = gFlight[i];
+        const FlightListRow row = FlightListRowOf(flights[size_t(k)]);
         const int32_t y = (k - first + 7) * 10;
         // Each column at its place, or moved right of a longer text before it.
         int32_t end = 0;
-        auto column = [&end, y](int32_t x, const char* text) {
-            const int32_t at = std::max(x, end + kTextGap);
-            PrintAtLiteral(at, y, text);
-            end = at + TextWidth(text);
-        };
-        char text[kFormatLimit];
-        Sprintf(text, "Flight %d%2900@", i);
-        column(48, text);
-        Sprintf(text, "Spd %d%2901@", int32_t(f.speed));
-        column(100, text);
-        const char* type = IsPlaneTypeIndex(f.planeType) ? gPlaneType[f.planeType].name : "";
-        Sprintf(text, "%.20s x %d", type, FlyingPlanes(i));
-        column(158, text);
-        Sprintf(text, "%.20s", IsGroupIndex(f.group) ? gGroup[f.group].name : "");
-        column(268, text);
-        Sprintf(text, f.missionType < 13 ? kMissionLabels[f.missionType] : "");
-        column(388, text);
-        Sprintf(text, "%d,%d", gFlightPos[i].x, gFlightPos[i].y);
-        column(458, text);
-        Sprintf(text, "%d,%d", f.wayX[0], f.wayY[0]);
-        column(538, text);
+        for (int32_t c = 0; c < kFlightListColumns; c++) {
+            if (!row.text[c][0]) continue;
+            const int32_t at = std::max(kColumnX[c], end + kTextGap);
+            PrintAtLiteral(at, y, row.text[c]);
+            end = at + TextWidth(row.text[c]);
+        }
     }
     if (page > 0)
         AddStripButton(kPreviousPageId, 444, 0, 0, "Previous Page", 0, nullptr, "the flights before these");

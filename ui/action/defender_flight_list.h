@@ -5,4 +5,13 @@
 
 constexpr int32_t kFlightListRowsPerPage = 69; // rows of 10 pixels from y 70 to the screen's foot
 
+// A flight's row as the list prints it, column by column (an empty text
+// prints nothing): number, speed, type and planes, unit, mission, where it
+// is, its first way point.
+constexpr int32_t kFlightListColumns = 7;
+struct FlightListRow {
+    char text[kFlightListColumns][64] = {};
+};
+FlightListRow FlightListRowOf(int32_t flight);
+
 void DefenderFlightList();

@@ -1,7 +1,14 @@
 // The defender flight list shows 69 flights a page and pages on to the
 // rest, so no row runs off the foot of the screen; showing it changes no
-// flight's plane count.
+// flight's plane count. A flight still on its field reads as such, with
+// its planes waiting and its base, never as raw map figures.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/data/groups.h"
+#include "game/data/locations.h"
 
 #include "tests/ui/kit/screen_fixture.h"
 #include "ui/action/defender_flight_list.h"
@@ -54,6 +61,40 @@ TEST_F(FlightListTest, AFullPageHasNoNextPage) {
     ClickThenEscape(600, 8);
     DefenderFlightList();
     EXPECT_GT(InkRows(700, 758), 500) << "still the only page";
+}
+
+TEST_F(FlightListTest, AListWithoutFlightsSaysSo) {
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 100);
+    DefenderFlightList();
+    EXPECT_GT(InkRows(70, 84), 300) << "no flights up nor waiting";
+}
+
+TEST_F(FlightListTest, AGroundedFlightShowsItsWaitingPlanesAndBaseAndAFlyingOneItsPlace) {
+    std::strcpy(gLocation[40].name, "Kenley");
+    gGroup[7].base = 40;
+    std::strcpy(gGroup[7].name, "No 79 Sqn");
+    const struct {
+        int32_t x, y, group, wayX;
+        const char *planes, *place, *wayPoint;
+    } kCases[] = {
+        {-1, -1, 7, 0, " x 3", "on the ground at Kenley", ""},
+        {-1, -1, -1, 0, " x 3", "on the ground", ""},
+        {300, 400, 7, 0, " x 0", "300,400", ""},
+        {300, 400, 7, 350, " x 0", "300,400", "350,0"},
+    };
+    for (const auto& c : kCases) {
+        PlaceFlight(201, c.x, c.y, 1);
+        gFlight[201].group = int16_t(c.group);
+        gFlight[201].planeType = 1;
+        gFlight[201].planeCount = 3;
+        gFlight[201].missionType = 10;
+        gFlight[201].wayX[0] = c.wayX;
+        const FlightListRow row = FlightListRowOf(201);
+        const std::string planes = row.text[2];
+        EXPECT_EQ(planes.substr(planes.size() - 4), c.planes) << c.x << " group " << c.group;
+        EXPECT_STREQ(row.text[5], c.place) << c.x << " group " << c.group;
+        EXPECT_STREQ(row.text[6], c.wayPoint) << c.x << " group " << c.group;
+    }
 }
 
 } // namespace
