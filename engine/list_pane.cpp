@@ -516,6 +516,31 @@ std::vector<int32_t> TextEnds(const ListPane& p) {
     return ends;
 }
 
+// Per row, whether its text shares a line with a control that the pane's
+// edge cuts: a control is drawn (and answers) only whole, and its line goes
+// with it, or a label would stand without the button it names.
+std::vector<bool> CutLines(const ListPane& p) {
+    struct Band {
+        int32_t top, bottom;
+    };
+    std::vector<Band> cut;
+    for (int32_t i = 0; i < p.rowCount; i++)
+        if (const Control* c = RowControl(p, p.rows[i])) {
+            const int32_t sy = p.rect.top + p.rows[i].y - p.scroll, h = std::max(c->bottom - c->y, 1);
+            if (sy < p.rect.top || sy + h > p.rect.bottom) cut.push_back({sy, sy + h});
+        }
+    std::vector<bool> hidden(size_t(std::max(p.rowCount, 0)), false);
+    if (cut.empty()) return hidden;
+    for (int32_t i = 0; i < p.rowCount; i++) {
+        const ListRow& r = p.rows[i];
+        if (r.kind != LIST_ROW_TEXT || !r.font) continue;
+        const int32_t sy = p.rect.top + r.y - p.scroll, mid = sy + r.font->height / 2;
+        for (const Band& b : cut)
+            if (mid >= b.top && mid < b.bottom) hidden[size_t(i)] = true;
+    }
+    return hidden;
+}
+
 } // namespace
 
 void DrawListPane(int32_t pane, bool redraw) {
@@ -531,11 +556,12 @@ void DrawListPane(int32_t pane, bool redraw) {
     }
     PlaceThumb(*p, p->thumb.top, false);
     const std::vector<int32_t> ends = TextEnds(*p);
+    const std::vector<bool> cut = CutLines(*p);
     for (int32_t i = 0; i < p->rowCount; i++) {
         ListRow& r = p->rows[i];
         int32_t sy = rect.top + r.y - p->scroll;
         if (r.kind == LIST_ROW_TEXT && r.font) {
-            if (sy < rect.top || sy + r.font->height > rect.bottom) continue;
+            if (sy < rect.top || sy + r.font->height > rect.bottom || cut[size_t(i)]) continue;
             const int32_t end = ends[size_t(i)];
             if (end < rect.right) {
                 char fitted[kFormatLimit];

@@ -4,8 +4,11 @@
 // day, switches Auto-Plan on in the second day's planning menu and saves,
 // then loads that save: the menu shows the same moon times and Auto-Plan
 // setting, and the save made after the load holds the same campaign block.
+// Scrolled by its arrow to any part of a slot, the list shows no label
+// without the button that chooses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,6 +54,48 @@ TEST(SavedGamesRun, EveryWheelNotchOfASpinMovesTheListOneSlot) {
     EXPECT_LE(spun - top, 38);
     EXPECT_GE(stepped - spun, 15) << "three notches, three slots";
     EXPECT_LE(stepped - spun, 23);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// The rows of the load list's columns left..right that hold light pixels
+// (the labels' letters, the round buttons' grey rings).
+std::vector<int32_t> InkRows(const Frame& f, int32_t left, int32_t right) {
+    std::vector<int32_t> rows;
+    for (int32_t y = 276; y < 641; y++)
+        for (int32_t x = left; x < right; x++)
+            if (const scripted::Rgb c = f.At(x, y); c.r + c.g + c.b > 300) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST(SavedGamesRun, EveryRowTheScrolledListShowsHasItsButtonBesideItsLabel) {
+    const fs::path dir = gamerun::MakeRunFolder("saved-games", "cut-rows");
+    // The load list from 6500; the scroll bar's down arrow clicked sixteen
+    // times, half a second apart: the rows stop at every part of a slot's
+    // height against the list's foot.
+    gamerun::Script play;
+    play.Wait(3000).Char("v", 500).Click(356, 733, 3000);
+    for (int i = 0; i < 16; i++)
+        play.Click(353, 629, 400).Mark("step " + std::to_string(i)).Wait(100);
+    play.Char("ESC", 1000).Char("q", 1000);
+    std::string out;
+    ASSERT_EQ(RunGame(dir, "play", play.Text(), &out), 0) << out;
+    int32_t labels = 0;
+    for (int i = 0; i < 16; i++) {
+        const Frame f = FrameAt(dir, "play", play.At("step " + std::to_string(i)));
+        // The label's lines ("----- Empty -----") and the round buttons' rings.
+        const std::vector<int32_t> text = InkRows(f, 80, 120), buttons = InkRows(f, 33, 48);
+        for (size_t k = 0; k < text.size(); k++) {
+            if (k > 0 && text[k] == text[k - 1] + 1) continue; // a label's first line only
+            labels++;
+            const bool beside = std::any_of(buttons.begin(), buttons.end(),
+                                            [&](int32_t y) { return y >= text[k] - 2 && y <= text[k] + 4; });
+            EXPECT_TRUE(beside) << "the label at " << text[k] << " after " << i + 1 << " clicks";
+        }
+    }
+    EXPECT_GT(labels, 16 * 10) << "ten rows and more in each frame";
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

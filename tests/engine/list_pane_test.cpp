@@ -245,6 +245,37 @@ TEST_F(ListPaneTest, ControlRowsScrollWithThePaneAndClipWhole) {
     EXPECT_EQ(ScrollToControl(0, 90), P().contentHeight - P().visibleHeight);  // as far as it goes
 }
 
+TEST_F(ListPaneTest, ALabelGoesWithTheButtonOfItsLineWhenTheEdgeCutsTheButton) {
+    // Buttons taller than the labels' font: at some scrolls the last line's
+    // label would fit while its button does not.
+    MakeButtonArt(6000, 16, gCurrentFont->height + 4, {0x00FF00, 0x00FFFF});
+    SetFontColour(gCurrentFont, 0, 0xFFFFFF);
+    ASSERT_TRUE(OpenListPane(0, EngRect{100, 100, 400, 200}, 0));
+    for (int i = 0; i < 20; i++) {
+        ListButton(0, 50 + i, 10, i * 30, 6000);
+        ListPrint(0, 40, i * 30, "%s", "HHHH");
+    }
+    const uint16_t white = Pixel(0xFFFFFF), green = Pixel(0x00FF00);
+    auto inkIn = [](uint16_t colour, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+        for (int32_t y = top; y < bottom; y++)
+            for (int32_t x = left; x < right; x++)
+                if (Px(x, y) == colour) return true;
+        return false;
+    };
+    int32_t labelsSeen = 0;
+    for (int32_t scroll = 0; scroll < 30; scroll++) {
+        ScrollListPane(0, scroll);
+        DrawListPane(0, false);
+        for (int i = 0; i < 20; i++) {
+            const int32_t top = std::max(100, 100 + i * 30 - scroll), bottom = std::min(200, top + 30);
+            if (top >= bottom || !inkIn(white, 140, 200, top, bottom)) continue;
+            labelsSeen++;
+            EXPECT_TRUE(inkIn(green, 110, 126, top, bottom)) << "line " << i << " at scroll " << scroll;
+        }
+    }
+    EXPECT_GT(labelsSeen, 60);
+}
+
 TEST_F(ListPaneTest, TheNotchesOfOneFrameAddUpAndAPaneMayScrollARowANotch) {
     ASSERT_TRUE(OpenListPane(0, EngRect{100, 100, 400, 400}, 0));
     FillTo(1200);
