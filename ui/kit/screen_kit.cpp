@@ -104,6 +104,7 @@ void AddStripButton(const StripSlot& s) {
     if (!ListPaneRedirected()) ReachOverLabel(s.id, s.icon, s.x, s.x + 20, s.label);
     if (s.font && was) SetFont(was);
     SetHelpText(s.id, "%s", s.help);
+    if (s.on) SetButtonState(s.id, CTRL_STATE_SELECTED, true, 0);
 }
 
 void AddStripButton(int32_t id, int32_t x, int32_t y, int32_t icon, const char* label, int32_t key,

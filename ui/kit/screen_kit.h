@@ -55,7 +55,8 @@ void AddLabelledButton(int32_t id, int32_t x, int32_t y, int32_t plateId, int32_
 // One slot of the command strip: the icon (0 none) under the button, the
 // label 20 pixels right and 1 below in font (null: the current font; a label
 // wider than kStripLabelRoom draws its letters closer), the hover help. The whole slot, icon and label,
-// answers a click.
+// answers a click. An on/off slot shows its button pressed while on, as the
+// map toggles and the round buttons of a choice do.
 struct StripSlot {
     int32_t id;
     int32_t x, y;
@@ -65,6 +66,7 @@ struct StripSlot {
     const char* help;
     void (*onClick)(int32_t) = nullptr;
     Font* font = nullptr;
+    bool on = false;
 };
 void AddStripButton(const StripSlot& slot);
 void AddStripButton(int32_t id, int32_t x, int32_t y, int32_t icon, const char* label, int32_t key,

@@ -70,6 +70,25 @@ TEST_F(ScreenKitTest, AWideStripLabelStaysOnItsOwnPlateAndAShortOneKeepsItsWidth
     }
 }
 
+TEST_F(ScreenKitTest, AnOnOffSlotShowsItsButtonPressedWhileOnAndStillAnswersOnItsLabel) {
+    SetFont(&gFontNormal);
+    uint16_t drawn[2] = {};
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        ResetButtons(-500, 330, -1, "");
+        StripSlot slot{17, 296, 16, 0, "Auto-Plan Missions (Off)", 1, "help"};
+        slot.on = on;
+        AddStripButton(slot);
+        const int32_t i = FindControl(17, 0);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(gControlTable->records[i].state == CTRL_STATE_SELECTED, on);
+        drawn[on] = Px(303, 23);
+        Click(360, 22);
+        EXPECT_EQ(PollUntilChosen(20), 17);
+    }
+    EXPECT_NE(drawn[0], drawn[1]) << "the pressed button's art";
+}
+
 TEST_F(ScreenKitTest, TheExitSlotAnswersOnItsWholePlate) {
     ResetButtons(-500, 330, -1, "");
     SetFont(&gFontNormal);
