@@ -557,19 +557,19 @@ void DrawListPane(int32_t pane, bool redraw) {
     PlaceThumb(*p, p->thumb.top, false);
     const std::vector<int32_t> ends = TextEnds(*p);
     const std::vector<bool> cut = CutLines(*p);
+    const int32_t edge = p->contentHeight > p->visibleHeight ? p->track.left : rect.right;
     for (int32_t i = 0; i < p->rowCount; i++) {
         ListRow& r = p->rows[i];
         int32_t sy = rect.top + r.y - p->scroll;
         if (r.kind == LIST_ROW_TEXT && r.font) {
             if (sy < rect.top || sy + r.font->height > rect.bottom || cut[size_t(i)]) continue;
-            const int32_t end = ends[size_t(i)];
-            if (end < rect.right) {
-                char fitted[kFormatLimit];
-                Font* font = FitTextFont(r.text, r.font, end - kTextGap - r.x, fitted, sizeof fitted);
-                DrawStringIn(font, r.colour, r.x, sy, fitted, &p->rect);
-            } else {
-                DrawStringIn(r.font, r.colour, r.x, sy, r.text, &p->rect);
-            }
+            // Up to the next item of the line, or to the scroll bar or the
+            // pane's edge, which would cut a last column's text mid-letter.
+            const int32_t end = std::min(ends[size_t(i)], edge);
+            const int32_t room = end - r.x - (end < rect.right ? kTextGap : 0);
+            char fitted[kFormatLimit];
+            Font* font = FitTextFont(r.text, r.font, room, fitted, sizeof fitted);
+            DrawStringIn(font, r.colour, r.x, sy, fitted, &p->rect);
         } else if (Control* c = RowControl(*p, r)) {
             int32_t dy = sy - c->y;
             c->y += dy;

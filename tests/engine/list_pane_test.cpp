@@ -343,6 +343,21 @@ TEST_F(ListPaneTest, ALongTextStopsShortOfTheNextItemOnItsLine) {
     }
 }
 
+TEST_F(ListPaneTest, ALastColumnTooWideForThePaneIsFittedNotCutMidLetter) {
+    SetFontColour(gCurrentFont, 0, 0xFFFFFF);
+    ASSERT_TRUE(OpenListPane(0, EngRect{100, 100, 200, 200}, 0));
+    ListPrint(0, 10, 0, "%s", "Krupp Rheinhausen : STEEL");
+    ASSERT_GT(TextWidth("Krupp Rheinhausen : STEEL"), 120);
+    DrawListPane(0, false);
+    const uint16_t white = Pixel(0xFFFFFF);
+    int32_t inkRight = -1;
+    for (int32_t y = 100; y < 100 + gCurrentFont->height + 2; y++)
+        for (int32_t x = 100; x < 200; x++)
+            if (Px(x, y) == white) inkRight = std::max(inkRight, x);
+    EXPECT_LT(inkRight, 198) << "no letter sliced by the pane's edge";
+    EXPECT_GT(inkRight, 160) << "as much of the name as fits";
+}
+
 TEST_F(ListPaneTest, FitTextKeepsWhatFitsAndMarksACut) {
     Font* f = &uitest::gPlain;
     char out[64];

@@ -83,7 +83,7 @@ void BuildTypeList() {
         const int32_t column = n / 13;
         const int32_t x = column == 0 ? 0 : column == 1 ? 300 : 480;
         const int32_t y = top + 30 + (n % 13) * kRowStep;
-        AddRadioRow(kTypeRowId + t, x + 40, y, kRowArt, x + 60, kLocationTypeNames[t]);
+        AddRadioRow(kTypeRowId + t, x + 40, y, kRowArt, x + 60, kLocationTypeNames[t], x + 200);
         SetHelpText(kTypeRowId + t, "pick %s", kLocationTypeNames[t]);
         PrintAt(x + 200, y, "%d", gCurrentSide == 0 ? gTargetTypeValueReported[t] : gTargetTypeValue[t]);
         PrintAt(x + 250, y, "%d", GetTargetTypeDamage(t));

@@ -52,10 +52,21 @@ void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, 
     c.right = std::max(c.right, right);
 }
 
-void AddRadioRow(int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX, const char* label) {
+void AddRadioRow(int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX, const char* label,
+                 int32_t right) {
     AddButton(id, x, y, sheet);
-    PrintAt(labelX, y, "%s", label);
-    ReachOverLabel(id, 0, x, labelX, label);
+    if (right <= 0) {
+        PrintAt(labelX, y, "%s", label);
+        ReachOverLabel(id, 0, x, labelX, label);
+        return;
+    }
+    PrintFittedLiteral(labelX, y, right, label);
+    // The reach measured in the face the label was drawn in.
+    char fitted[kFormatLimit];
+    Font* const was = gCurrentFont;
+    SetFont(FitTextFont(label, nullptr, right - kTextGap - labelX, fitted, sizeof fitted));
+    ReachOverLabel(id, 0, x, labelX, fitted);
+    SetFont(was);
 }
 
 void AddListRadioRow(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX,

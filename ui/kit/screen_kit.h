@@ -35,8 +35,11 @@ void DrawStripIcon(int32_t icon, int32_t x, int32_t y);
 void ReachOverLabel(int32_t id, int32_t plateId, int32_t plateX, int32_t textX, const char* label);
 
 // A round button of a list's row on the screen and its label at labelX, the
-// label answering a click as the button does.
-void AddRadioRow(int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX, const char* label);
+// label answering a click as the button does. With right, where the next
+// column starts, a label too wide for the room is drawn in the light face,
+// or cut, short of it.
+void AddRadioRow(int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX, const char* label,
+                 int32_t right = 0);
 // A list pane row's round button at x and its label at labelX (both from the
 // pane's left edge), the label answering a click as the button does.
 void AddListRadioRow(int32_t pane, int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX,
