@@ -118,7 +118,7 @@ void ShowScore() {
         PrintAt(140, y0 + 65, "%d", toWin);
     }
     const int32_t zone = gShownWeatherZone < 6 ? gShownWeatherZone : 0;
-    PrintAt(380, y0 + 35, "Cloud Cover:%3d%% at %d ft.", gZoneCloudCover[zone], gZoneCloudBase[zone]);
+    PrintAt(380, y0 + 35, "Cloud Cover: %d%% at %d ft.", gZoneCloudCover[zone], gZoneCloudBase[zone]);
     PrintAt(380, y0 + 50, "Moon:  %-2.2d", gMoonPhase);
     char rise[8], set[8];
     MoonTimeText(gMoonriseHHMM, rise);
@@ -155,7 +155,7 @@ void DrawStatusPanel(int32_t defenderLosses, int32_t attackerLosses) {
     PrintAt(380, y0, "Time: %-2.2d:%2.2d", gHour, gMinute);
     PrintAt(200, y0, "Date:  %d/%d/%d", gMonth, gDayOfMonth, gYear);
     SetFontColor(&gFontNormal, 4);
-    PrintAt(380, y0 + 20, "Light:%3d%%", gDaylight);
+    PrintAt(380, y0 + 20, "Light: %d%%", gDaylight);
     if (losses) {
         if (gGameSelect == 1) {
             static constexpr struct {

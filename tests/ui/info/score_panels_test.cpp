@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/data/map_view_state.h"
 #include "game/data/scenario_import.h"
 #include "tests/ui/kit/screen_fixture.h"
 #include "ui/kit/map_messages.h"
@@ -109,6 +110,16 @@ TEST_F(ScorePanelTest, StatusShowsClockDateLightAndTheDaysLosses) {
     ExpectField(panel, LossFigureX(), y0 + 50, "12", 4);
     gDaylight = 49; // night: the clock in colour 3
     ExpectField(panel, 380, y0, "Time: 09:05", 3);
+    // A full figure keeps its space after the caption.
+    gDaylight = 100;
+    ExpectField(panel, 380, y0 + 20, "Light: 100%", 4);
+}
+
+TEST_F(ScorePanelTest, AFullCloudCoverKeepsItsSpaceAfterTheCaption) {
+    gShownWeatherZone = 0;
+    gZoneCloudCover[0] = 100;
+    gZoneCloudBase[0] = 2300;
+    ExpectField(ShowScore, 380, StripBaseLine(0) + 35, "Cloud Cover: 100% at 2300 ft.", 4);
 }
 
 TEST_F(ScorePanelTest, WithoutLossCountsTheTurnMenusShowNoLosses) {
