@@ -5,7 +5,8 @@
 // then loads that save: the menu shows the same moon times and Auto-Plan
 // setting, and the save made after the load holds the same campaign block.
 // Scrolled by its arrow to any part of a slot, the list shows no label
-// without the button that chooses it.
+// without the button that chooses it. The slot clicked right after a save
+// is chosen, not taken by the save's note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,26 @@ TEST(SavedGamesRun, EveryRowTheScrolledListShowsHasItsButtonBesideItsLabel) {
         }
     }
     EXPECT_GT(labels, 16 * 10) << "ten rows and more in each frame";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(SavedGamesRun, TheSlotClickedRightAfterASaveIsChosenAndSavedInto) {
+    const fs::path dir = gamerun::MakeRunFolder("saved-games", "two-slots");
+    const fs::path vel = dir / "dat/save/VEL";
+    // The 1940 week's planning menu from 11000; CTRL-S, slot 1, SAVE (16000),
+    // then at once slot 2 and SAVE again; the menu shown at 18900; closed.
+    const std::string script = std::string(gamerun::kNewLuftWeek) +
+                               "char CTRL+S\nwait 4000\nclick 40 283\nwait 1000\nclick 37 683\nwait 1000\n"
+                               "click 40 315\nwait 1000\nclick 37 683\nwait 1000\nchar ESC\nwait 2000\n"
+                               "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+    std::string out;
+    ASSERT_EQ(RunGame(dir, "play", script, &out), 0) << out;
+    EXPECT_TRUE(fs::exists(vel / "save001.vel"));
+    EXPECT_TRUE(fs::exists(vel / "save002.vel"))
+        << "the second slot's click was taken by the first save's message";
+    // The note of the second save, in the comments' pane, until the menu closes.
+    EXPECT_GT(gamerun::TextPixels(FrameAt(dir, "play", 18900), 410, 620, 990, 640), 100)
+        << "... has been saved";
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

@@ -49,8 +49,16 @@ struct MenuState {
     int32_t selected = -1;
     bool saved = false;
     int32_t failedSaves = 0;
+    // What the last save did, shown until the next choice: a message that
+    // held the screen would take the player's next click for itself.
+    char note[kFormatLimit] = {};
     Slot slots[kSaveSlots];
 };
+
+// The file a slot is saved in, as the list names it.
+const char* SaveFileForm() {
+    return gGameSelect == 1 ? "save%3.3d.ksv" : "save%3.3d.vel";
+}
 
 bool HoldsGame(const Slot& s) {
     return s.size > 0 && s.size != kSaveSizeUnreadable;
@@ -107,7 +115,6 @@ void AddSlotRows(const MenuState& m) {
     // A notch moves one slot: at the engine's 15 pixels fifty slots took some eighty.
     SetListPaneWheelStep(0, kRowHeight);
     const int32_t first = m.allowSave ? 1 : 0;
-    const char* fileForm = gGameSelect == 1 ? "save%3.3d.ksv" : "save%3.3d.vel";
     for (int32_t s = first; s < kSaveSlots; s++) {
         const Slot& slot = m.slots[s];
         const int32_t id = kFirstRowId + s;
@@ -115,7 +122,7 @@ void AddSlotRows(const MenuState& m) {
         // listed slot away at the next build, and the rows would jump.
         const int32_t y = kRowHeight * (s - first);
         AddListRadioRow(0, id, 3, y, kListRadioSheet, 20, slot.label);
-        if (slot.label[0] != '-') ListPrint(0, 3, y + 16, fileForm, s);
+        if (slot.label[0] != '-') ListPrint(0, 3, y + 16, SaveFileForm(), s);
         if (m.allowLoad && slot.empty)
             SetButtonState(id, CTRL_STATE_INACTIVE, false, 0);
         else
@@ -144,6 +151,7 @@ void BuildMenu(const MenuState& m) {
         PrintAt(dateX, 245, "%s", gSaveHeaders[m.selected] + 1000);
         DrawComments(gSaveHeaders[m.selected]);
     }
+    if (m.note[0]) PrintAt(414, 625, "%s", m.note);
 
     if (m.allowSave || m.emailSave)
         AddLabelledButton(kCommentsId, 395, 675, 0, 416, 677, "Edit Comments",
@@ -171,10 +179,9 @@ void SaveSlot(MenuState& m) {
         slot.size = 1;
         slot.empty = false;
         m.saved = true;
-        // The list shows the slot saved, and no help of the button pressed,
-        // while the message holds the screen.
-        BuildMenu(m);
-        ShowMessage(1, "%s has been saved.", slot.label);
+        char file[16];
+        Sprintf(file, SaveFileForm(), m.selected);
+        Sprintf(m.note, sizeof m.note, "%s has been saved as %s.", slot.label, file);
     } else {
         m.failedSaves++;
         // A box, whatever the message level: the game is not on disk.
@@ -254,6 +261,7 @@ void SaveLoadMenu(int32_t allowLoad, int32_t allowSave, int32_t emailSave) {
         choice = GetInput(true, true, 1);
         const bool closeBox = gCloseChoice != 0;
         LiveMouse(kScreenCode);
+        if (choice != -1) m.note[0] = 0;
         if (choice >= kFirstRowId && choice < kFirstRowId + kSaveSlots) {
             const int32_t s = choice - kFirstRowId;
             if (HoldsGame(m.slots[s]) || m.allowSave) m.selected = s;
