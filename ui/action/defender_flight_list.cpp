@@ -97,7 +97,7 @@ void Build(const std::vector<int32_t>& flights, int32_t page) {
     const int32_t last = std::min<int32_t>(int32_t(flights.size()), first + kFlightListRowsPerPage);
     for (int32_t k = first; k < last; k++) {
         const FlightListRow row = FlightListRowOf(flights[size_t(k)]);
-        const int32_t y = (k - first + 7) * 10;
+        const int32_t y = 70 + (k - first) * kFlightListRowStep;
         // Each column at its place, or moved right of a longer text before it.
         int32_t end = 0;
         for (int32_t c = 0; c < kFlightListColumns; c++) {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-constexpr int32_t kFlightListRowsPerPage = 69; // rows of 10 pixels from y 70 to the screen's foot
+// Rows a line of the list's face apart, from y 70 to the screen's foot.
+constexpr int32_t kFlightListRowStep = 15;
+constexpr int32_t kFlightListRowsPerPage = (768 - 70) / kFlightListRowStep;
 
 // A flight's row as the list prints it, column by column (an empty text
 // prints nothing): number, speed, type and planes, unit, mission, where it

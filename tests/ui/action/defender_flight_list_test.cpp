@@ -1,7 +1,8 @@
-// The defender flight list shows 69 flights a page and pages on to the
-// rest, so no row runs off the foot of the screen; showing it changes no
-// flight's plane count. A flight still on its field reads as such, with
-// its planes waiting and its base, never as raw map figures.
+// The defender flight list shows a page of flights in rows clear of each
+// other and pages on to the rest, so no row runs off the foot of the
+// screen; showing it changes no flight's plane count. A flight still on
+// its field reads as such, with its planes waiting and its base, never as
+// raw map figures.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,15 +44,21 @@ class FlightListTest : public ScreenTest {
     }
 };
 
-TEST_F(FlightListTest, AHundredFlightsFillOnePageAndThenTheRestOnTheNext) {
-    AddFlights(100);
+TEST_F(FlightListTest, AFullPageRunsToTheFootInRowsClearOfEachOtherAndTheRestGoOnTheNext) {
+    AddFlights(kFlightListRowsPerPage + 31);
     Queue(PLAT_EV_CHAR, 0, 0, 27, 100);
     DefenderFlightList();
     EXPECT_GT(InkRows(700, 758), 500) << "the first page runs down to its last row";
+    // Each row a band of ink of its own, a blank line between it and the next.
+    int32_t bands = 0;
+    for (int32_t y = 70; y < 768; y++)
+        bands += InkRows(y, y + 1) > 0 && InkRows(y - 1, y) == 0;
+    EXPECT_EQ(bands, kFlightListRowsPerPage);
     ClickThenEscape(600, 8);
     DefenderFlightList();
-    EXPECT_GT(InkRows(70, 380), 2000) << "the 31 flights after the first 69";
-    EXPECT_EQ(InkRows(400, 768), 0) << "nothing below the last of them";
+    const int32_t foot = 70 + 31 * kFlightListRowStep;
+    EXPECT_GT(InkRows(70, foot - 20), 2000) << "the 31 flights after the first page";
+    EXPECT_EQ(InkRows(foot, 768), 0) << "nothing below the last of them";
     // Planes waiting to take off are not lost from a flight's count.
     EXPECT_EQ(gFlight[250].planeCount, 3);
 }
