@@ -123,6 +123,7 @@ void Build() {
         if (OpenListPane(kPane, kRects[size], -1)) {
             for (size_t k = 0; k < s.raids.size(); k++)
                 AddRow(s.raids[k], int32_t(k) * kRowStep);
+            if (s.raids.empty()) ListPrint(kPane, 40, 0, "%s", "No raids are plotted yet.");
             SortRows(kPane, s.sort, kColumns, kColumnCount, kRowStep);
             ResetListPane(kPane);
             if (RaidChosen()) CentreOnControl(kPane, kRowId + gSelectedItem);

@@ -1,6 +1,7 @@
 // The detected-raids list offers Intercept and Recall only for a raid it
 // lists: a raid chosen on an earlier visit that has since gone (landed, or a
-// flight of an earlier day) is dropped, so an order cannot go to it.
+// flight of an earlier day) is dropped, so an order cannot go to it. With
+// no raid plotted the list says so rather than standing empty.
 #include <gtest/gtest.h>
 
 #include "game/data/raids_flights.h"
@@ -50,6 +51,27 @@ TEST_F(DetectedRaidsTest, OnlyAListedRaidCanBeOrderedAgainst) {
         EXPECT_EQ(FindControl(kInterceptId, 0) >= 0, c.listed);
         EXPECT_EQ(FindControl(kRecallId, 0) >= 0, c.listed);
         EXPECT_EQ(gSelectedItem, c.listed ? c.chosen : 0);
+    }
+}
+
+TEST_F(DetectedRaidsTest, AnEmptyListSaysNoRaidIsPlotted) {
+    // The list's first row, against the pane's own ground beyond it.
+    auto firstRowInk = [] {
+        int32_t n = 0;
+        for (int32_t y = 561; y < 576; y++)
+            for (int32_t x = 40; x < 300; x++)
+                n += Px(x, y) != Px(800, y);
+        return n;
+    };
+    for (const bool raid : {false, true}) {
+        SCOPED_TRACE(raid);
+        ClearRecordTables();
+        gFlightCount = 10;
+        if (raid) PlotRaid(5, 1);
+        gSelectedItem = 0;
+        Queue(PLAT_EV_CHAR, 0, 0, 27, 100);
+        InterceptRecallMenu();
+        EXPECT_GT(firstRowInk(), 150) << "a row, or the note in its place";
     }
 }
 
