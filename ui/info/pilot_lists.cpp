@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t kPane = 0;
+// Rows as far apart as the other lists' rows: closer, one row's letters met the next's.
+constexpr int32_t kRowStep = 14;
 constexpr uint32_t kWhite = 0xffffff;
 
 const char* const kFateWords[5] = {"", "---", "WIA%3180@", "MIA%3181@", "KIA%3182@"};
@@ -136,8 +138,8 @@ void BuildLeading() {
     DrawLine(30, top + 18, 625, top + 18, kWhite, nullptr, nullptr);
     SetRowFont(&gFontNormal);
     AddSortHeaders(kLeadingHeaders, Count(kLeadingHeaders), top + 20);
-    FillSortedPane(kPane, PaneRect(s.frame.panelSize, 750, 740), int32_t(s.pilots.size()), AddLeadingRow, 12,
-                   s.sort, kLeadingCells, Count(kLeadingCells), 0);
+    FillSortedPane(kPane, PaneRect(s.frame.panelSize, 750, 740), int32_t(s.pilots.size()), AddLeadingRow,
+                   kRowStep, s.sort, kLeadingCells, Count(kLeadingCells), 0);
     AddStripExitButton("exit this menu");
     RefreshScreen();
 }
@@ -161,7 +163,7 @@ void BuildUnit() {
     const int32_t top = TabTop(size);
     PrintAt(50, top, "%.20s", gGroup[s.group].name);
     AddSortHeaders(kUnitHeaders, Count(kUnitHeaders), top + 15);
-    FillSortedPane(kPane, PaneRect(size, 735, 725), int32_t(s.pilots.size()), AddUnitRow, 10, s.sort,
+    FillSortedPane(kPane, PaneRect(size, 735, 725), int32_t(s.pilots.size()), AddUnitRow, kRowStep, s.sort,
                    kUnitCells, Count(kUnitCells), 0);
     PrintAt(500, size == 2 ? 725 : 735, "pilots: %d", int32_t(s.pilots.size()));
     AddStripExitButton("exit this menu");
@@ -193,7 +195,7 @@ void BuildHonour() {
     SetRowFont(&gFontNormal);
     DrawLine(25, top + 15, 550, top + 15, kWhite, nullptr, nullptr);
     AddSortHeaders(kHonourHeaders, Count(kHonourHeaders), top + 17);
-    FillSortedPane(kPane, PaneRect(size, 735, 725), int32_t(s.pilots.size()), AddHonourRow, 12, s.sort,
+    FillSortedPane(kPane, PaneRect(size, 735, 725), int32_t(s.pilots.size()), AddHonourRow, kRowStep, s.sort,
                    kHonourCells, Count(kHonourCells), 0);
     AddStripExitButton("exit this menu");
     RefreshScreen();

@@ -127,6 +127,29 @@ TEST_F(ReferenceListsTest, AUnitsPilotsAreItsActiveOnesAndItsHonourRollTheRest) 
     EXPECT_TRUE(CollectUnitPilots(3).empty());
 }
 
+TEST_F(ReferenceListsTest, AUnitsPilotsStandInRowsClearOfEachOther) {
+    Unit(1, "19 Sqn", 5, 20, 1);
+    for (int32_t p = 10; p < 16; p++) {
+        Flyer(p, 1, 0, 3);
+        gPilot[p].rank = 2;
+        std::strcpy(gPilot[p].name, "Gleave-Jolly");
+    }
+    gPanelSize = 2;
+    Queue(PLAT_EV_CHAR, 0, 0, 27, 100);
+    UnitPilotList(1);
+    // Each pilot's row a band of its own, a blank line between it and the next.
+    const uint16_t ground = Px(700, 300);
+    auto inkLine = [ground](int32_t y) {
+        for (int32_t x = 40; x < 600; x++)
+            if (Px(x, y) != ground) return true;
+        return false;
+    };
+    int32_t bands = 0;
+    for (int32_t y = 106; y < 725; y++)
+        bands += inkLine(y) && !inkLine(y - 1);
+    EXPECT_EQ(bands, 6);
+}
+
 TEST_F(ReferenceListsTest, TheUnitListTakesTheSuccessorTypeAndKeepsFarUnits) {
     Type(5, "Spitfire I", CLASS_FIGHTER);
     Type(6, "Spitfire II", CLASS_FIGHTER);
