@@ -244,6 +244,17 @@ inline int32_t PressedPixels(const Frame& f, int32_t left, int32_t top, int32_t 
     return n;
 }
 
+// Pixels of a selected strip button's orange face in a rectangle.
+inline int32_t LitPixels(const Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb c = f.At(x, y);
+            n += c.r > 200 && c.g > 140 && c.g < 210 && c.b < 90;
+        }
+    return n;
+}
+
 // Pixels of text (the light text colours) in a rectangle.
 inline int32_t TextPixels(const Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     int32_t n = 0;

@@ -146,6 +146,8 @@ TEST(SavedGamesRun, ALoadedGameShowsTheMoonAndAutoPlanOfTheSavedOne) {
     EXPECT_GT(gamerun::TextPixels(saved, 380, 700, 560, 750), 200) << "the moon's lines";
     EXPECT_EQ(gamerun::ChangedPixels(saved, loaded, 380, 700, 560, 750), 0) << "moon rise and set";
     EXPECT_EQ(gamerun::ChangedPixels(saved, loaded, 296, 16, 444, 32), 0) << "Auto-Plan Missions (On)";
+    EXPECT_GT(gamerun::LitPixels(saved, 296, 16, 312, 32), 30) << "Auto-Plan's button shows it on";
+    EXPECT_LT(gamerun::LitPixels(FrameAt(dir, "play", 40900), 296, 16, 312, 32), 5) << "and off before";
 
     const gamerun::SavedStates states = gamerun::KeptStates(dir, vel, "save001.vel", "save002.vel");
     const std::vector<std::string>&before = states.first, &after = states.second;

@@ -277,7 +277,9 @@ void Build() {
     if (gRaidKind == 1) {
         char label[32];
         Sprintf(label, "Fighter Attack: %s", kOffOnWords[gFighterAttack ? 1 : 0]);
-        AddStripButton(kFighterAttackId, 0, 0, 101050, label, 0, nullptr, "toggle fighter attack on/off");
+        AddStripButton(
+            StripSlot{kFighterAttackId, 0, 0, 101050, label, 0, "toggle fighter attack on/off", nullptr, nullptr,
+                      gFighterAttack != 0});
     }
     const int32_t columns = s.kind == 2 && gGameSelect == 1 ? 9 : 8;
     AddSortHeaders(kColumns, columns, y + 15);

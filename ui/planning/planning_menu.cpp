@@ -131,7 +131,7 @@ void Build(const PlanningState& m) {
         {{kBomberTargetsId, 296, 0, 101058, "Set Bomber Targets", 's',
           "set primary targets for bomber formations (S)"}},
         {{kAutoPlanId, 296, 16, 101059, autoPlanLabel, 1,
-          "sets the computer to plan all of your missions (CTRL-A)", nullptr, light}},
+          "sets the computer to plan all of your missions (CTRL-A)", nullptr, light, gAutoPlan != 0}},
         {{kReviewId, 296, 32, 101060, "Review Missions", 18, "review your missions (CTRL-R)"}},
         {{kAllPathsId, 296, 48, 101061, "Show All Paths", 16, "toggle raid path lines on/off (CTRL-P)"}},
         {{kUnitsId, 444, 0, 101062, "List Air Units", 'u', "review data on friendly air units (U)"}},
