@@ -534,6 +534,27 @@ TEST_P(BuiltSet, OneMachineGunBurstLeavesA1940FighterFlying) {
     EXPECT_GE(fighters, 6);
 }
 
+// On 12 August 1940 the Defiant squadrons were out of No 11 Group: the type
+// had been shown unfit for day fighting against the Bf 109 in July.
+TEST_P(BuiltSet, NoDefiantSquadronStartsTheBattleInNo11Group) {
+    ASSERT_TRUE(loaded_);
+    if (GetParam().year != 40) GTEST_SKIP() << "the 12 August 1940 order of battle";
+    constexpr int kNo11Group = 503;
+    auto group = [](int l) {
+        for (int i = 0; i < 8 && IsLocationIndex(l) && gLocation[l].parent != l; ++i)
+            l = gLocation[l].parent;
+        return l;
+    };
+    int defiants = 0;
+    for (int g = 1; g < kGroupSlots; ++g) {
+        const Group& u = gGroup[g];
+        if (u.planeType < 1 || std::string(gPlaneType[u.planeType].name).rfind("Defiant", 0) != 0) continue;
+        ++defiants;
+        EXPECT_NE(group(u.base), kNo11Group) << u.name << " at " << gLocation[u.base].name;
+    }
+    EXPECT_GE(defiants, 2);
+}
+
 // The flak towers and gun belts were built where they stood: each is attached
 // to the place it guards (the computer never moves an attached site), stands
 // at its point and guards it once the place defences are counted. A site off
