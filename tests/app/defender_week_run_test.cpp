@@ -80,11 +80,12 @@ struct DaySlots {
 // comes instead.
 std::string Day(DaySlots* d, int* slot, bool first) {
     std::string s = first ? "click 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n" : "char s\n";
-    // On 16 August the first raid is plotted a little later and close to the
-    // squadron sent: the clock is halted soon after the launch, before the
-    // three meet it.
-    const bool late = d->day == 5;
-    s += gamerun::ClockRuns(2) + kPatrol + gamerun::ClockRuns(3) + (late ? "wait 7500\n" : "") + kIntercept +
+    // On 13 and 16 August the first raid is plotted later (on the 16th close
+    // to the squadron sent): the squadron is sent once it is, and the clock
+    // is halted soon after the launch, before the three meet it.
+    const bool late = d->day == 5 || d->day == 2;
+    const char* lateWait = d->day == 2 ? "wait 15000\n" : "wait 7500\n";
+    s += gamerun::ClockRuns(2) + kPatrol + gamerun::ClockRuns(3) + (late ? lateWait : "") + kIntercept +
          (late ? "wait 1000\nchar s\nwait 4000\n" : kHalt) + Save(d->during = (*slot)++, 6000);
     if (d->day == 2)
         s += kRecall + Save(d->recalled = (*slot)++, 6000);
