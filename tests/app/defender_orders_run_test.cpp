@@ -133,16 +133,18 @@ int32_t ColourPixels(const scripted::Frame& f, scripted::Rgb c, int32_t left, in
 // against the raid get a green box, the raids beside them none. A click on
 // them turns them home at once: a white box round them, their course to
 // Hawkinge and the message naming both; the save taken then has no flight
-// intercepting. The key 'r' comes while a flak message pauses the minute's
+// intercepting. The key 'r' comes while a message pauses the minute's
 // step: it ends the pause and the recall command opens once the step is
 // over, as it would at any other time.
 TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) {
     const fs::path dir = gamerun::MakeRunFolder("defender-orders", "recall-marks");
     std::string out;
     // The intercept (45000) and the patrol (53000) as above; the clock runs
-    // from the second Escape (55000); a flak message from about 71900 pauses
-    // for some 3 s; 'r' at 73000, a click on the fighters at 75000, the save
-    // in the halted command loop.
+    // from the second Escape (55000). From about 71800 the raid over Kenley
+    // meets the flak and the guns and fighters there, and message after
+    // message pauses some 3 s each, nearly without a break: 'r' at 73000
+    // falls in one of them whichever comes first. A click on the fighters at
+    // 75000, the save in the halted command loop.
     const std::string play =
         std::string(kRafDayStarted) +
         "wait 22000\nchar i\nwait 2000\nclick 333 436\nwait 3000\nclick 190 568\n"
@@ -152,15 +154,20 @@ TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) 
         "wait 6000\nchar ESC\nwait 2000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
-    constexpr scripted::Rgb kGreen{0x80, 0xff, 0x80}, kWhite{0xff, 0xff, 0xff};
-    const scripted::Frame before = FrameAt(dir, "play", 71850), pausing = FrameAt(dir, "play", 72900),
-                          picking = FrameAt(dir, "play", 73900), recalled = FrameAt(dir, "play", 76000);
+    constexpr scripted::Rgb kGreen{0x80, 0xff, 0x80}, kWhite{0xff, 0xff, 0xff}, kMessageBox{99, 101, 82};
+    constexpr uint32_t kKeyAt = 73000;
+    // The screen as the key finds it: the last frame presented before it.
+    const scripted::Frame pausing = FrameAt(dir, "play", kKeyAt), picking = FrameAt(dir, "play", kKeyAt + 900),
+                          recalled = FrameAt(dir, "play", 76000);
     const auto onMap = [](const scripted::Frame& f, scripted::Rgb c) {
         return ColourPixels(f, c, 0, 66, 750, 640);
     };
-    EXPECT_GT(gamerun::ChangedPixels(before, pausing, 400, 436, 620, 452), 1000) << "the flak message";
+    const auto messageBox = [&](const scripted::Frame& f) { return ColourPixels(f, kMessageBox, 400, 436, 620, 452); };
+    EXPECT_GT(messageBox(pausing), 1000) << "a message pauses the step as the key comes";
+    EXPECT_GT(kKeyAt - pausing.ms, 200u) << "no frame since: the step held in the pause";
     EXPECT_EQ(onMap(pausing, kGreen), 0) << "no marks while the clock runs";
-    EXPECT_LT(gamerun::ChangedPixels(before, picking, 400, 436, 620, 452), 30) << "the key ended the pause";
+    EXPECT_LT(picking.ms - kKeyAt, 300u) << "the key ended the pause at once";
+    EXPECT_EQ(messageBox(picking), 0) << "the message gone";
     EXPECT_GT(TextPixels(picking, 15, 738, 200, 752), 100) << "SELECT UNIT TO RECALL";
     EXPECT_GT(ColourPixels(picking, kGreen, 265, 355, 305, 395), 30) << "the fighters boxed green";
     EXPECT_EQ(onMap(picking, kGreen), ColourPixels(picking, kGreen, 265, 355, 305, 395))
