@@ -157,12 +157,15 @@ TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) 
     constexpr scripted::Rgb kGreen{0x80, 0xff, 0x80}, kWhite{0xff, 0xff, 0xff}, kMessageBox{99, 101, 82};
     constexpr uint32_t kKeyAt = 73000;
     // The screen as the key finds it: the last frame presented before it.
-    const scripted::Frame pausing = FrameAt(dir, "play", kKeyAt), picking = FrameAt(dir, "play", kKeyAt + 900),
+    const scripted::Frame pausing = FrameAt(dir, "play", kKeyAt),
+                          picking = FrameAt(dir, "play", kKeyAt + 900),
                           recalled = FrameAt(dir, "play", 76000);
     const auto onMap = [](const scripted::Frame& f, scripted::Rgb c) {
         return ColourPixels(f, c, 0, 66, 750, 640);
     };
-    const auto messageBox = [&](const scripted::Frame& f) { return ColourPixels(f, kMessageBox, 400, 436, 620, 452); };
+    const auto messageBox = [&](const scripted::Frame& f) {
+        return ColourPixels(f, kMessageBox, 400, 436, 620, 452);
+    };
     EXPECT_GT(messageBox(pausing), 1000) << "a message pauses the step as the key comes";
     EXPECT_GT(kKeyAt - pausing.ms, 200u) << "no frame since: the step held in the pause";
     EXPECT_EQ(onMap(pausing, kGreen), 0) << "no marks while the clock runs";

@@ -10,6 +10,7 @@
 // read back by the campaign runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -160,9 +161,11 @@ std::string Kept(const fs::path& dir, const std::string& run, int slot) {
 }
 
 // A day's save taken during its action: the day the script thinks it is,
-// the patrol of four ordered and a flight of three sent against a raid. By
-// the save it may have turned home, or patrol where its raid left the plot:
-// its link still names the raid's flight it was sent against.
+// the patrol of four ordered and flights of three sent against a raid. By
+// the save one may have turned home, or patrol where its raid left the plot
+// (its link still names the raid's flight it was sent against), or all may
+// have been shot down or landed: the raid still counts the fighters sent
+// against it.
 void ExpectOrdersCarriedOut(const std::string& read, int day) {
     SCOPED_TRACE("day " + std::to_string(day));
     EXPECT_EQ(ReadDay(read).day, day) << read;
@@ -181,7 +184,14 @@ void ExpectOrdersCarriedOut(const std::string& read, int day) {
                         &flight, &group, &planes, &mission, &link) == 5)
             three |= planes == 3 && link > 0;
     }
-    EXPECT_TRUE(three) << "a launch button's three: " << read;
+    bool sent = false;
+    const char* const kIntercepted = "loaded intercepted raid ";
+    for (size_t at = read.find(kIntercepted); at != std::string::npos; at = read.find(kIntercepted, at + 1)) {
+        int fighters = -1;
+        if (std::sscanf(read.c_str() + at, "loaded intercepted raid %*d interceptors %d", &fighters) == 1)
+            sent |= fighters >= 3;
+    }
+    EXPECT_TRUE(three || sent) << "a launch button's three: " << read;
     EXPECT_GE(ReadDay(read).sorties[1], 7) << "the patrol's four and the three sent";
 }
 
@@ -367,13 +377,19 @@ TEST(DefenderWeekRun, TheRafCommandedByHandThroughTheWeekToTheEndScreen) {
         // Day 2: the interception is called off; the patrol of four flies on.
         SCOPED_TRACE("the recall");
         const std::vector<Intercept> sent = Intercepts(read[1].during), left = Intercepts(read[1].recalled);
+        // The recall list's first flight, whichever of those sent it lists
+        // first, is the one no longer intercepting.
         ASSERT_FALSE(sent.empty());
-        EXPECT_LT(left.size(), sent.size()) << read[1].recalled;
-        for (const Intercept& i : left)
-            EXPECT_NE(i.flight, sent.front().flight) << read[1].recalled;
+        ASSERT_EQ(left.size() + 1, sent.size()) << read[1].recalled;
+        int recalled = -1;
+        for (const Intercept& i : sent)
+            if (std::none_of(left.begin(), left.end(),
+                             [&](const Intercept& l) { return l.flight == i.flight; }))
+                recalled = i.flight;
+        ASSERT_GT(recalled, 0) << read[1].recalled;
         // It patrols where it is, sent against nothing.
         const std::string flight =
-            LineStarting(read[1].recalled, "loaded flight " + std::to_string(sent.front().flight) + " ");
+            LineStarting(read[1].recalled, "loaded flight " + std::to_string(recalled) + " ");
         EXPECT_NE(flight.find(" mission 11 link 0 "), std::string::npos) << read[1].recalled;
         EXPECT_NE(read[1].recalled.find(" planes 4 from "), std::string::npos) << read[1].recalled;
     }
