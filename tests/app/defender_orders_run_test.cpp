@@ -132,34 +132,34 @@ int32_t ColourPixels(const scripted::Frame& f, scripted::Rgb c, int32_t left, in
 // Recall Unit shows which flights are the player's: the fighters sent
 // against the raid get a green box, the raids beside them none. A click on
 // them turns them home at once: a white box round them, their course to
-// Hawkinge and the message naming both; the save taken then has no flight
+// Gravesend and the message naming both; the save taken then has no flight
 // intercepting. The key 'r' comes while a message pauses the minute's
 // step: it ends the pause and the recall command opens once the step is
 // over, as it would at any other time.
 TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) {
     const fs::path dir = gamerun::MakeRunFolder("defender-orders", "recall-marks");
     std::string out;
-    // The intercept (45000) and the patrol (53000) as above; the clock runs
-    // from the second Escape (55000). From about 71800 the raid over Kenley
-    // meets the flak and the guns and fighters there, and message after
-    // message pauses some 3 s each, nearly without a break: 'r' at 73000
-    // falls in one of them whichever comes first. A click on the fighters at
-    // 75000, the save in the halted command loop.
+    // The intercept list's third row (43000): No 501 Sqn at Gravesend, up
+    // 16 minutes on (the first row's No 79 Sqn waits 19), about 80000 with
+    // the clock run from the second Escape (55000); the patrol (53000) as
+    // above. Messages pause some 3 s each, one from about 82900 to 86000:
+    // 'r' at 84000 falls in it. A click on the fighters at 86000, still near
+    // Gravesend; the save in the halted command loop.
     const std::string play =
         std::string(kRafDayStarted) +
-        "wait 22000\nchar i\nwait 2000\nclick 333 436\nwait 3000\nclick 190 568\n"
+        "wait 22000\nchar i\nwait 2000\nclick 333 436\nwait 3000\nclick 190 596\n"
         "wait 2000\nchar ESC\nwait 2000\nchar p\nwait 1000\nclick 260 400\nwait 3000\n"
-        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 18000\nchar r\nwait 2000\n"
-        "click 284 375\nwait 5000\nchar CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\n"
+        "click 200 568\nwait 2000\nchar ESC\nwait 2000\nchar ESC\nwait 29000\nchar r\nwait 2000\n"
+        "click 276 393\nwait 5000\nchar CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\n"
         "wait 6000\nchar ESC\nwait 2000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
     constexpr scripted::Rgb kGreen{0x80, 0xff, 0x80}, kWhite{0xff, 0xff, 0xff}, kMessageBox{99, 101, 82};
-    constexpr uint32_t kKeyAt = 73000;
+    constexpr uint32_t kKeyAt = 84000;
     // The screen as the key finds it: the last frame presented before it.
     const scripted::Frame pausing = FrameAt(dir, "play", kKeyAt),
                           picking = FrameAt(dir, "play", kKeyAt + 900),
-                          recalled = FrameAt(dir, "play", 76000);
+                          recalled = FrameAt(dir, "play", kKeyAt + 3000);
     const auto onMap = [](const scripted::Frame& f, scripted::Rgb c) {
         return ColourPixels(f, c, 0, 66, 750, 640);
     };
@@ -172,13 +172,14 @@ TEST(DefenderOrdersRun, ARecallMarksTheOwnUnitsAndShowsTheRecalledOneGoingHome) 
     EXPECT_LT(picking.ms - kKeyAt, 300u) << "the key ended the pause at once";
     EXPECT_EQ(messageBox(picking), 0) << "the message gone";
     EXPECT_GT(TextPixels(picking, 15, 738, 200, 752), 100) << "SELECT UNIT TO RECALL";
-    EXPECT_GT(ColourPixels(picking, kGreen, 265, 355, 305, 395), 30) << "the fighters boxed green";
-    EXPECT_EQ(onMap(picking, kGreen), ColourPixels(picking, kGreen, 265, 355, 305, 395))
+    EXPECT_GT(ColourPixels(picking, kGreen, 260, 376, 295, 411), 30) << "the fighters boxed green";
+    EXPECT_EQ(onMap(picking, kGreen), ColourPixels(picking, kGreen, 260, 376, 295, 411))
         << "the raids beside them are not";
-    EXPECT_GT(ColourPixels(recalled, kWhite, 265, 355, 320, 440), 100) << "boxed white, the course, Hawkinge";
+    EXPECT_GT(ColourPixels(recalled, kWhite, 255, 375, 300, 425), 100)
+        << "boxed white, the course, Gravesend";
     EXPECT_EQ(onMap(recalled, kGreen), 0) << "no longer to be recalled";
     EXPECT_GT(gamerun::ChangedPixels(picking, recalled, 412, 436, 612, 466), 300)
-        << "No 79 Sqn returning to Hawkinge";
+        << "No 501 Sqn returning to Gravesend";
 
     const fs::path save = dir / "dat/save/VEL/save001.vel";
     ASSERT_TRUE(fs::exists(save)) << out;
