@@ -54,8 +54,8 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 47a5fbbe0175b08b defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 92520d6d57647286 defender-won"}),
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 3077193074b659a6 defender-won"},
+                      Recorded{"Nachtjagd1-short", 7, "digest 0aac68d75fca5043 defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest 63db519ce59ad927 defender-won"}),
+                                                    "digest deb6db59762ffaa5 defender-won"}),
                          SetupTestName);
 #endif
 
