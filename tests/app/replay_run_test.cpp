@@ -41,17 +41,22 @@ class Frames {
 
 using gamerun::kNewLuftWeek;
 
+// The week's first day to its briefing: Luftflotte 2 under computer control
+// plots the day's raids; the phase ended, the action at clock speed 4,
+// started and played out.
+std::string PlayedLuftDay() {
+    std::string play = std::string(kNewLuftWeek) +
+                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
+                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
+    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
+    return play + gamerun::ClockRuns(20);
+}
+
 TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     const fs::path dir = gamerun::MakeRunFolder("replay", "luft-day");
     const fs::path vel = dir / "dat/save/VEL";
     std::string out;
-    // Luftflotte 2 under computer control plots the day's raids.
-    std::string play = std::string(kNewLuftWeek) +
-                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
-                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
-    // End the phase; the action at clock speed 4, started, played out.
-    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
-    play += gamerun::ClockRuns(20);
+    std::string play = PlayedLuftDay();
     // The briefing: saved, replayed, saved again.
     play += SaveIntoSlot(1);
     play += "click 650 22\nwait 3000\nchar s\n";
@@ -109,11 +114,7 @@ TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
 TEST(ReplayRun, EscapeAndExitLeaveAPlayingReplay) {
     const fs::path dir = gamerun::MakeRunFolder("replay", "leave-playing");
     std::string out;
-    std::string play = std::string(kNewLuftWeek) +
-                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
-                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
-    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
-    play += gamerun::ClockRuns(20);
+    std::string play = PlayedLuftDay();
     // The briefing at 230000: Replay Turn, played (233000), Escape (238000);
     // again (241000, played 244000) and the exit's label clicked (249000).
     play += "click 650 22\nwait 3000\nchar s\nwait 5000\nchar ESC\nwait 3000\n";
