@@ -43,6 +43,7 @@ enum class Kind {
     EmptyUnit,        // kept empty (with the rows it goes with)
     FlyableType,      // an aircraft type with the performance a rule flies
     JetType,          // a flyable jet fighter
+    DayFighterType,   // a flyable fighter that flies by day (not a night fighter)
     Flak,
     Balloon,
     Bomb, // a bomb with a load cost
@@ -139,7 +140,8 @@ const RuleIndex kRuleIndexes[] = {
     {20, 20, S4344, Kind::FlyableType, "rocket fighter"},
     {22, 22, S4344, Kind::FlyableType, "rocket fighter"},
     {25, 25, S4344, Kind::FlyableType, "rocket fighter, 24 rockets in 1945"},
-    {81, 85, S4344, Kind::FlyableType, "carry four rockets; 81 pool type; 82 refit row"},
+    {81, 85, S4344, Kind::DayFighterType,
+     "day Zerstoerer: four rockets, Me 262 conversion, unit-screen family, bomber bounce; 81 pool type"},
     {166, 166, S4344, Kind::FlyableType, "defender pool type of the 1944 scenarios"},
     {176, 176, S4344, Kind::JetType, "jet fighter of the jet-age campaign"},
     {179, 179, S4344, Kind::JetType, "jet fighter of the jet-age campaign"},
@@ -272,6 +274,8 @@ bool Holds(int i, Kind kind, int side) {
         return Flyable(i);
     case Kind::JetType:
         return Flyable(i) && gPlaneType[i].planeClass == CLASS_JET_FIGHTER;
+    case Kind::DayFighterType:
+        return Flyable(i) && gPlaneType[i].planeClass == CLASS_FIGHTER;
     case Kind::Flak:
         return DeviceOf(i, DEV_FLAK);
     case Kind::Balloon:

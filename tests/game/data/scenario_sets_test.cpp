@@ -337,7 +337,7 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
     // Every scheduled upgrade finds a weaker device of its kind on the types it is meant for.
     struct Refit {
         int type, device;
-    } refits[] = {{203, 54}, {205, 189}, {206, 189}, {315, 84}, {316, 84}, {81, 49}, {82, 48}};
+    } refits[] = {{203, 54}, {205, 189}, {206, 189}, {315, 84}, {316, 84}, {101, 49}, {102, 48}};
     for (const Refit& r : refits)
         EXPECT_TRUE(CanTake(r.type, r.device)) << r.type << " " << r.device;
     EXPECT_GT(gDevice[48].effectiveness, gDevice[47].effectiveness);
