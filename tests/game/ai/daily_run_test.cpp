@@ -93,6 +93,12 @@ TEST_P(DailyRunTest, AFortnightMovesGroupsAndGunsWithinTheRules) {
     std::vector<int16_t> bases(kGroupSlots);
     for (int32_t g = 0; g < kGroupSlots; ++g)
         bases[g] = gGroup[g].base;
+    // Heavy guns in the depot: above 99 of them every place the flak pass
+    // visits takes the heavy guns it wants from the depot, so the fortnight
+    // must move guns, whatever the day's draws.
+    constexpr int32_t kHeavyGun = 65, kDepot = 400;
+    gDevicePool[kHeavyGun] += kDepot;
+    const int32_t depotBefore = gDevicePool[kHeavyGun];
     const std::vector<int32_t> gunsBefore = DefenderGuns();
     int32_t moved = 0;
     for (int32_t day = 0; day < 14; ++day) {
@@ -129,6 +135,7 @@ TEST_P(DailyRunTest, AFortnightMovesGroupsAndGunsWithinTheRules) {
     std::printf("[ note     ] %s: %d group moves, flak changed at %d places\n", GetParam().name, moved,
                 placesChanged);
     EXPECT_GT(placesChanged, 0);
+    EXPECT_LT(gDevicePool[kHeavyGun], depotBefore) << "no heavy gun left the depot";
     // The 1943/44 defender's moves are the simulation's; the 1940/41 ones are ours.
     if (GetParam().year < 43) {
         EXPECT_GT(moved, 0);
