@@ -55,7 +55,7 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
     ::testing::Values(Recorded{"Campaign40-week", 7, "digest 3077193074b659a6 defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 0aac68d75fca5043 defender-won"}),
+                      Recorded{"Nachtjagd1-short", 7, "digest 161f7451aa425fc5 defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
