@@ -148,9 +148,10 @@ TEST(HandRaidRun, AFullBombGroupWithEscortPlannedByHandFliesAndItsWeatherHoldIsT
     if (!::testing::Test::HasFailure()) fs::remove_all(gamerun::MakeRunFolder("hand-raid", "gelsenberg"));
 }
 
-// Disabled: the group loses 23 of its 31 bombers and leaves the works
-// undamaged. The whole day-fighter defence within reach goes for the day's
-// only raid (296 sorties); the escorts' fights with the first of them over
+// Disabled: the group loses 29 of its 31 bombers and the works takes a
+// damage of 17. Traced when it lost 23 and did no damage (the day's draws
+// have moved since): the whole day-fighter defence within reach goes for the
+// day's only raid (296 sorties); the escorts' fights with the first of them over
 // the Dutch coast cost them their fuel and send most of them home by the
 // German border; 14 of the 20 bombers shot down fall after leaving the
 // formation damaged; the 15 that bomb are so disrupted by the attacks that
