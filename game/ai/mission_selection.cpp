@@ -30,10 +30,6 @@ constexpr TargetClassTable kPickClass43 = {6, 0, 1, 0, 0,  2,  2, 3,  0, 5, 5, 5
 constexpr int32_t kMoraleByCloud[10] = {20, 30, 35, 35, 40, 45, 50, 55, 60, 60};
 constexpr int32_t kRange2501[17] = {350, 350, 400, 425, 450, 475, 500, 525, 550,
                                     575, 600, 600, 600, 600, 600, 600, 625};
-// How far the Eighth's bombers fly there and back unescorted: Schweinfurt
-// lies 424 map units from the nearest of its fields. (Regensburg, at 531, was
-// reached only by flying on to Africa.)
-constexpr int32_t kMaximumEffortRange = 450;
 
 bool IsTypeIndex(int32_t type) {
     return type >= 0 && type < kLocationTypeCount;
@@ -406,17 +402,7 @@ void PlanBomberCommand(const Day43& d) {
     if (priority == 12 && gTargetTypeValue[12] < gTargetTypeValue[11]) doc.primaryTargetType = 11;
     if (Random(150) < gZoneCloudCover[1] && gZoneCloudCover[1] > 20 && gLastDay > 5)
         doc.primaryTargetType = 25;
-    // The deep raids flew beyond their escorts' reach. In the campaign the
-    // day is 17 August 1943: the bearing plants and the aircraft works.
-    if (MaximumEffortDay()) gLocation[hq].maxTargetRange = kMaximumEffortRange;
-    if (MaximumEffortDay() && InCampaign()) {
-        for (const int32_t type : {LOC_BALL_BEARINGS, LOC_AIRCRAFT_FACTORY}) {
-            doc.primaryTargetType = static_cast<uint8_t>(type);
-            PlanAirMissions();
-        }
-    } else {
-        PlanAirMissions();
-    }
+    PlanAirMissions();
     if (d.made() < 3 && gYear == 43 && InCampaign()) {
         SetCommand(hq, 300, 5);
         PlanAirMissions();

@@ -331,7 +331,10 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
     if (zF == 4 && month > 5 && (zT == 2 || zT == 5)) escortFactor += 100;
 
     SetDStackTop("in AIBuildRAID43.11A");
-    if (kind == 2 && tally.Sum() == 0 && !maxEffort && gCurrentHQ != 2536) return CancelBuiltRaid(r);
+    // A day raid with no fighter listed goes only on a maximum effort or for
+    // command 2536; the escort test at the end must not cancel it again.
+    const bool unescorted = kind == 2 && tally.Sum() == 0;
+    if (unescorted && !maxEffort && gCurrentHQ != 2536) return CancelBuiltRaid(r);
     if (list.empty()) return CancelBuiltRaid(r);
     if (kind == 2 && ((bombers < 3 && pathfinder) || bombers < 2)) return CancelBuiltRaid(r);
     SetDStackTop("in AIBuildRAID43.11B");
@@ -531,9 +534,7 @@ int32_t AIBuildRaid43(int16_t target, int16_t kindArg, int16_t follow) {
         if ((escortPlanes > escortWanted && high > waves - 3) || high >= waves) break;
     }
 
-    // A maximum effort flies with what escort it has: its raids were let go
-    // without fighters above, and the escort's shortfall would cancel them here.
-    if (maxEffort && kind == 2) return r;
+    if (unescorted) return r;
     if ((follow == 0 && escortPlanes < escortWanted / 3) || high < waves - 4 || high < 1)
         return CancelBuiltRaid(r);
     return r;

@@ -516,9 +516,7 @@ int32_t DirectChoice43(const Request43& q) {
     }
     if (q.kind == 2) {
         const int32_t half = Random(99);
-        // A maximum effort goes for the day's plants themselves.
-        if (half < 50 && q.mandatory < 1 && q.campaign && q.computer && (q.hq == 2501 || q.hq == 2502) &&
-            !(MaximumEffortDay() && q.hq == 2501)) {
+        if (half < 50 && q.mandatory < 1 && q.campaign && q.computer && (q.hq == 2501 || q.hq == 2502)) {
             t = ScoreTargetsNearHq();
             if (t >= 0) return t;
         }
@@ -560,7 +558,6 @@ int32_t ScoreTargets43(int16_t cls, int16_t region, int16_t kind) {
         outright = 95;
     else if (cls == 11)
         outright = 65;
-    if (MaximumEffortDay() && q.hq == 2501) outright = 95;
     q.sizeThreshold = Random(400) + 300;
     q.limit = DamageLimit(q.hq, kind);
     if (kind == 5 && cls == 8 && (region == 0 || region == 3)) {

@@ -30,8 +30,6 @@ enum LocationType : int16_t {
     LOC_OIL_STORAGE = 9,
     LOC_OIL_REFINERY = 10,
     LOC_SYNTHETIC_FUEL = 12,
-    LOC_BALL_BEARINGS = 13,
-    LOC_AIRCRAFT_FACTORY = 17,
     LOC_V_SITE = 24,
     LOC_RAILYARD = 25,
     LOC_PORT = 26,

@@ -106,42 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Games, DailyPlanTest, ::testing::ValuesIn(kPlans),
                              return std::string(i.param.name);
                          });
 
-// The days of the Eighth's deep raids: 17 August 1943, the first of the 1943
-// campaign, and the Introductory scenario's 14 October 1943. Their bombers
-// go for the ball-bearing plants (and the aircraft works), whatever escort
-// reaches that far.
-const PlanCase kDeepRaidDays[] = {
-    {"Campaign43", LoadScenarioData43, SetupCampaign43, 43},
-    {"Introductory", LoadScenarioData43, SetupIntroductory, 43},
-};
-
-using DeepRaidDayTest = DailyPlanTest;
-
-TEST_P(DeepRaidDayTest, TheEighthBombsThePlantsOfTheDay) {
-    ASSERT_TRUE(loaded_);
-    AISelectTargets();
-    int32_t bearings = 0, elsewhere = 0;
-    std::string targets;
-    for (int32_t r = 1; r < kRaidSlots; ++r) {
-        const Raid& raid = gRaid[r];
-        if (raid.leadGroup < 1 || raid.raidKind != RAID_BOMBING || raid.planningHQ != 2501) continue;
-        if (!IsLocationIndex(raid.primaryTarget)) continue;
-        const Location& t = gLocation[raid.primaryTarget];
-        targets += std::string(" ") + t.name;
-        if (t.type == LOC_BALL_BEARINGS)
-            ++bearings;
-        else if (t.type != LOC_AIRCRAFT_FACTORY)
-            ++elsewhere;
-    }
-    EXPECT_GT(bearings, 0) << targets;
-    EXPECT_EQ(elsewhere, 0) << targets;
-}
-
-INSTANTIATE_TEST_SUITE_P(Days, DeepRaidDayTest, ::testing::ValuesIn(kDeepRaidDays),
-                         [](const ::testing::TestParamInfo<PlanCase>& i) {
-                             return std::string(i.param.name);
-                         });
-
 // Bomber Command flew its night raids through the Big Week. Whether one
 // plan's night requests find their bombers turns on the draws, which any
 // change of the data set moves: of a few plans of the first day, each with

@@ -326,6 +326,46 @@ TEST(RaidBuildingData, A1943DayRaidOfHeavyBombersFliesWithEscortWaves) {
     EXPECT_LE(high, 6);
 }
 
+// A day raid that lists no fighter goes only on a maximum-effort day (17 August
+// 1943) or for command 2536, and then flies without escort rather than being
+// cancelled by the escort count at the end.
+TEST(RaidBuildingData, A1943DayRaidWithNoFighterGoesOnlyOnAMaximumEffort) {
+    struct Case {
+        const char* what;
+        int16_t day;
+        bool built;
+    };
+    const Case cases[] = {{"17 August 1943", 17, true}, {"18 August 1943", 18, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
+        // No fighter meets the raid's minimum morale of 25.
+        for (int32_t g = 0; g < kGroupSlots; ++g) {
+            Group& grp = gGroup[g];
+            if (grp.planeType >= 1 && gPlaneType[grp.planeType].planeClass != CLASS_LEVEL_BOMBER) grp.morale = 0;
+        }
+        gYear = 43;
+        gMonth = 8;
+        gDayOfMonth = c.day;
+        const int32_t free = FreeSlots();
+        int32_t target = -1;
+        const int32_t r = BuildAgainstFirst({LOC_FACTORY, LOC_AREA, LOC_ALUMINUM, LOC_OIL_REFINERY}, 2, &target);
+        if (!c.built) {
+            EXPECT_EQ(r, -1);
+            EXPECT_EQ(FreeSlots(), free);
+            continue;
+        }
+        ASSERT_GE(r, 1);
+        int32_t bombers = 0;
+        for (const Booked& b : BookedGroups(r)) {
+            EXPECT_EQ(gPlaneType[gGroup[b.group].planeType].planeClass, CLASS_LEVEL_BOMBER);
+            EXPECT_NE(b.role, MISSION_HIGH_ESCORT);
+            bombers += b.role == MISSION_BOMBING;
+        }
+        EXPECT_GE(bombers, 1);
+    }
+}
+
 TEST(RaidBuildingData, A1943NightRaidIsAStreamOfNightBombers) {
     if (!LoadGame(43)) GTEST_SKIP() << "the 1943 data set is not built";
     int32_t target = -1;
