@@ -364,12 +364,7 @@ bool PassesFilters43(const Location& l, int32_t index, const Request43& q) {
 
     bool typeOk;
     if (q.hq) {
-        const int32_t aim = q.mandatory >= 0 ? q.mandatory : q.primary;
-        typeOk = IsTargetOfType(index, aim);
-        // A night raid on a front region bombs its rail yards, where a day
-        // raid's aim takes the towns that hold them.
-        if (!typeOk && q.kind == 5 && l.type == LOC_RAILYARD && l.capacity >= 1)
-            typeOk = InRegionBounds(index, aim);
+        typeOk = q.mandatory >= 0 ? IsTargetOfType(index, q.mandatory) : IsTargetOfType(index, q.primary);
         if (!typeOk && gPlanSweepMissions) typeOk = ClassOf(kClass43, l.type) == 2;
     } else {
         typeOk =
@@ -383,10 +378,8 @@ bool PassesFilters43(const Location& l, int32_t index, const Request43& q) {
     const bool eastOnly = s == 102 || s == 103 || s == 104 || s == 106 || s == 107 || s == 110;
     if ((eastOnly || q.cls == 8) && l.x < 550) return false;
     if (q.cls == 2 && l.type != LOC_PRIMARY_AIRFIELD) return false;
-    // Bomber Command did not bomb the towns of the occupied fronts by night:
-    // a night raid on a region takes its precise places only.
     if (q.kind == 5 && q.cls == 11 &&
-        (l.type == LOC_AREA || l.type == LOC_TROOPS || l.type == LOC_PRIMARY_AIRFIELD))
+        ((l.type == LOC_AREA && l.capacity < 2) || l.type == LOC_TROOPS || l.type == LOC_PRIMARY_AIRFIELD))
         return false;
     if ((q.hq == 2502 || q.hq == 2519 || q.hq == 2536) && !(l.x > 699 || l.y > 599)) return false;
 

@@ -218,6 +218,7 @@ int16_t GetLocationCommand(int32_t location) {
 
 bool InTargetRegion(int32_t location, int32_t targetType) {
     const Location& l = gLocation[location];
+    const LocationPos& p = gLocationPos[location];
     // The kinds a region holds, one bit each; a type outside 0..31 is none of them.
     constexpr uint32_t kRegionKinds = 1u << LOC_AREA | 1u << LOC_PRIMARY_AIRFIELD | 1u << LOC_RADAR |
                                       1u << LOC_OIL_STORAGE | 1u << LOC_PORT | 1u << LOC_V_SITE |
@@ -225,12 +226,6 @@ bool InTargetRegion(int32_t location, int32_t targetType) {
     const uint32_t type = static_cast<uint32_t>(l.type);
     const bool regionKind = type < 32 && (kRegionKinds >> type & 1u) != 0;
     if (!regionKind || l.capacity < 1 || gYear < 43) return false;
-    return InRegionBounds(location, targetType);
-}
-
-bool InRegionBounds(int32_t location, int32_t targetType) {
-    const Location& l = gLocation[location];
-    const LocationPos& p = gLocationPos[location];
     const bool defender = l.side == 1;
     switch (targetType) {
     case LOC_REGION_AVALANCHE:

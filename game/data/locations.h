@@ -167,9 +167,6 @@ int16_t GetLocationCommand(int32_t location);
 // Whether a place of a kind a region takes in counts as a target of the
 // region type; false for any other target type.
 bool InTargetRegion(int32_t location, int32_t targetType);
-// Whether a defender place lies inside a region's bounds, whatever its kind;
-// false for any other target type.
-bool InRegionBounds(int32_t location, int32_t targetType);
 // Inline up to the region test: the planning asks it of every place it weighs.
 inline bool IsTargetOfType(int32_t location, int32_t targetType) {
     if (targetType < 0) return true;

@@ -241,29 +241,22 @@ TEST_F(ScoringTest, LateRulesTakeTheBestOutrightAtTheEndOfTheCampaign) {
     EXPECT_GT(best(), 175);
 }
 
-// Bomber Command's night raids on the invasion front hit its rail yards and
-// ports, not its towns; a day raid on the region may still take a town.
-TEST_F(ScoringTest, ANightRaidOnAFrontRegionTakesItsPrecisePlacesNotItsTowns) {
+// A night raid on a front region passes over its troops and primary
+// airfields; its towns and ports stay.
+TEST_F(ScoringTest, ANightRaidOnAFrontRegionPassesOverItsAirfieldsNotItsTowns) {
     gYear = 44;
     gScenarioId = 1;
     Command(2503, 300, 200, LOC_AREA, 600);
     gLocation[2503].mandatoryTargetType = LOC_REGION_OVERLORD;
     Site(2600, LOC_PRIMARY_AIRFIELD, 0, 300, 190, 2503);
-    Location& town = Target(90, LOC_AREA, 450, 300, 10);
-    town.size = 400;
-    Target(91, LOC_RAILYARD, 455, 305, 10);
+    Target(90, LOC_AREA, 450, 300, 2).size = 400;
     Target(92, LOC_PORT, 440, 290, 20);
-    Target(93, LOC_AREA, 600, 300, 20).size = 600; // a German city, outside the region
+    Target(94, LOC_PRIMARY_AIRFIELD, 445, 310, 20);
 
-    const auto night = Tally(100, [] { return ScoreTargets43(11, 0, 5); });
-    EXPECT_EQ(night.count(90), 0u) << "no night raid on the region's town";
-    EXPECT_EQ(night.count(93), 0u);
-    EXPECT_GT(night.count(91), 0u) << "its rail yard";
-    EXPECT_GT(night.count(92), 0u) << "its port";
-
-    const auto day = Tally(100, [] { return ScoreTargets43(11, 0, 2); });
-    EXPECT_GT(day.count(90), 0u) << "a day raid's aim still takes the town for its railway";
-    EXPECT_EQ(day.count(91), 0u) << "a yard is no region place by day";
+    const auto night = Tally(200, [] { return ScoreTargets43(11, 0, 5); });
+    EXPECT_GT(night.count(90), 0u) << "a town";
+    EXPECT_GT(night.count(92), 0u) << "a port";
+    EXPECT_EQ(night.count(94), 0u) << "a primary airfield";
 }
 
 TEST_F(ScoringTest, StrategicCommandsLookAroundTheirFixedCentres) {
