@@ -314,27 +314,8 @@ int32_t GuardedPlace(const Location& unit) {
     return unit.aaSiteHost > 0 && unit.aaSiteHost < kLocationSlots ? unit.aaSiteHost : -1;
 }
 
-// A unit's weight is told by the ceilings of the guns in all its slots, as the flak count and
-// the flak's fire tell it: a device's number is no sure sign of its calibre.
-struct GunWeight {
-    bool medium, heavy;
-};
-GunWeight GunsOf(int32_t unit) {
-    uint16_t light, medium, heavy, balloons;
-    CountLocationFlak(unit, &light, &medium, &heavy, &balloons);
-    return {medium > 0, heavy > 0};
-}
-
-bool HasHeavyGun(int32_t unit) {
-    return GunsOf(unit).heavy;
-}
-
-// A site attached to the place it guards (a tower, a gun belt) is built there and never moves.
-bool IsFixedSite(int32_t unit) {
-    const int32_t p = gLocation[unit].parent;
-    if (p < 1 || p >= kLocationSlots || p == unit) return false;
-    const int32_t type = gLocation[p].type;
-    return type >= 0 && type != LOC_AA_SITE && type != LOC_HQ;
+bool HasHeavyGun(const Location& unit) {
+    return unit.deviceSlot[0] >= kHeavyFlak;
 }
 
 void CountUnitMoving(int32_t location, int32_t delta) {
@@ -370,7 +351,7 @@ bool MoveUnitFromHome(int32_t target) {
         if (!spare) continue;
         for (const int32_t u : SlotsOfType(LOC_AA_SITE)) {
             const Location& unit = gLocation[u];
-            if (u == 0 || unit.delay != 0 || IsFixedSite(u) || !HasHeavyGun(u)) continue;
+            if (u == 0 || unit.delay != 0 || !HasHeavyGun(unit)) continue;
             if (!((unit.x == home.x && unit.y == home.y) || GuardedPlace(unit) == h)) continue;
             SendUnit(u, target, 1);
             CountUnitMoving(h, -1);
@@ -388,20 +369,19 @@ void MoveFreeUnit(int32_t target) {
     const bool airfield = IsAirfieldLocationType(gLocation[target].type);
     for (const int32_t u : SlotsOfType(LOC_AA_SITE)) {
         const Location& unit = gLocation[u];
-        if (u == 0 || unit.delay != 0 || IsFixedSite(u)) continue;
+        if (u == 0 || unit.delay != 0) continue;
         const int32_t home = GuardedPlace(unit);
         if (home == target) continue;
         bool fits;
         if (airfield) {
-            const GunWeight guns = GunsOf(u);
-            const bool light = !guns.heavy || guns.medium;
-            // A field whose units have left needs no guns; a city never had units.
-            const Location* h = home < 0 ? nullptr : &gLocation[home];
-            const bool spare = !h || (IsAirfieldLocationType(h->type) && h->groupCount == 0) ||
-                               HasGroundTroops(*h) || unit.x != h->x || unit.y != h->y;
+            const bool light = !HasHeavyGun(unit) || unit.deviceSlot[1] == kMediumFlak2 ||
+                               unit.deviceSlot[1] == kMediumFlak3;
+            const bool spare = home < 0 || gLocation[home].groupCount == 0 ||
+                               HasGroundTroops(gLocation[home]) || unit.x != gLocation[home].x ||
+                               unit.y != gLocation[home].y;
             fits = light && spare;
         } else {
-            fits = home < 0 && HasHeavyGun(u);
+            fits = home < 0 && HasHeavyGun(unit);
         }
         if (!fits) continue;
         const int16_t delay = gDay > 0 ? static_cast<int16_t>(RandomFrom1(2)) : 0;

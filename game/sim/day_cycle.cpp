@@ -263,11 +263,7 @@ void RecountPlaceDefences() {
             if (gLocationPos[j].x != gLocationPos[i].x || gLocationPos[j].y != gLocationPos[i].y) continue;
             l.aaSiteCount = static_cast<uint8_t>(l.aaSiteCount + 1);
             l.aaGuns = static_cast<uint8_t>(l.aaGuns + FlakGuns(gLocation[j]));
-            // Of several places on one point a site guards the last, but a site attached to one
-            // of them (a tower built for its city) guards that one.
-            Location& site = gLocation[j];
-            if (site.aaSiteHost == 0 || site.aaSiteHost != site.parent)
-                site.aaSiteHost = static_cast<int16_t>(i);
+            gLocation[j].aaSiteHost = static_cast<int16_t>(i);
         }
         if (l.type == LOC_AREA && l.capacity < 2) gLocationPos[i].iconType = l.aaSiteCount > 0 ? 3 : 0;
     }

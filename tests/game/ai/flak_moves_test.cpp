@@ -201,27 +201,23 @@ TEST_F(FlakTest, LevelBomberRaidsChooseThePriorityType) {
     EXPECT_EQ(gFlakPriorityType, 17); // weight 2 twice: at least any draw of 1..4
 }
 
-// A unit's weight is told by the ceilings of the guns in all its slots: heavy guns listed after
-// light ones, or heavy guns numbered below 65, still make a heavy unit, and a light gun numbered
-// 65 or above does not. Only a heavy unit that guards nothing goes to a place that is no airfield.
-TEST_F(FlakTest, AUnitIsHeavyByTheCeilingOfAnyOfItsGuns) {
+// A unit counts as heavy by the device in its first slot, 65 and up; only a
+// heavy unit that guards nothing goes to a place that is no airfield.
+TEST_F(FlakTest, AUnitIsHeavyByTheDeviceInItsFirstSlot) {
     const struct {
         const char* name;
         int16_t first, second; // devices of slots 0 and 1, 0 empty
-        int16_t lowRange;      // ceiling given to device 63 and 66 in this case
         bool heavy;
     } kCases[] = {
-        {"light guns, then heavy", 61, 65, 10000, true},
-        {"heavy guns numbered low", 63, 0, 32000, true},
-        {"light guns numbered high", 66, 0, 3000, false},
-        {"medium and light guns", 62, 61, 10000, false},
+        {"device 65 first", 65, 0, true},
+        {"device 66 first", 66, 61, true},
+        {"device 64 first", 64, 0, false},
+        {"light first, heavy second", 61, 65, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         SetUp();
         gDay = 5;
-        Dev(63, DEV_FLAK, c.lowRange);
-        Dev(66, DEV_FLAK, c.lowRange);
         Site(20, 17, 1, 300, 400, -1);
         Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
         unit.deviceSlot[0] = static_cast<uint16_t>(c.first);
@@ -234,18 +230,21 @@ TEST_F(FlakTest, AUnitIsHeavyByTheCeilingOfAnyOfItsGuns) {
     }
 }
 
-// An airfield takes a unit without heavy guns, or one whose heavy guns come with medium ones,
-// in whatever slots they are listed.
-TEST_F(FlakTest, AnAirfieldTakesAUnitWithLightOrMediumGuns) {
+// An airfield takes a unit without a heavy gun in its first slot, or one whose
+// second slot holds device 63 or 64.
+TEST_F(FlakTest, AnAirfieldTakesAUnitWithoutAHeavyFirstGunOrWithA63Or64Second) {
     const struct {
         const char* name;
         int16_t slots[3];
         bool goes;
     } kCases[] = {
         {"light guns", {61, 0, 0}, true},
+        {"medium guns", {64, 0, 0}, true},
         {"heavy guns", {65, 0, 0}, false},
-        {"heavy and light guns", {65, 61, 0}, false},
-        {"heavy, light and medium guns", {65, 61, 62}, true},
+        {"heavy, then 62", {65, 62, 0}, false},
+        {"heavy, then 63", {65, 63, 0}, true},
+        {"heavy, then 64", {66, 64, 0}, true},
+        {"heavy, light, then 63", {65, 61, 63}, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -262,18 +261,20 @@ TEST_F(FlakTest, AnAirfieldTakesAUnitWithLightOrMediumGuns) {
     }
 }
 
-// A light unit leaves the place it guards for an airfield when that place can do without it: a
-// field whose units have gone, not a city or a works, which never had units.
-TEST_F(FlakTest, ALightUnitLeavesAnEmptyFieldButNotItsCity) {
+// A light unit leaves the place it guards for an airfield when that place has
+// no air units (a city or works never has any) or has ground troops, or when
+// the unit does not stand at its point.
+TEST_F(FlakTest, ALightUnitLeavesAHomeWithoutAirUnitsForAnAirfield) {
     const struct {
         const char* name;
         int16_t homeType;
-        bool homeHasUnits, leaves;
+        bool homeHasUnits, troops, offPoint, leaves;
     } kCases[] = {
-        {"a city", LOC_AREA, false, false},
-        {"a works", 17, false, false},
-        {"a field without units", LOC_SECONDARY_AIRFIELD, false, true},
-        {"a field with units", LOC_SECONDARY_AIRFIELD, true, false},
+        {"a city", LOC_AREA, false, false, false, true},
+        {"a works", 17, false, false, false, true},
+        {"a field with units", LOC_SECONDARY_AIRFIELD, true, false, false, false},
+        {"a field with units and troops", LOC_SECONDARY_AIRFIELD, true, true, false, true},
+        {"a field with units, unit off its point", LOC_SECONDARY_AIRFIELD, true, false, true, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -281,52 +282,17 @@ TEST_F(FlakTest, ALightUnitLeavesAnEmptyFieldButNotItsCity) {
         gDay = 5;
         Type(1, CLASS_FIGHTER);
         Site(20, LOC_PRIMARY_AIRFIELD, 1, 300, 400, -1);
-        Site(30, c.homeType, 1, 100, 100, -1).aaSiteCount = 1;
+        Location& home = Site(30, c.homeType, 1, 100, 100, -1);
+        home.aaSiteCount = 1;
+        if (c.troops) home.groundLink = -1; // held by a division
         if (c.homeHasUnits) Squadron(100, 1, 1, 30);
-        Location& unit = Site(50, LOC_AA_SITE, 1, 100, 100, -1);
+        Location& unit = Site(50, LOC_AA_SITE, 1, c.offPoint ? 110 : 100, 100, -1);
         unit.deviceSlot[0] = 61;
         unit.deviceCount[0] = 8;
         unit.aaSiteHost = 30;
         MoveFlakUnitTo(20);
         EXPECT_EQ(unit.aaSiteHost, c.leaves ? 20 : 30);
         EXPECT_EQ(gLocation[20].aaSiteCount, c.leaves ? 1 : 0);
-    }
-}
-
-// A site attached to the place it guards (a flak tower, a gun belt) stays there, whatever the
-// place's state and whether or not its point matches the place's: every search passes it over.
-TEST_F(FlakTest, AnAttachedSiteNeverLeavesItsPlace) {
-    const struct {
-        const char* name;
-        int16_t targetType;
-        int16_t gun;
-        int16_t homeDamage;
-        bool guarding;
-    } kCases[] = {
-        {"heavy, from a wrecked city", 17, 65, 90, true},
-        {"heavy, guarding nothing", 17, 65, 0, false},
-        {"light, to an airfield", LOC_PRIMARY_AIRFIELD, 61, 90, true},
-        {"light, guarding nothing, to an airfield", LOC_PRIMARY_AIRFIELD, 61, 0, false},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        gDay = 5;
-        Location& target = Site(20, c.targetType, 1, 300, 400, -1);
-        Location& city = Site(30, LOC_AREA, 1, 100, 100, -1);
-        city.damage = c.homeDamage;
-        city.aaSiteCount = 1;
-        Location& tower = Site(50, LOC_AA_SITE, 1, 100, 100, 30);
-        tower.deviceSlot[0] = static_cast<uint16_t>(c.gun);
-        tower.deviceCount[0] = 8;
-        for (int32_t k = 0; k < 40; ++k) { // every draw of the search
-            tower.aaSiteHost = c.guarding ? 30 : 0;
-            MoveFlakUnitTo(20);
-            ASSERT_EQ(tower.x, 100) << k;
-            ASSERT_EQ(tower.aaSiteHost, c.guarding ? 30 : 0) << k;
-        }
-        EXPECT_EQ(target.aaSiteCount, 0);
-        EXPECT_EQ(city.aaSiteCount, 1);
     }
 }
 

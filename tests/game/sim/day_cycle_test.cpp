@@ -309,34 +309,6 @@ TEST_F(DayCycleTest, AaSitesAtAPlaceAddTheirGunsAndNameTheirHost) {
     EXPECT_EQ(field.groupCount, 2);
 }
 
-// Of several places on one point a site guards the last in slot order, unless
-// it is attached to one of them: a city's flak tower guards the city, not the
-// radar station on the same point.
-TEST_F(DayCycleTest, AnAaSiteGuardsTheLastPlaceOnItsPointOrTheOneItIsAttachedTo) {
-    gDevice[40].kind = DEV_FLAK;
-    const struct {
-        const char* name;
-        int16_t parent;
-        int16_t host;
-    } kCases[] = {
-        {"attached to none", 0, 70}, {"attached to the city", 50, 50}, {"attached to the radar", 70, 70}};
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        gDevice[40].kind = DEV_FLAK;
-        Place(50, LOC_AREA, 1, 200, 200, 400);
-        Place(70, LOC_RADAR, 1, 200, 200);
-        Location& tower = Place(51, LOC_AA_SITE, 1, 200, 200);
-        tower.deviceSlot[0] = 40;
-        tower.deviceCount[0] = 8;
-        tower.parent = c.parent;
-        RecountPlaceDefences();
-        EXPECT_EQ(tower.aaSiteHost, c.host);
-        EXPECT_EQ(gLocation[50].aaSiteCount, 1);
-        EXPECT_EQ(gLocation[70].aaSiteCount, 1);
-    }
-}
-
 TEST_F(DayCycleTest, GroupKeepsItsBestNavigationAidAndItsRadar) {
     gDevice[55].effectiveness = 20;
     gDevice[90].effectiveness = 35;
