@@ -483,7 +483,7 @@ int64_t Weight43(const Location& l, int32_t index, const Request43& q) {
     const bool doomed = l.captureTimer >= 2 && l.captureTimer <= 9 && l.type != LOC_TROOPS;
     const bool small =
         q.cls != 8 && !q.recon && ((l.capacity < 2 && gLastDay <= 49) || (l.capacity < 4 && gLastDay <= 9));
-    if (w > 0 && (doomed || (l.type == LOC_AREA && q.kind == 3) || small)) w = q.computer ? 0 : 2;
+    if (doomed || (l.type == LOC_AREA && q.kind == 3) || small) w = q.computer ? 0 : 2;
     return w;
 }
 

@@ -241,6 +241,33 @@ TEST_F(ScoringTest, LateRulesTakeTheBestOutrightAtTheEndOfTheCampaign) {
     EXPECT_GT(best(), 175);
 }
 
+// Small places early in a game, places about to be captured and areas under a
+// low-level raid weigh 2 for a human attacker, whatever they weighed before,
+// and nothing for the computer.
+TEST_F(ScoringTest, SmallAndDoomedPlacesWeighTwoForAHumanAttackerAndNothingForTheComputer) {
+    const struct {
+        const char* name;
+        int16_t type, capacity, captureTimer, cls, kind;
+    } kCases[] = {
+        {"a small depot", LOC_OIL_STORAGE, 1, 0, 5, 4},
+        {"a small town, weighing nothing before", LOC_AREA, 1, 0, 11, 2},
+        {"a depot about to be captured", LOC_OIL_STORAGE, 10, 5, 5, 4},
+    };
+    for (const auto& c : kCases) {
+        for (const uint8_t mode : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == 3 ? ", the computer attacking" : ", a human attacking"));
+            SetUp();
+            gYear = 44;
+            gScenarioId = 1;
+            gLastDay = 40;
+            gControlMode = mode;
+            gAttackerTargetType = c.type;
+            Target(60, c.type, 600, 300, c.capacity).captureTimer = c.captureTimer;
+            EXPECT_EQ(ScoreTargets43(c.cls, 1, c.kind), mode == 3 ? -1 : 60);
+        }
+    }
+}
+
 // A night raid on a front region passes over its troops and primary
 // airfields; its towns and ports stay.
 TEST_F(ScoringTest, ANightRaidOnAFrontRegionPassesOverItsAirfieldsNotItsTowns) {
