@@ -367,8 +367,8 @@ bool PassesFilters43(const Location& l, int32_t index, const Request43& q) {
         typeOk = q.mandatory >= 0 ? IsTargetOfType(index, q.mandatory) : IsTargetOfType(index, q.primary);
         if (!typeOk && gPlanSweepMissions) typeOk = ClassOf(kClass43, l.type) == 2;
     } else {
-        typeOk =
-            IsTargetOfType(index, gAttackerTargetType) || (q.kind == 1 && ClassOf(kClass43, l.type) >= 3);
+        typeOk = IsTargetOfType(index, gAttackerTargetType) || (q.kind == 1 && ClassOf(kClass43, l.type) >= 3) ||
+                 (gPlanSweepMissions && ClassOf(kClass43, l.type) == 2);
     }
     if (!typeOk) return false;
 

@@ -268,6 +268,17 @@ TEST_F(ScoringTest, SmallAndDoomedPlacesWeighTwoForAHumanAttackerAndNothingForTh
     }
 }
 
+// The sweep pass takes airfields, with or without a command planning.
+TEST_F(ScoringTest, TheSweepPassTakesAnAirfieldWithoutACommand) {
+    gYear = 44;
+    gScenarioId = 1;
+    gAttackerTargetType = LOC_OIL_STORAGE;
+    Target(61, LOC_PRIMARY_AIRFIELD, 600, 300);
+    EXPECT_EQ(ScoreTargets43(2, 1, 0), -1) << "outside the sweep pass";
+    gPlanSweepMissions = 1;
+    EXPECT_EQ(ScoreTargets43(2, 1, 0), 61);
+}
+
 // A night raid on a front region passes over its troops and primary
 // airfields; its towns and ports stay.
 TEST_F(ScoringTest, ANightRaidOnAFrontRegionPassesOverItsAirfieldsNotItsTowns) {
