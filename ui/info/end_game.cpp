@@ -174,9 +174,6 @@ void ShowEndPicture(int32_t present, int32_t outcome) {
 }
 
 void ShowFinalScore(int32_t outcome) {
-    // The campaign runner plays both sides: no screen, no music, no review;
-    // without a display (the simulation's own tests) nothing could be chosen.
-    if (gControlMode == 3 || gBackBuffer == nullptr) return;
     PushDStack("in ShowFinalScore");
     gPrefs.word[kMusicOn] = 1;
     StopStream();
@@ -187,6 +184,14 @@ void ShowFinalScore(int32_t outcome) {
     gQuitGame = 0;
     // The engine's drawing generator: the game's own stays untouched.
     const int32_t story = int32_t(gEngineRandom.RandomBelow(5)) + 1;
+    // With the computer on both sides the screen is shown once and returns at
+    // once; without a display (the simulation's own tests) nothing is drawn.
+    if (gControlMode == 3 || gBackBuffer == nullptr) {
+        if (gBackBuffer != nullptr) Build(outcome, story, attackerLosses, defenderLosses);
+        CloseListPanes();
+        PopDStack();
+        return;
+    }
     bool redraw = true;
     for (;;) {
         if (redraw || gRedrawScreen) {

@@ -119,17 +119,28 @@ TEST_F(InfoRulesTest, EachOutcomeHasItsPictureStoryAndMusic) {
     EXPECT_EQ(EndMusicRow(0), 96);
 }
 
-TEST_F(InfoRulesTest, TheFinalScoreScreenLeavesAComputerOnlyGameAsItWas) {
+// With the computer on both sides the final score screen returns at once, but
+// the game ends as with a player: the music switched on, the score recounted
+// (a 1943/44 game with no planes on hand has no points), the final data open
+// for review.
+TEST_F(InfoRulesTest, TheFinalScoreOfAComputerOnlyGameIsCountedAndOpensTheReview) {
     gControlMode = 3;
+    gGameSelect = 1;
+    gYear = 43;
     gEndGameReview = 0;
     gContinuousPlay = 1;
-    const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(&gCampaignBlock),
-                                      reinterpret_cast<uint8_t*>(&gCampaignBlock) + sizeof gCampaignBlock);
+    gQuitGame = 1;
+    gPrefs.word[22] = 0;
+    gAttackerPoints = 777;
+    gDefenderPoints = 555;
     EndGame(0);
-    EXPECT_EQ(gEndGameReview, 0);
+    EXPECT_EQ(gEndGameReview, 1);
+    EXPECT_EQ(gQuitGame, 0);
     EXPECT_EQ(gContinuousPlay, 0);
+    EXPECT_EQ(gPrefs.word[22], 1) << "the music is switched on";
     EXPECT_EQ(gEndGameOutcome, EndGameOutcome(0));
-    EXPECT_EQ(std::memcmp(before.data(), &gCampaignBlock, before.size()), 0);
+    EXPECT_EQ(gAttackerPoints, 0);
+    EXPECT_EQ(gDefenderPoints, 0);
 }
 
 void MakeType(int32_t t, int16_t planeClass, int32_t lost, int32_t lostToday) {
