@@ -759,6 +759,50 @@ std::vector<std::string> IndustryLines(int32_t shown) {
 
 namespace {
 
+// Per type, the date of the first day a plane of it took off, year * 10000 +
+// month * 100 + day (two-digit year); 0 while none has.
+std::array<int32_t, kPlaneTypeSlots> gTypeFirstFlown;
+
+} // namespace
+
+void NoteTypeTakeOff(int32_t plane) {
+    if (gPlane == nullptr || !IsPlaneIndex(plane)) return;
+    const int32_t t = gPlane[plane].planeType;
+    if (t < 1 || t >= kPlaneTypeSlots || gTypeFirstFlown[size_t(t)] != 0) return;
+    gTypeFirstFlown[size_t(t)] = gYear * 10000 + gMonth * 100 + gDayOfMonth;
+}
+
+void NoteTypesInTheAir() {
+    for (uint32_t i = 1; gPlane != nullptr && i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i)
+        if (gPlane[i].status == PLANE_FLYING) NoteTypeTakeOff(int32_t(i));
+}
+
+std::vector<std::string> TypesFlownLines() {
+    std::vector<std::string> rows;
+    int32_t early = 0;
+    for (int32_t t = 1; t < kPlaneTypeSlots; ++t) {
+        const int32_t first = gTypeFirstFlown[size_t(t)];
+        if (first == 0) continue;
+        const PlaneType& type = gPlaneType[t];
+        char service[16] = "-";
+        if (type.availYear != 0) {
+            std::snprintf(service, sizeof service, "%02d/%02d", int32_t(type.availMonth),
+                          int32_t(type.availYear));
+            // Before the first day of its month in service.
+            early += first < type.availYear * 10000 + type.availMonth * 100 + 1;
+        }
+        char line[120];
+        std::snprintf(line, sizeof line, "types %.*s first %02d/%02d/%02d service %s",
+                      int32_t(strnlen(type.name, sizeof type.name)), type.name, first % 100,
+                      first / 100 % 100, first / 10000, service);
+        rows.push_back(line);
+    }
+    rows.push_back("types flown before service " + std::to_string(early));
+    return rows;
+}
+
+namespace {
+
 // Published figures, attacker then defender; -1 where none is cited (see
 // data/README.md for the sources).
 struct History {
