@@ -1,5 +1,6 @@
 // The campaign runner's end-of-run reports: the aircraft types flown with
-// their first day in the air and month in service (--types).
+// their first day in the air and month in service (--types), and the history
+// column of the totals, which shows only figures of the set-up's own dates.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -128,5 +129,64 @@ INSTANTIATE_TEST_SUITE_P(ShortSetups, RunnerTypes,
                                            TypesCase{"Introductory", "data/scenario/1943/types.tsv"},
                                            TypesCase{"Campaign43 --days 3", "data/scenario/1943/types.tsv"}),
                          [](const auto& p) { return test_names::TestName(p.param.args); });
+
+struct HistoryCase {
+    const char* setup;
+    const char* title; // null: no figure is kept for the set-up's dates
+};
+
+void PrintTo(const HistoryCase& c, std::ostream* os) {
+    *os << c.setup;
+}
+
+class RunnerHistory : public ::testing::TestWithParam<HistoryCase> {};
+
+// Each set-up shows the published figures of its own dates or none: the
+// 1940/41 set-ups play from 12 August 1940 or 1 May 1941, none the whole
+// battle of 10 July to 31 October 1940; of the 1943/44 ones only the
+// Introductory scenario (the raid of 14 October 1943) and BigWeek (20-25
+// February 1944) play a stretch with published totals.
+TEST_P(RunnerHistory, ShowsTheFiguresOfTheSetupsOwnDates) {
+    const HistoryCase& c = GetParam();
+    const fs::path dir = MakeRunFolder(c.setup, "runner-history");
+    const RunResult r = RunAutoplay(dir, std::string(c.setup) + " --days 1 --minimised");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> totals;
+    for (const std::string& line : r.lines)
+        if (line.rfind("totals ", 0) == 0) totals.push_back(line);
+    ASSERT_GT(totals.size(), 5u) << r.output;
+    const std::string& head = totals.front();
+    ASSERT_EQ(head.rfind("totals (attacker/defender)", 0), 0u) << r.output;
+    if (c.title == nullptr) {
+        EXPECT_NE(head.find("history: none for these dates"), std::string::npos) << head;
+        EXPECT_EQ(head.find("1940"), std::string::npos) << head;
+        EXPECT_EQ(head.find("Big Week"), std::string::npos) << head;
+        for (size_t i = 1; i < totals.size(); ++i)
+            EXPECT_EQ(totals[i].substr(totals[i].size() - 2), " -") << totals[i];
+    } else {
+        EXPECT_NE(head.find(std::string("history, ") + c.title), std::string::npos) << head;
+        EXPECT_EQ(totals[2].rfind("totals aircraft lost", 0), 0u) << totals[2];
+        EXPECT_NE(totals[2].substr(totals[2].size() - 2), " -") << "the period's losses shown: " << totals[2];
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySetup, RunnerHistory,
+    ::testing::Values(HistoryCase{"Campaign40-day", nullptr}, HistoryCase{"Campaign40-week", nullptr},
+                      HistoryCase{"Campaign40-month", nullptr}, HistoryCase{"Campaign40-full", nullptr},
+                      HistoryCase{"Campaign41-day", nullptr}, HistoryCase{"Campaign41-week", nullptr},
+                      HistoryCase{"Campaign41-month", nullptr}, HistoryCase{"Campaign41-full", nullptr},
+                      HistoryCase{"Introductory", "raid of 14 Oct 1943"}, HistoryCase{"Campaign43", nullptr},
+                      HistoryCase{"Campaign44", nullptr}, HistoryCase{"JetAge44", nullptr},
+                      HistoryCase{"Avalanche", nullptr}, HistoryCase{"Nachtjagd1", nullptr},
+                      HistoryCase{"Nachtjagd1-short", nullptr}, HistoryCase{"Nachtjagd2", nullptr},
+                      HistoryCase{"Nachtjagd2-short", nullptr},
+                      HistoryCase{"BigWeek", "Big Week 20-25 Feb 1944"},
+                      HistoryCase{"OilOffensive1", nullptr}, HistoryCase{"OilOffensive2", nullptr},
+                      HistoryCase{"OilOffensive2-short", nullptr}, HistoryCase{"Nachtjagd3", nullptr},
+                      HistoryCase{"Nachtjagd3-short", nullptr}, HistoryCase{"Overlord1", nullptr},
+                      HistoryCase{"Overlord2", nullptr}),
+    [](const auto& p) { return test_names::TestName(p.param.setup); });
 
 } // namespace
