@@ -759,6 +759,50 @@ std::vector<std::string> IndustryLines(int32_t shown) {
 
 namespace {
 
+// Per type, the date of the first day a plane of it took off, year * 10000 +
+// month * 100 + day (two-digit year); 0 while none has.
+std::array<int32_t, kPlaneTypeSlots> gTypeFirstFlown;
+
+} // namespace
+
+void NoteTypeTakeOff(int32_t plane) {
+    if (gPlane == nullptr || !IsPlaneIndex(plane)) return;
+    const int32_t t = gPlane[plane].planeType;
+    if (t < 1 || t >= kPlaneTypeSlots || gTypeFirstFlown[size_t(t)] != 0) return;
+    gTypeFirstFlown[size_t(t)] = gYear * 10000 + gMonth * 100 + gDayOfMonth;
+}
+
+void NoteTypesInTheAir() {
+    for (uint32_t i = 1; gPlane != nullptr && i < gPlaneCount && i < uint32_t(kPlaneSlots); ++i)
+        if (gPlane[i].status == PLANE_FLYING) NoteTypeTakeOff(int32_t(i));
+}
+
+std::vector<std::string> TypesFlownLines() {
+    std::vector<std::string> rows;
+    int32_t early = 0;
+    for (int32_t t = 1; t < kPlaneTypeSlots; ++t) {
+        const int32_t first = gTypeFirstFlown[size_t(t)];
+        if (first == 0) continue;
+        const PlaneType& type = gPlaneType[t];
+        char service[16] = "-";
+        if (type.availYear != 0) {
+            std::snprintf(service, sizeof service, "%02d/%02d", int32_t(type.availMonth),
+                          int32_t(type.availYear));
+            // Before the first day of its month in service.
+            early += first < type.availYear * 10000 + type.availMonth * 100 + 1;
+        }
+        char line[120];
+        std::snprintf(line, sizeof line, "types %.*s first %02d/%02d/%02d service %s",
+                      int32_t(strnlen(type.name, sizeof type.name)), type.name, first % 100,
+                      first / 100 % 100, first / 10000, service);
+        rows.push_back(line);
+    }
+    rows.push_back("types flown before service " + std::to_string(early));
+    return rows;
+}
+
+namespace {
+
 // Published figures, attacker then defender; -1 where none is cited (see
 // data/README.md for the sources).
 struct History {
@@ -770,18 +814,30 @@ struct History {
     const char* outcome;
 };
 
-// The battle of 10 July to 31 October 1940; the defender's figures are its
-// fighter force's.
-constexpr History kHistory40 = {"10 Jul-31 Oct 1940", {-1, -1}, {1918, 1012},
-                                {2662, 537},          -1,       "defender-won"};
-// The Big Week offensive of 20-25 February 1944: the one stretch of the
-// 1943/44 offensive with published totals for both sides.
+// The Big Week offensive of 20-25 February 1944, which the BigWeek scenario
+// plays: the one stretch of the 1943/44 offensive with published totals for
+// both sides (the offensive's encyclopaedia and day-by-day summaries).
 constexpr History kHistory43 = {
     "Big Week 20-25 Feb 1944", {3500, -1}, {385, 262}, {2000, 250}, 10000, "mixed"};
+constexpr int32_t kBigWeekScenario = 104;
 // The Introductory scenario plays the deep day raid of 14 October 1943: the
-// day bombers sent, those shot down over the continent, the fighters lost.
+// day bombers sent, those shot down over the continent, the fighters lost
+// (an air force journal's history of the day, the raid's encyclopaedia entry).
 constexpr History kHistoryIntro = {"raid of 14 Oct 1943", {291, -1}, {60, 38}, {650, -1}, -1, "mixed"};
 constexpr int32_t kIntroScenario = 110;
+constexpr History kNoHistory = {"", {-1, -1}, {-1, -1}, {-1, -1}, -1, "-"};
+
+// The figures of the set-up's own dates, null where none is kept. The
+// 1940/41 set-ups start on 12 August 1940 and 1 May 1941 and last a day to 79
+// (184) days: none covers the battle of 10 July to 31 October 1940, whose
+// totals beside a part of it would mislead. The 1943/44 campaigns play
+// months that no published total of both sides covers.
+const History* SetupHistory() {
+    if (gGameSelect != 1) return nullptr;
+    if (gScenarioId == kIntroScenario) return &kHistoryIntro;
+    if (gScenarioId == kBigWeekScenario) return &kHistory43;
+    return nullptr;
+}
 
 std::string Pair(int32_t a, int32_t b) {
     auto one = [](int32_t v) { return v < 0 ? std::string("-") : std::to_string(v); };
@@ -791,20 +847,24 @@ std::string Pair(int32_t a, int32_t b) {
 } // namespace
 
 std::vector<std::string> TotalsTable() {
-    const History& h = gGameSelect != 1                ? kHistory40
-                       : gScenarioId == kIntroScenario ? kHistoryIntro
-                                                       : kHistory43;
+    const History* h = SetupHistory();
     int32_t lost[2];
     SideLosses(gTypeLosses, lost);
     std::vector<std::string> rows;
-    auto row = [&rows](const char* what, const std::string& ours, const std::string& history) {
-        char line[160];
-        std::snprintf(line, sizeof line, "totals %-22s %-17s %s", what, ours.c_str(), history.c_str());
-        rows.push_back(line);
+    auto line = [&rows](const char* what, const std::string& ours, const std::string& history) {
+        char text[160];
+        std::snprintf(text, sizeof text, "totals %-22s %-17s %s", what, ours.c_str(), history.c_str());
+        rows.push_back(text);
     };
-    row("(attacker/defender)", "ours", std::string("history, ") + h.title);
-    row("sorties", Pair(gSorties[0], gSorties[1]), Pair(h.sorties[0], h.sorties[1]));
-    row("aircraft lost", Pair(lost[0], lost[1]), Pair(h.aircraftLost[0], h.aircraftLost[1]));
+    // With no figures kept, every history cell is "-".
+    auto row = [&line, h](const char* what, const std::string& ours, const std::string& history) {
+        line(what, ours, h != nullptr ? history : "-");
+    };
+    const History& f = h != nullptr ? *h : kNoHistory;
+    line("(attacker/defender)", "ours",
+         h != nullptr ? std::string("history, ") + h->title : "history: none for these dates");
+    row("sorties", Pair(gSorties[0], gSorties[1]), Pair(f.sorties[0], f.sorties[1]));
+    row("aircraft lost", Pair(lost[0], lost[1]), Pair(f.aircraftLost[0], f.aircraftLost[1]));
     row("  on the ground", Pair(0, gGroundDestroyed), "-/-");
     row("  to flak", Pair(gFlakDestroyed, 0), "-/-");
     // Lost of booked, and the share to a tenth of a per cent.
@@ -822,11 +882,11 @@ std::vector<std::string> TotalsTable() {
     row("  night fighters lost", lostOf(nightFightersLost, gNightFighterSorties), "-");
     row("aircrew killed/missing",
         Pair(gPilotsKilled[0] + gPilotsMissing[0], gPilotsKilled[1] + gPilotsMissing[1]),
-        Pair(h.aircrewLost[0], h.aircrewLost[1]));
+        Pair(f.aircrewLost[0], f.aircrewLost[1]));
     row("aircrew wounded", Pair(gPilotsWounded[0], gPilotsWounded[1]), "-/-");
     // The game keeps no running total of bombs dropped or places destroyed.
-    row("tons dropped", "not counted", Pair(h.tonsDropped, -1));
+    row("tons dropped", "not counted", Pair(f.tonsDropped, -1));
     row("places destroyed", "not counted", "-/-");
-    row("outcome", OutcomeName(gEndGameResult), h.outcome);
+    row("outcome", OutcomeName(gEndGameResult), f.outcome);
     return rows;
 }

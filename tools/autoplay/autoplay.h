@@ -83,9 +83,20 @@ std::vector<std::string> DayRaidLines();
 std::vector<std::string> MonthlyBomberLines();
 // The one-line summary of the day just played.
 std::string DailyLine();
-// The campaign's totals per side beside the historical figures of the real
-// battle (1940/41) or of the Big Week offensive (1943/44), a line a row.
+// The campaign's totals per side beside the published figures of the set-up's
+// own dates (the Introductory scenario's raid, Big Week), a line a row; the
+// other set-ups' history column prints "-" under a title that says so.
 std::vector<std::string> TotalsTable();
+// With --types: notes the day's date as the first day of the plane's type in
+// the air, unless the type has one; the take-off hook.
+void NoteTypeTakeOff(int32_t plane);
+// The same for every plane in the air now: a game loaded in its action.
+void NoteTypesInTheAir();
+// A line for each type noted, in type order, `types NAME first DD/MM/YY
+// service MM/YY` (service "-" for a type with no year in service), then
+// `types flown before service N`: those first flown before their first
+// month in service.
+std::vector<std::string> TypesFlownLines();
 // With --industry, after each day's line: the industry value, its base and each
 // type's total beside its reference; the power plants' damage (power slows
 // every factory); the day's bombing raids on industry with their target's

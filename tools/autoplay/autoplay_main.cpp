@@ -1,12 +1,13 @@
 // kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N]
 // [--step N] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] [--raids] [--blocks]
-// [--sites] [--saves DIR] [--pass-phrase TEXT] [--check]:
+// [--sites] [--types] [--saves DIR] [--pass-phrase TEXT] [--check]:
 // plays a set-up or a saved game headless with both sides under computer control; --minimised draws
 // nothing, --times tells each day's processor seconds, game minutes played out and action-phase
 // seconds on stderr, --targets the places most raided by day and by night before the totals,
 // --industry each day's industry value by target type and the places whose value changed most, --raids
 // each day's day raids and the defender's sorties and at the end the day bombers' losses by month,
-// --sites where every AA site stands when the run ends. The autosaves go to a temporary folder of the
+// --sites where every AA site stands when the run ends, --types each aircraft type flown with the
+// first day it took off and its first month in service. The autosaves go to a temporary folder of the
 // run's own, removed at exit, so a run never overwrites a player's games; --saves DIR keeps them in DIR
 // (its KSV and VEL folders; dat/save is the game's own). --pass-phrase opens an e-mail game's turn file.
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "game/data/replay_buffers.h"
 #include "game/data/save_game.h"
 #include "game/sim/air/action_minute.h"
+#include "game/sim/air/airfield_traffic.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/turn_loop.h"
@@ -61,6 +63,7 @@ bool gSites = false;
 bool gTargets = false;
 bool gIndustry = false;
 bool gRaids = false;
+bool gTypes = false;
 constexpr int32_t kTargetsShown = 10;
 double gDayStartCpu = 0;
 double gActionStartCpu = 0;
@@ -391,13 +394,17 @@ void PrintSites() {
 
 void Play() {
     gEndGameResult = -1;
+    if (gTypes) gTakeOffHook = NoteTypeTakeOff;
     if (gChosen) {
         gPhaseHook = OnPhase;
         RunAutoplaySetup(*gChosen, gStep > 0 ? gStep : 1);
     } else {
         // The first phase the loaded game reaches tells its blocks as loaded.
         gPhaseHook = [](uint16_t phase) {
-            if (phase == kLoopEntry) OnLoaded();
+            if (phase == kLoopEntry) {
+                OnLoaded();
+                if (gTypes) NoteTypesInTheAir(); // a game saved in its action
+            }
             OnPhase(phase);
         };
         std::string error;
@@ -407,6 +414,7 @@ void Play() {
         }
     }
     gPhaseHook = nullptr;
+    gTakeOffHook = nullptr;
     if (gFailed) return;
     if (gSites) PrintSites();
     // A game stopped after its days tells the totals so far: a campaign's first month is
@@ -415,6 +423,8 @@ void Play() {
         PrintRows(TargetsTable(kTargetsShown));
     if (gRaids)
         PrintRows(MonthlyBomberLines());
+    if (gTypes)
+        PrintRows(TypesFlownLines());
     PrintRows(TotalsTable());
     std::printf("digest %016llx %s\n", static_cast<unsigned long long>(SavedBlocksDigest()),
                 OutcomeName(gEndGameResult));
@@ -452,7 +462,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
                  "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] "
-                 "[--raids] [--blocks] [--sites] [--saves DIR] [--pass-phrase TEXT] "
+                 "[--raids] [--blocks] [--sites] [--types] [--saves DIR] [--pass-phrase TEXT] "
                  "[--check]\n");
     return 2;
 }
@@ -515,6 +525,8 @@ int main(int argc, char** argv) {
             gBlocks = true;
         } else if (std::strcmp(argv[i], "--sites") == 0) {
             gSites = true;
+        } else if (std::strcmp(argv[i], "--types") == 0) {
+            gTypes = true;
         } else if (std::strcmp(argv[i], "--resave") == 0 && i + 1 < argc && !gLoadFile.empty()) {
             gResaveFile = argv[++i];
         } else if (std::strcmp(argv[i], "--pass-phrase") == 0 && i + 1 < argc && !gLoadFile.empty()) {

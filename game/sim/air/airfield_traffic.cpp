@@ -28,6 +28,7 @@
 #include "game/sim/weather.h"
 
 const int32_t gRoleReadyLimit[9] = {36, 12, 4, 48, 32, 24, 12, 4, 48};
+void (*gTakeOffHook)(int32_t plane);
 
 namespace {
 
@@ -98,6 +99,7 @@ void TakeOff(int32_t plane) {
     p.timer = 0;
     AddPilotFatigue(p.pilot, 1);
     PlaceFlightOnMap(p.flight);
+    if (gTakeOffHook) gTakeOffHook(plane);
 }
 
 void LandingSteps(int32_t plane) {

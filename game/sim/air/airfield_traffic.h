@@ -13,6 +13,11 @@ extern const int32_t gRoleReadyLimit[9];
 // The limit of the group's role; American units of role 5 keep fewer.
 int32_t RoleReadyLimit(int32_t group);
 
+// Called with the plane's index as each plane takes off, from its airfield or
+// with its raid; the campaign runner watches the types flown. Null when
+// nobody watches.
+extern void (*gTakeOffHook)(int32_t plane);
+
 // The airfield sweep over the given minutes (0 only recounts).
 void TakeOffAndLand(int32_t minutes);
 // True when the flight lands now.

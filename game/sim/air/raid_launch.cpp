@@ -181,6 +181,7 @@ int32_t BoardPlanes(int32_t n, int32_t raid, int32_t g, int32_t slot, int32_t fo
         p.status = PLANE_FLYING;
         p.flight = static_cast<uint16_t>(n);
         NotePlaneFlight(i);
+        if (gTakeOffHook) gTakeOffHook(i);
         p.lastAttacker = -1;
         p.nextPlane = 0;
         if (last == 0)
