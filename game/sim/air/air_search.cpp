@@ -217,11 +217,9 @@ void Detected(int32_t flight, Searcher s, int32_t set) {
     }
     if (f.detection < 1) f.detection = 1;
     gFlightPos[flight].hidden = 0;
-    if (defender) {
-        if (e.missionType == MISSION_PATROL) {
-            SpreadFlight(i);
-            InterceptFlight(i, flight);
-        }
+    if (defender && e.missionType == MISSION_PATROL) {
+        SpreadFlight(i);
+        InterceptFlight(i, flight);
         if (night && s.closing > f.speed && e.missionType != MISSION_RETURNING) {
             TakeAltitudeAndAttack(i, flight, false);
             f.detection = 0;

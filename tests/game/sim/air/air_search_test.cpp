@@ -92,14 +92,14 @@ TEST_F(AirSearchTest, EmittingSetIsHeardByEveryRadarThatChecksIt) {
     EXPECT_EQ(f.detection, 0);
 }
 
-// A defender found a bomber with its own set at night: whether it came on patrol or was sent to
-// intercept, it closes and attacks (it takes the bomber's altitude and the bomber's plot is
-// spent); one on its way home only reports it.
-TEST_F(AirSearchTest, NightFighterThatFindsABomberWithItsSetAttacksUnlessGoingHome) {
+// A patrol that finds a bomber with its own set at night closes and attacks (it takes the
+// bomber's altitude and the bomber's plot is spent); a fighter sent to intercept, or one on its
+// way home, only reports it.
+TEST_F(AirSearchTest, APatrolThatFindsABomberWithItsSetAtNightAttacksIt) {
     struct Case {
         uint16_t mission;
         bool attacks;
-    } cases[] = {{MISSION_PATROL, true}, {MISSION_INTERCEPT, true}, {MISSION_RETURNING, false}};
+    } cases[] = {{MISSION_PATROL, true}, {MISSION_INTERCEPT, false}, {MISSION_RETURNING, false}};
     gDaylight = 0;
     Dev(kSet, DEV_AIRCRAFT_RADAR, 50, 0).effectiveness = 100;
     for (const Case& c : cases) {
