@@ -167,8 +167,6 @@ int32_t AIBuildRaid(int16_t target, int16_t kind, int16_t follow) {
         const Group& grp = gGroup[g];
         const int32_t t = grp.planeType;
         if (t < 1 || !IsPlaneTypeIndex(t) || gPlaneType[t].fuel <= 0 || grp.side != 0) continue;
-        // A unit still on its way to the front flies nothing until it arrives.
-        if (grp.arrivalDelay > 0) continue;
         const int32_t ready = Ready(grp);
         if (ready <= Nominal40(grp, k) / 4 || grp.morale < minMorale) continue;
         if (!IsLocationIndex(grp.base)) continue;

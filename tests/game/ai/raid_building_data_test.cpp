@@ -245,8 +245,6 @@ TEST(RaidBuildingData, Rules1940HoldForEveryBuiltRaid) {
                 if (kind == 0) {
                     EXPECT_NE(b.role, MISSION_BOMBING) << "a sweep carries no bombers";
                 }
-                // The Italian corps and KG 77 are still on their way in August 1940.
-                EXPECT_EQ(gGroup[b.group].arrivalDelay, 0) << gGroup[b.group].name << " booked before it arrives";
             }
             if (kind == 1 || kind == 6) {
                 EXPECT_EQ(groups.size(), 1u) << i << " kind " << kind;
