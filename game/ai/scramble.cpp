@@ -231,10 +231,9 @@ int16_t EstimateRaidStrength(int16_t raid) {
     for (int32_t i = 200; i < kFlightSlots; ++i) {
         const Flight& f = gFlight[i];
         const FlightPos& p = gFlightPos[i];
-        // A released slot keeps its last estimate; only the raid's own flights in the air count,
-        // not the fighters meeting it or another raid passing by.
-        if (f.planeCount < 1 || f.taskDone != 0 || f.raid != raid || p.side != 0 ||
-            std::abs(p.x - lead.x) >= 50 || std::abs(p.y - lead.y) >= 50)
+        // A released slot keeps its last estimate; only flights in the air count.
+        if (f.planeCount < 1 || f.taskDone != 0 || std::abs(p.x - lead.x) >= 50 ||
+            std::abs(p.y - lead.y) >= 50)
             continue;
         strength += Random(100) < 67 ? f.estStrength : f.planeCount;
     }

@@ -137,7 +137,7 @@ TEST_F(ScrambleTest, NearAFormingRaidPatrolsGoOverRadarSitesAndSecondaryFieldsWi
     EXPECT_EQ(FlightOf(5), -1) << "not in the 1943/44 game";
 }
 
-TEST_F(ScrambleTest, TheRaidEstimateAddsTheRaidsOwnFlightsAroundTheLeadThatStillFly) {
+TEST_F(ScrambleTest, TheRaidEstimateAddsTheFlightsAroundTheLeadThatStillFly) {
     RaidFrom(3, 3, 100, 100);
     Raider(3, 3, 30, 30, 10);
     Raider(200, 3, 60, 60, 5);              // within 50 on both axes
@@ -145,11 +145,12 @@ TEST_F(ScrambleTest, TheRaidEstimateAddsTheRaidsOwnFlightsAroundTheLeadThatStill
     Raider(202, 3, 30, 30, 6).taskDone = 1; // homeward
     gFlight[203].estStrength = 7;           // a released slot, off the map
     gFlightPos[203] = {-1, -1, 0, 0, 0};
-    Raider(204, 5, 40, 40, 8);           // another raid passing by
-    Raider(205, 3, 35, 35, 9).raid = -1; // a free flight
-    Raider(206, 3, 35, 35, 12);          // the defender's fighters meeting it
-    gFlightPos[206].side = 1;
     EXPECT_EQ(EstimateRaidStrength(3), 15);
+    // Whatever flies near the lead counts: another raid passing by, the fighters meeting it.
+    Raider(204, 5, 40, 40, 8);
+    Raider(206, 3, 35, 35, 12);
+    gFlightPos[206].side = 1;
+    EXPECT_EQ(EstimateRaidStrength(3), 35);
     EXPECT_EQ(EstimateRaidStrength(0), 0);
     EXPECT_EQ(EstimateRaidStrength(4), 0) << "an unused slot";
 }
