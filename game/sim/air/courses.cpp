@@ -88,8 +88,7 @@ void ClearFlightWaypoints(int32_t flight) {
 }
 
 bool AddWaypoint(int32_t flight, int32_t x, int32_t y) {
-    // A point off the map (a raid's unset 0 or -1) marks a free slot, not a way-point.
-    if (!IsFlightIndex(flight) || x < 1 || y < 1) return false;
+    if (!IsFlightIndex(flight)) return false;
     Flight& f = gFlight[flight];
     for (int32_t i = 0; i < 10; ++i) {
         if (f.wayX[i] >= 1) continue;

@@ -34,6 +34,7 @@ namespace {
 constexpr int32_t kNoNavDevice = 48;
 constexpr uint16_t kReconClass = 5;
 
+
 uint16_t ClassOf(int32_t flight) {
     const int32_t t = gFlight[flight].planeType;
     return IsPlaneTypeIndex(t) ? gPlaneType[t].planeClass : 0xFFFF;
@@ -79,8 +80,9 @@ int32_t LegError(int32_t d) {
     return Random(static_cast<uint32_t>(std::abs(d) + 1)) / 10;
 }
 
-// A raid's unset outbound points stay unset whatever the navigation error.
-void AddRoutePoint(int32_t flight, int32_t x, int32_t y, int32_t ex, int32_t ey) {
+// A raid's unset points (0 or -1) are no way-points: laid, they would turn
+// the flight towards its base.
+void AddRoutePoint(int32_t flight, int32_t x, int32_t y, int32_t ex = 0, int32_t ey = 0) {
     if (x >= 1 && y >= 1) AddWaypoint(flight, x + ex, y + ey);
 }
 
@@ -245,12 +247,12 @@ constexpr int8_t kLookAlike[kLocationTypeCount] = {7, 3, 1, 0, 9, 2, 6, 8, 0, 5,
 // home to the shuttle base or the form-up point.
 void LayLeadRoute(int32_t lead, const Raid& r) {
     ClearFlightWaypoints(lead);
-    AddWaypoint(lead, r.inbound1X, r.inbound1Y);
-    AddWaypoint(lead, r.inbound2X, r.inbound2Y);
-    AddWaypoint(lead, r.inbound3X, r.inbound3Y);
-    AddWaypoint(lead, r.initialX, r.initialY);
-    AddWaypoint(lead, r.targetX, r.targetY);
-    AddWaypoint(lead, r.exitX, r.exitY);
+    AddRoutePoint(lead, r.inbound1X, r.inbound1Y);
+    AddRoutePoint(lead, r.inbound2X, r.inbound2Y);
+    AddRoutePoint(lead, r.inbound3X, r.inbound3Y);
+    AddRoutePoint(lead, r.initialX, r.initialY);
+    AddRoutePoint(lead, r.targetX, r.targetY);
+    AddRoutePoint(lead, r.exitX, r.exitY);
     AddOutbound(lead, r, 0, 0);
     if (IsLocationIndex(r.shuttleBase) && r.shuttleBase > 0)
         AddWaypoint(lead, r.shuttleX, r.shuttleY);
