@@ -36,7 +36,9 @@
 #include "game/sim/air/airfield_traffic.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/air/raid_bookkeeping.h"
+#include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
+#include "platform/platform.h"
 #include "tools/autoplay/autoplay.h"
 #include "tools/autoplay/check_mode.h"
 #include "ui/kit/raid_report_queries.h"
@@ -147,6 +149,13 @@ void OnPhase(uint16_t phase) {
         gSaveFile.clear();
     }
     if (phase != PHASE_BRIEFING) return;
+    // A game the computer played to its end opens its final score for whoever
+    // watches; nobody does here, so the window is brought up (a minimised one
+    // takes no keys) and its CONTINUE pressed.
+    if (gEndGameReview && gControlMode == 3) {
+        if (gAutoplayMinimised) PlatHeadlessQueue(PlatEvent{PLAT_EV_ACTIVATE, 0, 0, 1}, 100);
+        PlatHeadlessQueue(PlatEvent{PLAT_EV_CHAR, 0, 0, VK_ESCAPE}, 200);
+    }
     TallyBomberRaids();
     TallyRaidTargets();
     std::printf("%s\n", DailyLine().c_str());
