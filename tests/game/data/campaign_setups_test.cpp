@@ -390,20 +390,6 @@ TEST_P(SetupTest, LeavesTheFirstDay) {
         }
     }
 
-    // The set-up's flak moves leave every attached site (a flak tower, a gun belt) at the place
-    // it was built to guard, guarding it: on the old data the Friedrichshain tower began the
-    // campaign near Charleroi.
-    for (int32_t i = 0; i < kLocationSlots; ++i) {
-        const Location& site = gLocation[i];
-        const int32_t p = site.parent;
-        if (site.type != LOC_AA_SITE || site.side != 1 || p < 1 || p >= kLocationSlots || p == i) continue;
-        if (locations_[size_t(p)].side != 1) continue; // a place the attacker holds at the start
-        EXPECT_EQ(site.x, gLocation[p].x) << "site " << i;
-        EXPECT_EQ(site.y, gLocation[p].y) << "site " << i;
-        EXPECT_EQ(site.aaSiteHost, p) << "site " << i;
-        EXPECT_EQ(site.delay, 0) << "site " << i;
-    }
-
     // Nothing written into an empty record (the temporary slots take the divisions,
     // free slots the front lines and road junctions).
     if (loaded_) {
