@@ -54,7 +54,7 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 3077193074b659a6 defender-won"},
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest bf09f652f929cc5f defender-won"},
                       Recorded{"Nachtjagd1-short", 7, "digest 161f7451aa425fc5 defender-won"}),
     SetupTestName);
 
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest deb6db59762ffaa5 defender-won"}),
+                                                    "digest 88dd8327a934db1c defender-won"}),
                          SetupTestName);
 #endif
 

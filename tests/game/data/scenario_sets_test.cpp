@@ -134,7 +134,8 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
                 EXPECT_GT(gDevice[u.devices[k]].name[0], 0) << "device " << u.devices[k];
             }
     }
-    EXPECT_GT(groups, 150);
+    // The 1941 set, the order of battle of May 1941, has the fewest: 145.
+    EXPECT_GT(groups, 140);
     EXPECT_GT(places, 300);
     // Every type a unit flies has a starting pool in the set's own block.
     int k = GetParam().year == 40 ? 0 : GetParam().year == 41 ? 1 : GetParam().year == 43 ? 2 : 3;
