@@ -69,6 +69,22 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
         return p.speed > 0 && p.cruiseSpeed > 30 && p.climb > 0 && p.fuel > 0 && p.durability > 0 &&
                p.picture >= 1 && p.picture <= 199;
     }
+    // Days from 1 January 1940 (two-digit years).
+    static int DayNumber(int day, int month, int year) {
+        static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        int y = 1900 + year, n = 0;
+        for (int k = 1940; k < y; ++k)
+            n += (k % 4 == 0) ? 366 : 365;
+        return n + before[(month - 1) % 12] + (month > 2 && y % 4 == 0) + day - 1;
+    }
+    // The type is in service on the block's start date: its first month is not later. The Jet
+    // Age set-up brings the Me 262 and the Me 163 forward to January 1944.
+    static bool InService(int t, const uint8_t* b) {
+        int month = gPlaneType[t].availMonth, year = gPlaneType[t].availYear;
+        if (ScenarioBlockI32(b, SB_SCENARIO_ID) == 3 && (t == 176 || t == 179)) month = 1, year = 44;
+        const int y = ScenarioBlockI32(b, SB_START_YEAR), m = ScenarioBlockI32(b, SB_START_MONTH);
+        return year < y || (year == y && month <= m);
+    }
     bool loaded_ = false;
     int loadingBar_ = 0;
 };
@@ -143,14 +159,51 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
     EXPECT_EQ(ScenarioBlockI32(b, SB_START_YEAR), GetParam().year);
     EXPECT_GT(ScenarioBlockI32(b, SB_CAMPAIGN_DAYS), 0);
     EXPECT_GT(ScenarioBlockI32(b, SB_INDUSTRY_BASE), 0);
+    const int startDay = DayNumber(ScenarioBlockI32(b, SB_START_DAY), ScenarioBlockI32(b, SB_START_MONTH),
+                                   ScenarioBlockI32(b, SB_START_YEAR));
     for (int g = 1; g < kGroupSlots; ++g) {
-        int t = gGroup[g].planeType;
-        if (t >= 1) {
-            EXPECT_GT(ScenarioBlockI32(b, SB_PLANE_POOL + 4 * t), 0) << "type " << t;
+        const Group& u = gGroup[g];
+        const int t = u.planeType;
+        if (t < 1) continue;
+        SCOPED_TRACE(::testing::Message() << "group " << g << " type " << t);
+        // A unit flying a cannon variant draws its replacements from the base type's pool.
+        const PlaneType& p = gPlaneType[t];
+        const int r = p.prevType > 0 && gPlaneType[p.prevType].nextType == t ? p.prevType : t;
+        const int pool = ScenarioBlockI32(b, SB_PLANE_POOL + 4 * r);
+        if (!Is43()) {
+            EXPECT_GT(pool, 0);
+            continue;
+        }
+        // In the 1943/44 sets a unit arrives once its type is in service, and the type's stock
+        // is there on the set's start date or comes with its deliveries from its first month.
+        EXPECT_GE(startDay + u.arrivalDelay, DayNumber(1, p.availMonth, p.availYear)) << u.name;
+        if (InService(r, b)) {
+            EXPECT_GT(pool, 0);
+        } else {
+            EXPECT_EQ(pool, 0);
+            EXPECT_GT(gPlaneType[r].yearOutput[gPlaneType[r].availYear - 40], 0);
         }
     }
     for (int d = 61; d <= 71; ++d)
         EXPECT_GT(ScenarioBlockI32(b, SB_DEVICE_POOL + 4 * d), 0) << "device " << d;
+}
+
+// A 1943/44 set-up's pools hold no aircraft of a type before its first month
+// in service: the rules convert units to whatever type fills a pool.
+TEST_P(BuiltSet, NoSetUpStocksAnAircraftTypeBeforeItsService) {
+    ASSERT_TRUE(loaded_);
+    if (!Is43()) GTEST_SKIP() << "the 1940/41 types are all in service";
+    int blocks = 0;
+    for (int k = 2; k < 15; ++k) {
+        const uint8_t* b = ScenarioBlockAt(k);
+        SCOPED_TRACE(::testing::Message() << "block of set-up " << ScenarioBlockI32(b, SB_SCENARIO_ID));
+        ++blocks;
+        for (int t = 1; t < kPlaneTypeSlots; ++t)
+            if (!InService(t, b)) {
+                EXPECT_EQ(ScenarioBlockI32(b, SB_PLANE_POOL + 4 * t), 0) << gPlaneType[t].name;
+            }
+    }
+    EXPECT_EQ(blocks, 13);
 }
 
 TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
@@ -304,7 +357,11 @@ TEST_P(BuiltSet, IndexesTheRulesNameHoldTheirKind) {
     // Units the schedules name; the wing parents of the pilot spread are left empty together.
     for (int g : {714, 721, 794, 719, 768, 769, 756, 1367})
         EXPECT_GT(gGroup[g].planeType, 0) << g;
-    EXPECT_EQ(gGroup[1367].planeType, 316);
+    // 1367 flies the P-38J until the P-38L's pool fills, then the schedule's L to L-5.
+    int chain = gGroup[1367].planeType;
+    for (int k = 0; k < 4 && chain > 0 && chain != 316; ++k)
+        chain = gPlaneType[chain].upgradeType;
+    EXPECT_EQ(chain, 316);
     for (int g : {1386, 1388, 1392, 1393, 1395, 1403, 1404})
         EXPECT_EQ(gGroup[g].planeType, 0) << g;
     for (int g = 1470; g <= 1496; ++g)
