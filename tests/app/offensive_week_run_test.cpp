@@ -381,6 +381,15 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
         << "the outcome's story";
 
     const std::map<int, std::string> read = ReadSlots(dir, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    // A night's stream came in the dark unless the weather over its form-up
+    // point held every raid until after 05:00 (its start then lies past 29:00
+    // in the night's save): the night fighters then had nothing to meet.
+    std::vector<bool> stream(8, false);
+    for (int d = 1; d <= 7; d++) {
+        if (planned[size_t(d)] < 1) continue;
+        for (const RaidRead& r : ReadRaids(read.at(d)))
+            stream[size_t(d)] = stream[size_t(d)] || (r.start >= 0 && r.start < 29 * 60);
+    }
     // The first fighters sent are on their way to the raid.
     const std::string& early = read.at(8);
     if (firstStream) {
@@ -395,7 +404,7 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
     int aloft = 0, streams = 0;
     std::string during;
     for (int d : {2, 3, 4}) {
-        if (planned[size_t(d)] < 1) continue;
+        if (!stream[size_t(d)]) continue;
         streams++;
         during += read.at(7 + d);
         aloft += ValueAfter(read.at(7 + d), "loaded flights", " defender ") >= 1;
@@ -414,12 +423,12 @@ TEST(OffensiveWeekRun, TheAxisDefenderSendsNightFightersAgainstEveryNightsStream
         days.push_back(day);
         // The computer commands no defender here: every defender sortie is
         // one the script ordered, four a launch.
-        if (planned[size_t(d)] > 0) {
+        if (stream[size_t(d)]) {
             nights++;
             EXPECT_GE(day.sorties[1], 8) << "night fighters went up" << saved;
             EXPECT_GT(day.sorties[0], 0) << "the computer's bombers came";
             EXPECT_GT(Interceptors(saved), 0) << "fighters were counted against the raids: " << saved;
-        } else {
+        } else if (planned[size_t(d)] < 1) {
             EXPECT_EQ(day.sorties[0] + day.sorties[1], 0) << "no stream planned, nothing flew: " << saved;
         }
         EXPECT_EQ(ValueAfter(saved, "loaded flights", " defender "), 0) << "all landed after the night";
