@@ -159,8 +159,18 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
     EXPECT_EQ(ScenarioBlockI32(b, SB_START_YEAR), GetParam().year);
     EXPECT_GT(ScenarioBlockI32(b, SB_CAMPAIGN_DAYS), 0);
     EXPECT_GT(ScenarioBlockI32(b, SB_INDUSTRY_BASE), 0);
-    const int startDay = DayNumber(ScenarioBlockI32(b, SB_START_DAY), ScenarioBlockI32(b, SB_START_MONTH),
-                                   ScenarioBlockI32(b, SB_START_YEAR));
+    // Arrivals count from the set's own start; a set-up of the set that starts earlier (Nachtjagd II,
+    // four days before the 1944 campaigns) brings every unit so much sooner.
+    int startDay = DayNumber(ScenarioBlockI32(b, SB_START_DAY), ScenarioBlockI32(b, SB_START_MONTH),
+                             ScenarioBlockI32(b, SB_START_YEAR));
+    int earliest = startDay;
+    for (int j = 2; Is43() && j < 15; ++j) {
+        const uint8_t* o = ScenarioBlockAt(j);
+        if (ScenarioBlockI32(o, SB_START_YEAR) != GetParam().year) continue;
+        const int day = DayNumber(ScenarioBlockI32(o, SB_START_DAY), ScenarioBlockI32(o, SB_START_MONTH),
+                                  ScenarioBlockI32(o, SB_START_YEAR));
+        earliest = std::min(earliest, day);
+    }
     for (int g = 1; g < kGroupSlots; ++g) {
         const Group& u = gGroup[g];
         const int t = u.planeType;
@@ -176,7 +186,7 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
         }
         // In the 1943/44 sets a unit arrives once its type is in service, and the type's stock
         // is there on the set's start date or comes with its deliveries from its first month.
-        EXPECT_GE(startDay + u.arrivalDelay, DayNumber(1, p.availMonth, p.availYear)) << u.name;
+        EXPECT_GE(earliest + u.arrivalDelay, DayNumber(1, p.availMonth, p.availYear)) << u.name;
         if (InService(r, b)) {
             EXPECT_GT(pool, 0);
         } else {
