@@ -217,8 +217,8 @@ TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
     std::string out;
     // The Axis side of the August 1943 night campaign (the sixth row of the
     // list), its set-up menu ended, the clock at speed 4 started (18000).
-    // By 345000 the bomber stream is plotted over the Dutch-German border (where it
-    // is by then changes with the data set's draws); 'i' and a click on it
+    // By 345000 the bomber stream is plotted over the North Sea off Holland (where
+    // it is by then changes with the data set's draws); 'i' and a click on it
     // list the raids there, the second row (the main stream) opens the
     // intercept list (350000), whose first unit is a night-fighter group:
     // "launch 4" (353000), Done, and the save once the night's messages are
@@ -226,7 +226,7 @@ TEST(DefenderOrdersRun, ANightFighterUnitIsSentAgainstADetectedNightRaid) {
     const std::string play =
         "wait 3000\nchar k\nwait 500\nclick 504 701\nwait 1000\nclick 57 349\nwait 500\n"
         "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nclick 500 24\nwait 1000\n"
-        "click 500 24\nwait 1000\nchar s\nwait 327000\nchar i\nwait 2000\nclick 505 292\n"
+        "click 500 24\nwait 1000\nchar s\nwait 327000\nchar i\nwait 2000\nclick 470 310\n"
         "wait 3000\nclick 57 582\nwait 3000\nclick 195 567\nwait 2000\nchar ESC\nwait 2000\n"
         "char ESC\nwait 3000\nchar CTRL+S\nwait 30000\nclick 40 283\nwait 1000\nclick 37 683\n"
         "wait 6000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";

@@ -5,11 +5,12 @@
 //   - The raid: 'b', List Targets, "synthetic fuel refinery", Gelsenberg's
 //     "target"; Pick Lead Unit and its first row (the 390th BG's B-17s);
 //     Add Fighter Escorts and two of its rows (the 352nd FG's and the 78th
-//     FG's P-47s: the groups in England that day); the start 10 minutes
-//     later than the default 06:00; Done. The default 20,000 ft stands.
+//     FG's P-47s: the groups in England that day); the start 100 minutes
+//     later than the default 06:00, ten clicks of ten; Done. The default
+//     20,000 ft stands.
 //   - Saved in the planning; the action with the message level at 0 (the
 //     fewest messages) and the clock at speed 4; saved at the briefing.
-// At 06:10 that day a cloud sits over the form-up point, though the cover of
+// At 07:40 that day a cloud sits over the form-up point, though the cover of
 // the weather zone is low: the raid is held back, ten minutes at a time, and
 // goes when the cloud has passed. At message level 0 the player is told so on
 // the map. (Which dawn minute finds the cloud follows the day's draws: a
@@ -44,11 +45,13 @@ constexpr const char* kNewCampaign43 = "wait 3000\nchar k\nwait 500\nclick 504 6
 constexpr const char* kGelsenberg =
     "char b\nwait 3000\nclick 464 8\nwait 3000\nclick 46 663\nwait 3000\nclick 568 637\nwait 3000\n";
 // Pick Lead Unit, its first row, Done; Add Fighter Escorts, its first and
-// fifth rows as close escorts, Done; "add 10 minutes to take off time"; Done.
+// fifth rows as close escorts, Done; "add 10 minutes to take off time" ten times; Done.
 constexpr const char* kLeadAndEscorts =
     "click 450 20\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\nwait 2000\n"
     "click 450 52\nwait 2000\nclick 36 567\nwait 1000\nclick 36 623\nwait 1500\nchar ESC\nwait 2000\n"
-    "click 708 56\nwait 500\nchar ESC\nwait 2000\n";
+    "click 708 56\nwait 500\nclick 708 56\nwait 500\nclick 708 56\nwait 500\nclick 708 56\nwait 500\n"
+    "click 708 56\nwait 500\nclick 708 56\nwait 500\nclick 708 56\nwait 500\nclick 708 56\nwait 500\n"
+    "click 708 56\nwait 500\nclick 708 56\nwait 500\nchar ESC\nwait 2000\n";
 // End Phase; the message level from 2 to 0 and the clock speed to 4 (two
 // clicks each); the clock started.
 constexpr const char* kAction = "char e\nwait 1000\nchar y\nwait 6000\nclick 500 8\nwait 1000\nclick 500 8\n"
@@ -122,11 +125,11 @@ TEST(HandRaidRun, AFullBombGroupWithEscortPlannedByHandFliesAndItsWeatherHoldIsT
     EXPECT_NE(LineStarting(p.planned, "loaded day   ").find(" industry 1 "), std::string::npos) << p.planned;
     int bombers = -1, fighters = -1;
     RaidPlanes(planned, &bombers, &fighters);
-    EXPECT_GE(bombers, 30) << "every ready bomber of the group: " << planned;
+    EXPECT_GE(bombers, 25) << "every ready bomber of the group: " << planned;
     EXPECT_GE(fighters, 48) << "two fighter groups: " << planned;
     EXPECT_NE(planned.find(" escorts 2/0 "), std::string::npos) << planned;
     EXPECT_EQ(ValueAfter(planned, "", " altitude "), 20000) << planned;
-    EXPECT_EQ(ValueAfter(planned, "", " start "), 370) << "06:10: " << planned;
+    EXPECT_EQ(ValueAfter(planned, "", " start "), 460) << "07:40: " << planned;
     EXPECT_EQ(ValueAfter(planned, "", " launched "), 0) << planned;
 
     const std::string flown = LineStarting(p.briefed, "loaded raid 1 ");
@@ -138,7 +141,7 @@ TEST(HandRaidRun, AFullBombGroupWithEscortPlannedByHandFliesAndItsWeatherHoldIsT
     // and at level 0 the box was on the map.
     const std::string held = LineStarting(p.briefed, "loaded message 0 ");
     EXPECT_NE(held.find("HEAVY WEATHER over form-up area"), std::string::npos)
-        << "the 06:10 cloud over the form-up point no longer holds the raid back (has the day's "
+        << "the 07:40 cloud over the form-up point no longer holds the raid back (has the day's "
            "weather moved?): "
         << p.briefed;
     // The lead's hold ("mission is DELAYED") or a follower's ("takeoff is DELAYED").

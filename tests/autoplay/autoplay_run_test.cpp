@@ -55,7 +55,7 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
     ::testing::Values(Recorded{"Campaign40-week", 7, "digest bf09f652f929cc5f defender-won"},
-                      Recorded{"Nachtjagd1-short", 7, "digest 161f7451aa425fc5 defender-won"}),
+                      Recorded{"Nachtjagd1-short", 7, "digest 8f85134a4970c67e defender-won"}),
     SetupTestName);
 
 // The whole 1940 campaign, in the normal build only: the sanitizers' build
