@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,35 +85,35 @@ TEST_P(RunnerTypes, ListsTheTypesFlownWithTheirServiceMonth) {
     }
     ASSERT_FALSE(days.empty()) << r.output;
 
-    const std::regex typeLine("types (.+) first ((\\d\\d)/(\\d\\d)/(\\d\\d)) service (-|\\d\\d/\\d\\d)");
-    const std::regex countLine("types flown before service (\\d+)");
     int listed = 0, early = 0, lastIndex = 0, counted = -1;
     bool defender = false, attacker = false;
     std::vector<std::string> others; // every line but the types lines
     for (const std::string& line : r.lines) {
-        std::smatch m;
         if (line.rfind("types ", 0) != 0) {
             others.push_back(line);
             continue;
         }
         EXPECT_EQ(counted, -1) << "the count comes last: " << line;
-        if (std::regex_match(line, m, countLine)) {
-            counted = std::stoi(m[1]);
-            continue;
-        }
-        ASSERT_TRUE(std::regex_match(line, m, typeLine)) << line;
+        if (std::sscanf(line.c_str(), "types flown before service %d", &counted) == 1) continue;
+        // "types NAME first DD/MM/YY service MM/YY": the name may hold spaces.
+        const size_t first = line.rfind(" first "), service = line.rfind(" service ");
+        ASSERT_TRUE(first != std::string::npos && service != std::string::npos && first < service) << line;
+        const std::string name = line.substr(6, first - 6), date = line.substr(first + 7, service - first - 7),
+                          month = line.substr(service + 9);
+        int d = 0, m = 0, y = 0;
+        char tail = 0;
+        ASSERT_EQ(std::sscanf(date.c_str(), "%2d/%2d/%2d%c", &d, &m, &y, &tail), 3) << line;
+        ASSERT_EQ(date.size(), 8u) << line;
         ++listed;
-        const auto t = types.find(m[1]);
-        ASSERT_NE(t, types.end()) << "no type named " << m[1] << " in " << c.typesFile;
-        EXPECT_EQ(m[6].str(), t->second.service) << line;
+        const auto t = types.find(name);
+        ASSERT_NE(t, types.end()) << "no type named " << name << " in " << c.typesFile;
+        EXPECT_EQ(month, t->second.service) << line;
         EXPECT_GT(t->second.index, lastIndex) << "in type order: " << line;
         lastIndex = t->second.index;
         (t->second.index <= 200 ? defender : attacker) = true;
-        EXPECT_TRUE(days.count(m[2])) << "first flown on a day the run played: " << line;
+        EXPECT_TRUE(days.count(date)) << "first flown on a day the run played: " << line;
         // Before the first of its month in service: an earlier year, or an earlier month of its year.
-        const int month = std::stoi(m[4]), year = std::stoi(m[5]);
-        if (t->second.service != "-")
-            early += year < t->second.year || (year == t->second.year && month < t->second.month);
+        if (t->second.service != "-") early += y < t->second.year || (y == t->second.year && m < t->second.month);
     }
     EXPECT_GT(listed, 3) << r.output;
     EXPECT_TRUE(defender && attacker) << "both sides flew\n" << r.output;
