@@ -34,7 +34,6 @@ namespace {
 constexpr int32_t kNoNavDevice = 48;
 constexpr uint16_t kReconClass = 5;
 
-
 uint16_t ClassOf(int32_t flight) {
     const int32_t t = gFlight[flight].planeType;
     return IsPlaneTypeIndex(t) ? gPlaneType[t].planeClass : 0xFFFF;

@@ -181,6 +181,18 @@ struct MediumRaid {
 const MediumRaid kMediumRaids[] = {
     {"Portland", true}, {"Ventnor", true}, {"Worth Matravers", true}, {"Warmwell", false}, {"Tangmere", false}};
 
+// The 1940/41 builder takes its candidates whatever their arrival: with every
+// attacker unit still due at the front, an escorted day raid is still built.
+TEST(RaidBuildingData, The1940BuilderBooksUnitsNotYetArrived) {
+    if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
+    for (int32_t g = 0; g < kGroupSlots; ++g)
+        if (gGroup[g].side == 0 && gGroup[g].planeType >= 1) gGroup[g].arrivalDelay = 5;
+    int32_t target = -1;
+    const int32_t r = BuildAgainstFirst({LOC_PRIMARY_AIRFIELD}, 2, &target);
+    ASSERT_GE(r, 1);
+    EXPECT_EQ(gGroup[gRaid[r].leadGroup].arrivalDelay, 5);
+}
+
 TEST(RaidBuildingData, A1940MediumLevelRaidIsFlownByDiveBombersOnlySouthOfTheLine) {
     if (!LoadGame(40)) GTEST_SKIP() << "the 1940 data set is not built";
     for (const MediumRaid& c : kMediumRaids) {

@@ -32,6 +32,15 @@ TEST_F(CourseTest, StepCostFollowsTheTrueLengthOfTheLeg) {
     }
 }
 
+// Any point is laid; an invalid first one sets the course for the unit's base.
+TEST_F(CourseTest, AnInvalidFirstWaypointIsLaidAndHeadsForTheBase) {
+    Flight& f = Fly(1, 1, 100, 100);
+    ClearFlightWaypoints(1);
+    EXPECT_TRUE(AddWaypoint(1, -1, -1));
+    EXPECT_EQ(f.legEndX, 300);
+    EXPECT_EQ(f.legEndY, 300);
+}
+
 TEST_F(CourseTest, GrantCarriesAtMost7920FeetIntoTheTick) {
     EXPECT_EQ(FeetTravelled(200, 1), 17600u);
     struct Case {
