@@ -54,7 +54,7 @@ std::string SetupTestName(const ::testing::TestParamInfo<Recorded>& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recorded, AutoplayRun,
-    ::testing::Values(Recorded{"Campaign40-week", 7, "digest bf09f652f929cc5f defender-won"},
+    ::testing::Values(Recorded{"Campaign40-week", 7, "digest 4d4590d2513f5a93 defender-won"},
                       Recorded{"Nachtjagd1-short", 7, "digest 8f85134a4970c67e defender-won"}),
     SetupTestName);
 
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(WholeCampaign, AutoplayRun,
                          ::testing::Values(Recorded{"Campaign40-full", 31,
-                                                    "digest 88dd8327a934db1c defender-won"}),
+                                                    "digest e607cc051adf9cd1 defender-won"}),
                          SetupTestName);
 #endif
 
