@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/planes_pilots.h"
-#include "game/data/preferences.h"
-#include "game/data/save_block_table.h"
-#include "game/data/turn_seal.h"
+#include "game/screen_state/preferences.h"
+#include "game/save/save_block_table.h"
+#include "game/save/turn_seal.h"
 #include "ui/info/email_play.h"
 #include "ui/start/startup_menu.h"
 #include "platform/platform.h"

@@ -8,7 +8,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/raids_flights.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/turn_loop.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
+#include "game/setup/data_set.h"
 #include "game/data/game_random.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"

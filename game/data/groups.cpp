@@ -5,7 +5,7 @@
 
 #include <emmintrin.h>
 
-#include "game/data/data_set.h"
+#include "game/setup/data_set.h"
 #include "game/data/locations.h"
 #include "game/data/planes_pilots.h"
 #include "game/data/plane_types_devices.h"

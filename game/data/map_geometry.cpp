@@ -11,8 +11,8 @@
 
 #include "engine/engine_maths.h"
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/data_set.h"
+#include "game/setup/data_set.h"
 
 struct Raid;
 

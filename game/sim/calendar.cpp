@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "game/data/campaign_block.h"
-#include "game/data/game_select.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/game_select.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/day_block.h"
 
 namespace {

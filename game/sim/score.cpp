@@ -11,7 +11,7 @@
 #include "game/data/markers.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/calendar.h"
 #include "game/sim/day_cycle.h"

@@ -11,8 +11,8 @@
 #include "game/data/locations.h"
 #include "game/data/markers.h"
 #include "game/data/planes_pilots.h"
-#include "game/data/preferences.h"
-#include "game/data/save_game.h"
+#include "game/screen_state/preferences.h"
+#include "game/save/save_game.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/calendar.h"
 #include "game/sim/control_mode.h"
@@ -21,8 +21,8 @@
 #include "game/sim/score.h"
 #include "game/sim/weather.h"
 #include "game/screen_calls.h"
-#include "game/data/save_time_stamp.h"
-#include "game/data/replay_buffers.h"
+#include "game/save/save_time_stamp.h"
+#include "game/save/replay_buffers.h"
 
 uint8_t gEndGameReview;
 uint16_t gDetectedRaidNo;

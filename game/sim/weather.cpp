@@ -8,7 +8,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/map_geometry.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/screen_calls.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "ui/kit/hover_help.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "engine/format.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/raids_flights.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/screen_art.h"

@@ -2,7 +2,7 @@
 // mouse appears in popup panel 1 once the pop-up delay has passed.
 #include <gtest/gtest.h>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "tests/engine/ui_fixture.h"
 #include "ui/kit/hover_help.h"
 

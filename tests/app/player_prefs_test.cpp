@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/engine.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "ui/kit/player_prefs.h"
 
 namespace {

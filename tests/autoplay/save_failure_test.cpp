@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "game/data/save_game.h"
-#include "game/data/zip_archive.h"
+#include "game/save/save_game.h"
+#include "game/save/zip_archive.h"
 
 #include "tests/autoplay/run_fixture.h"
 #include "tests/test_names.h"

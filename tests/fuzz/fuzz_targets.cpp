@@ -13,10 +13,10 @@
 
 #include "engine/files.h"
 #include "game/data/planes_pilots.h"
-#include "game/data/save_block_table.h"
-#include "game/data/save_game.h"
-#include "game/data/scenario_import.h"
-#include "game/data/zip_archive.h"
+#include "game/save/save_block_table.h"
+#include "game/save/save_game.h"
+#include "game/setup/scenario_import.h"
+#include "game/save/zip_archive.h"
 #include "platform/platform.h"
 #include "game/ai/mandatory_target_file.h"
 

@@ -35,7 +35,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/screen_calls.h"
 #include "game/sim/control_mode.h"

@@ -4,9 +4,9 @@
 
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
-#include "game/data/game_select.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/setup/game_select.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "ui/info/about_screen.h"

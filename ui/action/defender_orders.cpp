@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"

@@ -7,7 +7,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/courses.h"
@@ -29,7 +29,7 @@
 #include "ui/action/intercept_assignment.h"
 #include "ui/action/patrol_assignment_menu.h"
 #include "ui/action/patrol_lines.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "ui/kit/map_messages.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
@@ -41,7 +41,7 @@
 #include "ui/kit/player_prefs.h"
 #include "ui/info/save_load_menu.h"
 #include "ui/map/map_overlays.h"
-#include "game/data/map_picking.h"
+#include "game/screen_state/map_picking.h"
 #include "ui/map/map_view.h"
 
 uint8_t gReactRedraw = 0;

@@ -2,10 +2,10 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
-#include "game/data/game_fonts.h"
-#include "game/data/game_select.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/setup/game_select.h"
 #include "game/data/plane_types_devices.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/screen_art.h"
 #include "ui/info/weapons_database.h"

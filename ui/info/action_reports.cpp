@@ -3,7 +3,7 @@
 #include "app/trace_stack.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/locations.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/raid_bookkeeping.h"

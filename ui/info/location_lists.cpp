@@ -8,7 +8,7 @@
 #include "game/ai/hq_targets.h"
 #include "game/ai/planning_handover.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/locations.h"
 #include "game/sim/day_cycle.h"
 #include "game/sim/turn_loop.h"

@@ -5,7 +5,7 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 
 // Edits the given block; word 0 says whose block it is (2: the global one).
 void PreferencesMenu(PreferenceBlock& block);

@@ -8,7 +8,7 @@
 #include "game/ai/ai_common.h"
 #include "game/ai/production_planning.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
 #include "game/sim/day_cycle.h"

@@ -4,7 +4,7 @@
 
 #include "game/data/campaign_block.h"
 #include "game/data/raids_flights.h"
-#include "game/data/replay_buffers.h"
+#include "game/save/replay_buffers.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "app/trace_stack.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
-#include "game/data/game_select.h"
-#include "game/data/scenario_import.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/setup/game_select.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/control_mode.h"
 #include "ui/kit/map_messages.h"
 #include "ui/map/map_frame.h"
@@ -17,7 +17,7 @@
 #include "ui/map/strat_map.h"
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_view.h"
-#include "game/data/map_view_state.h"
+#include "game/screen_state/map_view_state.h"
 
 namespace {
 constexpr int32_t kMaskImage = 143999;

@@ -5,8 +5,8 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
-#include "game/data/game_fonts.h"
-#include "game/data/game_select.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/setup/game_select.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
 #include "game/sim/air/fuel_range.h"

@@ -4,9 +4,9 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
-#include "game/data/game_select.h"
-#include "game/data/game_fonts.h"
-#include "game/data/preferences.h"
+#include "game/setup/game_select.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
@@ -16,7 +16,7 @@
 #include "ui/kit/raid_strength.h"
 #include "ui/kit/screen_art.h"
 #include "ui/kit/map_pick.h"
-#include "game/data/map_picking.h"
+#include "game/screen_state/map_picking.h"
 
 HelpTextSlot gHelpTexts[kHelpTextSlots];
 int32_t gHelpTextCount = 0;

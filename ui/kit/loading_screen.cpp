@@ -5,9 +5,9 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_fonts.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/setup/game_select.h"
 #include "game/sim/control_mode.h"
 #include "ui/kit/screen_art.h"
 

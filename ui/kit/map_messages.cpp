@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "game/data/game_fonts.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/score.h"
 #include "ui/kit/hover_help.h"

@@ -7,7 +7,7 @@
 #include "game/data/raids_flights.h"
 #include "ui/kit/screen_art.h"
 #include "ui/kit/pick_unit.h"
-#include "game/data/map_picking.h"
+#include "game/screen_state/map_picking.h"
 #include "ui/map/map_view.h"
 
 uint8_t gPickMapPoint = 0;

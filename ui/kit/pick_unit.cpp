@@ -1,7 +1,7 @@
 #include "ui/kit/pick_unit.h"
 
 #include "engine/engine.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/raids_flights.h"
@@ -11,7 +11,7 @@
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_frame.h"
 #include "ui/map/map_overlays.h"
-#include "game/data/map_picking.h"
+#include "game/screen_state/map_picking.h"
 #include "ui/map/map_view.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "engine/engine.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/turn_loop.h"
 
 int32_t PrefVolumeToEngine(int32_t v) {

@@ -1,7 +1,7 @@
 #include "ui/kit/screen_art.h"
 
 #include "engine/engine.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/screen_kit.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "game/data/game_select.h"
-#include "game/data/preferences.h"
+#include "game/setup/game_select.h"
+#include "game/screen_state/preferences.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/player_prefs.h"
 #include "ui/kit/screen_art.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "ui/kit/hover_help.h"
 #include "ui/map/map_effects.h"

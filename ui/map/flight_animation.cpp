@@ -1,7 +1,7 @@
 #include "ui/map/flight_animation.h"
 
 #include "engine/engine.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"

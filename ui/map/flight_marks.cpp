@@ -1,6 +1,6 @@
 #include "ui/map/flight_marks.h"
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "ui/kit/screen_art.h"
 

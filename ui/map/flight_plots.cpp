@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"
 #include "ui/kit/screen_art.h"

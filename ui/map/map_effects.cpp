@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "ui/map/map_overlays.h"
 #include "ui/map/map_view.h"

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "ui/kit/screen_art.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "ui/kit/screen_kit.h"
 #include "ui/kit/hover_help.h"
 #include "ui/map/map_overlays.h"

@@ -1,7 +1,7 @@
 #include "game/screen_calls.h"
 
 #include "game/data/locations.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"
 #include "ui/map/map_marks.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
 #include "ui/map/map_view.h"

@@ -1,15 +1,15 @@
 #include "ui/map/map_view.h"
 
 #include "engine/engine.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 #include "game/data/map_geometry.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_overlays.h"
-#include "game/data/map_view_state.h"
+#include "game/screen_state/map_view_state.h"
 #include "ui/map/strat_map.h"
 
 uint32_t gMapScale = 4000;

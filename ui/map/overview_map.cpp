@@ -1,8 +1,8 @@
 #include "ui/map/overview_map.h"
 
 #include "engine/engine.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 #include "game/data/map_geometry.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"

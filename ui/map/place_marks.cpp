@@ -3,7 +3,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_marks.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
-#include "game/data/preferences.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
+#include "game/screen_state/preferences.h"
 #include "ui/kit/loading_screen.h"
 #include "ui/map/map_effects.h"
 #include "ui/map/map_icons.h"

@@ -2,7 +2,7 @@
 // data after the game.
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/sim/turn_loop.h"

@@ -4,7 +4,7 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/locations.h"
 #include "ui/kit/hover_help.h"
 #include "ui/kit/map_messages.h"

@@ -3,7 +3,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/input_state.h"
-#include "game/data/game_fonts.h"
+#include "game/screen_state/game_fonts.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
 #include "game/data/raids_flights.h"

@@ -4,7 +4,7 @@
 #include "engine/display.h"
 #include "game/data/campaign_block.h"
 #include "game/data/groups.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/air/movement_pass.h"

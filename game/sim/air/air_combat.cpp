@@ -13,7 +13,7 @@
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/courses.h"
 #include "game/sim/air/detection.h"

@@ -10,7 +10,7 @@
 
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"

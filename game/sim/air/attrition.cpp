@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "game/data/campaign_block.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"

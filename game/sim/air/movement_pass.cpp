@@ -6,7 +6,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/air_search.h"
 #include "game/sim/air/airfield_traffic.h"

@@ -7,7 +7,7 @@
 #include "game/ai/interception.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"

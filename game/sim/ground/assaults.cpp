@@ -3,7 +3,7 @@
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
 #include "game/data/locations.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/calendar.h"
 #include "game/sim/ground/divisions.h"
 #include "game/sim/ground/ground_fronts.h"

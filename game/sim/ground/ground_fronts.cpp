@@ -8,7 +8,7 @@
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/ground/place_names.h"
 #include "game/screen_calls.h"
 

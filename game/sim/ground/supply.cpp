@@ -6,7 +6,7 @@
 #include "game/data/game_random.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/ground/divisions.h"
 #include "game/sim/ground/ground_fronts.h"

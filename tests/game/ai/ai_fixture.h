@@ -55,8 +55,8 @@ class AiTest : public RecordTest {
 
 // ---- mission planning: a built data set as its set-up leaves it ----
 #include "engine/engine.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 
 // Loads a game's built data set and runs its set-up with both sides computer-played;
 // false when the data set could not be loaded.

@@ -9,8 +9,8 @@
 #include "game/ai/planning_handover.h"
 #include "game/ai/raid_requests.h"
 #include "game/ai/target_selection.h"
-#include "game/data/campaign_setups.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/day_cycle.h"
 #include "tests/game/ai/ai_fixture.h"
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "game/data/campaign_setups.h"
-#include "game/data/data_set.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/data_set.h"
 #include "game/data/game_random.h"
-#include "game/data/game_select.h"
-#include "game/data/preferences.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/game_select.h"
+#include "game/screen_state/preferences.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/air_combat.h"
 #include "game/sim/air/airfield_traffic.h"

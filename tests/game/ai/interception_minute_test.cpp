@@ -10,7 +10,7 @@
 #include "game/ai/interception.h"
 #include "game/data/campaign_block.h"
 #include "game/data/game_random.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "tests/game/ai/interception_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/ai/interception.h"
 #include "game/ai/scramble.h"
 #include "game/data/campaign_block.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
 #include "tests/game/ai/interception_fixture.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "game/ai/raid_building.h"
-#include "game/data/data_set.h"
+#include "game/setup/data_set.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/turn_loop.h"
 #include "tests/game/ai/ai_fixture.h"

@@ -9,9 +9,9 @@
 
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_reset.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_reset.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"

@@ -8,12 +8,12 @@
 
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 
 #include "record_fixture.h"
 

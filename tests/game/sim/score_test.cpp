@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/locations.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/score.h"
 #include "tests/game/data/record_fixture.h"
 #include "ui/info/end_game.h"

@@ -7,10 +7,10 @@
 
 #include "engine/engine.h"
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
-#include "game/data/preferences.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
+#include "game/screen_state/preferences.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/weather.h"
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/data/save_block_table.h"
-#include "game/data/save_game.h"
-#include "game/data/scenario_import.h"
+#include "game/save/save_block_table.h"
+#include "game/save/save_game.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "platform/platform.h"

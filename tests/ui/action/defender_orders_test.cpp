@@ -4,7 +4,7 @@
 // never wrap below zero.
 #include <gtest/gtest.h>
 
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"

@@ -12,7 +12,7 @@
 #include "ui/kit/map_pick.h"
 #include "ui/action/react_loop.h"
 #include "ui/kit/sound_effects.h"
-#include "game/data/map_picking.h"
+#include "game/screen_state/map_picking.h"
 #include "ui/map/strat_map.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Escape even when no aircraft type has a picture.
 #include <gtest/gtest.h>
 
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/plane_types_devices.h"
 #include "tests/ui/kit/screen_fixture.h"
 #include "ui/info/about_screen.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/plane_types_devices.h"
 #include "game/data/planes_pilots.h"

@@ -14,7 +14,7 @@
 #include "game/data/plane_types_devices.h"
 #include "game/sim/air/movement_pass.h"
 #include "tests/ui/kit/screen_fixture.h"
-#include "game/data/replay_buffers.h"
+#include "game/save/replay_buffers.h"
 #include "ui/info/replay_playback.h"
 #include "game/screen_calls.h"
 #include "ui/map/map_overlays.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/data/map_view_state.h"
-#include "game/data/scenario_import.h"
+#include "game/screen_state/map_view_state.h"
+#include "game/setup/scenario_import.h"
 #include "tests/ui/kit/screen_fixture.h"
 #include "ui/kit/map_messages.h"
 #include "ui/map/map_frame.h"

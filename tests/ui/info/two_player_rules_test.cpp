@@ -16,9 +16,9 @@
 #include "tests/app/scripted_run.h"
 #include "tests/ui/kit/screen_fixture.h"
 #include "ui/info/email_play.h"
-#include "game/data/handle_seal.h"
+#include "game/save/handle_seal.h"
 #include "ui/info/multiplayer_menu.h"
-#include "game/data/player_handles.h"
+#include "game/save/player_handles.h"
 
 namespace {
 

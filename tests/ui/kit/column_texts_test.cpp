@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/data/campaign_setups.h"
+#include "game/setup/campaign_setups.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/plane_types_devices.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "tests/game/ai/ai_fixture.h"
 #include "tests/ui/kit/screen_fixture.h"
 

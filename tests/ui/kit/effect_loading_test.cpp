@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "tests/engine/sound_fixture.h"
 #include "ui/kit/sound_effects.h"
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "game/data/game_fonts.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "engine/overlay_layers.h"
 #include "tests/engine/ui_fixture.h"

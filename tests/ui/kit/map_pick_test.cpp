@@ -11,7 +11,7 @@
 #include "ui/kit/map_pick.h"
 #include "ui/kit/pick_unit.h"
 #include "ui/map/map_frame.h"
-#include "game/data/map_picking.h"
+#include "game/screen_state/map_picking.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // suspend with no live map below it is no live map.
 #include <gtest/gtest.h>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/turn_loop.h"
 #include "tests/ui/kit/screen_fixture.h"
 #include "ui/kit/map_messages.h"

@@ -2,7 +2,7 @@
 // so a damaged word cannot hold the map for seconds a frame.
 #include <gtest/gtest.h>
 
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "ui/kit/player_prefs.h"
 
 namespace {

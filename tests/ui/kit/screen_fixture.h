@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/data/campaign_block.h"
-#include "game/data/game_fonts.h"
-#include "game/data/game_reset.h"
+#include "game/screen_state/game_fonts.h"
+#include "game/setup/game_reset.h"
 #include "game/data/locations.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/campaign_setups.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/control_mode.h"
 #include "tests/game/data/record_fixture.h"
 #include "tests/ui/map/map_fixture.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/movement_pass.h"
 #include "game/sim/turn_loop.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/data/campaign_setups.h"
-#include "game/data/game_reset.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/game_reset.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/control_mode.h"
 #include "platform/platform.h"
 #include "tests/game/data/record_fixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/ai/interception.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/data/plane_types_devices.h"
 #include "tests/game/ai/interception_fixture.h"
 #include "tests/ui/kit/screen_fixture.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "game/ai/planning_handover.h"
-#include "game/data/campaign_setups.h"
+#include "game/setup/campaign_setups.h"
 #include "game/data/map_geometry.h"
-#include "game/data/preferences.h"
-#include "game/data/scenario_import.h"
+#include "game/screen_state/preferences.h"
+#include "game/setup/scenario_import.h"
 #include "game/data/table_check.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/air_combat.h"

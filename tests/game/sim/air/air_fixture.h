@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/campaign_block.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/air/courses.h"
 #include "game/sim/air/flight_services.h"
 #include "game/sim/air/movement_pass.h"

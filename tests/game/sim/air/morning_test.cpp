@@ -7,8 +7,8 @@
 
 #include "air_fixture.h"
 #include "engine/engine.h"
-#include "game/data/campaign_setups.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/fuel_range.h"
 #include "game/sim/calendar.h"

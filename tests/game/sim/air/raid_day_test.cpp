@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "air_fixture.h"
-#include "game/data/campaign_setups.h"
+#include "game/setup/campaign_setups.h"
 #include "game/data/game_random.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/air/action_minute.h"
 #include "game/sim/air/air_combat.h"
 #include "game/sim/air/airfield_traffic.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "game/data/replay_buffers.h"
+#include "game/save/replay_buffers.h"
 
 namespace {
 

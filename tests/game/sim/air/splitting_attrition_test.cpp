@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "attrition_fixture.h"
-#include "game/data/game_select.h"
+#include "game/setup/game_select.h"
 #include "game/sim/air/attrition.h"
 #include "game/sim/air/splitting.h"
 

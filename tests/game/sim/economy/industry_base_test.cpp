@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "game/data/campaign_setups.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/scenario_import.h"
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"

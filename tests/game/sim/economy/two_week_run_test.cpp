@@ -8,8 +8,8 @@
 
 #include "app/trace_stack.h"
 #include "engine/engine.h"
-#include "game/data/campaign_setups.h"
-#include "game/data/scenario_import.h"
+#include "game/setup/campaign_setups.h"
+#include "game/setup/scenario_import.h"
 #include "ui/start/select_campaign_43.h"
 #include "game/sim/calendar.h"
 #include "game/sim/turn_loop.h"

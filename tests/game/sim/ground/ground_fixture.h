@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "game/data/campaign_block.h"
-#include "game/data/data_set.h"
-#include "game/data/game_select.h"
+#include "game/setup/data_set.h"
+#include "game/setup/game_select.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
 #include "game/data/plane_types_devices.h"
-#include "game/data/preferences.h"
+#include "game/screen_state/preferences.h"
 #include "game/sim/ground/divisions.h"
 #include "game/sim/ground/ground_fronts.h"
 

@@ -1,3 +1,0 @@
-#include "game/data/campaign_setup.h"
-
-int32_t gStartAttackerPoints;

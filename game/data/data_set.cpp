@@ -1,3 +1,0 @@
-#include "game/data/data_set.h"
-
-uint16_t gDataSet43;

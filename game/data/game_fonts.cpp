@@ -1,6 +1,0 @@
-#include "game/data/game_fonts.h"
-
-// Defined beside their header so every library that draws text links alone.
-Font gFontBold;
-Font gFontThin;
-Font gFontNormal;

@@ -1,3 +1,0 @@
-#include "game/data/game_select.h"
-
-uint8_t gGameSelect;

@@ -1,4 +1,0 @@
-#include "game/data/map_picking.h"
-
-uint32_t gPickFlights[kPickFlightSlots];
-uint32_t gPickFlightCount;

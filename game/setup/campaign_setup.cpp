@@ -1,0 +1,3 @@
+#include "game/setup/campaign_setup.h"
+
+int32_t gStartAttackerPoints;

@@ -1,0 +1,3 @@
+#include "game/setup/data_set.h"
+
+uint16_t gDataSet43;

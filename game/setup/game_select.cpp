@@ -1,0 +1,3 @@
+#include "game/setup/game_select.h"
+
+uint8_t gGameSelect;
