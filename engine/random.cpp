@@ -70,6 +70,7 @@ RandomGenerator::RandomGenerator() {
 
 RandomGenerator::~RandomGenerator() {
     std::free(log);
+    std::free(script);
     log = nullptr;
     logCount = 0;
     logCapacity = 0;
@@ -108,7 +109,13 @@ bool RandomGenerator::SameStateAs(const RandomGenerator& other) const {
 }
 
 uint32_t RandomGenerator::NotedBelow(uint32_t n) {
-    const uint32_t r = Scale(RandomNext(), n);
+    uint32_t r;
+    if (scriptPosition < scriptCount) {
+        const uint32_t want = script[scriptPosition++];
+        r = n == 0 ? 0 : (want < n ? want : n - 1);
+    } else {
+        r = Scale(RandomNext(), n);
+    }
     if (noteDraws) NoteDraw(n, r);
     return r;
 }
@@ -117,6 +124,23 @@ void RandomGenerator::SetLogMode(int32_t mode) {
     logMode = mode;
     noteDraws = logMode != 0 || countDraws >= 1;
     fastEnd = noteDraws ? 0 : kStateSize;
+}
+
+void RandomGenerator::ScriptDraws(const uint32_t* results, int32_t count) {
+    std::free(script);
+    script = nullptr;
+    scriptCount = 0;
+    scriptPosition = 0;
+    logCount = 0;
+    replayPosition = 0;
+    if (count > 0 && results) {
+        script = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * static_cast<size_t>(count)));
+        if (script) {
+            std::memcpy(script, results, sizeof(uint32_t) * static_cast<size_t>(count));
+            scriptCount = count;
+        }
+    }
+    SetLogMode(scriptCount > 0 ? 1 : 0);
 }
 
 void RandomGenerator::SetCountDraws(int32_t count) {

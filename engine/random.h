@@ -57,6 +57,13 @@ class RandomGenerator {
 
     // 0 none, 1 record each draw, 2 count against the recorded log.
     void SetLogMode(int32_t mode);
+    // For tests of a rule's chances: the next `count` draws return these
+    // results in order (each capped below its bound), and every draw is
+    // recorded in the log as in mode 1; past the script the generator's own
+    // draws resume. A count of 0 ends the script and leaves the log mode 0.
+    void ScriptDraws(const uint32_t* results, int32_t count);
+    // Draws taken from the script so far.
+    int32_t ScriptedTaken() const { return scriptPosition; }
     int32_t LogMode() const { return logMode; }
     // Counting on (at least 1) adds each draw to drawCount.
     void SetCountDraws(int32_t count);
@@ -78,6 +85,9 @@ class RandomGenerator {
     uint32_t fastEnd = kStateSize; // 0 while draws are noted
     int32_t logMode = 0;
     int32_t countDraws = 0;
+    uint32_t* script = nullptr;
+    int32_t scriptCount = 0;
+    int32_t scriptPosition = 0;
     uint32_t state[kStateSize + kTwistMirror];
     uint32_t output[kStateSize]; // the tempered state
 };

@@ -211,3 +211,28 @@ TEST(RandomGenerator, GrowLogKeepsEntriesAndHonoursLargeRequests) {
 }
 
 } // namespace
+
+// A rule's test fixes its chances: the script's results come back in order,
+// capped below each bound, every bound is logged, and the generator's own
+// sequence takes over where the script ends, untouched by it.
+TEST(RandomGenerator, ScriptedDrawsComeBackInOrderAndThenTheOwnSequenceResumes) {
+    RandomGenerator reference;
+    const uint32_t first = reference.RandomBelow(1000);
+
+    RandomGenerator g;
+    const uint32_t script[] = {7, 50, 3, 0};
+    g.ScriptDraws(script, 4);
+    EXPECT_EQ(g.RandomBelow(10), 7u);
+    EXPECT_EQ(g.RandomBelow(20), 19u); // 50 capped below the bound
+    EXPECT_EQ(g.RandomBelow(0), 0u);
+    EXPECT_EQ(g.RandomRoll(6), 1u); // 0 + 1
+    EXPECT_EQ(g.ScriptedTaken(), 4);
+    EXPECT_EQ(g.RandomBelow(1000), first);
+    ASSERT_EQ(g.logCount, 5);
+    const uint32_t bounds[] = {10, 20, 0, 6, 1000};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.log[i].bound, bounds[i]) << i;
+
+    g.ScriptDraws(nullptr, 0);
+    EXPECT_EQ(g.LogMode(), 0);
+    EXPECT_EQ(g.logCount, 0);
+}
