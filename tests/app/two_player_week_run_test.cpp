@@ -391,6 +391,30 @@ TEST(TwoPlayerWeekRun, AnEmailWeekIsPlayedTurnByTurnByEachPlayerToTheEndScreen) 
                 EXPECT_EQ(gamerun::Bytes(sent), sentBefore);
                 EXPECT_EQ(gamerun::Bytes(autosave), autosaveBefore) << "nothing played, nothing saved";
             }
+            // The runner takes the phrase from a file or the environment as
+            // from its command line, and opens nothing without it.
+            const fs::path phraseFile = game.Kept() / "phrase.txt";
+            scripted::WriteFile(phraseFile, std::string(gamerun::kEmailPhrase) + "\n");
+            // A new reading computer each time, as RunnerCommand makes it.
+            const auto bareCommand = [&] {
+                const std::string plain = gamerun::RunnerCommand(game.Luft(), game.Kept() / "turn2.vel", "x");
+                return plain.substr(0, plain.find(" --pass-phrase "));
+            };
+            const auto loaded = [](const std::string& text) { return gamerun::LineStarting(text, "loaded day "); };
+            const std::string expected = loaded(game.Read(2));
+            ASSERT_FALSE(expected.empty()) << game.Read(2);
+            int code = -1;
+            std::string got = gamerun::Shell(bareCommand() + " --pass-phrase-file '" + phraseFile.string() + "' --days 1", &code);
+            EXPECT_EQ(code, 0) << got;
+            EXPECT_EQ(loaded(got), expected) << got;
+            const std::string withEnv = "export KSV_PASS_PHRASE='" + std::string(gamerun::kEmailPhrase) +
+                                        "' && " + bareCommand() + " --days 1";
+            got = gamerun::Shell(withEnv, &code);
+            EXPECT_EQ(code, 0) << got;
+            EXPECT_EQ(loaded(got), expected) << got;
+            got = gamerun::Shell(bareCommand() + " --days 1", &code);
+            EXPECT_NE(code, 0) << got;
+            EXPECT_TRUE(loaded(got).empty()) << got;
         }
         // The RAF: the action from its start, then its menu; the last day's
         // action ends at the end screen instead.

@@ -91,6 +91,21 @@ TEST(AutoplayCommandLine, ListsTheSetupsAndRefusesWhatItDoesNotKnow) {
     fs::remove_all(dir);
 }
 
+// --help tells every option the runner takes, and the ways to give a pass
+// phrase that keep it out of the process list.
+TEST(AutoplayCommandLine, HelpTellsEveryOptionAndExitsZero) {
+    const fs::path dir = MakeRunFolder("help");
+    const RunResult help = RunAutoplay(dir, "--help");
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const char* option :
+         {"--list", "--load", "--resave", "--days", "--step", "--save-day", "--minimised", "--times", "--targets",
+          "--industry", "--raids", "--blocks", "--sites", "--types", "--saves", "--pass-phrase-file",
+          "--pass-phrase", "KSV_PASS_PHRASE", "process list", "--check", "--help"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    EXPECT_EQ(RunAutoplay(dir, "--load x.vel --pass-phrase-file /no/such/file").exitCode, 2);
+    fs::remove_all(dir);
+}
+
 TEST(AutoplayCommandLine, AFatalErrorNamesTheDayAndPhase) {
     // A copy of the runner with no data anywhere near it stops at start-up,
     // before the first phase.

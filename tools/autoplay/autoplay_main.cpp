@@ -9,7 +9,9 @@
 // --sites where every AA site stands when the run ends, --types each aircraft type flown with the
 // first day it took off and its first month in service. The autosaves go to a temporary folder of the
 // run's own, removed at exit, so a run never overwrites a player's games; --saves DIR keeps them in DIR
-// (its KSV and VEL folders; dat/save is the game's own). --pass-phrase opens an e-mail game's turn file.
+// (its KSV and VEL folders; dat/save is the game's own). An e-mail game's turn file opens with its pass
+// phrase, from --pass-phrase-file FILE (its first line), the environment's KSV_PASS_PHRASE, or
+// --pass-phrase TEXT (which other users can read in the process list). --help tells all this.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -467,12 +469,58 @@ bool PrepareSaveFolder() {
     return true;
 }
 
+constexpr const char* kOptions =
+    "  --list                 the set-ups' names, one a line\n"
+    "  NAME                   plays that set-up with the computer on both sides\n"
+    "  --load FILE            plays on a saved game or an e-mail game's turn file\n"
+    "  --resave FILE          (with --load) writes the loaded game to FILE as this build saves it\n"
+    "  --days N               stops after N days (1-9999)\n"
+    "  --step 1|2|4           the action's time step in minutes\n"
+    "  --save-day N FILE      copies day N's autosave (made as the day begins) to FILE\n"
+    "  --minimised            draws nothing, as a minimised window\n"
+    "  --times                each day's processor seconds and game minutes on stderr\n"
+    "  --targets              the places most raided by day and by night\n"
+    "  --industry             each day's industry value by target type\n"
+    "  --raids                each day's day raids and the day bombers' losses by month\n"
+    "  --blocks               each saved block's hash, to name a block a load changes\n"
+    "  --sites                where every AA site stands at the end\n"
+    "  --types                each aircraft type flown, first day and month in service\n"
+    "  --saves DIR            keeps the autosaves in DIR (default: a temporary folder)\n"
+    "  --pass-phrase-file F   (with --load) the e-mail game's pass phrase: F's first line\n"
+    "  --pass-phrase TEXT     (with --load) the same, on the command line, where other\n"
+    "                         users can read it in the process list; the environment's\n"
+    "                         KSV_PASS_PHRASE is read when neither is given\n"
+    "  --check                checks the record tables after every day\n"
+    "  --help                 this text\n"
+    "It prints a line a day, the totals and last the game's digest and outcome.\n"
+    "Exit status: 0 played, 1 a run that failed (a save, a load, a check), 2 a wrong command line.\n";
+
+int Help() {
+    std::printf("usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [options]\n%s", kOptions);
+    return 0;
+}
+
+// The first line of a pass-phrase file, without its line end.
+bool ReadPassPhraseFile(const char* path, std::string* phrase) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::string line;
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    *phrase = line;
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: kessavar-autoplay --list | (NAME | --load FILE [--resave FILE]) [--days N] "
                  "[--step 1|2|4] [--save-day N FILE] [--minimised] [--times] [--targets] [--industry] "
-                 "[--raids] [--blocks] [--sites] [--types] [--saves DIR] [--pass-phrase TEXT] "
-                 "[--check]\n");
+                 "[--raids] [--blocks] [--sites] [--types] [--saves DIR] [--pass-phrase-file FILE | "
+                 "--pass-phrase TEXT] [--check] | --help\n");
     return 2;
 }
 
@@ -493,6 +541,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", AutoplaySetupAt(i).name.c_str());
         return 0;
     }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Help();
     if (argc < 2) return Usage();
     int first = 2;
     if (std::strcmp(argv[1], "--load") == 0) {
@@ -506,6 +555,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    bool phraseGiven = false;
     for (int i = first; i < argc; ++i) {
         long v = 0;
         if (std::strcmp(argv[i], "--days") == 0 && i + 1 < argc && ParseCount(argv[i + 1], 1, 9999, &v)) {
@@ -540,11 +590,23 @@ int main(int argc, char** argv) {
             gResaveFile = argv[++i];
         } else if (std::strcmp(argv[i], "--pass-phrase") == 0 && i + 1 < argc && !gLoadFile.empty()) {
             gAutoplayPassPhrase = argv[++i];
+            phraseGiven = true;
+        } else if (std::strcmp(argv[i], "--pass-phrase-file") == 0 && i + 1 < argc && !gLoadFile.empty()) {
+            if (!ReadPassPhraseFile(argv[i + 1], &gAutoplayPassPhrase)) {
+                std::fprintf(stderr, "kessavar-autoplay: cannot read the pass phrase from %s\n", argv[i + 1]);
+                return 2;
+            }
+            phraseGiven = true;
+            ++i;
         } else if (std::strcmp(argv[i], "--saves") == 0 && i + 1 < argc && argv[i + 1][0]) {
             gSavesFolder = argv[++i];
         } else {
             return Usage();
         }
+    }
+    if (!phraseGiven && !gLoadFile.empty()) {
+        const char* env = std::getenv("KSV_PASS_PHRASE");
+        if (env) gAutoplayPassPhrase = env;
     }
     // A relative file is taken from where the runner was started.
     char here[4096];
