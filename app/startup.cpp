@@ -364,8 +364,20 @@ int32_t WinMain(uint32_t instance, uint32_t, int argc, const char* const* argv, 
     return 0;
 }
 
+namespace {
+// Settings that are not kept (e-mail turn counters, the handle key, the
+// preferences) must not be lost without a word.
+void TellSettingsFailure(const char* path, const char* why) {
+    char text[1200];
+    std::snprintf(text, sizeof text, "The settings file %s could not be written: %s. What was to be kept there is not.",
+                  path, why);
+    ShowMessageBox(text, "Settings");
+}
+} // namespace
+
 int KsvMain(int argc, char** argv) {
     PlatInit();
+    PlatSetSettingsFailureHook(TellSettingsFailure);
     int32_t rc = WinMain(1, 0, argc, argv, 1);
     PlatShutdown();
     return rc;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -128,7 +130,13 @@ namespace {
 
 std::mutex gSettingsMutex;
 bool gSettingsLoaded = false;
+// The file is there but cannot be read: it is never written over, so what
+// it holds (a save password, the e-mail turn counters) is not lost.
+bool gSettingsUnreadable = false;
+std::string gSettingsUnreadableWhy;
 std::map<std::string, std::string> gSettings;
+std::string gSettingsError;
+void (*gSettingsFailureHook)(const char* path, const char* why) = nullptr;
 
 std::string Trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t\r");
@@ -136,40 +144,91 @@ std::string Trimmed(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-// The file is written by hand too: blanks around names and values, a UTF-8
-// byte-order mark and lines of any length are all taken as meant.
-void LoadSettingsLocked() {
-    if (gSettingsLoaded) return;
-    gSettingsLoaded = true;
-    gSettings.clear();
-    const std::string path = PlatSettingsPath();
+struct SettingsText {
+    bool exists = false;
+    bool readable = true;
+    std::string text;
+    std::string why; // when not readable
+};
+
+SettingsText ReadSettingsText(const std::string& path) {
+    SettingsText r;
     bool refused = false;
     const int fd = PlatOpenRegularFile(path.c_str(), &refused);
-    if (refused) std::fprintf(stderr, "settings: %s is not a regular file, not read\n", path.c_str());
-    if (fd < 0) return;
-    std::string text;
+    if (fd < 0) {
+        if (refused) {
+            r.exists = true;
+            r.readable = false;
+            r.why = "it is not a regular file";
+        } else if (errno != ENOENT) {
+            r.exists = true;
+            r.readable = false;
+            r.why = std::strerror(errno);
+        }
+        return r;
+    }
+    r.exists = true;
     char chunk[4096];
     for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(chunk, size_t(n));
+        if (n < 0) {
+            r.readable = false;
+            r.why = std::strerror(errno);
+            break;
+        }
+        r.text.append(chunk, size_t(n));
     }
     close(fd);
+    return r;
+}
+
+// The name a line sets, or empty for a comment, a blank or a line without one.
+std::string LineName(std::string raw, bool first) {
+    if (first && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+    const std::string s = Trimmed(raw);
+    if (s.empty() || s[0] == '#') return std::string();
+    const size_t eq = s.find('=');
+    return eq == std::string::npos ? std::string() : Trimmed(s.substr(0, eq));
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
     std::istringstream in(text);
-    std::string raw;
-    for (int32_t lineNo = 1; std::getline(in, raw); lineNo++) {
-        if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
-        const std::string s = Trimmed(raw);
+    for (std::string raw; std::getline(in, raw);)
+        lines.push_back(raw);
+    return lines;
+}
+
+// The file is written by hand too: blanks around names and values, a UTF-8
+// byte-order mark and lines of any length are all taken as meant.
+void ParseSettings(const std::string& text, const std::string& path, bool warn) {
+    gSettings.clear();
+    std::vector<std::string> lines = SplitLines(text);
+    if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
+    for (size_t i = 0; i < lines.size(); i++) {
+        const std::string s = Trimmed(lines[i]);
         if (s.empty() || s[0] == '#') continue;
-        const size_t eq = s.find('=');
-        const std::string name = eq == std::string::npos ? std::string() : Trimmed(s.substr(0, eq));
+        const std::string name = LineName(s, false);
         if (name.empty()) {
             // The line itself is not shown: it may hold a password.
-            std::fprintf(stderr, "settings: %s:%d: not a name=value line, ignored\n", path.c_str(), lineNo);
+            if (warn) std::fprintf(stderr, "settings: %s:%zu: not a name=value line, ignored\n", path.c_str(), i + 1);
             continue;
         }
-        gSettings[name] = Trimmed(s.substr(eq + 1));
+        gSettings[name] = Trimmed(s.substr(s.find('=') + 1));
     }
+}
+
+void LoadSettingsLocked() {
+    if (gSettingsLoaded) return;
+    gSettingsLoaded = true;
+    const std::string path = PlatSettingsPath();
+    const SettingsText read = ReadSettingsText(path);
+    gSettingsUnreadable = !read.readable;
+    gSettingsUnreadableWhy = read.why;
+    if (!read.readable)
+        std::fprintf(stderr, "settings: %s cannot be read (%s); it is left as it is\n", path.c_str(),
+                     read.why.c_str());
+    ParseSettings(read.readable ? read.text : std::string(), path, true);
 }
 
 bool MakeParentDirs(const std::string& path) {
@@ -181,24 +240,96 @@ bool MakeParentDirs(const std::string& path) {
     return true;
 }
 
-bool SaveSettingsLocked() {
-    std::string path = PlatSettingsPath();
-    if (!MakeParentDirs(path)) return false;
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "w");
-    if (!f) return false;
-    // The file may hold the save-archive password: keep it private.
-    fchmod(fileno(f), 0600);
-    bool ok = true;
-    for (auto& [k, v] : gSettings) ok = ok && std::fprintf(f, "%s=%s\n", k.c_str(), v.c_str()) > 0;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
+// A link is written through to the file it names, so the file stays one.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0) break;
+        target.resize(size_t(n));
+        if (target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+        path = target;
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
     }
     return true;
+}
+
+bool Fail(const std::string& why) {
+    gSettingsError = why;
+    return false;
+}
+
+// One name set in the file as it stands on disk now, under a lock that two
+// running copies share: what the other copy wrote since is kept, and so
+// are comments and lines the game does not know.
+bool WriteSettingLocked(const std::string& name, const std::string& value) {
+    gSettingsError.clear();
+    if (gSettingsUnreadable) return Fail("it cannot be read (" + gSettingsUnreadableWhy + "), so it is not written over");
+    const std::string path = FollowLinks(PlatSettingsPath());
+    if (!MakeParentDirs(path)) return Fail(std::string("its folder cannot be made: ") + std::strerror(errno));
+    const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) return Fail(std::string("its folder cannot be written to: ") + std::strerror(errno));
+    while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const auto done = [lock](bool ok) {
+        flock(lock, LOCK_UN);
+        close(lock);
+        return ok;
+    };
+    const SettingsText now = ReadSettingsText(path);
+    if (!now.readable) {
+        gSettingsUnreadable = true;
+        gSettingsUnreadableWhy = now.why;
+        return done(Fail("it cannot be read (" + now.why + "), so it is not written over"));
+    }
+    // Its write bits, not access(): a player who made it read-only meant it,
+    // whoever the game runs as.
+    struct stat st;
+    if (now.exists && stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return done(Fail("it is read-only"));
+    std::vector<std::string> lines = SplitLines(now.text);
+    size_t at = lines.size();
+    for (size_t i = 0; i < lines.size(); i++)
+        if (LineName(lines[i], i == 0) == name) at = i;
+    const std::string line = name + "=" + value;
+    if (at == lines.size())
+        lines.push_back(line);
+    else
+        lines[at] = (at == 0 && lines[0].rfind("\xEF\xBB\xBF", 0) == 0 ? "\xEF\xBB\xBF" : "") + line;
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+
+    const std::string tmp = path + ".tmp";
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return done(Fail(std::string("its folder cannot be written to: ") + std::strerror(errno)));
+    // The file may hold the save-archive password: keep it private.
+    fchmod(fd, 0600);
+    bool ok = WriteAll(fd, text);
+    ok = fsync(fd) == 0 && ok;
+    const int writeError = errno;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = ok ? errno : writeError;
+        std::remove(tmp.c_str());
+        return done(Fail(std::string("it cannot be written: ") + std::strerror(error)));
+    }
+    ParseSettings(text, path, false);
+    return done(true);
 }
 
 }  // namespace
@@ -254,10 +385,29 @@ bool PlatSetSettingText(const char* name, const std::string& value) {
     if (!name || !*name || std::strchr(name, '=') || name[0] == '#' || Trimmed(name) != name ||
         value.find_first_of("\n\r") != std::string::npos || Trimmed(value) != value)
         return false;
+    std::string why, path;
+    void (*hook)(const char*, const char*) = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gSettingsMutex);
+        LoadSettingsLocked();
+        if (WriteSettingLocked(name, value)) return true;
+        why = gSettingsError;
+        path = PlatSettingsPath();
+        hook = gSettingsFailureHook;
+    }
+    std::fprintf(stderr, "settings: %s could not be written: %s\n", path.c_str(), why.c_str());
+    if (hook) hook(path.c_str(), why.c_str());
+    return false;
+}
+
+std::string PlatSettingsError() {
     std::lock_guard<std::mutex> lock(gSettingsMutex);
-    LoadSettingsLocked();
-    gSettings[name] = value;
-    return SaveSettingsLocked();
+    return gSettingsError;
+}
+
+void PlatSetSettingsFailureHook(void (*hook)(const char* path, const char* why)) {
+    std::lock_guard<std::mutex> lock(gSettingsMutex);
+    gSettingsFailureHook = hook;
 }
 
 bool PlatGetSettingInt(const char* name, int32_t* value) {

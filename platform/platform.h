@@ -105,6 +105,14 @@ bool PlatSetSettingText(const char* name, const std::string& value);
 std::string PlatSettingsPath();
 // Forgets what was read so the next access reads the file again (tests).
 void PlatReloadSettings();
+// Why the last write failed ("it is read-only", ...); empty after a good one.
+// A write writes through a link to its file, keeps the lines it does not
+// set, and takes the file as another running copy left it; a file that is
+// there but cannot be read is never written over.
+std::string PlatSettingsError();
+// Called after every failed write with the file and the reason, so the
+// player is told; null for none.
+void PlatSetSettingsFailureHook(void (*hook)(const char* path, const char* why));
 
 // Headless introspection for tests: the last presented frame and a log of
 // message boxes. Empty outside the headless back end.

@@ -403,7 +403,15 @@ void PrintSites() {
     }
 }
 
+void OnSettingsFailed(const char* path, const char* why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kessavar-autoplay: the settings file %s could not be written: %s\n", path, why);
+    gFailed = true;
+}
+
 void Play() {
+    // Ahead of the game's own notice: a run whose settings were lost fails.
+    PlatSetSettingsFailureHook(OnSettingsFailed);
     gEndGameResult = -1;
     if (gTypes) gTakeOffHook = NoteTypeTakeOff;
     if (gChosen) {
