@@ -39,7 +39,8 @@ std::string LocalUserKey() {
         key += part;
     }
     OPENSSL_cleanse(bytes, sizeof bytes);
-    SetMachineSetting(kKeySetting, key);
+    // A key that is not kept would not match its own seals next time.
+    if (!SetMachineSetting(kKeySetting, key)) return std::string();
     return key;
 }
 

@@ -11,7 +11,8 @@ struct UserHandle;
 constexpr int32_t kSealBytes = 32;
 
 // The local user's key (64 hex digits) from the settings file, made and
-// stored there from the system's random source the first time.
+// stored there from the system's random source the first time; empty when
+// it cannot be kept there (a key not kept would not match its seals later).
 std::string LocalUserKey();
 // The seal of a side's handle under a key (HMAC-SHA-256).
 void SealHandle(const std::string& key, int32_t side, const UserHandle& h, uint8_t out[kSealBytes]);

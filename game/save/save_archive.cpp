@@ -173,6 +173,8 @@ const char* SaveStatusText(SaveStatus status) {
         return "the turn file is not from an e-mail game";
     case SaveStatus::NoPassPhrase:
         return "no pass phrase was given for this e-mail game";
+    case SaveStatus::SettingsFailed:
+        return "the settings file could not be written, so the turn was not sent";
     }
     return "unknown";
 }

@@ -36,6 +36,7 @@ enum class SaveStatus : int32_t {
     Skipped,      // an e-mail turn that is not the next one this computer expects
     NotEmail,     // sealed as an e-mail turn, but its blocks say otherwise
     NoPassPhrase, // an e-mail turn, and no pass phrase for its game was given
+    SettingsFailed, // the settings file could not note the turn sent; the file is not kept
 };
 
 const char* SaveStatusText(SaveStatus status);

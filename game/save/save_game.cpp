@@ -324,6 +324,17 @@ bool SaveGame(int16_t slot, bool handOff) {
     SaveStatus status = WriteSaveArchive(path, password.c_str(), SaveBlockTable, kSaveBlockRows,
                                          reinterpret_cast<const uint8_t*>(gSaveHeader),
                                          gMultiplayMode == 1 ? MakeSeal : nullptr);
+    // A hand-off counts as sent only once its file is there and opens: a
+    // turn whose file failed can be saved again.
+    if (status == SaveStatus::Ok && gMultiplayMode == 1 && handOff) {
+        uint8_t header[kSaveHeaderSize];
+        uint32_t dataSize = 0;
+        status = ReadSaveHeader(path, password.c_str(), header, &dataSize);
+        if (status == SaveStatus::Ok && !NoteTurnSent()) {
+            status = SaveStatus::SettingsFailed;
+            std::remove(path.c_str());
+        }
+    }
     std::fill(password.begin(), password.end(), '\0');
     ShowCursorKind(0);
     if (status != SaveStatus::Ok && gSaveFailedHook) gSaveFailedHook(slot, status);

@@ -30,6 +30,7 @@ struct Session {
     uint32_t iterations = 0;
     uint8_t key[kKeySize] = {};
     uint32_t turn = 0;
+    uint32_t sent = 0; // the counter of the hand-off sealed last, until its file is kept
 };
 Session gSession;
 // The key of the file being loaded, until the load is accepted or refused.
@@ -90,10 +91,10 @@ std::string TurnSetting(const uint8_t gameId[16]) {
     return name;
 }
 
-void RememberTurn(const uint8_t gameId[16], uint32_t counter) {
+bool RememberTurn(const uint8_t gameId[16], uint32_t counter) {
     uint32_t last = 0;
-    if (LastSeenTurn(gameId, &last) && last >= counter) return;
-    SetMachineSetting(TurnSetting(gameId).c_str(), std::to_string(counter));
+    if (LastSeenTurn(gameId, &last) && last >= counter) return true;
+    return SetMachineSetting(TurnSetting(gameId).c_str(), std::to_string(counter));
 }
 
 } // namespace
@@ -122,9 +123,13 @@ bool StartEmailGame(const std::string& phrase) {
         return false;
     }
     s.active = true;
+    // A game this computer could not note would take any turn counter later.
+    if (!RememberTurn(s.gameId, 0)) {
+        Wipe(s);
+        return false;
+    }
     gSession = s;
     Wipe(s);
-    RememberTurn(gSession.gameId, 0);
     return true;
 }
 
@@ -144,7 +149,7 @@ bool MakeTurnSeal(const uint8_t* data, uint64_t n, int32_t sideToMove, bool hand
     seal->assign(kTurnSealSize, 0);
     WriteHead(gSession, sideToMove, counter, seal->data());
     if (!Mac(gSession.key, seal->data(), data, n, seal->data() + kHeadSize)) return false;
-    if (handOff) RememberTurn(gSession.gameId, counter);
+    gSession.sent = handOff ? counter : 0;
     return true;
 }
 
@@ -218,6 +223,13 @@ void FinishTurnSealLoad(const TurnSealRead& read, bool loaded) {
     Wipe(gPending);
 }
 
-void BeginEmailTurn() {
-    if (gSession.active) RememberTurn(gSession.gameId, gSession.turn);
+bool NoteTurnSent() {
+    if (!gSession.active || gSession.sent == 0) return true;
+    const bool kept = RememberTurn(gSession.gameId, gSession.sent);
+    gSession.sent = 0;
+    return kept;
+}
+
+bool BeginEmailTurn() {
+    return !gSession.active || RememberTurn(gSession.gameId, gSession.turn);
 }

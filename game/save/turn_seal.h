@@ -39,8 +39,8 @@ void EndEmailGame();
 bool HasEmailGame();
 
 // The seal entry for a save's data bytes: the session's turn, or the next
-// one when the turn is handed to the other player (this computer then
-// remembers it sent that turn). False without an e-mail game.
+// one when the turn is handed to the other player. False without an e-mail
+// game.
 bool MakeTurnSeal(const uint8_t* data, uint64_t n, int32_t sideToMove, bool handOff,
                   std::vector<uint8_t>* seal);
 // Checks a save's seal entry (size 0: none) against its data bytes, asking
@@ -56,7 +56,12 @@ void FinishTurnSealLoad(const TurnSealRead& read, bool loaded);
 // The session's turn is played on this computer: it will load it no more.
 // Called once the turn's player has been let in, so that a load the handle
 // check refused can be tried again.
-void BeginEmailTurn();
+// False when the settings file could not note it: the turn is not let in.
+bool BeginEmailTurn();
+// A hand-off's file is written and reads back: this computer remembers it
+// sent that turn (so its counter moves only with a file that exists). False
+// when the settings file could not note it.
+bool NoteTurnSent();
 // Clears a pass phrase's bytes so that no copy is left behind in memory.
 void WipeSecret(void* p, size_t n);
 // The last turn of a game this computer saw or sent; false when none.

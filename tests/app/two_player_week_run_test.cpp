@@ -415,6 +415,29 @@ TEST(TwoPlayerWeekRun, AnEmailWeekIsPlayedTurnByTurnByEachPlayerToTheEndScreen) 
             got = gamerun::Shell(bareCommand() + " --days 1", &code);
             EXPECT_NE(code, 0) << got;
             EXPECT_TRUE(loaded(got).empty()) << got;
+            // A settings file the reading computer cannot write: the load
+            // fails, naming the file, rather than letting the turn in unnoted.
+            const fs::path reader = game.Luft() / "reader.conf";
+            for (const bool folder : {true, false}) {
+                SCOPED_TRACE(folder ? "a folder in its place" : "read-only");
+                std::string command = bareCommand();
+                std::error_code ec;
+                fs::remove_all(reader, ec);
+                if (folder) {
+                    fs::create_directories(reader);
+                } else {
+                    scripted::WriteFile(reader, "# kept as it is\n");
+                    fs::permissions(reader, fs::perms::owner_read);
+                }
+                got = gamerun::Shell(command + " --pass-phrase-file '" + phraseFile.string() + "' --days 1", &code);
+                EXPECT_NE(code, 0) << got;
+                EXPECT_NE(got.find("settings file " + reader.string()), std::string::npos) << got;
+                if (!folder) {
+                    EXPECT_EQ(gamerun::Bytes(reader), "# kept as it is\n");
+                }
+                fs::permissions(reader, fs::perms::owner_all, fs::perm_options::add, ec);
+                fs::remove_all(reader, ec);
+            }
         }
         // The RAF: the action from its start, then its menu; the last day's
         // action ends at the end screen instead.

@@ -26,6 +26,7 @@
 #include "game/save/save_block_table.h"
 #include "game/save/save_game.h"
 #include "game/save/turn_seal.h"
+#include "platform/platform.h"
 #include "game/setup/scenario_import.h"
 #include "ui/info/score_panels.h"
 #include "ui/start/select_campaign_43.h"
@@ -312,6 +313,13 @@ bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::strin
     LoadGame(kRunnerSlot, true, &size);
     if (LastSaveStatus() != SaveStatus::Ok || !LoadGame(kRunnerSlot, false, &size)) {
         *error = std::string("cannot load ") + file + ": " + SaveStatusText(LastSaveStatus());
+        return false;
+    }
+    // This computer has seen the turn, as a player's would: noted before it
+    // plays, or refused.
+    if (HasEmailGame() && !BeginEmailTurn()) {
+        *error = std::string("cannot load ") + file + ": the settings file " + PlatSettingsPath() +
+                 " could not note the turn (" + PlatSettingsError() + ")";
         return false;
     }
     if (!resave.empty()) {

@@ -66,8 +66,12 @@ bool CheckEmailUsers(int32_t side) {
     if (gMultiplayMode != 1) return true;
     if (HasHandle(side)) LoadUserHandles();
     if (!HasHandle(side) || LocalUserMayPlay(side)) {
-        BeginEmailTurn();
-        return true;
+        if (BeginEmailTurn()) return true;
+        // Not noted, the turn could be loaded and played again here.
+        ShowMessageBox("This turn cannot be played: the settings file could not note it. "
+                       "Make the settings file writable and load the turn again.",
+                       "Email multi-play");
+        return false;
     }
     ShowMessage(0, "The users on this system are not authorized to load this saved game.%4472@");
     PauseFor(5000);

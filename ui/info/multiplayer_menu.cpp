@@ -81,7 +81,13 @@ void BindHandleToSide(int32_t side, const UserHandle& h) {
     if (side < 0 || side > 1) return;
     gPlayerHandles[side] = h;
     TerminateHandleNames(gPlayerHandles[side]);
-    SealHandle(LocalUserKey(), side, gPlayerHandles[side], gCampaignBlock.emailSeal[side]);
+    const std::string key = LocalUserKey();
+    // Without a kept key the side stays unbound: no seal at all, rather than
+    // one no key of this computer will match again.
+    if (key.empty())
+        std::memset(gCampaignBlock.emailSeal[side], 0, sizeof gCampaignBlock.emailSeal[side]);
+    else
+        SealHandle(key, side, gPlayerHandles[side], gCampaignBlock.emailSeal[side]);
 }
 
 void MultiPlayerMenu(int32_t side, int32_t fromCheck) {

@@ -977,6 +977,62 @@ TEST_F(EmailTurnTest, AnHonestTurnLoadsOnTheOtherComputerAndItsAnswerBack) {
         EXPECT_EQ(std::string(entry->begin(), entry->end()).find(kPhrase), std::string::npos);
 }
 
+// The turn counter A keeps for the game it started, as its settings file holds it.
+std::string KeptTurn(const fs::path& settings) {
+    std::ifstream in(settings);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("EmailTurn", 0) == 0) return line.substr(line.find('=') + 1);
+    return "none";
+}
+
+// A hand-off counts as sent only once its file is written and reads back,
+// and this computer has noted it: otherwise the turn can be saved again.
+TEST_F(EmailTurnTest, AHandOffCountsAsSentOnlyOnceItsFileIsWrittenAndNoted) {
+    UseComputer("a");
+    FillTables(6, 64);
+    gMultiplayMode = 1;
+    NameHandle(gPlayerHandles[0], "Ashby");
+    SealHandle(LocalUserKey(), 0, gPlayerHandles[0], gCampaignBlock.emailSeal[0]);
+    ASSERT_TRUE(StartEmailGame(kPhrase));
+    gPhase = 1;
+    EXPECT_EQ(KeptTurn(base / "a.conf"), "0");
+
+    // The save folder cannot take the file.
+    const fs::path folder = fs::path(SaveSlotPath(5)).parent_path();
+    fs::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    EXPECT_FALSE(SaveGame(5, true));
+    EXPECT_EQ(KeptTurn(base / "a.conf"), "0") << "a turn whose file failed is not sent";
+
+    // The file is written, but the settings file cannot note it: the file
+    // is not left to be sent.
+    fs::remove(folder);
+    fs::create_directories(folder);
+    const fs::path settings = base / "a.conf";
+    const std::string kept = [&] {
+        std::ifstream in(settings, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    fs::remove(settings);
+    fs::create_directory(settings);
+    PlatReloadSettings();
+    EXPECT_FALSE(SaveGame(5, true));
+    EXPECT_EQ(LastSaveStatus(), SaveStatus::SettingsFailed);
+    EXPECT_FALSE(fs::exists(SaveSlotPath(5)));
+    fs::remove(settings);
+    std::ofstream(settings, std::ios::binary) << kept;
+    PlatReloadSettings();
+
+    // Saved again, it is sent, and the other computer takes it.
+    ASSERT_TRUE(SaveGame(5, true)) << SaveStatusText(LastSaveStatus());
+    EXPECT_EQ(KeptTurn(base / "a.conf"), "1");
+    const auto sentTables = Snapshot();
+    UseComputer("b");
+    ClearTables();
+    ASSERT_TRUE(Load()) << SaveStatusText(LastSaveStatus());
+    ExpectTables(sentTables, 44);
+}
+
 // Every edit B can make of A's turn file is refused on B's computer, with a
 // message that says why, and loads nothing of it.
 TEST_F(EmailTurnTest, EveryTamperOfATurnFileIsRefused) {
