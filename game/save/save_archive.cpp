@@ -37,7 +37,10 @@ std::unique_ptr<uint8_t[]> Allocate(uint64_t n) {
 SaveStatus OpenSave(const std::string& path, const char* password, ZipReader** out, uint64_t* dataSize) {
     *out = nullptr;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return SaveStatus::Missing;
+    // Something that is not a file stands in a slot that is not empty.
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? SaveStatus::Unreadable
+                                                                                 : SaveStatus::Missing;
     ZipReader* zip = OpenZip(path, password);
     if (!zip) return SaveStatus::Unreadable;
     ZipItem count, header, data;

@@ -35,12 +35,16 @@ constexpr int32_t kCommentWidth = 250;
 constexpr int32_t kRowHeight = 32;
 constexpr uint32_t kWhite = 0xffffff;
 constexpr const char* kEmptyLabel = "----- Empty -----%4241@";
+constexpr const char* kDamagedLabel = "----- Damaged -----";
 // An e-mail turn may not be left unsaved, unless the disk keeps refusing it.
 constexpr int32_t kFailedEmailSaves = 3;
 
 struct Slot {
     uint32_t size = kSaveSizeUnreadable;
     bool empty = true;
+    // Something is in the slot that does not open as a saved game: shown as
+    // such, and saved over only when the player says so.
+    bool damaged = false;
     char label[kCommentChars] = {};
 };
 
@@ -70,23 +74,27 @@ void SetLabel(Slot& s, const char* header) {
     if (time[0])
         std::memcpy(s.label, time, strnlen(time, kCommentChars - 1));
     else
-        Sprintf(s.label, sizeof s.label, "%s", kEmptyLabel);
+        Sprintf(s.label, sizeof s.label, "%s", s.damaged ? kDamagedLabel : kEmptyLabel);
 }
 
 // The descriptions are read whole from each slot's archive; what a file
 // holds is outside input, so each text ends inside its field.
+void ReadSlot(MenuState& m, int32_t s) {
+    Slot& slot = m.slots[s];
+    slot = Slot{};
+    char* header = gSaveHeaders[s];
+    std::memset(header, 0, kSaveHeaderSize);
+    LoadGame(int16_t(s), true, &slot.size);
+    slot.damaged = !HoldsGame(slot) && LastSaveStatus() != SaveStatus::Missing;
+    header[999] = header[1999] = header[2999] = 0;
+    if (!HoldsGame(slot)) std::memset(header, 0, kSaveHeaderSize);
+    slot.empty = !HoldsGame(slot);
+    SetLabel(slot, header);
+}
+
 void ReadSlots(MenuState& m) {
-    std::memset(gSaveHeaders, 0, sizeof gSaveHeaders);
-    for (int32_t s = 0; s < kSaveSlots; s++) {
-        Slot& slot = m.slots[s];
-        slot = Slot{};
-        LoadGame(int16_t(s), true, &slot.size);
-        char* header = gSaveHeaders[s];
-        header[999] = header[1999] = header[2999] = 0;
-        if (!HoldsGame(slot)) std::memset(header, 0, kSaveHeaderSize);
-        slot.empty = !HoldsGame(slot);
-        SetLabel(slot, header);
-    }
+    for (int32_t s = 0; s < kSaveSlots; s++)
+        ReadSlot(m, s);
     ResetListPane(0);
 }
 
@@ -172,12 +180,16 @@ void BuildMenu(const MenuState& m) {
 
 void SaveSlot(MenuState& m) {
     Slot& slot = m.slots[m.selected];
+    if (slot.damaged &&
+        !AskYesNo("Slot %d holds a file that does not open as a saved game. Save over it?", m.selected))
+        return;
     char* header = gSaveHeaders[m.selected];
     FormatSaveTimeStamp(header);
     SetLabel(slot, header);
     if (SaveGame(int16_t(m.selected), m.emailSave)) {
         slot.size = 1;
         slot.empty = false;
+        slot.damaged = false;
         m.saved = true;
         char file[16];
         Sprintf(file, SaveFileForm(), m.selected);
@@ -187,6 +199,8 @@ void SaveSlot(MenuState& m) {
         // A box, whatever the message level: the game is not on disk.
         char text[kFormatLimit];
         Sprintf(text, "Error: failed to save game %s: %s.", slot.label, SaveStatusText(LastSaveStatus()));
+        // The slot shows what is on disk now, not the file that failed.
+        ReadSlot(m, m.selected);
         ShowMessageBox(text, "Save Game");
     }
 }

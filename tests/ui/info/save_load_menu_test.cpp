@@ -4,6 +4,7 @@
 // lets the player out only by a save, the close box or a disk that keeps
 // refusing; comments stay inside their field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -223,6 +224,56 @@ TEST_F(SaveLoadMenuTest, AFailedSaveTellsThePlayerWhyAtAnyMessageLevel) {
     EXPECT_NE(shown.find("Error: failed to save game"), std::string::npos) << shown;
     EXPECT_NE(shown.find("the saved-games folder cannot be written to"), std::string::npos) << shown;
     DrainUntil(start, fallback);
+}
+
+// Something in a slot that does not open as a saved game is not "Empty": the
+// player is asked before it is saved over, and No keeps it.
+TEST_F(SaveLoadMenuTest, ADamagedSlotIsSavedOverOnlyWhenThePlayerSaysSo) {
+    gPrefs.word[36] = 1; // pop-up warnings on
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& slot);
+    } cases[] = {
+        {"not an archive", [](const fs::path& p) { scripted::WriteFile(p, "a letter, not a saved game"); }},
+        {"cut short",
+         [](const fs::path& p) {
+             ASSERT_TRUE(SaveGame(1));
+             fs::resize_file(p, fs::file_size(p) / 2);
+         }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    };
+    // SAVE on slot 1, the answer, then Escape.
+    const auto saveAnswering = [](char answer) {
+        uint32_t t = 300;
+        ClickAt(kSlot1X, kSlot1Y, t);
+        ClickAt(kActionX, kActionY, t += 500);
+        CharAt(answer, t += 800);
+        CharAt(27, t += 800);
+        const uint32_t fallback = t + 5000;
+        Queue(PLAT_EV_CLOSE, 0, 0, 0, fallback);
+        const uint32_t start = GetTickMs();
+        SaveLoadMenu(0, 1, 0);
+        EXPECT_LT(GetTickMs() - start, fallback);
+        DrainUntil(start, fallback);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(Slot(1), ec);
+        c.make(Slot(1));
+        const auto type = fs::symlink_status(Slot(1)).type();
+        const uintmax_t size = type == fs::file_type::regular ? fs::file_size(Slot(1)) : 0;
+        saveAnswering('n');
+        EXPECT_EQ(fs::symlink_status(Slot(1)).type(), type) << "No keeps it";
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(Slot(1)), size) << "No keeps it";
+        }
+        saveAnswering('y');
+        ASSERT_TRUE(fs::is_regular_file(Slot(1)));
+        uint32_t dataSize = 0;
+        LoadGame(1, true, &dataSize);
+        EXPECT_EQ(LastSaveStatus(), SaveStatus::Ok) << "saved over after Yes";
+    }
 }
 
 TEST_F(SaveLoadMenuTest, CommentsStayInsideTheirField) {
