@@ -281,6 +281,7 @@ void InitGame() {
     AllocatePlanesAndPilots();
     SetTextDialogIds(102, 1001, 1000);
     gAskPassPhrase = AskEmailPassPhrase;
+    gAskSwitchEmailGame = AskSwitchEmailGame;
 
     gResetHook = OnResetButtons;
     ClearHelpTexts();

@@ -86,7 +86,9 @@ struct CampaignBlock {
     uint8_t flakPriorityType; // the place type the computer's flak favours
     uint8_t emailSeal[2][32]; // per side: the keyed check of its e-mail handle, zero when unbound
     uint8_t autoPlan;         // the computer plans the human attacker's missions (zero in older saves)
-    uint8_t unused[898];      // never written; stays zero
+    uint8_t emailGameId[16];  // the e-mail game the blocks belong to; zero for one computer's game
+    uint16_t dataSetNumbering; // in a saved file: the data set's numbering it was made with
+    uint8_t unused[880];      // never written; stays zero
 };
 
 #define KSV_AT(field, offset) static_assert(offsetof(CampaignBlock, field) == offset, #field)
@@ -167,7 +169,9 @@ KSV_AT(pilotPool, 14722);
 KSV_AT(flakPriorityType, 14760);
 KSV_AT(emailSeal, 14761);
 KSV_AT(autoPlan, 14825);
-KSV_AT(unused, 14826);
+KSV_AT(emailGameId, 14826);
+KSV_AT(dataSetNumbering, 14842);
+KSV_AT(unused, 14844);
 #undef KSV_AT
 static_assert(sizeof(CampaignBlock) == 15724);
 

@@ -178,6 +178,12 @@ const char* SaveStatusText(SaveStatus status) {
         return "no pass phrase was given for this e-mail game";
     case SaveStatus::SettingsFailed:
         return "the settings file could not be written, so the turn was not sent";
+    case SaveStatus::Unsealed:
+        return "the e-mail turn file has lost its seal";
+    case SaveStatus::NotTaken:
+        return "the turn file is of an e-mail game this computer has not seen, and was not taken";
+    case SaveStatus::OtherDataSet:
+        return "it was made with another version of the data set, whose numbers mean other things";
     }
     return "unknown";
 }

@@ -37,6 +37,9 @@ enum class SaveStatus : int32_t {
     NotEmail,     // sealed as an e-mail turn, but its blocks say otherwise
     NoPassPhrase, // an e-mail turn, and no pass phrase for its game was given
     SettingsFailed, // the settings file could not note the turn sent; the file is not kept
+    Unsealed,       // an e-mail game's file, or a file loaded as an e-mail turn, without its seal
+    NotTaken,       // a turn of an e-mail game this computer has not seen, and the player said no
+    OtherDataSet,   // made with a numbering of the data set whose numbers mean other things here
 };
 
 const char* SaveStatusText(SaveStatus status);

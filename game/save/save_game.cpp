@@ -150,16 +150,52 @@ SaveStatus CheckSeal(const uint8_t* seal, uint32_t sealSize, const uint8_t* data
 }
 
 // The e-mail mode the blocks hold must be the one the seal vouches for: a
-// seal taken off makes an e-mail game's file look like any other.
+// seal taken off makes an e-mail game's file look like any other. The game's
+// id, in the sealed campaign block, stays with the blocks when the seal goes.
 SaveStatus CheckSealedMode(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
     uint8_t mode = 0;
     uint16_t phase = 0;
+    uint8_t blockId[16] = {};
     if (!Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, multiplayMode)), &mode) ||
-        !Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, phase)), &phase))
+        !Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, phase)), &phase) ||
+        !StagedValue(table, records, count, RowOf(1), uint32_t(offsetof(CampaignBlock, emailGameId)), blockId,
+                     sizeof blockId))
         return SaveStatus::BadValue;
-    if (!gSealRead.present) return mode == 1 ? SaveStatus::Altered : SaveStatus::Ok;
+    const bool marked = std::any_of(std::begin(blockId), std::end(blockId), [](uint8_t b) { return b != 0; });
+    if (!gSealRead.present) {
+        if (marked || gRequireTurnSeal) return SaveStatus::Unsealed;
+        return mode == 1 ? SaveStatus::Altered : SaveStatus::Ok;
+    }
     if (mode != 1) return SaveStatus::NotEmail;
     if (SideToMove(phase) != gSealRead.side) return SaveStatus::Altered;
+    // Sealed before the id was kept in the blocks: zero there.
+    if (marked && std::memcmp(blockId, gSealRead.gameId, 16) != 0) return SaveStatus::Altered;
+    return SaveStatus::Ok;
+}
+
+// A sealed turn of a game new to this computer: the player says whether it
+// is the one, once the file has passed every other check.
+SaveStatus AskIfUnseen(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
+    uint32_t last = 0;
+    if (!gSealRead.present || LastSeenTurn(gSealRead.gameId, &last)) return SaveStatus::Ok;
+    char title[sizeof(CampaignBlock::scenarioTitle) + 1] = {};
+    if (!StagedValue(table, records, count, RowOf(1), uint32_t(offsetof(CampaignBlock, scenarioTitle)), title,
+                     sizeof title - 1))
+        return SaveStatus::BadValue;
+    int16_t dayOfMonth = 0, month = 0, year = 0;
+    if (!Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, dayOfMonth)), &dayOfMonth) ||
+        !Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, month)), &month) ||
+        !Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, year)), &year))
+        return SaveStatus::BadValue;
+    for (char& c : title)
+        if (c != 0 && (c < 32 || c > 126)) c = '?';
+    char what[300];
+    std::snprintf(what, sizeof what,
+                  "This turn file is turn %u of the e-mail game %s (%s%s%02d/%02d/%02d), which this computer has "
+                  "not seen.",
+                  gSealRead.counter, EmailGameIdText(gSealRead.gameId).c_str(), title, title[0] ? ", " : "",
+                  int(dayOfMonth), int(month), int(year));
+    if (!gAskSwitchEmailGame || !gAskSwitchEmailGame(what)) return SaveStatus::NotTaken;
     return SaveStatus::Ok;
 }
 
@@ -177,6 +213,10 @@ const char* SealRefusalText(SaveStatus status) {
         return "This turn file is not from an e-mail game.";
     case SaveStatus::NoPassPhrase:
         return "This e-mail turn cannot be loaded without the pass phrase agreed for the game.";
+    case SaveStatus::Unsealed:
+        return "This turn file of an e-mail game has lost its seal: it has been altered since it was saved.";
+    case SaveStatus::NotTaken:
+        return "The turn file was not loaded: it is of an e-mail game this computer has not seen.";
     default:
         return nullptr;
     }
@@ -201,6 +241,22 @@ SaveGameKind SavedGameKind(uint16_t dataSet43, int32_t setupWord0, int32_t setup
 
 namespace {
 
+// A save's numbers must mean here what they meant to the build that made it.
+// Unstamped 1943/44 saves before the night fighters left 81-85 hold a night
+// fighter at 81, where the rules now read a day Zerstoerer.
+bool SameNumbering(const SaveBlock* table, const SaveRecordView* records, int32_t count, SaveGameKind kind) {
+    uint16_t numbering = 0;
+    if (!Staged(table, records, count, 1, uint32_t(offsetof(CampaignBlock, dataSetNumbering)), &numbering))
+        return false;
+    if (numbering != 0) return numbering == kDataSetNumbering;
+    if (kind != SaveGameKind::Game4344) return true;
+    uint16_t class81 = 0;
+    if (!Staged(table, records, count, 32, uint32_t(81 * sizeof(PlaneType) + offsetof(PlaneType, planeClass)),
+                &class81))
+        return false;
+    return class81 != CLASS_NIGHT_FIGHTER;
+}
+
 bool CheckThisGamesSave(const SaveBlock* table, const SaveRecordView* records, int32_t count) {
     uint16_t dataSet43 = 0;
     int32_t words[2] = {};
@@ -217,16 +273,26 @@ bool CheckThisGamesSave(const SaveBlock* table, const SaveRecordView* records, i
         gGameRefusal = kind == SaveGameKind::Mixed ? SaveStatus::MixedGame : SaveStatus::OtherGame;
         return false;
     }
+    if (!SameNumbering(table, records, count, kind)) {
+        gGameRefusal = SaveStatus::OtherDataSet;
+        return false;
+    }
     if (SaveStatus sealed = CheckSealedMode(table, records, count); sealed != SaveStatus::Ok) {
         gGameRefusal = sealed;
         return false;
     }
-    return CheckSaveValues(table, records, count);
+    if (!CheckSaveValues(table, records, count)) return false;
+    if (SaveStatus taken = AskIfUnseen(table, records, count); taken != SaveStatus::Ok) {
+        gGameRefusal = taken;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 void (*gSaveFailedHook)(int16_t slot, SaveStatus status);
+bool gRequireTurnSeal = false;
 
 TableFault LastLoadTableFault() {
     return gLastTableFault;
@@ -321,9 +387,14 @@ bool SaveGame(int16_t slot, bool handOff) {
     ShowCursorKind(1);
     std::string password = SavePassword();
     gHandOff = handOff;
+    // The file states the numbering it was made with; the game in play
+    // keeps zero there, so a loaded game plays as one never saved.
+    gCampaignBlock.dataSetNumbering = kDataSetNumbering;
+    if (gMultiplayMode == 1) EmailGameId(gCampaignBlock.emailGameId);
     SaveStatus status = WriteSaveArchive(path, password.c_str(), SaveBlockTable, kSaveBlockRows,
                                          reinterpret_cast<const uint8_t*>(gSaveHeader),
                                          gMultiplayMode == 1 ? MakeSeal : nullptr);
+    gCampaignBlock.dataSetNumbering = 0;
     // A hand-off counts as sent only once its file is there and opens: a
     // turn whose file failed can be saved again.
     if (status == SaveStatus::Ok && gMultiplayMode == 1 && handOff) {
@@ -374,6 +445,7 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
                                  CheckThisGamesSave, CheckSeal)
                   : SaveStatus::SizeMismatch;
     if (gGameRefusal != SaveStatus::Ok) status = gGameRefusal;
+    if (status == SaveStatus::Ok) gCampaignBlock.dataSetNumbering = 0;
     FinishTurnSealLoad(gSealRead, status == SaveStatus::Ok);
     ForgetTableCaches();
     std::fill(password.begin(), password.end(), '\0');
@@ -382,6 +454,10 @@ bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size) {
         char text[200];
         if (const char* sealed = SealRefusalText(status))
             std::snprintf(text, sizeof text, "%s", sealed);
+        else if (status == SaveStatus::OtherDataSet)
+            std::snprintf(text, sizeof text,
+                          "This saved game cannot be loaded: it was made with another version of the game's "
+                          "data set, whose aircraft numbers mean other things in this one.");
         else if (status == SaveStatus::OtherGame)
             std::snprintf(text, sizeof text,
                           "This saved game cannot be loaded: it is a game of %s; start %s to load it.",

@@ -11,6 +11,12 @@
 constexpr int32_t kSaveSlots = 50;
 constexpr uint32_t kSaveSizeUnreadable = 0xFFFFFFFFu; // header mode: the slot cannot be read
 
+// The numbering of our data set that the rules read (a family of aircraft is
+// a range of type numbers): every save states it, and a renumbering raises
+// it. Saves older than the stamp hold zero there. 1: the night fighters at
+// 101-103, 109 and 110, day Zerstoerer at 81-85.
+constexpr uint16_t kDataSetNumbering = 1;
+
 // The machine setting that holds the archive password, and its default.
 constexpr const char* kSavePasswordSetting = "SaveArchivePassword";
 
@@ -33,6 +39,9 @@ bool SaveGame(int16_t slot, bool handOff = false);
 // (a full load only when it succeeds); a full load also gives the cloud cells
 // this run's cloud pictures.
 bool LoadGame(int16_t slot, bool headerOnly, uint32_t* size);
+// Set while a turn file is loaded as an e-mail turn: a file without its seal
+// is refused, whatever its blocks say.
+extern bool gRequireTurnSeal;
 // Called by every SaveGame that fails, after the previous file was kept.
 extern void (*gSaveFailedHook)(int16_t slot, SaveStatus status);
 // The outcome of the last SaveGame or LoadGame; a refused full load also

@@ -13,6 +13,7 @@
 #include "engine/settings.h"
 
 bool (*gAskPassPhrase)(std::string* phrase) = nullptr;
+bool (*gAskSwitchEmailGame)(const char* what) = nullptr;
 
 namespace {
 
@@ -140,6 +141,24 @@ void EndEmailGame() {
 
 bool HasEmailGame() {
     return gSession.active;
+}
+
+bool EmailGameId(uint8_t id[16]) {
+    std::memset(id, 0, 16);
+    if (!gSession.active) return false;
+    std::memcpy(id, gSession.gameId, 16);
+    return true;
+}
+
+std::string EmailGameIdText(const uint8_t id[16]) {
+    std::string text;
+    for (int i = 0; i < 16; i++) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", id[i]);
+        if (i > 0 && i % 4 == 0) text += '-';
+        text += hex;
+    }
+    return text;
 }
 
 bool MakeTurnSeal(const uint8_t* data, uint64_t n, int32_t sideToMove, bool handOff,

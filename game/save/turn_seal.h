@@ -28,6 +28,10 @@ struct TurnSealRead {
 // Asks the player for the pass phrase of a game whose turn is being loaded;
 // false when none was given. Null: no one to ask (the load is refused).
 extern bool (*gAskPassPhrase)(std::string* phrase);
+// Asked before a turn file moves this computer to an e-mail game it has not
+// seen: what names the game (its id, set-up and turn). False, or null: the
+// load is refused.
+extern bool (*gAskSwitchEmailGame)(const char* what);
 
 // Starts a new e-mail game in this session: a random game id and salt and
 // the key derived from the phrase. False for an empty phrase or when the
@@ -37,6 +41,10 @@ bool StartEmailGame(const std::string& phrase);
 void EndEmailGame();
 // True while this session plays an e-mail game with its key.
 bool HasEmailGame();
+// The id of the session's e-mail game; false (and zeros) without one.
+bool EmailGameId(uint8_t id[16]);
+// The id as the screens show it: 32 hexadecimal digits in groups of eight.
+std::string EmailGameIdText(const uint8_t id[16]);
 
 // The seal entry for a save's data bytes: the session's turn, or the next
 // one when the turn is handed to the other player. False without an e-mail

@@ -209,10 +209,12 @@ inline std::string AgreePhrase() {
     return Typed(kEmailPhrase) + "key ENTER\nwait 800\n" + Typed(kEmailPhrase) + "key ENTER\nwait 800\n";
 }
 // The start-up menu's load of slot s (slot 0, the autosave, is listed
-// first), an e-mail turn: its phrase typed.
-inline std::string LoadTurn(int s) {
+// first), an e-mail turn: its phrase typed. A game new to the computer is
+// named and taken up with "yes".
+inline std::string LoadTurn(int s, bool newGame = false) {
     return "wait 3000\nchar v\nwait 500\nclick 356 733\nwait 3000\nclick 40 " + std::to_string(283 + 32 * s) +
-           "\nwait 1000\nclick 37 683\nwait 1500\n" + Typed(kEmailPhrase) + "key ENTER\nwait 4500\n";
+           "\nwait 1000\nclick 37 683\nwait 1500\n" + Typed(kEmailPhrase) + "key ENTER\n" +
+           (newGame ? "wait 2500\nchar y\nwait 2000\n" : "wait 4500\n");
 }
 
 // Pixels that differ between two frames in a rectangle, every step-th pixel

@@ -71,11 +71,14 @@ TEST(TwoPlayerRun, AnEmailGameIsPlayedTurnByTurnAndOnlyByItsOwnPlayers) {
     // The Luftwaffe player loads it: their handle is bound at their first
     // phase, the briefing, then they plan the day and save into slot 2.
     fs::copy_file(save1, luft / "dat/save/VEL/save001.vel");
-    const std::string second = LoadTurn(1) + "click 44 384\nwait 1000\n" + Typed("Brandt") +
+    const std::string second = LoadTurn(1, true) + "click 44 384\nwait 1000\n" + Typed("Brandt") +
                                "key ENTER\nwait 1500\nclick 44 384\nwait 1500\n" +
                                "char e\nwait 800\nchar y\n" + "wait 3000\n" + EndPhaseAndSave(283 + 32) +
                                "char q\n";
     ASSERT_EQ(RunGame(luft, "second", second, &out), 0) << out;
+    EXPECT_NE(out.find("This turn file is turn 1 of the e-mail game "), std::string::npos)
+        << "a game new to this computer is named before it is taken up\n"
+        << out;
     const fs::path save2 = luft / "dat/save/VEL/save002.vel";
     ASSERT_TRUE(fs::exists(save2)) << out;
     const std::vector<std::string> afterLuft = LoadedState(luft, save2, gamerun::kEmailPhrase);
@@ -86,7 +89,7 @@ TEST(TwoPlayerRun, AnEmailGameIsPlayedTurnByTurnAndOnlyByItsOwnPlayers) {
     // player's own copied by hand: both refuse, and write nothing.
     fs::copy_file(save2, other / "dat/save/VEL/save002.vel");
     const std::string before = Bytes(other / "dat/save/VEL/save002.vel");
-    const std::string refused = LoadTurn(2) + "wait 8000\nchar q\n";
+    const std::string refused = LoadTurn(2, true) + "wait 8000\nchar q\n";
     ASSERT_EQ(RunGame(other, "refused", refused, &out), 0) << out;
     EXPECT_EQ(Bytes(other / "dat/save/VEL/save002.vel"), before);
     EXPECT_FALSE(fs::exists(other / "dat/save/VEL/save000.vel"));
@@ -106,6 +109,7 @@ TEST(TwoPlayerRun, AnEmailGameIsPlayedTurnByTurnAndOnlyByItsOwnPlayers) {
         LoadTurn(2) + "char s\nwait 20000\nclick 904 754\nwait 3000\nclick 40 347\nwait 800\nclick 37 "
                       "683\nwait 4000\nchar ESC\nwait 2000\nchar q\n";
     ASSERT_EQ(RunGame(raf, "third", third, &out), 0) << out;
+    EXPECT_EQ(out.find("which this computer has not seen"), std::string::npos) << "the RAF player started it";
     const gamerun::Frame final = FrameAt(raf, "third", 27000);
     EXPECT_GT(TextPixels(final, 900, 750, 1020, 766), 30) << "CONTINUE on the final score screen";
     EXPECT_GT(TextPixels(final, 50, 282, 430, 380), 400) << "the story";

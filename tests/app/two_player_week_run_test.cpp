@@ -355,7 +355,7 @@ TEST(TwoPlayerWeekRun, AnEmailWeekIsPlayedTurnByTurnByEachPlayerToTheEndScreen) 
     for (int d = 1; d <= 7; d++) {
         SCOPED_TRACE("day " + std::to_string(d));
         // The Luftwaffe: the first time its handle is named and bound.
-        std::string luft = gamerun::LoadTurn(1);
+        std::string luft = gamerun::LoadTurn(1, d == 1);
         if (d == 1)
             luft += "click 44 384\nwait 1000\n" + gamerun::Typed("Brandt") +
                     "key ENTER\nwait 1500\nclick 44 384\nwait 1500\n";
@@ -367,7 +367,7 @@ TEST(TwoPlayerWeekRun, AnEmailWeekIsPlayedTurnByTurnByEachPlayerToTheEndScreen) 
             fs::copy_file(game.Kept() / "turn2.vel", other / "dat/save/VEL/save001.vel");
             const std::string before = gamerun::Bytes(other / "dat/save/VEL/save001.vel");
             std::string out;
-            ASSERT_EQ(RunGame(other, "refused", gamerun::LoadTurn(1) + "wait 8000\nchar q\n", &out), 0) << out;
+            ASSERT_EQ(RunGame(other, "refused", gamerun::LoadTurn(1, true) + "wait 8000\nchar q\n", &out), 0) << out;
             EXPECT_EQ(gamerun::Bytes(other / "dat/save/VEL/save001.vel"), before);
             EXPECT_FALSE(fs::exists(other / "dat/save/VEL/save002.vel"));
             EXPECT_FALSE(fs::exists(other / "dat/save/VEL/save000.vel"));
@@ -407,6 +407,9 @@ TEST(TwoPlayerWeekRun, AnEmailWeekIsPlayedTurnByTurnByEachPlayerToTheEndScreen) 
             std::string got = gamerun::Shell(bareCommand() + " --pass-phrase-file '" + phraseFile.string() + "' --days 1", &code);
             EXPECT_EQ(code, 0) << got;
             EXPECT_EQ(loaded(got), expected) << got;
+            EXPECT_NE(got.find("kessavar-autoplay: This turn file is turn 2 of the e-mail game "), std::string::npos)
+                << "the runner names a game new to its computer\n"
+                << got;
             const std::string withEnv = "export KSV_PASS_PHRASE='" + std::string(gamerun::kEmailPhrase) +
                                         "' && " + bareCommand() + " --days 1";
             got = gamerun::Shell(withEnv, &code);

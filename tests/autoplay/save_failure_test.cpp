@@ -161,4 +161,18 @@ TEST(RunnerLoad, AMissingFileIsNamedAsMissing) {
     fs::remove_all(dir);
 }
 
+// Day 2 of Campaign43 as saved by the build before the twin-engined night
+// fighters left types 81-85 for the day Zerstoerer: played here, its night
+// fighters would fly as day fighters.
+TEST(RunnerLoad, A1943SaveOfTheOldTypeNumberingIsRefused) {
+    const fs::path dir = MakeRunFolder("load-old-numbering");
+    fs::copy_file(fs::path(KSV_SOURCE_DIR) / "tests/autoplay/data/campaign43-day2-before-night-fighters-moved.ksv",
+                  dir / "old.ksv");
+    const RunResult r = RunAutoplay(dir, "--load old.ksv --days 1");
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Holds(r, "another version of the data set")) << r.output;
+    EXPECT_FALSE(Holds(r, "loaded day")) << r.output;
+    fs::remove_all(dir);
+}
+
 } // namespace

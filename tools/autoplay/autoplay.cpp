@@ -234,6 +234,13 @@ bool GivenPassPhrase(std::string* phrase) {
     *phrase = gAutoplayPassPhrase;
     return !phrase->empty();
 }
+
+// The phrase on the command line says which game the run takes up: a game
+// new to this computer is named, not asked.
+bool TellSwitchedGame(const char* what) {
+    std::fprintf(stderr, "kessavar-autoplay: %s\n", what);
+    return true;
+}
 } // namespace
 
 // What the new-game screens do between the start button and the set-up.
@@ -309,9 +316,14 @@ bool RunAutoplayLoad(const std::string& file, int16_t timeStep, const std::strin
     }
     // Nobody is there to type an e-mail game's phrase.
     gAskPassPhrase = GivenPassPhrase;
+    gAskSwitchEmailGame = TellSwitchedGame;
+    // Given a phrase, the file is an e-mail turn: one without its seal is refused.
+    gRequireTurnSeal = !gAutoplayPassPhrase.empty();
     uint32_t size = 0;
     LoadGame(kRunnerSlot, true, &size);
-    if (LastSaveStatus() != SaveStatus::Ok || !LoadGame(kRunnerSlot, false, &size)) {
+    const bool loaded = LastSaveStatus() == SaveStatus::Ok && LoadGame(kRunnerSlot, false, &size);
+    gRequireTurnSeal = false;
+    if (!loaded) {
         *error = std::string("cannot load ") + file + ": " + SaveStatusText(LastSaveStatus());
         return false;
     }

@@ -34,6 +34,11 @@ bool AskEmailPassPhrase(std::string* phrase) {
     return Ask("Pass phrase of this e-mail game:", phrase);
 }
 
+bool AskSwitchEmailGame(const char* what) {
+    ShowMessageBox(what, "Load e-mail turn");
+    return AskYesNoAlways("Take up this e-mail game on this computer?");
+}
+
 bool AgreeEmailPassPhrase() {
     std::string first, second;
     bool ok = Ask("Pass phrase agreed with the other player:", &first) &&

@@ -178,6 +178,10 @@ void ShowTextPageArgs(const char* format, const FmtArgs& args) {
 
 bool AskYesNoArgs(const char* format, const FmtArgs& args) {
     if (gPrefs.word[kPrefPopUpWarnings] == 0) return true;
+    return AskYesNoAlwaysArgs(format, args);
+}
+
+bool AskYesNoAlwaysArgs(const char* format, const FmtArgs& args) {
     char text[kFormatLimit];
     FormatMessage(text, format, args);
     ModalTable modal;

@@ -9,10 +9,16 @@
 #include "game/screen_calls.h"
 
 bool AskYesNoArgs(const char* format, const FmtArgs& args);
+// Asked whatever the pop-up warnings preference says: a question whose
+// "yes" must come from the player.
+bool AskYesNoAlwaysArgs(const char* format, const FmtArgs& args);
 int32_t AskNumberArgs(const char* format, const FmtArgs& args);
 
 template <FmtValue... A> bool AskYesNo(const char* format, const A&... args) {
     return AskYesNoArgs(format, MakeFmtArgs(args...));
+}
+template <FmtValue... A> bool AskYesNoAlways(const char* format, const A&... args) {
+    return AskYesNoAlwaysArgs(format, MakeFmtArgs(args...));
 }
 template <FmtValue... A> int32_t AskNumber(const char* format, const A&... args) {
     return AskNumberArgs(format, MakeFmtArgs(args...));

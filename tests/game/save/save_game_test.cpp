@@ -153,6 +153,7 @@ void FillTables(uint32_t seed, int32_t stride = 1) {
     gShownWeatherZone = 6;
     gControlMode = 3;
     gMultiplayMode = 0;
+    std::memset(gCampaignBlock.emailGameId, 0, sizeof gCampaignBlock.emailGameId); // one computer's game
     gReplayMinutes.positionCount = 40000;
     gReplayMinutes.messageCount = 17;
     gReplayMinutes.frameCount = 600;
@@ -889,6 +890,11 @@ UserHandle* Handles(std::vector<SavedRecord>& r) {
     return &Field<UserHandle>(r, 49, 0);
 }
 
+// What the player was shown before a game new to the computer was taken up,
+// and the answer given.
+std::vector<std::string> gSwitchAsked;
+bool gSwitchAnswer = true;
+
 class EmailTurnTest : public SaveGameTest {
   protected:
     void SetUp() override {
@@ -898,10 +904,18 @@ class EmailTurnTest : public SaveGameTest {
             *phrase = gTyped;
             return !gTyped.empty();
         };
+        gSwitchAsked.clear();
+        gSwitchAnswer = true;
+        gAskSwitchEmailGame = [](const char* what) {
+            gSwitchAsked.emplace_back(what);
+            return gSwitchAnswer;
+        };
     }
     void TearDown() override {
         EndEmailGame();
         gAskPassPhrase = nullptr;
+        gAskSwitchEmailGame = nullptr;
+        gRequireTurnSeal = false;
         SaveGameTest::TearDown();
     }
     // Another computer: its own settings, a new process without a key.
@@ -914,6 +928,7 @@ class EmailTurnTest : public SaveGameTest {
     void SendFirstTurn() {
         UseComputer("a");
         FillTables(6, 64);
+        std::strcpy(gScenarioTitle, "Eagle Day");
         gMultiplayMode = 1;
         NameHandle(gPlayerHandles[0], "Ashby");
         SealHandle(LocalUserKey(), 0, gPlayerHandles[0], gCampaignBlock.emailSeal[0]);
@@ -1038,6 +1053,7 @@ TEST_F(EmailTurnTest, AHandOffCountsAsSentOnlyOnceItsFileIsWrittenAndNoted) {
 TEST_F(EmailTurnTest, EveryTamperOfATurnFileIsRefused) {
     SendFirstTurn();
     constexpr const char* kAltered = "This turn file has been altered since it was saved";
+    constexpr const char* kUnsealed = "has lost its seal";
     using Records = std::vector<SavedRecord>;
     struct Case {
         const char* name;
@@ -1067,7 +1083,22 @@ TEST_F(EmailTurnTest, EveryTamperOfATurnFileIsRefused) {
          SaveStatus::Altered, kAltered},
         {"the score raised by 50,000", [](Records& r, TurnFile&) { Campaign(r).attackerPoints += 50000; },
          SaveStatus::Altered, kAltered},
-        {"the seal taken off", [](Records&, TurnFile& f) { f.seal.clear(); }, SaveStatus::Altered, kAltered},
+        {"the seal taken off", [](Records&, TurnFile& f) { f.seal.clear(); }, SaveStatus::Unsealed, kUnsealed},
+        {"the seal taken off and multi-play mode 0",
+         [](Records& r, TurnFile& f) {
+             Campaign(r).multiplayMode = 0;
+             f.seal.clear();
+         },
+         SaveStatus::Unsealed, kUnsealed},
+        {"the seal taken off, multi-play mode 0, the score raised",
+         [](Records& r, TurnFile& f) {
+             Campaign(r).multiplayMode = 0;
+             Campaign(r).attackerPoints += 50000;
+             f.seal.clear();
+         },
+         SaveStatus::Unsealed, kUnsealed},
+        {"the game id in the blocks changed, the turn's seal",
+         [](Records& r, TurnFile&) { Campaign(r).emailGameId[3] ^= 1; }, SaveStatus::Altered, kAltered},
         {"the seal cut short", [](Records&, TurnFile& f) { f.seal.resize(40); }, SaveStatus::Altered, kAltered},
         // Played as one computer, saved, then the e-mail byte and the honest
         // handle and check put back so that no block differs from a turn.
@@ -1077,7 +1108,7 @@ TEST_F(EmailTurnTest, EveryTamperOfATurnFileIsRefused) {
              Campaign(r).multiplayMode = 1;
              f.seal.clear();
          },
-         SaveStatus::Altered, kAltered},
+         SaveStatus::Unsealed, kUnsealed},
         {"a one-computer save with the honest handle put back, the turn's seal",
          [](Records& r, TurnFile&) { Campaign(r).day += 1; }, SaveStatus::Altered, kAltered},
         // Sealed again by one who knows the phrase: the block still says e-mail.
@@ -1109,6 +1140,22 @@ TEST_F(EmailTurnTest, EveryTamperOfATurnFileIsRefused) {
         EXPECT_FALSE(HasEmailGame());
     }
 
+    // Everything that marks the file as an e-mail game's taken off: it reads
+    // as one computer's game, but not where it is loaded as an e-mail turn.
+    {
+        UseComputer("b-stripped");
+        Records records = SplitRecords(honest.data);
+        TurnFile stripped = honest;
+        stripped.seal.clear();
+        Campaign(records).multiplayMode = 0;
+        std::memset(Campaign(records).emailGameId, 0, 16);
+        stripped.data = JoinRecords(records);
+        ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), stripped));
+        gRequireTurnSeal = true;
+        ExpectSlot5Refused(SaveStatus::Unsealed, kUnsealed);
+        gRequireTurnSeal = false;
+    }
+
     // The phrase mistyped, or none given.
     ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), honest));
     UseComputer("b");
@@ -1127,4 +1174,133 @@ TEST_F(EmailTurnTest, EveryTamperOfATurnFileIsRefused) {
     ExpectSlot5Refused(SaveStatus::Replayed, "This turn has been played already.");
 }
 
+
+// A computer that has not seen a game names it (id, set-up, turn) before its
+// turn is taken up, and "no" loads nothing; so does another game's whole turn
+// file sealed under the same phrase, while this computer plays the first.
+TEST_F(EmailTurnTest, AGameNewToThisComputerIsNamedAndTakenUpOnlyWhenThePlayerSaysSo) {
+    SendFirstTurn();
+    uint8_t first[16];
+    ASSERT_TRUE(EmailGameId(first));
+    const std::string firstId = EmailGameIdText(first);
+    ASSERT_EQ(firstId.size(), 35u) << "four groups of eight digits";
+    EXPECT_EQ(std::memcmp(&honest.seal[8], first, 16), 0);
+
+    UseComputer("b");
+    gSwitchAnswer = false;
+    ExpectSlot5Refused(SaveStatus::NotTaken, "an e-mail game this computer has not seen");
+    ASSERT_EQ(gSwitchAsked.size(), 1u);
+    std::vector<SavedRecord> records = SplitRecords(honest.data);
+    const CampaignBlock& c = Campaign(records);
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", int(c.dayOfMonth), int(c.month), int(c.year));
+    EXPECT_NE(gSwitchAsked[0].find("turn 1 of the e-mail game " + firstId + " (Eagle Day, " + date + ")"),
+              std::string::npos)
+        << gSwitchAsked[0];
+    EXPECT_FALSE(HasEmailGame());
+    uint32_t last = 0;
+    EXPECT_FALSE(LastSeenTurn(first, &last)) << "a game not taken up is not noted";
+
+    gSwitchAnswer = true;
+    ClearTables();
+    ASSERT_TRUE(Load()) << SaveStatusText(LastSaveStatus());
+    ExpectTables(sent, 44);
+    ASSERT_TRUE(BeginEmailTurn());
+    EXPECT_EQ(gSwitchAsked.size(), 2u);
+    // Once played here, the game's next turn is not asked about.
+    gPhase = 3;
+    ASSERT_TRUE(SaveGame(5, true));
+    const TurnFile answer = ReadTurnFile(SaveSlotPath(5));
+    UseComputer("a");
+    ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), answer));
+    ASSERT_TRUE(Load()) << SaveStatusText(LastSaveStatus());
+    EXPECT_EQ(gSwitchAsked.size(), 2u) << "A started the game";
+
+    // A starts a second game under the same phrase and sends its turn 1; B,
+    // in the first game, is asked, and "no" leaves it in the first.
+    FillTables(6, 64);
+    std::strcpy(gScenarioTitle, "Adlerangriff");
+    gMultiplayMode = 1;
+    ASSERT_TRUE(StartEmailGame(kPhrase));
+    uint8_t second[16];
+    ASSERT_TRUE(EmailGameId(second));
+    gPhase = 1;
+    ASSERT_TRUE(SaveGame(5, true));
+    const TurnFile other = ReadTurnFile(SaveSlotPath(5));
+    UseComputer("b");
+    ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), answer));
+    gSwitchAnswer = false;
+    ExpectSlot5Refused(SaveStatus::Replayed, "This turn has been played already.");
+    ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), honest));
+    ExpectSlot5Refused(SaveStatus::Replayed, "This turn has been played already.");
+    ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), other));
+    const size_t asked = gSwitchAsked.size();
+    ExpectSlot5Refused(SaveStatus::NotTaken, "an e-mail game this computer has not seen");
+    ASSERT_EQ(gSwitchAsked.size(), asked + 1);
+    EXPECT_NE(gSwitchAsked.back().find("turn 1 of the e-mail game " + EmailGameIdText(second) + " (Adlerangriff, "),
+              std::string::npos)
+        << gSwitchAsked.back();
+}
+
+// A save states the numbering of the data set it was made with; a 1943/44
+// save from before the night fighters left 81-85 (no stamp, a night fighter
+// at 81) would play them as day Zerstoerer, and is refused.
+TEST_F(SaveGameTest, ASaveOfAnotherDataSetNumberingIsRefused) {
+    using Records = std::vector<SavedRecord>;
+    const auto planeClass81 = [](Records& r) -> uint16_t& {
+        return Field<uint16_t>(r, 32, 81 * sizeof(PlaneType) + offsetof(PlaneType, planeClass));
+    };
+    struct Case {
+        const char* name;
+        uint8_t game;
+        std::function<void(Records&)> edit;
+        SaveStatus status;
+    } cases[] = {
+        {"as saved", 1, [](Records&) {}, SaveStatus::Ok},
+        {"the stamp", 1,
+         [](Records& r) { EXPECT_EQ(Campaign(r).dataSetNumbering, kDataSetNumbering) << "the file states it"; },
+         SaveStatus::Ok},
+        {"unstamped, a day Zerstoerer at 81", 1,
+         [&](Records& r) {
+             Campaign(r).dataSetNumbering = 0;
+             planeClass81(r) = CLASS_FIGHTER;
+         },
+         SaveStatus::Ok},
+        {"unstamped, a night fighter at 81", 1,
+         [&](Records& r) {
+             Campaign(r).dataSetNumbering = 0;
+             planeClass81(r) = CLASS_NIGHT_FIGHTER;
+         },
+         SaveStatus::OtherDataSet},
+        {"a later numbering", 1, [](Records& r) { Campaign(r).dataSetNumbering = kDataSetNumbering + 1; },
+         SaveStatus::OtherDataSet},
+        {"1940/41 unstamped, a night fighter at 81", 0,
+         [&](Records& r) {
+             Campaign(r).dataSetNumbering = 0;
+             planeClass81(r) = CLASS_NIGHT_FIGHTER;
+         },
+         SaveStatus::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gGameSelect = c.game;
+        FillTables(c.game + 3, 64);
+        gPlaneType[81].planeClass = CLASS_FIGHTER;
+        ASSERT_TRUE(SaveGame(5)) << SaveStatusText(LastSaveStatus());
+        EXPECT_EQ(gCampaignBlock.dataSetNumbering, 0) << "the game in play keeps no stamp";
+        TurnFile f = ReadTurnFile(SaveSlotPath(5));
+        Records records = SplitRecords(f.data);
+        c.edit(records);
+        f.data = JoinRecords(records);
+        ASSERT_TRUE(WriteTurnFile(SaveSlotPath(5), f));
+        if (c.status == SaveStatus::Ok) {
+            uint32_t size = 0;
+            LoadGame(5, true, &size);
+            EXPECT_TRUE(LoadGame(5, false, &size)) << SaveStatusText(LastSaveStatus());
+            EXPECT_EQ(gCampaignBlock.dataSetNumbering, 0) << "a loaded game plays as one never saved";
+        } else {
+            ExpectSlot5Refused(c.status, "another version of the game's data set");
+        }
+    }
+}
 } // namespace
