@@ -124,6 +124,25 @@ TEST(TwoPlayerRun, AnEmailGameIsPlayedTurnByTurnAndOnlyByItsOwnPlayers) {
             fs::remove_all(d);
 }
 
+// A settings file the game may not write (read-only) cannot note the new
+// e-mail game's first turn: the game says so, does not start, and leaves the
+// file as it was.
+TEST(TwoPlayerRun, AnEmailGameOnASettingsFileThatCannotBeWrittenIsRefusedWithAMessage) {
+    const fs::path dir = Folder("settings-read-only");
+    const fs::path settings = dir / "settings.conf";
+    const std::string kept = Bytes(settings);
+    fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read);
+    std::string out;
+    const std::string script = NewEmailGame("Ashby") + "char ESC\nwait 1500\nchar q\n";
+    ASSERT_EQ(RunGame(dir, "read-only", script, &out), 0) << out;
+    EXPECT_NE(out.find("The settings file " + settings.string() + " could not be written"), std::string::npos)
+        << out;
+    fs::permissions(settings, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Bytes(settings), kept);
+    EXPECT_FALSE(fs::exists(dir / "dat/save/VEL/save000.vel")) << "no game was started";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 // Which command-strip slots carry a label tells the turn menus apart; the
 // action screen alone has its clock button at (740, 0).
 enum Screen { PLANNING, DEFENDER, BRIEFING, ACTION, UNKNOWN };
