@@ -427,6 +427,12 @@ TEST_F(SaveGameTest, MissingAndEmptySlotsAreUnreadable) {
     std::ofstream(base / "dat" / "save" / "KSV" / "save003.ksv");
     EXPECT_FALSE(LoadGame(3, true, &size));
     EXPECT_EQ(size, kSaveSizeUnreadable);
+    EXPECT_EQ(LastSaveStatus(), SaveStatus::Unreadable) << "an empty file is not an empty slot";
+    // Something that is not a file stands in the slot: not empty either.
+    fs::create_directory(base / "dat" / "save" / "KSV" / "save004.ksv");
+    EXPECT_FALSE(LoadGame(4, true, &size));
+    EXPECT_EQ(size, kSaveSizeUnreadable);
+    EXPECT_EQ(LastSaveStatus(), SaveStatus::Unreadable);
 }
 
 // Saves whose counts or indexes lie outside their tables are refused whole.
