@@ -51,7 +51,7 @@ void Plus(Canvas& c, int x, int y, int w, int h, uint32_t ink) {
 // Twenty-odd distinct pictograms for toggles, tools and strip plates.
 void Pictogram(Canvas& c, int n, int x, int y, int w, int h, uint32_t ink) {
     double cx = x + w / 2.0, cy = y + h / 2.0, r = std::min(w, h) * 0.36;
-    switch (n % 24) {
+    switch (n % 28) {
     case 0:
         Ring(c, cx - 1, cy - 1, r * 0.8, 1.5, ink);
         Line(c, cx + r * 0.4, cy + r * 0.4, cx + r, cy + r, ink, 2);
@@ -168,11 +168,65 @@ void Pictogram(Canvas& c, int n, int x, int y, int w, int h, uint32_t ink) {
                  cy + std::sin(a) * r, ink, 1);
         }
         break; // weather
+    case 23:
+        Ring(c, cx, cy - r * 0.75, r * 0.22, 1.2, ink);
+        Line(c, cx, cy - r * 0.5, cx, cy + r, ink, 1.5);
+        Line(c, cx - r * 0.5, cy - r * 0.2, cx + r * 0.5, cy - r * 0.2, ink, 1.2);
+        Line(c, cx - r, cy + r * 0.3, cx, cy + r, ink, 1.5);
+        Line(c, cx + r, cy + r * 0.3, cx, cy + r, ink, 1.5);
+        break; // port: an anchor
+    case 24:
+        FillCircle(c, cx, cy - r * 0.35, r * 0.6, ink);
+        Line(c, cx, cy + r * 0.2, cx + r * 0.3, cy + r, ink, 1);
+        break; // balloon on its cable
+    case 25:
+        FrameRect(c, int(cx - r), int(cy - r * 0.6), int(2 * r), int(r * 1.5), ink);
+        Ring(c, cx, cy + r * 0.15, r * 0.45, 1.2, ink);
+        FillRect(c, int(cx - r * 0.6), int(cy - r * 0.9), int(r * 0.5), int(r * 0.3) + 1, ink);
+        break; // photographs: a camera
+    case 26:
+        FillRect(c, int(cx), int(cy - 1), int(r), 2, ink);
+        FillRect(c, int(cx + r * 0.4), int(cy - r * 0.6), 2, int(r * 1.2), ink);
+        for (int i = 1; i <= 3; ++i)
+            FillCircle(c, cx - i * r * 0.4, cy, 1.0, ink);
+        break; // a straggler trailing behind
+    case 27:
+        Arrow(c, x - int(r * 0.4), y - int(r * 0.4), w, h, ink, 1);
+        Arrow(c, x + int(r * 0.4), y + int(r * 0.4), w, h, ink, 1);
+        break; // a unit following another
     default:
         DrawTextCentred(c, int(cx), int(cy - 3), "?", ink, 1);
         break;
     }
 }
+
+// The picture of each map toggle (art 116000 + 5 x group): what the button
+// shows and what its help says it does.
+constexpr int kToggleGlyph[23] = {
+    0,  // zoom out
+    1,  // zoom in
+    4,  // target damage
+    3,  // the defender's planes
+    3,  // the attacker's planes
+    5,  // flight lines
+    26, // stragglers
+    3,  // (unused)
+    8,  // AA guns
+    24, // balloons
+    11, // the defender's airfields with aircraft
+    27, // following units
+    25, // target damage on current photos
+    11, // the attacker's airfields with squadrons
+    11, // airfields
+    12, // factories
+    23, // ports
+    13, // radar ranges
+    14, // urban areas
+    10, // targeted sites
+    2,  // clouds
+    17, // sound effects
+    16, // music
+};
 
 Canvas ButtonSheet(int w, int h, int groups, int cols, uint32_t face,
                    const std::function<GlyphFn(int)>& glyphOf) {
@@ -304,7 +358,7 @@ void WriteControlArt(ArtContext& ctx) {
     {
         Canvas s = ButtonSheet(25, 25, 23, 5, face, [](int g) -> GlyphFn {
             return [g](Canvas& c, int x, int y, int w, int h, uint32_t ink) {
-                Pictogram(c, g, x, y, w, h, ink);
+                Pictogram(c, kToggleGlyph[g], x, y, w, h, ink);
             };
         });
         s.Set(0, 0, kKey);
