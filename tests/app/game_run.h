@@ -94,6 +94,25 @@ inline std::string ClockRuns(int n, int y = 300) {
     return s;
 }
 
+// The virtual time a script's waits add up to: where its next line comes.
+inline uint32_t ScriptMs(const std::string& script) {
+    uint32_t ms = 0;
+    for (size_t at = script.find("wait "); at != std::string::npos; at = script.find("wait ", at + 5))
+        ms += uint32_t(std::atoi(script.c_str() + at + 5));
+    return ms;
+}
+
+// The 1940 week's first day to its briefing: Luftflotte 2 under computer
+// control plots the day's raids; the phase ended, the action at clock speed
+// 4, started and played out.
+inline std::string PlayedLuftDay() {
+    std::string play = std::string(kNewLuftWeek) +
+                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
+                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
+    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
+    return play + ClockRuns(20);
+}
+
 // The day's line of a save as the campaign runner reads it back: "loaded day
 // N dd/mm/yy raids R sorties A/D losses A/D ... campaign sorties A/D".
 struct DayLine {

@@ -39,18 +39,7 @@ class Frames {
     std::vector<fs::path> paths_;
 };
 
-using gamerun::kNewLuftWeek;
-
-// The week's first day to its briefing: Luftflotte 2 under computer control
-// plots the day's raids; the phase ended, the action at clock speed 4,
-// started and played out.
-std::string PlayedLuftDay() {
-    std::string play = std::string(kNewLuftWeek) +
-                       "char s\nwait 2000\nclick 327 82\nwait 1000\nclick 327 220\nwait 5000\n"
-                       "char ESC\nwait 1500\nchar ESC\nwait 1500\n";
-    play += "char e\nwait 1000\nchar y\nwait 6000\nclick 450 20\nwait 500\nclick 450 20\nwait 500\nchar s\n";
-    return play + gamerun::ClockRuns(20);
-}
+using gamerun::PlayedLuftDay;
 
 TEST(ReplayRun, TheBriefingReplaysTheDayAndLeavesTheGameAsItWas) {
     const fs::path dir = gamerun::MakeRunFolder("replay", "luft-day");

@@ -213,13 +213,7 @@ fs::path Folder(const std::string& name) {
     return dir;
 }
 
-// Where a script has got to on the headless clock: the sum of its waits.
-uint32_t ScriptMs(const std::string& script) {
-    uint32_t ms = 0;
-    for (size_t at = script.find("wait "); at != std::string::npos; at = script.find("wait ", at + 5))
-        ms += uint32_t(std::atoi(script.c_str() + at + 5));
-    return ms;
-}
+using gamerun::ScriptMs;
 
 // The end screen: its story and CONTINUE.
 void ExpectEndScreen(const gamerun::Frame& f) {

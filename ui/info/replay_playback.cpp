@@ -46,6 +46,8 @@ struct Kept {
     uint32_t zoomLevel;
     int32_t viewScale;
     PreferenceBlock prefs;
+    // The live map's boxes: playback marks each message's place with its own.
+    MapBox boxes[kMapOverlaySlots];
 };
 Kept gKept;
 bool gGuarded = false;
@@ -116,6 +118,7 @@ ReplayTablesGuard::ReplayTablesGuard() {
     gKept.zoomLevel = gZoomLevel;
     gKept.viewScale = gViewScale;
     gKept.prefs = gPrefs;
+    std::memcpy(gKept.boxes, gMapBoxes, sizeof gKept.boxes);
     gGuarded = true;
 }
 
@@ -132,6 +135,9 @@ ReplayTablesGuard::~ReplayTablesGuard() {
     gZoomLevel = gKept.zoomLevel;
     gViewScale = gKept.viewScale;
     gPrefs = gKept.prefs;
+    ClearMapBoxes();
+    for (const MapBox& b : gKept.boxes)
+        if (b.x > 0) AddMapBox(b.x, b.y, b.colour, b.size);
     gMapCacheKey = uint32_t(-1);
     gPlaybackRunning = 0;
     gGuarded = false;
