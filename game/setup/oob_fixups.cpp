@@ -150,24 +150,18 @@ void DamageInvasionRegion() {
 }
 
 void KeepDayScenarioCommands() {
-    // Bomber Command flew by night through the Big Week: it stays in that week.
-    const bool bigWeek = gScenarioId == 104;
     for (int32_t i = 0; i < kGroupSlots; ++i) {
         Group& g = gGroup[i];
         if (!GroupInUse(g) || g.side != 0) continue;
         const int32_t command = BaseFirstCommand(g);
         if (In(command, {2501, 2502, 2525, 2526, 2532, 2533})) continue;
-        if (bigWeek && command == 2503) continue;
-        if (bigWeek && g.base >= 1 && command == 2528) {
+        if (gScenarioId == 104 && g.base >= 1 && command == 2528) {
             MoveBelowCommand(g.base, 2528, 2526);
             continue;
         }
         HoldBack(g);
     }
-    if (bigWeek)
-        RemoveOtherHeadquarters({2501, 2502, 2529, 2503});
-    else
-        RemoveOtherHeadquarters({2501, 2502, 2529});
+    RemoveOtherHeadquarters({2501, 2502, 2529});
 }
 
 void KeepIntroductoryCommands() {

@@ -106,28 +106,4 @@ INSTANTIATE_TEST_SUITE_P(Games, DailyPlanTest, ::testing::ValuesIn(kPlans),
                              return std::string(i.param.name);
                          });
 
-// Bomber Command flew its night raids through the Big Week. Whether one
-// plan's night requests find their bombers turns on the draws, which any
-// change of the data set moves: of a few plans of the first day, each with
-// its own draws, some have night raids (with Bomber Command off the map
-// none would).
-TEST(BigWeekPlan, BomberCommandFliesByNight) {
-    ASSERT_TRUE(LoadBuiltGame(LoadScenarioData44, SetupBigWeek, 44));
-    for (int16_t& cloud : gZoneCloudCover)
-        cloud = 0;
-    int32_t night = 0, day = 0;
-    for (int32_t plan = 0; plan < 4; ++plan) {
-        ClearRaidsAndFlights();
-        gCurrentHQ = 0;
-        AISelectTargets();
-        Plan p = TodaysRaids();
-        night += p.kinds[RAID_NIGHT_BOMBING] > 0;
-        day += p.kinds[RAID_BOMBING] > 0;
-    }
-    EXPECT_GT(night, 0);
-    EXPECT_EQ(day, 4);
-    gQuitGame = 0;
-    gCurrentHQ = 0;
-}
-
 } // namespace

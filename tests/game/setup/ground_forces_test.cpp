@@ -221,32 +221,18 @@ TEST_F(GroundForcesTest, CommandFiltersHoldBackOtherCommandsAndTheirHeadquarters
     const std::vector<Group> start = save();
     auto held = [](int32_t g) { return gGroup[g].base == 0 && gGroup[g].arrivalDelay == 999; };
 
-    // The oil offensive's week is the day commands' alone.
-    gScenarioId = 105;
+    gScenarioId = 104;
     KeepDayScenarioCommands();
     EXPECT_FALSE(held(1));
     EXPECT_TRUE(held(2));
-    EXPECT_TRUE(held(3));
+    EXPECT_FALSE(held(3));                     // Big Week keeps the fields below 2528 ...
+    EXPECT_EQ(GetLocationCommand(2603), 2526); // ... and moves them below 2526
     EXPECT_FALSE(held(4));
     EXPECT_FALSE(held(5)); // defender groups are not filtered
     EXPECT_EQ(gLocation[2503].x, -1);
     EXPECT_EQ(gLocationPos[2503].y, -1);
     EXPECT_EQ(gLocation[2529].x, 300);
     EXPECT_EQ(gLocation[2501].x, 300);
-
-    // Bomber Command flew by night through the Big Week.
-    std::copy(start.begin(), start.end(), gGroup);
-    gLocation[2503].x = gLocationPos[2503].x = 300;
-    gLocation[2503].y = gLocationPos[2503].y = 300;
-    gScenarioId = 104;
-    KeepDayScenarioCommands();
-    EXPECT_FALSE(held(1));
-    EXPECT_FALSE(held(2));
-    EXPECT_FALSE(held(3));                     // Big Week keeps the fields below 2528 ...
-    EXPECT_EQ(GetLocationCommand(2603), 2526); // ... and moves them below 2526
-    EXPECT_FALSE(held(4));
-    EXPECT_EQ(gLocation[2503].x, 300);
-    EXPECT_EQ(gLocation[2502].x, 300);
 
     std::copy(start.begin(), start.end(), gGroup);
     gLocation[2503].x = 300;
