@@ -284,3 +284,36 @@ TEST_F(MoraleRulesTest, ManningCapsTimersAtTenDays) {
         EXPECT_EQ(gPlane[p].timer, c.after) << c.before;
     }
 }
+
+// The most successful pilot is the first with the largest 3 x kills + sorties.
+TEST_F(MoraleRulesTest, TheMostSuccessfulPilotCountsAKillAsThreeSorties) {
+    struct Case {
+        int16_t kills1;
+        uint16_t sorties1;
+        int16_t kills2;
+        uint16_t sorties2;
+        uint8_t rank1, rank2; // after, from rank 1 each
+    };
+    const Case cases[] = {
+        {2, 0, 0, 5, 2, 1}, // 6 against 5
+        {1, 0, 0, 4, 1, 2}, // 3 against 4
+        {1, 1, 0, 4, 2, 1}, // 4 against 4: the first
+        {0, 0, 0, 0, 1, 1}, // nobody above 0
+    };
+    for (const Case& c : cases) {
+        ClearEconomyTables();
+        Gruppe(0, 70);
+        Leader(0, 0, 3);
+        Pilot& a = Named(20, 7, 1);
+        a.skill = 99;
+        a.kills = c.kills1;
+        a.sorties = c.sorties1;
+        Pilot& b = Named(21, 7, 1);
+        b.skill = 99;
+        b.kills = c.kills2;
+        b.sorties = c.sorties2;
+        AdjustMorale(0);
+        EXPECT_EQ(gPilot[20].rank, c.rank1) << c.kills1 << "/" << c.sorties1 << " " << c.kills2 << "/" << c.sorties2;
+        EXPECT_EQ(gPilot[21].rank, c.rank2) << c.kills1 << "/" << c.sorties1 << " " << c.kills2 << "/" << c.sorties2;
+    }
+}

@@ -343,3 +343,26 @@ TEST_F(ProductionRulesTest, RetoolingLastsFiveDaysAMachine) {
         EXPECT_EQ(l.slotOutput[0], 5 * count) << int(count);
     }
 }
+
+// Lines are worked for aircraft types 1 to 199: with six machines the first
+// draw always passes, so a line of type 199 builds at least one aircraft.
+TEST_F(ProductionRulesTest, OnlyLinesOfTypesBelow200AreWorked) {
+    struct Case {
+        int16_t type;
+        bool builds;
+    };
+    const Case cases[] = {{199, true}, {200, false}, {1, true}};
+    for (const Case& c : cases) {
+        NoPlaces();
+        gYear = 43;
+        gMonth = 10;
+        Type(c.type, CLASS_FIGHTER).availYear = 42;
+        gProductionLine[c.type] = {0, 31, 32, 33, 0};
+        gDevicePool[31] = 6;
+        gDevicePool[32] = 100;
+        gDevicePool[33] = 100;
+        Production();
+        EXPECT_EQ(gPlanePool[c.type] > 0, c.builds) << c.type;
+        EXPECT_EQ(gDevicePool[31] < 6, c.builds) << c.type;
+    }
+}
