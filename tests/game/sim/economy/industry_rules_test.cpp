@@ -277,3 +277,41 @@ TEST_F(IndustryRulesTest, OnlyActivePlacesAreTotalled) {
     EXPECT_EQ(b.value, 0);
     EXPECT_EQ(gIndustryValue, 100 + 300);
 }
+
+// Areas of size 100 or more count toward type 0 by (size / 100) x (100 - damage) / 100;
+// an area of capacity 2 or more is a railyard, counted even before it enters the war.
+TEST_F(IndustryRulesTest, TheTotalsOfAreasAndRailyards) {
+    struct Case {
+        int16_t size, damage, capacity, delay;
+        int32_t areas, railyards;
+    };
+    const Case cases[] = {
+        {990, 0, 0, 0, 9, 0},  {100, 0, 0, 0, 1, 0},  {99, 0, 0, 0, 0, 0},   {199, 50, 0, 0, 0, 0},
+        {400, 50, 0, 0, 2, 0}, {0, 0, 2, 0, 0, 20},   {0, 0, 1, 0, 0, 0},    {0, 0, 2, 5, 0, 20},
+        {0, 30, 3, 0, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int32_t& r : gTargetTypeReference)
+            r = 0;
+        gLocation[1].capacity = 0; // the fixture's rail area out of the count
+        Location& a = Place(30, LOC_AREA, 1, 700, 700, c.size);
+        a.damage = c.damage;
+        a.capacity = a.reportedCapacity = c.capacity;
+        a.delay = c.delay;
+        RecalcTargetValues();
+        EXPECT_EQ(gTargetTypeValue[0], c.areas) << c.size << " " << c.damage << " " << c.capacity << " " << c.delay;
+        EXPECT_EQ(gTargetTypeValue[25], c.railyards)
+            << c.size << " " << c.damage << " " << c.capacity << " " << c.delay;
+        EXPECT_EQ(gIndustryValue, c.railyards);
+    }
+}
+
+// A troop unit's AA guns are the counts of slots 4 to 7.
+TEST_F(IndustryRulesTest, ATroopUnitCountsTheGunsOfFourSlots) {
+    Location& t = Place(40, LOC_TROOPS, 1, 600, 600);
+    for (int32_t s = 0; s < 10; ++s)
+        t.deviceCount[s] = static_cast<uint8_t>(1 << s);
+    RecalcTroopStrength(40);
+    EXPECT_EQ(t.aaGuns, 16 + 32 + 64 + 128);
+}
