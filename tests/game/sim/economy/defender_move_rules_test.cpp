@@ -367,3 +367,32 @@ TEST_F(DefenderMoveRulesTest, AGroupAtTheFrontIsPulledBack) {
         EXPECT_EQ(gGroup[5].base, distance == 49 ? 23 : 22) << distance;
     }
 }
+
+// Each entry with a field to move to re-arms with rockets the groups flying
+// types 11, 20 and 22 (and 25 after 1944) whose index is odd or that are a schwarm.
+TEST_F(DefenderMoveRulesTest, SomeFightersTakeRockets) {
+    struct Case {
+        int16_t year;
+        int16_t type;
+        int32_t group;
+        uint8_t kind;
+        bool rockets;
+    };
+    const Case cases[] = {
+        {43, 11, 7, UNIT_GRUPPE, true},   {43, 20, 7, UNIT_GRUPPE, true},  {43, 22, 7, UNIT_STAFFEL, true},
+        {43, 11, 8, UNIT_GRUPPE, false},  {43, 11, 8, UNIT_SCHWARM, true}, {43, 12, 7, UNIT_GRUPPE, false},
+        {44, 25, 7, UNIT_GRUPPE, false},  {45, 25, 7, UNIT_GRUPPE, true},  {43, 21, 7, UNIT_GRUPPE, false},
+        {43, 11, 7, UNIT_GROUP, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gYear = c.year;
+        Type(c.type, CLASS_FIGHTER).maneuver = 40;
+        Field(20, 600);
+        Field(21, 300);
+        Group& g = Fighters(c.group, 20, 5, c.type, c.kind);
+        Run(0);
+        EXPECT_EQ(g.specialLoad, c.rockets ? kRocketDevice : 0)
+            << c.year << " type " << c.type << " group " << c.group << " kind " << int(c.kind);
+    }
+}

@@ -593,3 +593,31 @@ TEST_F(OrderOfBattleTest, WhoJoinsTheNewCommands) {
         EXPECT_EQ(gLocation[c.command].delay, 0);
     }
 }
+
+// Only the command's primary airfields are activated and take groups; command
+// 2520's place moves to (955, 1095) as a headquarters.
+TEST_F(OrderOfBattleTest, ANewCommandTakesItsPrimaryAirfields) {
+    Type(40, CLASS_FIGHTER);
+    Place(30, LOC_PRIMARY_AIRFIELD, 0, 800, 1000);
+    Place(2520, LOC_AREA, 0, 900, 1100).delay = 50;
+    Location& second = Place(3100, LOC_SECONDARY_AIRFIELD, 0, 900, 1100);
+    second.parent = 2520;
+    second.delay = 50;
+    Location& first = Place(3101, LOC_PRIMARY_AIRFIELD, 0, 910, 1100);
+    first.parent = 2520;
+    first.delay = 50;
+    Group& g = Unit(800, 40, 0, NAT_AMERICAN, 30);
+    std::strcpy(g.name, "57th FG");
+    g.hq = 2520;
+    BuildAirForce(2520);
+    EXPECT_EQ(g.base, 3101);
+    EXPECT_EQ(first.delay, 0);
+    EXPECT_EQ(second.delay, 50);
+    EXPECT_EQ(gLocationPos[3101].iconType, 8);
+    EXPECT_EQ(gLocation[2520].x, 955);
+    EXPECT_EQ(gLocation[2520].y, 1095);
+    EXPECT_EQ(gLocationPos[2520].x, 955);
+    EXPECT_EQ(gLocationPos[2520].y, 1095);
+    EXPECT_EQ(gLocation[2520].type, LOC_HQ);
+    EXPECT_EQ(gLocation[2520].altType, 5);
+}
