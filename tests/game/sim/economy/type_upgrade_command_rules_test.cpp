@@ -156,3 +156,35 @@ TEST_F(TypeUpgradeCommandTest, TheFighterBombersLoadBombsOnTheFirstOfNovember194
             << c.dayOfMonth << "/" << c.month << " " << c.hq << " " << c.consistent << " " << int(c.chosen);
     }
 }
+
+// A chain that leads back to the unit's own type converts nothing: the planes
+// stay with the unit and the pool is untouched.
+TEST_F(TypeUpgradeCommandTest, AChainBackToTheOwnTypeLeavesTheUnitAlone) {
+    gGameSelect = 0;
+    gYear = 40;
+    UnderCommand(2500);
+    Type(2, CLASS_FIGHTER).upgradeType = 1;
+    Group& g = Squadron(5, 1, 2, NAT_BRITISH);
+    gPlanePool[1] = 100;
+    gPlanePool[2] = 0; // 2 short of the squadron's 40: the walk goes on to 1
+    const int32_t p = PlaneOf(5, PLANE_READY);
+    UpgradePlaneType();
+    EXPECT_EQ(g.planeType, 1);
+    EXPECT_EQ(gPlane[p].status, PLANE_READY);
+    EXPECT_EQ(gPlane[p].group, 5);
+    EXPECT_EQ(gPlanePool[1], 100);
+}
+
+// A section carrying any navigation aid keeps its type in the 1943/44 game.
+TEST_F(TypeUpgradeCommandTest, ASectionWithANavigationAidKeepsItsType) {
+    for (const uint8_t nav : {0, 1, 7}) {
+        SetUp();
+        UnderCommand(2500);
+        Group& g = Squadron(5, 60, 61, NAT_BRITISH);
+        Type(61, CLASS_FIGHTER);
+        g.kind = UNIT_SECTION;
+        g.navDevice = nav;
+        UpgradePlaneType();
+        EXPECT_EQ(g.planeType, nav > 0 ? 60 : 61) << int(nav);
+    }
+}
