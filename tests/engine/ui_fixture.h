@@ -94,6 +94,8 @@ class UiTest : public ::testing::Test {
         gLeftHeld = gRightHeld = 0;
         gKeyDown = 0;
         FlushMessages();
+        // A choice an earlier test left held for a screen that never polled again.
+        HoldChoice(-1);
         gHoverId = -1;
         FillRectColour(nullptr, 0x000000, false, nullptr, nullptr);
     }
