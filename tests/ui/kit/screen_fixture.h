@@ -8,6 +8,7 @@
 
 #include "game/data/campaign_block.h"
 #include "game/screen_state/game_fonts.h"
+#include "game/setup/data_set.h"
 #include "game/setup/game_reset.h"
 #include "game/data/locations.h"
 #include "game/screen_state/preferences.h"
@@ -34,6 +35,14 @@ class ScreenTest : public uitest::UiTest {
         gCurrentSide = 1;
         gControlMode = 0;
         gYear = 40;
+        // The map view a fresh program opens with, whatever view an earlier test left.
+        gDataSet43 = 0;
+        gZoomLevel = 0;
+        gViewScale = 4000;
+        gMapScale = 4000;
+        gPanelSize = 0;
+        gMapWindow = EngRect{1, 66, 1023, kStdMapBottom};
+        gViewX = gViewY = 0;
         // The map view counts as set up: these tests load no map art.
         gMapViewZoom = int32_t(gZoomLevel);
     }
