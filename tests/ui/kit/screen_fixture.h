@@ -24,6 +24,8 @@ class ScreenTest : public uitest::UiTest {
   protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
+        // No data folder: the screens draw no art from disk that an earlier test pointed them at.
+        SetDataFolders(nullptr, nullptr);
         ClearRecordTables();
         std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
         SetDefaultPrefs();
