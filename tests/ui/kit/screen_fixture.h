@@ -19,6 +19,7 @@
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_view.h"
 #include "ui/map/strat_map.h"
+#include "ui/map/symbol_cache.h"
 
 class ScreenTest : public uitest::UiTest {
   protected:
@@ -45,6 +46,8 @@ class ScreenTest : public uitest::UiTest {
         gPanelSize = 0;
         gMapWindow = EngRect{1, 66, 1023, kStdMapBottom};
         gViewX = gViewY = 0;
+        gZoomArtChanged = 0;
+        ClearSymbolCache();
         // The map view counts as set up: these tests load no map art.
         gMapViewZoom = int32_t(gZoomLevel);
     }
