@@ -58,6 +58,10 @@ void Add(Tables& t, const std::string& name, const void* p, size_t n) {
     t.bytes.emplace_back(b, b + n);
 }
 
+const std::pair<char, uint32_t> kImportAreas[] = {{'l', kLocationFileSize},  {'g', kGroupFileSize},
+                                                  {'a', kPlaneTypeFileSize}, {'d', kDeviceFileSize},
+                                                  {'h', kAceFileSize},       {'p', kPilotFileSize}};
+
 Tables Capture() {
     Tables t;
     for (const SaveBlock& row : SaveBlockTable) {
@@ -67,10 +71,7 @@ Tables Capture() {
     }
     Add(t, "planes", gPlane, sizeof(Plane) * kPlaneSlots);
     Add(t, "pilots", gPilot, sizeof(Pilot) * kPilotSlots);
-    const std::pair<char, uint32_t> areas[] = {{'l', kLocationFileSize},  {'g', kGroupFileSize},
-                                               {'a', kPlaneTypeFileSize}, {'d', kDeviceFileSize},
-                                               {'h', kAceFileSize},       {'p', kPilotFileSize}};
-    for (const auto& [letter, size] : areas)
+    for (const auto& [letter, size] : kImportAreas)
         Add(t, std::string("import area ") + letter, ScenarioArea(letter), size);
     return t;
 }
@@ -115,6 +116,9 @@ class GameAfterGame : public ::testing::TestWithParam<std::pair<Game, Game>> {
         SaveBlockTable[FindSaveBlock(23)].data = gPlane;
         SetDataFolders(KSV_RUNTIME_DIR, "");
         StopSetupsAtTheTurnLoop();
+        // The import areas as a fresh program has them, whatever set an earlier test imported.
+        for (const auto& [letter, size] : kImportAreas)
+            std::memset(ScenarioArea(letter), 0, size);
     }
     void TearDown() override { gPhaseHook = nullptr; }
     std::vector<Plane> planes_;

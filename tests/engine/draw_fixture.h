@@ -15,17 +15,22 @@ namespace drawtest {
 constexpr int32_t kScreenW = 64, kScreenH = 48;
 
 inline void StartEngine() {
-    static bool started = false;
     bool freshHeap = false;
     if (gHeapReady && gHeapSize < (32u << 20)) FreeHeap();
     if (!gHeapReady) {
         ASSERT_TRUE(InitHeap(64u << 20));
         freshHeap = true;
     }
-    if (!started) {
+    // The screen fixtures of other tests start the engine at their own size: a resize
+    // would keep its composing surface, so the engine starts again at this one.
+    if (gEngineUp && (!gComposeSurface || gComposeSurface->width != kScreenW ||
+                      gComposeSurface->height != kScreenH))
+        CloseEngine();
+    if (!gEngineUp) {
         ASSERT_TRUE(InitEngine(0, 0, kScreenW, kScreenH, 0, 16));
-        started = true;
     }
+    if (gScreenWidth != kScreenW || gScreenHeight != kScreenH)
+        EngineWindowProc(gMainWindow, ENG_MSG_SIZE, kScreenW, kScreenH);
     // Every test starts from an empty table in the current heap.
     if (freshHeap || !gImage) {
         gImage = nullptr;

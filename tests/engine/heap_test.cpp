@@ -46,6 +46,8 @@ class HeapTest : public ::testing::Test {
     void SetUp() override {
         gHandlerCalls = 0;
         gLowMemoryHandler = nullptr;
+        // A heap another test made stays up: these cases start from a heap of their own size.
+        FreeHeap();
         ASSERT_TRUE(InitHeap(256));
     }
     void TearDown() override {

@@ -69,7 +69,7 @@ TEST_F(PopupPanelTest, TintedBackgroundDarkensTheScreenBehind) {
     const uint16_t* px = nullptr;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(PlatHeadlessFrame(&px, &w, &h));
-    EXPECT_EQ(px[(300 + 2) * w + 300 + 150], expect);
+    EXPECT_EQ(px[(300 + 2) * w + 300 + 150], expect) << "frame " << w << "x" << h;
     // A plain fill uses the style's colour; styles 0 and 1 leave the key.
     ASSERT_TRUE(ShowPopupText(2, 300, 300, false, false, false, 5, "%s", "."));
     EXPECT_EQ(P(2).image.surface->pixels[0], Pixel(0x202020));

@@ -39,6 +39,10 @@ class UiTest : public ::testing::Test {
             ASSERT_TRUE(InitHeap(64u << 20));
             freshHeap = true;
         }
+        // An engine another fixture started at its own size keeps that size's composing
+        // surface through a resize: it starts again at this one.
+        if (gEngineUp && (!gComposeSurface || gComposeSurface->width != 1024 || gComposeSurface->height != 768))
+            CloseEngine();
         if (!gEngineUp) {
             ASSERT_TRUE(InitEngine(0, 0, 1024, 768, 0, 16));
         }
@@ -90,6 +94,8 @@ class UiTest : public ::testing::Test {
         gLeftHeld = gRightHeld = 0;
         gKeyDown = 0;
         FlushMessages();
+        // A choice an earlier test left held for a screen that never polled again.
+        HoldChoice(-1);
         gHoverId = -1;
         FillRectColour(nullptr, 0x000000, false, nullptr, nullptr);
     }

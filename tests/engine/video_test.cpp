@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -30,10 +31,12 @@ double Brightness(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return n ? sum / n / 3 : -1;
 }
 
-bool AnyFramePresented() {
+// The last presented frame is the w x h marker.
+bool OnlyTheMarkerPresented(const uint16_t* marker, int32_t mw, int32_t mh) {
     const uint16_t* px = nullptr;
     int32_t w = 0, h = 0;
-    return PlatHeadlessFrame(&px, &w, &h) && px;
+    return PlatHeadlessFrame(&px, &w, &h) && px && w == mw && h == mh &&
+           std::equal(px, px + size_t(w) * size_t(h), marker);
 }
 
 class VideoTest : public ::testing::Test {
@@ -120,10 +123,14 @@ TEST_F(VideoTest, FilesThatCannotBePlayed) {
     wav += std::string(400, '\0');
     std::ofstream(dir / "dat" / "video" / "noframes.wmv", std::ios::binary) << wav;
 
+    // The last frame an earlier test presented is replaced by a marker: no file here shows a frame.
+    const uint16_t marker[6] = {1, 2, 3, 4, 5, 6};
+    PlatPresent(marker, 3, 2, 3);
+    PlatReleaseFrame();
     EXPECT_FALSE(PlayVideo("missing.wmv", 512, 384));
     EXPECT_FALSE(PlayVideo("junk.wmv", 512, 384));
     EXPECT_TRUE(PlayVideo("noframes.wmv", 512, 384));
-    EXPECT_FALSE(AnyFramePresented());
+    EXPECT_TRUE(OnlyTheMarkerPresented(marker, 3, 2));
     EXPECT_EQ(gVideoPlaying, 0);
     fs::remove_all(dir);
 }

@@ -92,18 +92,22 @@ TEST_P(DailyPlanTest, TheFirstDayPlansRaidsWithTheirTargetsTaken) {
     }
 }
 
-TEST_P(DailyPlanTest, CloudKeepsTheEarlyAttackerHome) {
+// The 1940 game's rule: the late commands weigh cloud place by place.
+class EarlyDailyPlanTest : public DailyPlanTest {};
+
+TEST_P(EarlyDailyPlanTest, CloudKeepsTheEarlyAttackerHome) {
     ASSERT_TRUE(loaded_);
-    if (GetParam().year != 40) GTEST_SKIP() << "the late commands weigh cloud place by place";
     for (int16_t& cloud : gZoneCloudCover)
         cloud = 56;
     AISelectTargets();
     EXPECT_EQ(TodaysRaids().raids, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, DailyPlanTest, ::testing::ValuesIn(kPlans),
-                         [](const ::testing::TestParamInfo<PlanCase>& i) {
-                             return std::string(i.param.name);
-                         });
+std::string PlanName(const ::testing::TestParamInfo<PlanCase>& i) {
+    return std::string(i.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, DailyPlanTest, ::testing::ValuesIn(kPlans), PlanName);
+INSTANTIATE_TEST_SUITE_P(Games, EarlyDailyPlanTest, ::testing::Values(kPlans[0]), PlanName);
 
 } // namespace

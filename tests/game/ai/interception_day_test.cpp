@@ -77,6 +77,8 @@ class InterceptionDayTest : public ::testing::TestWithParam<RaidCase> {
 
     static Outcome Fly(const RaidCase& c) {
         Outcome out;
+        // The fight's draws as a fresh program makes them, not where an earlier test left the generator.
+        gRandom.CopyStateFrom(RandomGenerator{});
         ClearTestRecordTables();
         std::memset(&gPrefs, 0, sizeof gPrefs);
         std::memset(gFlightHeading, 0, sizeof gFlightHeading);

@@ -70,6 +70,10 @@ class RecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ClearTestRecordTables();
+        // The game generator as a fresh program has it: no script or log an earlier test left,
+        // and the draws from the start of the sequence.
+        gRandom.ScriptDraws(nullptr, 0);
+        gRandom.CopyStateFrom(RandomGenerator{});
         gTimeStep = 1;
         gMenuMode = 0;
         gPickListMode = 0;

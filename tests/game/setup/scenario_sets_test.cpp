@@ -89,6 +89,13 @@ class BuiltSet : public ::testing::TestWithParam<SetCase> {
     int loadingBar_ = 0;
 };
 
+// The rules of one game or one set-up: their cases run only on the sets they concern.
+class EarlySet : public BuiltSet {};  // 1940 and 1941
+class LateSet : public BuiltSet {};   // 1943 and 1944
+class Set1940 : public BuiltSet {};
+class Set1941 : public BuiltSet {};
+class Set1944 : public BuiltSet {};
+
 TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
     ASSERT_TRUE(loaded_);
     ASSERT_TRUE(ScenarioFileValid());
@@ -200,9 +207,8 @@ TEST_P(BuiltSet, ImportsWithEveryReferenceFilled) {
 
 // A 1943/44 set-up's pools hold no aircraft of a type before its first month
 // in service: the rules convert units to whatever type fills a pool.
-TEST_P(BuiltSet, NoSetUpStocksAnAircraftTypeBeforeItsService) {
+TEST_P(LateSet, NoSetUpStocksAnAircraftTypeBeforeItsService) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "the 1940/41 types are all in service";
     int blocks = 0;
     for (int k = 2; k < 15; ++k) {
         const uint8_t* b = ScenarioBlockAt(k);
@@ -465,9 +471,8 @@ TEST_P(BuiltSet, GunsReachPartOfABomberAttackAndRocketsFireFromAfar) {
 // above the lead's base): every command whose bombers fly by day must hold
 // fighters too, or its escorted raids are all cancelled and its bombers stay
 // on the ground.
-TEST_P(BuiltSet, EveryDayBomberCommandHasItsOwnFighters) {
+TEST_P(EarlySet, EveryDayBomberCommandHasItsOwnFighters) {
     ASSERT_TRUE(loaded_);
-    if (Is43()) GTEST_SKIP() << "the 1943/44 commands are checked by the scenario runs";
     std::vector<int> bomberCommands, fighterCommands;
     for (int g = 1; g < kGroupSlots; ++g) {
         const Group& u = gGroup[g];
@@ -487,9 +492,8 @@ TEST_P(BuiltSet, EveryDayBomberCommandHasItsOwnFighters) {
 // stood under two corps flew its raids a Gruppe at a time. Each served one
 // corps in August 1940: KG 2 at Cambrai under II Fliegerkorps, KG 51, 54
 // and 55 round Paris under V Fliegerkorps, KG 27 under IV Fliegerkorps.
-TEST_P(BuiltSet, TheGruppenOfAKampfgeschwaderServeOneCorps) {
+TEST_P(Set1940, TheGruppenOfAKampfgeschwaderServeOneCorps) {
     ASSERT_TRUE(loaded_);
-    if (GetParam().year != 40) GTEST_SKIP() << "a night raid takes any Gruppe of its command";
     std::vector<std::pair<std::string, int>> wings;
     std::vector<int> corps;
     for (int g = 1; g < kGroupSlots; ++g) {
@@ -514,9 +518,8 @@ TEST_P(BuiltSet, TheGruppenOfAKampfgeschwaderServeOneCorps) {
 // other command's bombers, so only the units of that command fly by night.
 // In the spring of 1941 the Kampfgruppen in the west were night bombers;
 // the northern bases' units (Luftflotte 5) raid by day and night alike.
-TEST_P(BuiltSet, TheKampfgruppenInTheWestAreNightBombersIn1941) {
+TEST_P(Set1941, TheKampfgruppenInTheWestAreNightBombersIn1941) {
     ASSERT_TRUE(loaded_);
-    if (GetParam().year != 41) GTEST_SKIP() << "the 1940 bombers fly by day";
     constexpr int kNightCommand = 2514, kNorthCommand = 2511;
     int night = 0;
     for (int g = 1; g < kGroupSlots; ++g) {
@@ -573,9 +576,8 @@ TEST_P(BuiltSet, OneHitOfAGunBatteryLeavesABomberFlying) {
 // 6 September. A fighter's durability at or below one battery's hit of the
 // machine-gun fighters (eight .303s: 24) fell to every hit, and both sides
 // lost about twice the period's share of their sorties.
-TEST_P(BuiltSet, OneMachineGunBurstLeavesA1940FighterFlying) {
+TEST_P(EarlySet, OneMachineGunBurstLeavesA1940FighterFlying) {
     ASSERT_TRUE(loaded_);
-    if (Is43()) GTEST_SKIP() << "the 1940/41 fighters";
     std::vector<int> flown(500, 0);
     for (int g = 1; g < kGroupSlots; ++g)
         if (gGroup[g].planeType > 0) flown[gGroup[g].planeType] = 1;
@@ -604,9 +606,8 @@ TEST_P(BuiltSet, OneMachineGunBurstLeavesA1940FighterFlying) {
 
 // On 12 August 1940 the Defiant squadrons were out of No 11 Group: the type
 // had been shown unfit for day fighting against the Bf 109 in July.
-TEST_P(BuiltSet, NoDefiantSquadronStartsTheBattleInNo11Group) {
+TEST_P(Set1940, NoDefiantSquadronStartsTheBattleInNo11Group) {
     ASSERT_TRUE(loaded_);
-    if (GetParam().year != 40) GTEST_SKIP() << "the 12 August 1940 order of battle";
     constexpr int kNo11Group = 503;
     auto group = [](int l) {
         for (int i = 0; i < 8 && IsLocationIndex(l) && gLocation[l].parent != l; ++i)
@@ -627,9 +628,8 @@ TEST_P(BuiltSet, NoDefiantSquadronStartsTheBattleInNo11Group) {
 // to the place it was built for and stands at its point, so that once the
 // place defences are counted it guards a place there (the last of several on
 // one point). A site off its place's point would guard nothing.
-TEST_P(BuiltSet, EveryGunSiteStandsAtThePlaceItIsAttachedTo) {
+TEST_P(LateSet, EveryGunSiteStandsAtThePlaceItIsAttachedTo) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "the 1940/41 flak moves add guns to places and never send a gun site";
     RecountPlaceDefences();
     int sites = 0;
     for (int i = 1; i < kLocationSlots; ++i) {
@@ -667,9 +667,8 @@ TEST_P(BuiltSet, EveryGunSiteStandsAtThePlaceItIsAttachedTo) {
 // escort, which must be a fighter of the lead's command with a manoeuvre
 // rating of 29 or more; the Thunderbolts and Lightnings rated below that left
 // every request "escort too weak".
-TEST_P(BuiltSet, TheEighthsFightersCanFlyHighEscort) {
+TEST_P(LateSet, TheEighthsFightersCanFlyHighEscort) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "a 1943/44 rule";
     constexpr int kEighth = 2501, kHighEscortManoeuvre = 29, kIntroductoryDay = 58;
     int escorts = 0;
     for (int g = 1; g < kGroupSlots; ++g) {
@@ -731,9 +730,8 @@ TEST_P(BuiltSet, NightFighterRadarsReachTheBombersMilesAway) {
 // upward-firing cannon, and an attack from below with them is the one night
 // pass that is likely to fire at all: of the types its units fly, the most
 // must carry them.
-TEST_P(BuiltSet, MostReichNightFightersCarryUpwardGuns) {
+TEST_P(LateSet, MostReichNightFightersCarryUpwardGuns) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "no upward guns before 1943";
     constexpr int kUpwardMount = 7;
     std::vector<int> types;
     for (int g = 1; g < kGroupSlots; ++g) {
@@ -760,9 +758,8 @@ TEST_P(BuiltSet, MostReichNightFightersCarryUpwardGuns) {
 // year's German units left a night pass firing one time in four and the
 // bombers losing half the period's rate. The training, trials and foreign
 // units keep the drawn figures.
-TEST_P(BuiltSet, ReichNightFighterCrewsAreItsMostPractised) {
+TEST_P(LateSet, ReichNightFighterCrewsAreItsMostPractised) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "the 1940/41 night defence is the attacker's";
     int units = 0, practised = 0;
     for (int g = 1; g < kGroupSlots; ++g) {
         const Group& u = gGroup[g];
@@ -779,9 +776,8 @@ TEST_P(BuiltSet, ReichNightFighterCrewsAreItsMostPractised) {
 // The 1944 set is the order of battle at the turn of the year: the
 // Geschwader disbanded in the autumn of 1943 fly no more, or the Reich
 // meets the day raids with more fighters than it had.
-TEST_P(BuiltSet, TheReichFlysNoDisbandedDayFighterUnits) {
+TEST_P(Set1944, TheReichFlysNoDisbandedDayFighterUnits) {
     ASSERT_TRUE(loaded_);
-    if (GetParam().year != 44) GTEST_SKIP() << "the 1943 set starts before they were disbanded";
     for (int g = 1; g < kGroupSlots; ++g) {
         const Group& u = gGroup[g];
         if (u.planeType < 1 || u.side != 1) continue;
@@ -795,9 +791,8 @@ TEST_P(BuiltSet, TheReichFlysNoDisbandedDayFighterUnits) {
 // neither touched their airborne sets. Coded as jamming every set, each
 // jammer aboard a stream blinded the SN-2 of every night fighter within
 // 25 miles of it.
-TEST_P(BuiltSet, TheRadioCountermeasuresLeaveTheNightFightersSetsAlone) {
+TEST_P(LateSet, TheRadioCountermeasuresLeaveTheNightFightersSetsAlone) {
     ASSERT_TRUE(loaded_);
-    if (!Is43()) GTEST_SKIP() << "no jammers in 1940/41";
     int site = 0;
     for (int i = 1500; i <= 1709 && site == 0; ++i)
         if (L(i).type == LOC_RADAR)
@@ -848,9 +843,8 @@ TEST_P(BuiltSet, TheRadioCountermeasuresLeaveTheNightFightersSetsAlone) {
 // JG 300-302 hunted by night over the cities in 1943 and went over to the
 // day war in the spring of 1944: as day fighters in the 1943 set they flew
 // only against the day raids.
-TEST_P(BuiltSet, TheWildeSauGeschwaderFlyByNightIn1943AndByDayIn1944) {
+TEST_P(LateSet, TheWildeSauGeschwaderFlyByNightIn1943AndByDayIn1944) {
     ASSERT_TRUE(loaded_);
-    if (GetParam().year < 43) GTEST_SKIP() << "the 1940/41 game";
     int seen = 0;
     for (int g = 1; g < kGroupSlots; ++g) {
         const Group& u = gGroup[g];
@@ -868,10 +862,18 @@ TEST_P(BuiltSet, TheWildeSauGeschwaderFlyByNightIn1943AndByDayIn1944) {
     EXPECT_EQ(seen, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, BuiltSet,
-    ::testing::Values(SetCase{"1940", LoadScenarioData40, 40}, SetCase{"1941", LoadScenarioData41, 41},
-                      SetCase{"1943", LoadScenarioData43, 43}, SetCase{"1944", LoadScenarioData44, 44}),
-    [](const ::testing::TestParamInfo<SetCase>& i) { return std::string("set") + i.param.name; });
+const SetCase k1940{"1940", LoadScenarioData40, 40}, k1941{"1941", LoadScenarioData41, 41},
+    k1943{"1943", LoadScenarioData43, 43}, k1944{"1944", LoadScenarioData44, 44};
+
+std::string SetName(const ::testing::TestParamInfo<SetCase>& i) {
+    return std::string("set") + i.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, BuiltSet, ::testing::Values(k1940, k1941, k1943, k1944), SetName);
+INSTANTIATE_TEST_SUITE_P(Sets, EarlySet, ::testing::Values(k1940, k1941), SetName);
+INSTANTIATE_TEST_SUITE_P(Sets, LateSet, ::testing::Values(k1943, k1944), SetName);
+INSTANTIATE_TEST_SUITE_P(Sets, Set1940, ::testing::Values(k1940), SetName);
+INSTANTIATE_TEST_SUITE_P(Sets, Set1941, ::testing::Values(k1941), SetName);
+INSTANTIATE_TEST_SUITE_P(Sets, Set1944, ::testing::Values(k1944), SetName);
 
 } // namespace

@@ -51,6 +51,8 @@ class TurnLoopTest : public RecordTest {
         gMapViewZoom = int32_t(gZoomLevel);
         gQuitGame = gLoadRequest = 0;
         gEndGameResult = -1;
+        // A game that ended in an earlier test leaves the end-game review on.
+        gEndGameReview = 0;
         gControlMode = 3;
         gContinuousPlay = 1;
         gYear = 40;

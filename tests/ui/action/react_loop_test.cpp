@@ -145,8 +145,11 @@ TEST_F(ReactTest, MovePatrolSelectsOnlyDefenderPatrolsAndMovesThemOneAfterAnothe
     HandleReactPick(MapPickRecord{300, 300, 0, 0, 240, -1}, false, false);
     EXPECT_EQ(gReactClickMode, CLICK_MOVE_PATROL);
     EXPECT_EQ(gSelectedPatrol, 240);
+    // A defender airfield 20 away makes the new patrol point the defender's airspace.
     const int32_t x = 350, y = 320;
-    if (IsAttackerAirspaceOrOffMap(x, y)) GTEST_SKIP() << "no defender airspace in the cleared tables";
+    PlacePlace(60, x, y + 20, 1, LOC_PRIMARY_AIRFIELD);
+    RebuildLocationIndex();
+    ASSERT_FALSE(IsAttackerAirspaceOrOffMap(x, y));
     HandleReactPick(MapPickRecord{x, y, 0, 0, -1, -1}, false, false);
     EXPECT_EQ(gFlight[240].patrolX, x);
     EXPECT_EQ(gFlight[240].patrolY, y);

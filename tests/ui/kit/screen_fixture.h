@@ -8,6 +8,7 @@
 
 #include "game/data/campaign_block.h"
 #include "game/screen_state/game_fonts.h"
+#include "game/setup/data_set.h"
 #include "game/setup/game_reset.h"
 #include "game/data/locations.h"
 #include "game/screen_state/preferences.h"
@@ -18,11 +19,14 @@
 #include "ui/kit/screen_art.h"
 #include "ui/map/map_view.h"
 #include "ui/map/strat_map.h"
+#include "ui/map/symbol_cache.h"
 
 class ScreenTest : public uitest::UiTest {
   protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
+        // No data folder: the screens draw no art from disk that an earlier test pointed them at.
+        SetDataFolders(nullptr, nullptr);
         ClearRecordTables();
         std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
         SetDefaultPrefs();
@@ -34,6 +38,16 @@ class ScreenTest : public uitest::UiTest {
         gCurrentSide = 1;
         gControlMode = 0;
         gYear = 40;
+        // The map view a fresh program opens with, whatever view an earlier test left.
+        gDataSet43 = 0;
+        gZoomLevel = 0;
+        gViewScale = 4000;
+        gMapScale = 4000;
+        gPanelSize = 0;
+        gMapWindow = EngRect{1, 66, 1023, kStdMapBottom};
+        gViewX = gViewY = 0;
+        gZoomArtChanged = 0;
+        ClearSymbolCache();
         // The map view counts as set up: these tests load no map art.
         gMapViewZoom = int32_t(gZoomLevel);
     }

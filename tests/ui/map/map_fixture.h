@@ -22,6 +22,7 @@
 #include "ui/map/map_view.h"
 #include "ui/map/overview_map.h"
 #include "ui/map/strat_map.h"
+#include "ui/map/symbol_cache.h"
 
 // An entry of the overlay box list, for comparing whole lists.
 struct OverlayBox {
@@ -70,6 +71,10 @@ class MapTest : public uitest::UiTest {
         gMapSections.count = 0;
         gPanelSize = 0;
         gMapWindow = EngRect{1, 66, 1023, kStdMapBottom};
+        // A zoom of an earlier test leaves its art change noted, and symbols turned and scaled from
+        // that test's images.
+        gZoomArtChanged = 0;
+        ClearSymbolCache();
         // The view counts as set up for this zoom, so no art is looked for.
         UseView(0, 750, 808);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/setup/campaign_setups.h"
+#include "game/setup/game_reset.h"
 #include "game/setup/scenario_import.h"
 #include "game/sim/economy/industry_values.h"
 #include "game/sim/turn_loop.h"
@@ -35,6 +36,9 @@ class IndustryBase : public ::testing::TestWithParam<BaseCase> {};
 
 TEST_P(IndustryBase, IsTheFirstDaysIndustryValue) {
     const BaseCase& c = GetParam();
+    // Each set-up starts as from the start-up menu, not from the game an earlier case set up.
+    ResetGameData();
+    gRandom.CopyStateFrom(RandomGenerator{});
     ClearEconomyTables();
     gGameSelect = c.year >= 43 ? 1 : 0;
     gYear = c.year;
