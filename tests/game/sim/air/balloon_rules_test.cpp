@@ -191,4 +191,22 @@ TEST_F(BalloonRulesTest, AFighterStrikeQuartersTheBarrageAndAGunnerShootsOneDown
     }
 }
 
+// Three fighters at 4000 ft over a barrage of 21 (not quartered at or below 4400 ft): a strike quarters
+// it to 5; the second plane shoots a balloon down and B falls to 5 / 8 = 0 for the third.
+TEST_F(BalloonRulesTest, AShootDownCutsTheBarrageToAnEighth) {
+    gPlaneType[kType].planeClass = CLASS_FIGHTER;
+    gPlaneType[kType].devices[0] = kGun;
+    gDevice[70].effectiveness = 8;
+    Site(20);
+    Flight& f = Fly(1, kUnit, 100, 100, 0, 3, MISSION_BOMBING);
+    f.altitude = 4000;
+    Script({20, 20, 0, 0, 1, 0, 0, 0, 1, 1999});
+    BalloonAttackUnit(1);
+    const std::vector<uint32_t> head = {21, 300, 125, 5, 300, 2000, 2, 0, 300, 2000};
+    const std::vector<uint32_t> got = Bounds();
+    ASSERT_GE(got.size(), head.size()) << Show(got);
+    EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(head.size())), head) << Show(got);
+    EXPECT_EQ(gLocation[kSite].deviceCount[0], 18);
+}
+
 } // namespace

@@ -58,6 +58,10 @@ TEST_F(FlakRulesTest, SiteStrengthByDistanceAltitudeCeilingAndClass) {
         {"heavy gun at its quarter ceiling", 62, 30000, LOC_FACTORY, 0, 7500, 100, 100, 4, {0, 0}, 30, {1, 100}},
         {"heavy gun with the slant tenth", 62, 30000, LOC_FACTORY, 0, 7000, 101, 100, 4, {0, 0}, 30,
          {5281, 100}},
+        {"heavy gun, slant tenth plus altitude at the quarter ceiling", 62, 30000, LOC_FACTORY, 0, 6972, 101, 100,
+         4, {0, 0}, 30, {5281, 100}},
+        {"heavy gun, slant tenth plus altitude a foot under", 62, 30000, LOC_FACTORY, 0, 6971, 101, 100, 4, {0, 0},
+         0, {5281}},
         {"a 16000 ft gun is not heavy", 62, 16000, LOC_FACTORY, 0, 1000, 100, 100, 4, {0, 0}, 30, {1, 100}},
         {"a 16001 ft gun is heavy", 62, 16001, LOC_FACTORY, 0, 1000, 100, 100, 4, {0, 0}, 0, {1}},
         // Guns of index 65 on against fighters, fighter-bombers and night fighters.
@@ -282,6 +286,32 @@ TEST_F(FlakRulesTest, ADayPassAgainstABomberByHitBand) {
         EXPECT_EQ(gGroup[1].morale, 49) << c.name;
         gRandom.ScriptDraws(nullptr, 0);
     }
+}
+
+// The same pass at daylight 60 (still day) with a jamming screen of 3 and 10 guns x 10 (S = 100, m = 4),
+// against two bombers: q = (100 - 60) / 2 = 20, D = 10 x (20 + 3) + 200 + 1000 = 1430. The first is hit
+// (medium band: Random(200) 10 is not below m + 6 but 15 is below m + 12); the second is judged against
+// trunc(0.9 x 100) = 90: RandomFrom1(4 x 8 x 90 + 1).
+TEST_F(FlakRulesTest, EvasionReadsDarknessAndJammingAndAHitLowersTheStrength) {
+    Type(1, CLASS_LEVEL_BOMBER).durability = 200;
+    BasedUnit(1, 1, 0, 2600, 900, 900);
+    Dev(61, DEV_FLAK, 15000, 10);
+    gDaylight = 60;
+    Flight& f = Fly(1, 1, 100, 100, 0, 2);
+    f.detection = 2;
+    f.speed = 200;
+    f.jamLevelC = 3;
+    const int32_t first = f.firstPlane;
+    Site(LOC_FACTORY, 61, 10);
+    Script({1, 3, 0, 3, 0, 0, 0, 99, 3200, 0, 3, 0, 0, 10, 0, 15, 0, 0, 0, 0});
+    FlakAttackUnit(1);
+    const std::vector<uint32_t> expected = {2,  4,   8,   4,   16,  1,  100,  100,  3201, 1431,
+                                            4,  8,   10,  200, 500, 200, 30, 2881, 1431};
+    const std::vector<uint32_t> got = Bounds();
+    ASSERT_GE(got.size(), expected.size()) << Show(got);
+    EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(expected.size())), expected)
+        << Show(got);
+    EXPECT_EQ(gPlane[first].damage, 2);
 }
 
 } // namespace
