@@ -238,8 +238,8 @@ TEST_F(AttritionRulesTest, BreakOffAfterLosses) {
         {"morale draw at the morale", 100, 1, MISSION_INTERCEPT, 0, 2, {1, 50}, 50, {11, 60}},
         {"early bombers: losses x 4", 100, 0, MISSION_BOMBING, 0, 2, {7, 51}, 40, {11, 60}},
         {"early bombers: draw at losses x 4", 100, 0, MISSION_BOMBING, 0, 2, {8, 51}, 50, {11}},
-        {"late bombers: losses / 4", 100, 0, MISSION_BOMBING, 1, 8, {1, 51}, 40, {11, 60}},
-        {"late bombers: draw at losses / 4", 100, 0, MISSION_BOMBING, 1, 8, {2, 51}, 50, {11}},
+        {"late bombers: losses / 4", 100, 0, MISSION_BOMBING, 1, 11, {1, 51}, 40, {11, 60}},
+        {"late bombers: draw at losses / 4", 100, 0, MISSION_BOMBING, 1, 11, {2, 51}, 50, {11}},
         {"attacker fighters: losses as they are", 100, 0, MISSION_SWEEP, 1, 2, {1, 51}, 45, {11, 60}},
         {"returning flight never", 100, 1, MISSION_RETURNING, 0, 2, {1, 51}, 50, {11}},
     };
