@@ -1,0 +1,258 @@
+// Over the target: the lead's draws to find its target, a night flight's
+// navigation errors and their scaling, and the fighters' gates for strafing on
+// the way, each worked out by hand with the draws fixed.
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "game/data/game_random.h"
+#include "game/sim/air/over_target.h"
+#include "target_fixture.h"
+
+namespace {
+
+class OverTargetRulesTest : public TargetTest {
+  protected:
+    static constexpr int32_t kTarget = 400, kSecondary = 401;
+    void SetUp() override {
+        TargetTest::SetUp();
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+    void TearDown() override {
+        gRandom.ScriptDraws(nullptr, 0);
+        gDaylight = 100;
+        std::memset(gZoneCloudCover, 0, sizeof gZoneCloudCover);
+    }
+    static void Script(const std::vector<uint32_t>& results) {
+        gRandom.ScriptDraws(results.data(), static_cast<int32_t>(results.size()));
+    }
+    static std::vector<uint32_t> Bounds(size_t most = 1000) {
+        std::vector<uint32_t> v;
+        for (int32_t i = 0; i < gRandom.logCount && v.size() < most; ++i)
+            v.push_back(gRandom.log[i].bound);
+        return v;
+    }
+    static std::string Show(const std::vector<uint32_t>& v) {
+        std::string s;
+        for (uint32_t b : v)
+            s += std::to_string(b) + " ";
+        return s;
+    }
+};
+
+// The lead of a day raid (its own slot 5) over its factory target at (300, 300), in a clear sky (cover 0),
+// flown by pilots of skill 50. It misses when Random(100) < cover, when Random(10000) < the target's hit
+// points (500), or, with no reported capacity, when Random(10) > Random(skill). Missed without a secondary
+// and a working aid, the raid is lost: target point (-1, -1), bombers on targets of opportunity, morale - 10;
+// with a secondary it switches to it.
+TEST_F(OverTargetRulesTest, TheLeadFindsOrMissesItsTarget) {
+    struct Case {
+        const char* name;
+        int16_t reportedCapacity;
+        bool secondary;
+        std::vector<uint32_t> script;
+        enum { kFound, kLost, kSwitched } outcome;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"found", 0, false, {0, 500, 5, 5}, Case::kFound, {100, 10000, 10, 50}},
+        {"the smoke hides it", 0, false, {0, 499}, Case::kLost, {100, 10000}},
+        {"no intelligence: Random(10) above Random(skill)", 0, false, {0, 500, 6, 5}, Case::kLost,
+         {100, 10000, 10, 50}},
+        // 9 and 0 would miss, were they drawn for the intelligence test.
+        {"a reported capacity skips the intelligence draws", 1, false, {0, 500, 9, 0}, Case::kFound, {100, 10000}},
+        {"missed with a secondary: the switch", 0, true, {0, 499}, Case::kSwitched, {100, 10000}},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        Location& p = Place(kTarget, LOC_FACTORY, 1, 300, 300, 50);
+        p.hitPoints = 500;
+        p.reportedCapacity = c.reportedCapacity;
+        Place(kSecondary, LOC_FACTORY, 1, 350, 350, 50);
+        RebuildLocationIndex();
+        Raid& r = RaidOf(5, kBombers, 300, 300, kTarget);
+        r.formUpX = r.formUpY = 100;
+        if (c.secondary) {
+            r.secondaryTarget = kSecondary;
+            r.secondaryX = r.secondaryY = 350;
+            r.plannedSecondary = 77;
+            r.launchSecondaryDamage = 33;
+        }
+        Flight& f = Fly(5, kBombers, 300, 300, 0, 2);
+        f.raid = 5;
+        f.movePoints = 9999;
+        Arm(5, kGpBomb, 1);
+        gGroup[kBombers].morale = 50;
+        Script(c.script);
+        OverTargetCheck(5);
+        EXPECT_EQ(Bounds(c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds());
+        switch (c.outcome) {
+        case Case::kFound:
+            EXPECT_EQ(r.targetX, 300) << c.name;
+            EXPECT_EQ(f.taskDone, 1) << c.name;
+            EXPECT_EQ(r.targetNotFound, 0) << c.name;
+            break;
+        case Case::kLost:
+            EXPECT_EQ(r.targetX, -1) << c.name;
+            EXPECT_EQ(r.targetY, -1) << c.name;
+            EXPECT_EQ(f.missionType, MISSION_BOMBING_OPPORTUNITY) << c.name;
+            EXPECT_EQ(gGroup[kBombers].morale, 40) << c.name;
+            EXPECT_EQ(f.taskDone, 0) << c.name;
+            break;
+        case Case::kSwitched:
+            EXPECT_EQ(r.primaryTarget, kSecondary) << c.name;
+            EXPECT_EQ(r.attackTarget, kSecondary) << c.name;
+            EXPECT_EQ(r.aimTarget, 77) << c.name;
+            EXPECT_EQ(r.targetX, 350) << c.name;
+            EXPECT_EQ(r.targetY, 350) << c.name;
+            EXPECT_EQ(r.launchPrimaryDamage, 33) << c.name;
+            EXPECT_EQ(f.missionType, MISSION_BOMBING) << c.name;
+            EXPECT_EQ(f.taskDone, 0) << c.name;
+            break;
+        }
+        if (c.outcome != Case::kFound) {
+            EXPECT_EQ(p.hitPoints, 500) << c.name; // at least cover x 100 = 0
+        }
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// A night flight's errors: Random(|d| + 1) / 10 for each of the six legs (target 200 and 300 units, inbound
+// leg 50 and 100, initial point 150 and 200 off the form-up point), doubled without an aid when Random(30000)
+// < the raid's altitude, a third each when Random(100) < skill, Random(50) < daylight and Random(100) > the
+// zone's cover (50); then the signs by Random(100) < 50, one for x, one for y.
+TEST_F(OverTargetRulesTest, NightNavigationErrorsAndTheirScaling) {
+    struct Case {
+        const char* name;
+        int16_t daylight;
+        std::vector<uint32_t> tail; // the draws after the six errors
+        int32_t targetX, targetY, inboundX, inboundY;
+        std::vector<uint32_t> tailBounds;
+    };
+    // Errors ex 19, ey 25, ix 5, iy 10, px 15, py 20.
+    const std::vector<uint32_t> errors = {199, 250, 50, 100, 150, 200};
+    const std::vector<uint32_t> errorBounds = {201, 301, 51, 101, 151, 201};
+    const Case cases[] = {
+        {"doubled below the altitude", 0, {19999, 30, 0, 50, 50, 50}, 438, 350, 210, 170,
+         {30000, 100, 50, 100, 100, 100}},
+        {"not doubled at the altitude", 0, {20000, 30, 0, 50, 50, 50}, 419, 325, 205, 160,
+         {30000, 100, 50, 100, 100, 100}},
+        {"a third for skill", 0, {19999, 29, 0, 50, 50, 50}, 412, 316, 203, 156, {30000, 100, 50, 100, 100, 100}},
+        {"a third by daylight", 10, {19999, 30, 9, 50, 50, 50}, 412, 316, 203, 156,
+         {30000, 100, 50, 100, 100, 100}},
+        {"daylight at the draw", 10, {19999, 30, 10, 50, 50, 50}, 438, 350, 210, 170,
+         {30000, 100, 50, 100, 100, 100}},
+        {"a third above the cover", 0, {19999, 30, 0, 51, 50, 50}, 412, 316, 203, 156,
+         {30000, 100, 50, 100, 100, 100}},
+        {"all three thirds", 10, {19999, 29, 9, 51, 50, 50}, 401, 301, 200, 150, {30000, 100, 50, 100, 100, 100}},
+        {"x turned", 0, {19999, 30, 0, 50, 49, 50}, 362, 350, 190, 170, {30000, 100, 50, 100, 100, 100}},
+        {"y turned", 0, {19999, 30, 0, 50, 50, 49}, 438, 250, 210, 130, {30000, 100, 50, 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        Raid& r = RaidOf(5, kBombers, 400, 300, kTarget);
+        r.night = 1;
+        r.altitude = 20000;
+        r.formUpX = r.formUpY = 100;
+        r.inbound1X = 200;
+        r.inbound1Y = 150;
+        r.inbound2X = r.inbound3X = 200;
+        r.inbound2Y = r.inbound3Y = 150;
+        r.initialX = 300;
+        r.initialY = 250;
+        r.exitX = 420;
+        r.exitY = 320;
+        Flight& f = Fly(210, kBombers, 100, 100, 0, 1);
+        f.raid = 5;
+        f.bestSkill = 30;
+        gDaylight = c.daylight;
+        for (int16_t& cover : gZoneCloudCover)
+            cover = 50;
+        std::vector<uint32_t> script = errors;
+        script.insert(script.end(), c.tail.begin(), c.tail.end());
+        Script(script);
+        AssignFlightTarget(210);
+        std::vector<uint32_t> bounds = errorBounds;
+        bounds.insert(bounds.end(), c.tailBounds.begin(), c.tailBounds.end());
+        EXPECT_EQ(Bounds(), bounds) << c.name << ": " << Show(Bounds());
+        EXPECT_EQ(f.targetX, c.targetX) << c.name;
+        EXPECT_EQ(f.targetY, c.targetY) << c.name;
+        EXPECT_EQ(f.wayX[0], c.inboundX) << c.name;
+        EXPECT_EQ(f.wayY[0], c.inboundY) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// With a navigation aid the errors are a fifth and the altitude draw is not made: ex 19 / 5 = 3, ey 5.
+TEST_F(OverTargetRulesTest, ANavigationAidCutsTheErrorsToAFifth) {
+    Dev(50, DEV_NAVIGATION, 9999, 100);
+    Raid& r = RaidOf(5, kBombers, 400, 300, kTarget);
+    r.night = 1;
+    r.altitude = 20000;
+    r.formUpX = r.formUpY = 100;
+    r.inbound1X = r.inbound2X = r.inbound3X = 200;
+    r.inbound1Y = r.inbound2Y = r.inbound3Y = 150;
+    r.initialX = 300;
+    r.initialY = 250;
+    Flight& f = Fly(210, kBombers, 100, 100, 0, 1);
+    f.raid = 5;
+    f.bestSkill = 30;
+    gDaylight = 0;
+    Arm(210, 50, 1);
+    // The aid's Random(100), the six errors, then skill, daylight, cover and the two signs.
+    Script({0, 199, 250, 50, 100, 150, 200, 30, 0, 0, 50, 50});
+    AssignFlightTarget(210);
+    EXPECT_EQ(f.navDevice, 50);
+    EXPECT_EQ(f.targetX, 403);
+    EXPECT_EQ(f.targetY, 305);
+    EXPECT_EQ(Bounds(), (std::vector<uint32_t>{100, 201, 301, 51, 101, 151, 201, 100, 50, 100, 100, 100}))
+        << Show(Bounds());
+}
+
+// A fighter sweep whose task is done strafes on the way when Random(100) is not above the daylight and
+// not below the cover; a place with more balloons than Random(10) is passed over when Random(99) < 95.
+// A defender airfield counts within 5 units.
+TEST_F(OverTargetRulesTest, StrafingGatesOfDaylightBalloonsAndDistance) {
+    struct Case {
+        const char* name;
+        int16_t daylight;
+        uint8_t balloons;
+        int16_t dy;
+        std::vector<uint32_t> script;
+        bool attacked;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"daylight at the draw", 60, 0, 3, {60, 0, 0}, true, {100, 100, 10}},
+        {"the draw above the daylight", 60, 0, 3, {61}, false, {100}},
+        {"balloons above the draw, passed over", 100, 10, 3, {0, 0, 9, 94}, false, {100, 100, 10, 99}},
+        {"balloons above the draw, the 95", 100, 10, 3, {0, 0, 9, 95}, true, {100, 100, 10, 99}},
+        {"balloons at the draw", 100, 9, 3, {0, 0, 9}, true, {100, 100, 10}},
+        {"5 units off", 100, 0, 5, {0, 0, 0}, true, {100, 100, 10}},
+        {"6 units off", 100, 0, 6, {0, 0, 0}, false, {100, 100, 10}},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        Location& field = Place(kTarget, LOC_PRIMARY_AIRFIELD, 1, 300, static_cast<int16_t>(300 + c.dy));
+        field.balloons = c.balloons;
+        RebuildLocationIndex();
+        Raid& r = RaidOf(5, kFighters, 400, 400, kTarget);
+        r.raidKind = RAID_SWEEP;
+        Flight& f = Fly(5, kFighters, 300, 300, 0, 1, MISSION_SWEEP);
+        f.raid = 5;
+        f.taskDone = 1;
+        f.altitude = 10000;
+        gDaylight = c.daylight;
+        Script(c.script);
+        CheckStraffTarget(5);
+        EXPECT_EQ(Bounds(c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds());
+        EXPECT_EQ(f.detection == 6, c.attacked) << c.name;
+        EXPECT_EQ(f.altitude, c.attacked ? 800 : 10000) << c.name;
+        EXPECT_EQ(gFlightPos[5].x, 300) << c.name;
+        EXPECT_EQ(gFlightPos[5].y, 300) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+} // namespace
