@@ -21,6 +21,7 @@ class OverTargetRulesTest : public TargetTest {
     void TearDown() override {
         gRandom.ScriptDraws(nullptr, 0);
         gDaylight = 100;
+        gGameSelect = 0;
         std::memset(gZoneCloudCover, 0, sizeof gZoneCloudCover);
     }
     static void Script(const std::vector<uint32_t>& results) {
@@ -251,6 +252,141 @@ TEST_F(OverTargetRulesTest, StrafingGatesOfDaylightBalloonsAndDistance) {
         EXPECT_EQ(f.altitude, c.attacked ? 800 : 10000) << c.name;
         EXPECT_EQ(gFlightPos[5].x, 300) << c.name;
         EXPECT_EQ(gFlightPos[5].y, 300) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// A bomber that lost its target looks for another when Random(100) is not above its unit's morale (60) nor
+// above the daylight (60) and Random(50) is not below the cover. It takes a defender place less than 5
+// units off that is active (delay below 1), not open country (an area of capacity 1 or less), not of size
+// 102 or 103 and not the raid's own primary or secondary target.
+TEST_F(OverTargetRulesTest, TargetsOfOpportunity) {
+    struct Case {
+        const char* name;
+        int16_t type, dx, dy, size, delay, side, capacity;
+        int16_t raidRole; // 0 none, 1 the primary, 2 the secondary
+        std::vector<uint32_t> script;
+        bool bombed;
+    };
+    const Case cases[] = {
+        {"a factory 2 off", LOC_FACTORY, 2, 0, 50, 0, 1, 0, 0, {60, 60, 0}, true},
+        {"Random(100) above the morale", LOC_FACTORY, 2, 0, 50, 0, 1, 0, 0, {61}, false},
+        {"Random(100) above the daylight", LOC_FACTORY, 2, 0, 50, 0, 1, 0, 0, {0, 61}, false},
+        {"4 off", LOC_FACTORY, 4, 0, 50, 0, 1, 0, 0, {0, 0, 0}, true},
+        {"5 off", LOC_FACTORY, 0, 5, 50, 0, 1, 0, 0, {0, 0, 0}, false},
+        {"size 102", LOC_FACTORY, 2, 0, 102, 0, 1, 0, 0, {0, 0, 0}, false},
+        {"size 103", LOC_FACTORY, 2, 0, 103, 0, 1, 0, 0, {0, 0, 0}, false},
+        {"size 101", LOC_FACTORY, 2, 0, 101, 0, 1, 0, 0, {0, 0, 0}, true},
+        {"delayed", LOC_FACTORY, 2, 0, 50, 1, 1, 0, 0, {0, 0, 0}, false},
+        {"the attacker's own", LOC_FACTORY, 2, 0, 50, 0, 0, 0, 0, {0, 0, 0}, false},
+        {"open country", LOC_AREA, 2, 0, 50, 0, 1, 1, 0, {0, 0, 0}, false},
+        {"a railyard", LOC_AREA, 2, 0, 50, 0, 1, 2, 0, {0, 0, 0}, true},
+        {"the raid's primary", LOC_FACTORY, 2, 0, 50, 0, 1, 0, 1, {0, 0, 0}, false},
+        {"the raid's secondary", LOC_FACTORY, 2, 0, 50, 0, 1, 0, 2, {0, 0, 0}, false},
+    };
+    constexpr int32_t kPlace = 402;
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        Place(kTarget, LOC_FACTORY, 1, 600, 600, 50);
+        Location& l = Place(kPlace, c.type, c.side, static_cast<int16_t>(20 + c.dx), static_cast<int16_t>(20 + c.dy),
+                            c.size);
+        l.delay = c.delay;
+        l.capacity = c.capacity;
+        RebuildLocationIndex();
+        Raid& r = RaidOf(1, kBombers, -1, -1, c.raidRole == 1 ? kPlace : kTarget);
+        if (c.raidRole == 2) r.secondaryTarget = kPlace;
+        Fly(1, kBombers, 900, 900, 0, 1).raid = 1;
+        Flight& f = Fly(201, kBombers, 20, 20, 0, 3, MISSION_BOMBING_OPPORTUNITY);
+        f.raid = 1;
+        f.movePoints = 9999;
+        Arm(201, kGpBomb, 1);
+        gGroup[kBombers].morale = 60;
+        gDaylight = 60;
+        Script(c.script);
+        CheckTargetOfOpportunity(201);
+        // The gates draw Random(100), Random(100), Random(50), each only when the last let the flight on.
+        const std::vector<uint32_t> gates = {100, 100, 50};
+        const size_t drawn = std::min(c.script.size(), gates.size());
+        EXPECT_EQ(Bounds(drawn), std::vector<uint32_t>(gates.begin(), gates.begin() + static_cast<long>(drawn)))
+            << c.name << ": " << Show(Bounds());
+        EXPECT_EQ(f.taskDone, c.bombed ? 1 : 0) << c.name;
+        EXPECT_EQ(f.missionType, c.bombed ? MISSION_BOMBING : MISSION_BOMBING_OPPORTUNITY) << c.name;
+        EXPECT_EQ(gFlightPos[201].x, c.bombed ? l.x : 20) << c.name;
+        EXPECT_EQ(f.movePoints, c.bombed ? 0 : 9999) << c.name;
+        // Not the raid's lead: its primary target is given back after the strike.
+        EXPECT_EQ(r.primaryTarget, c.raidRole == 1 ? kPlace : kTarget) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// A defender's interceptor breaks off when its quarry has left the map (x or y below 2): it patrols at
+// 20000 ft a square 2 cells about the nearest place without guns, moved by Random(5) - 2 each way, and
+// gives back its planes from the quarry's count. At night in the 1943/44 game it follows a quarry seen
+// well (detection above 3) that has done its task, unless it carries navigation device 48. (A defender
+// airfield beside the quarry keeps it out of the attacker's airspace.)
+TEST_F(OverTargetRulesTest, AnInterceptorBreaksOffOrFollowsItsQuarry) {
+    struct Case {
+        const char* name;
+        int32_t quarryX;
+        int16_t daylight;
+        int32_t game;
+        uint8_t detection;
+        uint16_t nav;
+        uint8_t taskDone;
+        std::vector<uint32_t> script;
+        bool patrols, follows;
+    };
+    const Case cases[] = {
+        {"the quarry at x 1 has left", 1, 100, 0, 0, 0, 0, {2, 2}, true, false},
+        {"the quarry at x 2 is still there", 2, 100, 0, 0, 0, 0, {}, false, false},
+        {"the jitter of the centre", 1, 100, 0, 0, 0, 0, {0, 4}, true, false},
+        {"night, late game, seen well", 300, 49, 1, 4, 0, 1, {}, false, true},
+        {"seen at 3", 300, 49, 1, 3, 0, 1, {}, false, false},
+        {"task not done", 300, 49, 1, 4, 0, 0, {}, false, false},
+        {"with device 48", 300, 49, 1, 4, 48, 1, {}, false, false},
+        {"daylight 50", 300, 50, 1, 4, 0, 1, {}, false, false},
+        {"the early game", 300, 49, 0, 4, 0, 1, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        Place(kTarget, LOC_FACTORY, 1, 100, 100, 50);
+        Place(403, LOC_PRIMARY_AIRFIELD, 1, 305, 300);
+        RebuildLocationIndex();
+        BasedUnit(4, kFighterType, 1, 150, 50, 50);
+        Flight& q = Fly(201, kBombers, c.quarryX, 300, 0, 1);
+        q.taskDone = c.taskDone;
+        q.detection = c.detection;
+        q.interceptLink = 5;
+        Flight& f = Fly(301, 4, 101, 101, 1, 2, MISSION_INTERCEPT);
+        f.leader = 201;
+        f.navDevice = c.nav;
+        f.patrolX = f.patrolY = 7;
+        gDaylight = c.daylight;
+        gGameSelect = c.game;
+        Script(c.script);
+        CheckInterceptTarget(301);
+        EXPECT_EQ(f.missionType, c.patrols ? MISSION_PATROL : MISSION_INTERCEPT) << c.name;
+        EXPECT_EQ(q.interceptLink, c.patrols || c.follows ? 3 : 5) << c.name;
+        if (c.patrols) {
+            const int32_t cx = 100 + static_cast<int32_t>(c.script[0]) - 2;
+            const int32_t cy = 100 + static_cast<int32_t>(c.script[1]) - 2;
+            EXPECT_EQ(f.patrolX, cx) << c.name;
+            EXPECT_EQ(f.patrolY, cy) << c.name;
+            EXPECT_EQ(f.orderedAltitude, 20000) << c.name;
+            EXPECT_EQ(f.moveMode, 1) << c.name;
+            EXPECT_EQ(Bounds(), (std::vector<uint32_t>{5, 5})) << c.name;
+            EXPECT_EQ(f.wayX[0], cx - 2) << c.name;
+            EXPECT_EQ(f.wayY[0], cy - 2) << c.name;
+            EXPECT_EQ(f.wayX[2], cx + 2) << c.name;
+            EXPECT_EQ(f.wayY[2], cy + 2) << c.name;
+        } else if (c.follows) {
+            EXPECT_EQ(f.patrolX, c.quarryX) << c.name;
+            EXPECT_EQ(f.patrolY, 300) << c.name;
+        } else {
+            EXPECT_EQ(f.patrolX, 7) << c.name;
+        }
         gRandom.ScriptDraws(nullptr, 0);
     }
 }
