@@ -214,4 +214,74 @@ TEST_F(BombRunRulesTest, ALoadFallsBombByBomb) {
     EXPECT_TRUE(beside);
 }
 
+// By day a diving class (fighter, fighter-bomber, dive bomber) at 4999 ft or below aims each plane with
+// table[i] itself (4000 ft: 37000), / 5 when Random(10000) < hit points, / 5 when Random(100) > the pilot's
+// skill (50), / 5 when Random(100) < the cloud, / 10 when Random(100) > the daylight, / 10 for a fighter
+// against a target other than troops, an area or a primary airfield.
+TEST_F(BombRunRulesTest, ADivingPlanesAim) {
+    struct Case {
+        const char* name;
+        int32_t unit;
+        int16_t targetType, hitPoints, daylight;
+        std::vector<uint32_t> plane; // the plane's four draws
+        uint32_t bound;
+    };
+    const Case cases[] = {
+        {"a dive bomber", kDivers, LOC_FACTORY, 0, 100, {0, 50, 0, 0}, 37001},
+        {"smoke", kDivers, LOC_FACTORY, 500, 100, {499, 50, 0, 0}, 7401},
+        {"smoke at the draw", kDivers, LOC_FACTORY, 500, 100, {500, 50, 0, 0}, 37001},
+        {"above the skill", kDivers, LOC_FACTORY, 0, 100, {0, 51, 0, 0}, 7401},
+        {"above the daylight", kDivers, LOC_FACTORY, 0, 60, {0, 50, 0, 61}, 3701},
+        {"at the daylight", kDivers, LOC_FACTORY, 0, 60, {0, 50, 0, 60}, 37001},
+        {"a fighter on a factory", kFighters, LOC_FACTORY, 0, 100, {0, 50, 0, 0}, 3701},
+        {"a fighter on an area", kFighters, LOC_AREA, 0, 100, {0, 50, 0, 0}, 37001},
+        {"a fighter on an airfield", kFighters, LOC_PRIMARY_AIRFIELD, 0, 100, {0, 50, 0, 0}, 37001},
+        {"a fighter on troops", kFighters, LOC_TROOPS, 0, 100, {0, 50, 0, 0}, 37001},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gDaylight = c.daylight;
+        Location& t = Place(kTarget, c.targetType, 1, 300, 300, 50);
+        t.hitPoints = c.hitPoints;
+        RebuildLocationIndex();
+        RaidOf(1, c.unit, 300, 300, kTarget);
+        Flight& f = Fly(1, c.unit, 300, 300, 0, 1);
+        f.raid = 1;
+        f.altitude = 4000;
+        f.bestSkill = 50;
+        Arm(1, kGpBomb, 1);
+        // The run's draws: sound, index, smoke, skill, disruption, cloud, Random(20); then the plane's.
+        std::vector<uint32_t> script = {0, 0, 9999, 0, 99, 99, 19};
+        script.insert(script.end(), c.plane.begin(), c.plane.end());
+        script.insert(script.end(), {0, 0, 0});
+        Script(script);
+        BombTarget(1);
+        const std::vector<uint32_t> bounds = {2, 1000, 10000, 125, 100, 100, 20, 10000, 100, 100, 100, 5, 10000, c.bound};
+        EXPECT_EQ(Bounds(bounds.size()), bounds) << c.name << ": " << Show(Bounds(bounds.size() + 2));
+        EXPECT_EQ(f.altitude, 4000) << c.name; // no dive from 4999 ft or below
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// The guns of the target are the aim of the third diving plane and of every fourth after it: the run's
+// flag is left as its last diving plane set it.
+TEST_F(BombRunRulesTest, TheThirdDivingPlaneAndEveryFourthAfterItGoForTheGuns) {
+    for (const int32_t planes : {2, 3, 4, 6, 7, 8}) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        Place(kTarget, LOC_FACTORY, 1, 300, 300, 50);
+        RebuildLocationIndex();
+        RaidOf(1, kDivers, 300, 300, kTarget);
+        Flight& f = Fly(1, kDivers, 300, 300, 0, planes);
+        f.raid = 1;
+        f.altitude = 4000;
+        Arm(1, kGpBomb, 1);
+        gFlakSuppression = 0;
+        BombTarget(1);
+        EXPECT_EQ(gFlakSuppression, planes == 3 || planes == 7 ? 1 : 0) << planes << " planes";
+    }
+    gFlakSuppression = 0;
+}
+
 } // namespace
