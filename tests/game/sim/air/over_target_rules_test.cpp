@@ -17,13 +17,18 @@ class OverTargetRulesTest : public TargetTest {
     void SetUp() override {
         TargetTest::SetUp();
         gRandom.ScriptDraws(nullptr, 0);
+        before_.CopyStateFrom(gRandom);
     }
     void TearDown() override {
         gRandom.ScriptDraws(nullptr, 0);
+        // The generator as the test found it: the draws a rule's tail took leave no mark on other tests.
+        gRandom.CopyStateFrom(before_);
         gDaylight = 100;
         gGameSelect = 0;
         std::memset(gZoneCloudCover, 0, sizeof gZoneCloudCover);
     }
+    RandomGenerator before_;
+
     static void Script(const std::vector<uint32_t>& results) {
         gRandom.ScriptDraws(results.data(), static_cast<int32_t>(results.size()));
     }

@@ -17,11 +17,14 @@ class ScriptedRulesTest : public AirTest {
     void SetUp() override {
         AirTest::SetUp();
         gRandom.ScriptDraws(nullptr, 0);
+        before_.CopyStateFrom(gRandom);
         gAirCombat = {};
         ClearClouds();
     }
     void TearDown() override {
         gRandom.ScriptDraws(nullptr, 0);
+        // The generator as the test found it: the draws a rule's tail took leave no mark on other tests.
+        gRandom.CopyStateFrom(before_);
         gAirCombat = {};
         ClearClouds();
         gTimeStep = 1;
@@ -61,6 +64,8 @@ class ScriptedRulesTest : public AirTest {
         if (gZoneCloudCount[zone] < 1) gZoneCloudCount[zone] = 1;
         ForgetCloudCells();
     }
+    RandomGenerator before_;
+
     static std::string Show(const std::vector<uint32_t>& v) {
         std::string s;
         for (uint32_t b : v)
