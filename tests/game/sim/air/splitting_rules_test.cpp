@@ -214,4 +214,63 @@ TEST_F(SplittingRulesTest, StreamGatesAndSpacings) {
     }
 }
 
+// A defender's night fighters following a raid (move mode 2, side 1, 4 planes or more, daylight 50 or less,
+// behind a leader of a night raid or on side 1) send planes against the nearest flight of that raid they
+// have identified whose interceptor count is below a fresh RandomFrom1(6).
+TEST_F(SplittingRulesTest, NightFightersSpreadOverTheRaidsFlights) {
+    struct Case {
+        const char* name;
+        int16_t daylight;
+        int32_t planes;
+        int32_t moveMode;
+        int16_t side;
+        bool nightRaid;
+        int16_t leaderSide;
+        uint16_t link;
+        uint8_t idLevel;
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+        uint16_t linkAfter;
+    };
+    // The leader 201 (6 planes already against it) and flight 202 of raid 5 are the candidates, in order.
+    const Case cases[] = {
+        // Two planes go at night (a second pass finds 202 at 4 against RandomFrom1(6) 1), three at
+        // daylight 50, which leaves one.
+        {"spreads: RandomFrom1(6) 3 above 2", 49, 4, 2, 1, true, 0, 2, 1, {5, 2, 5, 0}, {6, 6, 6, 6}, 4},
+        {"daylight 50 still spreads", 50, 4, 2, 1, true, 0, 2, 1, {5, 2}, {6, 6}, 5},
+        {"RandomFrom1(6) 2 at the count", 50, 4, 2, 1, true, 0, 2, 1, {5, 1}, {6, 6}, 2},
+        {"not identified", 50, 4, 2, 1, true, 0, 0, 0, {5, 5}, {6, 6}, 0},
+        {"daylight 51", 51, 4, 2, 1, true, 0, 2, 1, {5, 2}, {}, 2},
+        {"3 planes", 50, 3, 2, 1, true, 0, 2, 1, {5, 2}, {}, 2},
+        {"move mode 1", 50, 4, 1, 1, true, 0, 2, 1, {5, 2}, {}, 2},
+        {"an attacker's flight", 50, 4, 2, 0, true, 0, 2, 1, {5, 2}, {}, 2},
+        {"a day raid's leader of side 0", 50, 4, 2, 1, false, 0, 2, 1, {5, 2}, {}, 2},
+        {"a day raid's leader of side 1", 49, 4, 2, 1, false, 1, 2, 1, {5, 2, 5, 0}, {6, 6, 6, 6}, 4},
+    };
+    for (const Case& c : cases) {
+        World(1);
+        gDaylight = c.daylight;
+        gRaid[5].night = c.nightRaid ? 1 : 0;
+        gRaid[5].leadGroup = kUnit;
+        gRaid[5].leadFlight = 201;
+        Flight& lead = Fly(201, kUnit, 100, 100, c.leaderSide, 2);
+        lead.raid = 5;
+        lead.interceptLink = 6;
+        lead.idLevel = 1;
+        Flight& quarry = Fly(202, kUnit, 104, 100, 0, 2);
+        quarry.raid = 5;
+        quarry.interceptLink = c.link;
+        quarry.idLevel = c.idLevel;
+        Flight& f = Fly(301, kUnit, 100, 102, c.side, c.planes);
+        f.moveMode = c.moveMode;
+        f.leader = 201;
+        f.missionType = MISSION_INTERCEPT;
+        Script(c.script);
+        SpreadFlight(301);
+        EXPECT_EQ(Bounds(), c.bounds) << c.name << ": " << Show(Bounds());
+        EXPECT_EQ(quarry.interceptLink, c.linkAfter) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
 } // namespace
