@@ -396,4 +396,59 @@ TEST_F(OverTargetRulesTest, AnInterceptorBreaksOffOrFollowsItsQuarry) {
     }
 }
 
+// A day raid may take a look-alike for its target: with P 200 units from the form-up point (dP 100),
+// the zone's cover 90 (cloud 9) and full daylight at arrival (darkness 0), each place of P's class but P
+// draws Random(0 + 100 + 9 + 1) and becomes the candidate when the draw exceeds its distance from P and
+// that is below 20. The raid takes it when Random(darkness + dP + cloud + 10) exceeds the lead's skill (50),
+// dP doubled when P's capacity is unreported, and when the candidate's or P's capacity is unreported; the
+// raid still believes it attacks P.
+TEST_F(OverTargetRulesTest, ADayRaidMayTakeALookAlike) {
+    struct Case {
+        const char* name;
+        int16_t otherType, otherX;
+        int16_t reportedP, reportedOther;
+        std::vector<uint32_t> script;
+        bool taken;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"a factory 10 off", LOC_FACTORY, 310, 0, 0, {11, 51}, true, {110, 219}},
+        {"the draw at its distance", LOC_FACTORY, 310, 0, 0, {10, 51}, false, {110, 219}},
+        {"the skill draw at the skill", LOC_FACTORY, 310, 0, 0, {11, 50}, false, {110, 219}},
+        {"20 off", LOC_FACTORY, 320, 0, 0, {105, 51}, false, {110, 219}},
+        {"19 off", LOC_FACTORY, 319, 0, 0, {105, 51}, true, {110, 219}},
+        {"P reported: dP not doubled", LOC_FACTORY, 310, 5, 0, {11, 51}, true, {110, 119}},
+        {"the candidate reported, P not", LOC_FACTORY, 310, 0, 5, {11, 51}, true, {110, 219}},
+        {"both reported: no mistake", LOC_FACTORY, 310, 5, 5, {11, 114}, false, {110, 119}},
+        {"a port is no look-alike of a factory", LOC_PORT, 310, 0, 0, {214}, false, {219}},
+    };
+    constexpr int32_t kOther = 402;
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gClock = 720;
+        gDaylight = 100;
+        for (int16_t& cover : gZoneCloudCover)
+            cover = 90;
+        Location& p = Place(kTarget, LOC_FACTORY, 1, 300, 300, 50);
+        p.reportedCapacity = c.reportedP;
+        Place(kOther, c.otherType, 1, c.otherX, 300, 50).reportedCapacity = c.reportedOther;
+        RebuildLocationIndex();
+        Raid& r = RaidOf(1, kBombers, 300, 300, kTarget);
+        r.formUpX = 100;
+        r.formUpY = 300;
+        Flight& f = Fly(1, kBombers, 100, 300, 0, 3);
+        f.raid = 1;
+        f.bestSkill = 50;
+        Script(c.script);
+        SetWrongTarget(1);
+        EXPECT_EQ(Bounds(), c.bounds) << c.name << ": " << Show(Bounds());
+        EXPECT_EQ(r.primaryTarget, c.taken ? kOther : kTarget) << c.name;
+        EXPECT_EQ(r.attackTarget, c.taken ? kOther : kTarget) << c.name;
+        EXPECT_EQ(r.aimTarget, kTarget) << c.name;
+        EXPECT_EQ(r.targetX, c.taken ? c.otherX : 300) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
 } // namespace
