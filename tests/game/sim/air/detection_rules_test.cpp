@@ -255,18 +255,21 @@ TEST_F(DetectionRulesTest, NightObserverWatchesLessAndSeesShorter) {
         uint32_t look, watch, roll, triple, cloud;
         uint8_t found;
         int32_t drawn;
+        int16_t dx = 6, size = 0;
     } cases[] = {
         {25, 30, 29, 50, 40, 2, 9}, {25, 30, 29, 50, 39, 0, 9}, // zone cover 10 in the layer: 40
         {24, 30, 29, 50, 0, 2, 9},                              // the point's cover: clear
         {25, 29, 29, 50, 40, 0, 5},                             // not watching
         {25, 30, 29, 51, 40, 0, 7},                             // distance 6 tripled
+        {25, 30, 29, 51, 40, 2, 9, 3, 300},                     // 3 tripled within a range of 9
+        {25, 30, 29, 51, 40, 0, 7, 4, 300},                     // 4 tripled beyond it
     };
     for (const Case& c : cases) {
         SetUp();
         gDaylight = 40;
         gZoneCloudBase[0] = 1000;
         gZoneCloudCover[0] = 10;
-        Location& seer = Place(kSite, LOC_AREA, 1, 1006, 1000);
+        Location& seer = Place(kSite, LOC_AREA, 1, static_cast<int16_t>(1000 + c.dx), 1000, c.size);
         seer.aaGuns = 10;
         RebuildLocationIndex();
         Flight& f = Bombers(1000, 1000, 4, 1500);
