@@ -1,0 +1,220 @@
+// The air search's rules with their draws fixed: the first test of the hunt, the search value, the
+// sighting chances by day and night, and the chances and reach of the aircraft's sets.
+#include <vector>
+
+#include "game/data/game_random.h"
+#include "game/sim/air/air_search.h"
+#include "scripted_draws.h"
+#include "target_fixture.h"
+
+namespace {
+
+class AirSearchRulesTest : public TargetTest {
+  protected:
+    static constexpr int32_t kHunters = 5, kF = 201, kE = 202, kSet = 310, kNavAid = 41;
+
+    void SetUp() override {
+        TargetTest::SetUp();
+        gControlMode = 1;
+        BasedUnit(kHunters, kFighterType, 1, 120, 60, 60);
+    }
+    void TearDown() override { ScriptedDraws::End(); }
+
+    // Four bombers at (100, 100).
+    static Flight& Bombers(uint16_t altitude = 10000) {
+        Flight& f = Fly(kF, kBombers, 100, 100, 0, 4);
+        f.altitude = altitude;
+        return f;
+    }
+    // One defender fighter dx cells east, its pilot's skill 0, not on patrol.
+    static Flight& Hunter(int32_t dx, uint16_t altitude = 10000, uint16_t mission = MISSION_INTERCEPT) {
+        Flight& e = Fly(kE, kHunters, 100 + dx, 100, 1, 1, mission);
+        e.altitude = altitude;
+        gPlane[e.firstPlane].pilot = -1;
+        return e;
+    }
+
+    ScriptedDraws draws_;
+};
+
+// Sighted by a plane of skill s when Random(100) < Random(F's count + s), Random((w + 10) x 500) > dz,
+// D < Random(w) + 1, Random(100) < daylight + 4w and Random(100) > cloud; w = daylight / 8 +
+// detection + 1, plus 1 when Random(10) < daylight mod 10.
+TEST_F(AirSearchRulesTest, SightingChancesByDay) {
+    struct Case {
+        int32_t dx;
+        uint16_t eAltitude, daylight;
+        uint8_t detection;
+        std::vector<uint32_t> script, bounds;
+        uint8_t found;
+    } cases[] = {
+        {1, 10000, 100, 0, {0, 0, 0, 0, 0, 1, 1, 1, 0, 1}, {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100}, 2},
+        {1, 10000, 100, 0, {0, 0, 0, 0, 1, 1}, {150, 46, 3, 10, 100, 4}, 0},
+        {1, 10000, 100, 0, {0, 0, 0, 0, 0, 1, 0}, {150, 46, 3, 10, 100, 4, 11500}, 0},
+        {1, 10000, 100, 0, {0, 0, 0, 0, 0, 1, 1, 0}, {150, 46, 3, 10, 100, 4, 11500, 13}, 0},
+        {1, 10000, 100, 0, {0, 0, 0, 0, 0, 1, 1, 1, 0, 0}, {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100}, 0},
+        {1, 12000, 100, 0, {0, 0, 0, 0, 0, 1, 2000}, {150, 46, 3, 10, 100, 4, 11500}, 0},
+        {1, 12000, 100, 0, {0, 0, 0, 0, 0, 1, 2001, 1, 0, 1}, {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100}, 2},
+        {5, 10000, 100, 0, {0, 0, 0, 0, 0, 1, 1, 4}, {150, 46, 3, 10, 100, 4, 11500, 13}, 0},
+        {5, 10000, 100, 0, {0, 0, 0, 0, 0, 1, 1, 5, 0, 1}, {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100}, 2},
+        {4, 20000, 100, 0, {0, 0, 0, 0, 0, 1, 10001, 5, 0, 1}, {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100}, 2},
+        {4, 30000, 100, 0, {0, 0, 0, 0}, {150, 46, 3, 10}, 0}, // five cells and 20000 ft: six
+        {6, 10000, 100, 0, {0, 0, 0, 0}, {150, 46, 3, 10}, 0},
+        {1, 10000, 60, 0, {0, 0, 0, 0, 0, 1, 1, 1, 91, 1}, {150, 86, 3, 10, 100, 4, 9000, 8, 100, 100}, 2},
+        {1, 10000, 60, 0, {0, 0, 0, 0, 0, 1, 1, 1, 92}, {150, 86, 3, 10, 100, 4, 9000, 8, 100}, 0},
+        {1, 10000, 65, 0, {0, 0, 0, 4, 0, 1, 1, 1, 0, 1}, {150, 81, 3, 10, 100, 4, 10000, 10, 100, 100}, 2},
+        {1, 10000, 65, 0, {0, 0, 0, 5, 0, 1, 1, 1, 0, 1}, {150, 81, 3, 10, 100, 4, 9500, 9, 100, 100}, 2},
+        // On radar by day the hunt only refreshes the plot: w = 12 + 1 + 1.
+        {1, 10000, 100, 1, {0, 0, 0, 1, 1, 1, 0, 1}, {150, 10, 100, 4, 12000, 14, 100, 100}, 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        Flight& f = Bombers();
+        f.detection = c.detection;
+        f.plotNumber = 1;
+        Hunter(c.dx, c.eAltitude);
+        ScriptedDraws::Script(c.script);
+        AirSearchUnit(kF);
+        EXPECT_EQ(ScriptedDraws::Bounds(static_cast<int32_t>(c.bounds.size())), c.bounds) << c.dx << " " << c.eAltitude << " day " << c.daylight;
+        EXPECT_EQ(f.detection, c.found == 0 ? c.detection : c.found)
+            << c.dx << " " << c.eAltitude << " day " << c.daylight;
+        if (c.found != 0) {
+            EXPECT_EQ(gLastDetector, kAircraftDetector + kFighterType);
+        }
+    }
+}
+
+// At night the cloud is the zone's cover (four times inside the layer) unless Random(100) < 25
+// picks the point's cover; daylight + 4w bounds the eye.
+TEST_F(AirSearchRulesTest, SightingAtNightReadsTheCloud) {
+    struct Case {
+        uint32_t look, eye, cloud;
+        uint8_t found;
+    } cases[] = {
+        {25, 63, 41, 2}, {25, 63, 40, 0}, {24, 63, 1, 2}, {25, 64, 41, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 40;
+        gZoneCloudBase[0] = 1000;
+        gZoneCloudCover[0] = 10;
+        Flight& f = Bombers(1500);
+        Hunter(1, 1500, MISSION_RETURNING);
+        ScriptedDraws::Script({0, 0, 0, 0, c.look, 0, 1, 1, 1, c.eye, c.cloud});
+        AirSearchUnit(kF);
+        const std::vector<uint32_t> want{150, 106, 3, 10, 100, 100, 4, 8000, 6, 100, 100};
+        const std::vector<uint32_t> got = ScriptedDraws::Bounds(11);
+        ASSERT_GE(got.size(), 10u);
+        EXPECT_EQ(got, std::vector<uint32_t>(want.begin(), want.begin() + static_cast<long>(got.size())));
+        EXPECT_EQ(f.detection, c.found) << c.look << " " << c.eye << " " << c.cloud;
+    }
+}
+
+// The hunt goes on only when Random(150 - count - daylight) <= t, t the detection squared or 0 when
+// Random(150) < the jamming screen; by day a flight identified beyond 1, or one back over its own
+// airspace, is not searched further.
+TEST_F(AirSearchRulesTest, HuntGateByCountDaylightAndJamming) {
+    struct Case {
+        uint16_t daylight;
+        uint8_t detection, idLevel, home;
+        int16_t count, jamC;
+        uint32_t jam, hunt, bound;
+        bool goesOn;
+    } cases[] = {
+        {40, 2, 0, 0, 4, 0, 0, 4, 106, true},   {40, 2, 0, 0, 4, 0, 0, 5, 106, false},
+        {40, 2, 0, 0, 10, 0, 0, 4, 100, true},  {40, 2, 0, 0, 4, 10, 9, 0, 106, true},
+        {40, 2, 0, 0, 4, 10, 9, 1, 106, false}, {40, 2, 0, 0, 4, 10, 10, 4, 106, true},
+        {40, 3, 0, 0, 4, 0, 0, 9, 106, true},   {40, 3, 0, 0, 4, 0, 0, 10, 106, false},
+        {40, 2, 2, 0, 4, 0, 0, 0, 106, true},   {40, 2, 0, 1, 4, 0, 0, 0, 106, false},
+        {100, 0, 2, 0, 4, 0, 0, 0, 46, false},  {100, 0, 1, 0, 4, 0, 0, 0, 46, true},
+        {100, 0, 0, 0, 4, 0, 0, 1, 46, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        Flight& f = Bombers();
+        f.detection = c.detection;
+        f.idLevel = c.idLevel;
+        f.homeAirspace = c.home;
+        f.planeCount = c.count;
+        f.jamLevelC = c.jamC;
+        Hunter(10); // too far for the hunt or the search
+        // Detection 2 or 3 is at most RandomFrom1(3) = 3: straight on to the search by the aircraft.
+        ScriptedDraws::Script({c.jam, c.hunt, 2, 0, 0});
+        AirSearchUnit(kF);
+        const std::vector<uint32_t> bounds = ScriptedDraws::Bounds();
+        ASSERT_GE(bounds.size(), 2u);
+        EXPECT_EQ(bounds[0], 150u);
+        EXPECT_EQ(bounds[1], c.bound) << c.count << " " << c.daylight;
+        EXPECT_EQ(bounds.size() > 2, c.goesOn) << "day " << c.daylight << " det " << int(c.detection) << " id "
+                                               << int(c.idLevel) << " home " << int(c.home) << " jam "
+                                               << c.jam << " hunt " << c.hunt;
+    }
+}
+
+// A plane tries its sets when Random(100) < Random(count + skill) and D < RandomFrom1(6). A radar
+// finds F when Random(100) < its effectiveness (cut by the searcher's jamming: x (100 - j) / 100 for
+// 1..99, nothing above 99), its range > Random(10) + 10D and its lowest altitude <= F's.
+TEST_F(AirSearchRulesTest, AircraftRadarChanceRangeAndJamming) {
+    struct Case {
+        int16_t jam, penetration;
+        uint32_t six, chance, range;
+        uint8_t found;
+        size_t drawn;
+    } cases[] = {
+        {0, 10000, 2, 49, 4, 1, 11},  {0, 10000, 2, 50, 4, 0, 10}, {50, 10000, 2, 24, 4, 1, 11},
+        {50, 10000, 2, 25, 4, 0, 10}, {1, 10000, 2, 48, 4, 1, 11}, {1, 10000, 2, 49, 4, 0, 10},
+        {100, 10000, 2, 0, 0, 0, 10}, {0, 10000, 2, 0, 5, 0, 11},  {0, 10001, 2, 0, 0, 0, 11},
+        {0, 10000, 1, 0, 0, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Flight& f = Bombers();
+        Flight& e = Hunter(2);
+        e.jamLevel = c.jam;
+        Device& set = Dev(kSet, DEV_AIRCRAFT_RADAR, 25, 50);
+        set.penetration = c.penetration;
+        gPlane[e.firstPlane].devices[0] = kSet;
+        ScriptedDraws::Script({0, 0, 0, 0, 99, 0, 0, 1, c.six, c.chance, c.range});
+        AirSearchUnit(kF);
+        const std::vector<uint32_t> want{150, 46, 3, 10, 100, 4, 100, 4, 6, 100, 10};
+        EXPECT_EQ(ScriptedDraws::Bounds(), std::vector<uint32_t>(want.begin(), want.begin() + static_cast<long>(c.drawn)));
+        EXPECT_EQ(f.detection, c.found) << "jam " << c.jam << " pen " << c.penetration << " " << c.six << " "
+                                        << c.chance << " " << c.range;
+        if (c.drawn >= 10) {
+            EXPECT_EQ(e.navDevice, kSet);
+        }
+    }
+}
+
+// A radar detector homes with chance special3 on the very navigation aid, else with special4 on an
+// aid of the kind special2.
+TEST_F(AirSearchRulesTest, RadarDetectorHomesOnTheAidOrItsKind) {
+    struct Case {
+        uint16_t navDevice;
+        uint32_t chance;
+        uint8_t found;
+    } cases[] = {
+        {kNavAid, 29, 1}, {kNavAid, 30, 0}, {kNavAid + 1, 19, 1}, {kNavAid + 1, 20, 0}, {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Dev(kNavAid, DEV_NAVIGATION, 0, 0);
+        Dev(kNavAid + 1, DEV_NAVIGATION, 0, 0);
+        Flight& f = Bombers();
+        f.navDevice = c.navDevice;
+        Flight& e = Hunter(2);
+        Device& det = Dev(kSet, DEV_RADAR_DETECTOR, 25, 0);
+        det.special1 = kNavAid;
+        det.special3 = 30;
+        det.special2 = DEV_NAVIGATION;
+        det.special4 = 20;
+        gPlane[e.firstPlane].devices[0] = kSet;
+        ScriptedDraws::Script({0, 0, 0, 0, 99, 0, 0, 1, 2, c.chance, 0});
+        AirSearchUnit(kF);
+        EXPECT_EQ(f.detection, c.found) << c.navDevice << " " << c.chance;
+    }
+}
+
+} // namespace
