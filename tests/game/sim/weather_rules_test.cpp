@@ -3,6 +3,8 @@
 // how a thick cell thins, the wind's steps and the cover around a point.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/random.h"
@@ -335,6 +337,45 @@ TEST_F(WeatherRulesTest, CoverOfOneCellStepsAtTwentyOneEighteenAndTwelve) {
     for (const Case& c : cases) {
         EXPECT_EQ(GetCloudCover(200 + c.dx, 200), c.expected) << "at " << c.dx;
         EXPECT_EQ(GetCloudCover(200, 200 - c.dx), c.expected) << "at " << c.dx;
+    }
+}
+
+TEST_F(WeatherRulesTest, AWrappingCellVanishesInClearerAir) {
+    // A cell of zone 0's table standing in zone 4 wraps into zone 3. It goes when its old
+    // zone is cloudier than the new one and a draw below twice the old cover exceeds the new
+    // cover; else the same against zone 0's cover.
+    Game43();
+    struct Case {
+        int16_t old, here, table;
+        std::vector<uint32_t> draws;
+        std::vector<uint32_t> bounds;
+        bool gone;
+    };
+    const Case cases[] = {
+        {50, 20, 0, {99, 21}, {100, 100}, true},       {50, 20, 0, {99, 20}, {100, 100}, false},
+        {20, 20, 40, {99, 21}, {100, 80}, true},       {20, 20, 40, {99, 20}, {100, 80}, false},
+        {50, 20, 40, {99, 20, 21}, {100, 100, 80}, true}, {20, 50, 40, {99}, {100}, false},
+        {20, 50, 90, {99, 51}, {100, 180}, true},      {20, 50, 90, {99, 50}, {100, 180}, false},
+        {50, 50, 90, {99, 51}, {100, 180}, true},
+    };
+    for (const Case& c : cases) {
+        std::memset(gCloudCell, 0, sizeof gCloudCell);
+        std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
+        CloudCell& cell = Cell(0, 0, 520, 1000, 40);
+        cell.zone = 4;
+        gZoneCloudCover[4] = c.old;
+        gZoneCloudCover[3] = c.here;
+        gZoneCloudCover[0] = c.table;
+        Script(c.draws);
+        DriftClouds(4);
+        const std::string what = std::to_string(c.old) + "," + std::to_string(c.here) + "," + std::to_string(c.table);
+        EXPECT_EQ(gCloudCell[0][0].zone, 3) << what;
+        EXPECT_EQ(gCloudCell[0][0].x, 11) << what;
+        EXPECT_EQ(gCloudCell[0][0].y, 619) << what;
+        EXPECT_EQ(gCloudCell[0][0].imageId, c.gone ? 0 : kCloudImageId) << what;
+        EXPECT_EQ(gRandom.logCount, static_cast<int32_t>(c.bounds.size())) << what;
+        EXPECT_EQ(Bounds(static_cast<int32_t>(c.bounds.size())), c.bounds) << what;
+        gRandom.ScriptDraws(nullptr, 0);
     }
 }
 
