@@ -12,6 +12,7 @@
 #include "game/screen_calls.h"
 #include "game/setup/scenario_import.h"
 #include "game/sim/score.h"
+#include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
 #include "ui/info/end_game.h"
 
@@ -37,7 +38,11 @@ class ScoreRulesTest : public RecordTest {
         std::strcpy(gGroup[2].name, "defender");
         gGroup[2].side = 1;
     }
-    void TearDown() override { std::memset(gScenarioFile, 0, sizeof gScenarioFile); }
+    // The end-of-game screen leaves its review flag set: later tests of the loop expect it clear.
+    void TearDown() override {
+        std::memset(gScenarioFile, 0, sizeof gScenarioFile);
+        gEndGameReview = 0;
+    }
     // Block k of a loaded scenario file, industry base 0 so the total is the ratio.
     static void Block(int32_t k, int32_t win, int32_t winShort, int32_t lossLimit, int32_t days,
                       int32_t endCheck = 1, int32_t scoreBase = 0) {

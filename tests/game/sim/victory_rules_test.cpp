@@ -10,6 +10,7 @@
 #include "game/data/markers.h"
 #include "game/setup/scenario_import.h"
 #include "game/sim/score.h"
+#include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
 #include "ui/info/end_game.h"
 
@@ -31,7 +32,11 @@ class VictoryRulesTest : public RecordTest {
         std::strcpy(gGroup[2].name, "defender");
         gGroup[2].side = 1;
     }
-    void TearDown() override { std::memset(gScenarioFile, 0, sizeof gScenarioFile); }
+    // The end-of-game screen leaves its review flag set: later tests of the loop expect it clear.
+    void TearDown() override {
+        std::memset(gScenarioFile, 0, sizeof gScenarioFile);
+        gEndGameReview = 0;
+    }
     // Block k of the loaded file: win 21, short win 17, loss-ratio limit 9.
     static void Block(int32_t k, int32_t industryBase, int32_t days = 0, int32_t win = 21, int32_t winShort = 17) {
         uint8_t* b = gScenarioFile + 8 + kScenarioBlockSize * static_cast<uint32_t>(k);
