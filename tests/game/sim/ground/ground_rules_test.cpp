@@ -250,8 +250,10 @@ TEST_F(GroundRulesTest, ACapturedPlaceInTheFarCornerEngagesOnlyByChance) {
         ASSERT_EQ(gRandom.logCount, corner ? 3 : 2) << what;
         if (corner) { EXPECT_EQ(gRandom.log[0].bound, 2000u) << what; }
         gRandom.ScriptDraws(nullptr, 0);
-        // Engagement shows as a division with disruption above its limit left alone.
+        // Engagement shows as a division with disruption above its limit left alone; else the
+        // attack takes its six draws, neither repulsed nor breaking the division.
         gLocation[d].damage = 40;
+        draws.insert(draws.end(), {0, 2999, 0, 0, 0, 0});
         Script(draws);
         AlliedAssaults();
         EXPECT_EQ(gRandom.logCount, c.engaged ? (corner ? 3 : 2) : (corner ? 3 : 2) + 6) << what;
