@@ -300,4 +300,74 @@ TEST_F(MissionRuleTest, BomberCommandRangeMoraleAndCloudLimit) {
     }
 }
 
+
+// The night bomber command's range and type by the moon: P is the moon phase,
+// or 0 when the moon both rises and sets before 19:00. A bright moon
+// (P > R1(50) + 24) with cloud below R1(10) over a type fit for the night:
+// range (R(5) + 6) x 50. Else below 18, in campaign months 10 to 13 with
+// cloud below R1(20), or past month 11 with the strategy below R(12) + 4:
+// range 450 on towns when R(16) exceeds P, else 300 on the priority type.
+// Else up to 16: (28 - P) x 25 on towns by area. Else nothing is planned.
+// Priority type 9; the range stands at 123 before.
+TEST_F(MissionRuleTest, NightBomberCommandByTheMoon) {
+    const struct Case {
+        const char* name;
+        int16_t moon;
+        uint16_t rise, set;
+        int16_t year, month;
+        uint8_t cloud;
+        int16_t priority;
+        uint16_t scenario;
+        std::vector<uint32_t> draws;
+        int32_t range, type;
+        uint8_t strategy = 0;
+    } kCases[] = {
+        {"moon 26 above 1 + 24", 26, 1200, 1300, 44, 1, 0, 9, 101, {0, 0, 4}, 500, 9},
+        {"moon 26, R(5) 0", 26, 1200, 1300, 44, 1, 0, 9, 101, {0, 0, 0}, 300, 9},
+        {"moon 26 at 2 + 24", 26, 1200, 1300, 44, 1, 0, 9, 101, {1}, 123, 9},
+        {"moon 26, cloud 1 at R1(10) 1", 26, 1200, 1300, 44, 1, 1, 9, 101, {0, 0}, 123, 9},
+        {"moon 26, a type unfit for the night", 26, 1200, 1300, 44, 1, 0, 7, 101, {0, 0}, 123, 7},
+        {"moon 16", 16, 1200, 1300, 44, 1, 0, 9, 101, {0}, 300, 0},
+        {"moon 10", 10, 1200, 1300, 44, 1, 0, 9, 101, {0}, 450, 0},
+        {"moon 17", 17, 1200, 1300, 44, 1, 0, 9, 101, {0}, 123, 9},
+        {"moon 17, month 10, cloud 0 below R1(20) 1, R(16) 15", 17, 1200, 1300, 44, 6, 0, 9, 101, {0, 0, 15}, 300, 9},
+        {"moon 5, month 10, R(16) 6", 5, 1200, 1300, 44, 6, 0, 9, 101, {0, 0, 6}, 450, 25},
+        {"moon 5, month 10, R(16) 5", 5, 1200, 1300, 44, 6, 0, 9, 101, {0, 0, 5}, 300, 9},
+        {"moon 5, month 10, cloud 1 at R1(20) 1", 5, 1200, 1300, 44, 6, 1, 9, 101, {0, 0}, 575, 0},
+        {"moon 5, month 13", 5, 1200, 1300, 44, 9, 0, 9, 101, {0, 0, 6}, 450, 25},
+        {"moon 5, month 13, strategy 15", 5, 1200, 1300, 44, 9, 0, 9, 101, {0, 0, 6}, 450, 25, 15},
+        {"moon 5, month 10, cloud 20 against R1(20) at most 20", 5, 1200, 1300, 44, 6, 20, 9, 101, {0, 20}, 575, 0},
+        {"moon 5, month 12, cloud 1: strategy 0 below R(12) + 4", 5, 1200, 1300, 44, 8, 1, 9, 101, {0, 0, 0, 6}, 450, 25},
+        {"moon 5, month 14, strategy 4 at 0 + 4", 5, 1200, 1300, 44, 10, 0, 9, 101, {0, 0}, 575, 0, 4},
+        {"moon 5, month 14, strategy 4 below 1 + 4", 5, 1200, 1300, 44, 10, 0, 9, 101, {0, 1, 6}, 450, 25, 4},
+        {"moon 5, month 9", 5, 1200, 1300, 44, 5, 0, 9, 101, {0}, 575, 0},
+        {"moon 18, month 10", 18, 1200, 1300, 44, 6, 0, 9, 101, {0, 0, 0}, 123, 9},
+        {"moon 5, month 14, strategy 0 below R(12) + 4", 5, 1200, 1300, 44, 10, 0, 9, 101, {0, 0, 6}, 450, 25},
+        {"moon 26, rising and setting before 19:00", 26, 1000, 1139, 44, 1, 0, 9, 101, {0}, 700, 0},
+        {"moon 26, setting at 19:00", 26, 1000, 1140, 44, 1, 0, 9, 101, {1}, 123, 9},
+        {"scenario 108, moon 17", 17, 1200, 1300, 44, 1, 0, 9, 108, {}, 123, 9},
+        {"scenario 108, moon 16", 16, 1200, 1300, 44, 1, 0, 9, 108, {0, 3}, 275, 9},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = c.year;
+        gMonth = c.month;
+        gScenarioId = c.scenario;
+        gMoonPhase = c.moon;
+        gMoonrise = c.rise;
+        gMoonset = c.set;
+        gZoneCloudCover[1] = c.cloud;
+        gAttackerTargetType = static_cast<uint16_t>(c.priority);
+        gAiStrategy = c.strategy;
+        HQ(2503, 0, 900, 500).maxTargetRange = 123;
+        gCurrentHQ = 2503;
+        Script(c.draws);
+        PlanNightBomberHq();
+        EXPECT_EQ(gLocation[2503].maxTargetRange, c.range);
+        EXPECT_EQ(gHQDoctrine[2503].primaryTargetType, c.type);
+        EXPECT_EQ(gHQDoctrine[2503].minMorale, c.moon + 12);
+    }
+}
+
 } // namespace
