@@ -3,7 +3,9 @@
 // the saved tables hold (as the campaign runner reads them back).
 #include "tests/app/first_hours_faults.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,10 +120,54 @@ void ReportsCountTheLosses(const RunResult& run) {
     }
 }
 
+// Campaign 43 as the Allies: 'b', List Targets, the synthetic-fuel row,
+// Gelsenberg's "target"; Pick Lead Unit and its fourth row (the 93rd BG's
+// B-24s), Done (the mission panel, 30500 to 33500); Done; CTRL-R Review
+// Missions (36500 to 39500), then the end.
+constexpr uint32_t kPanelShown = 33400, kMissionListShown = 39400;
+std::string B24RaidPlanned() {
+    return "wait 3000\nchar k\nwait 500\nclick 504 685\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+           "wait 8000\nclick 934 665\nwait 2000\nchar b\nwait 3000\nclick 464 8\nwait 3000\nclick 46 663\n"
+           "wait 3000\nclick 568 637\nwait 3000\nclick 450 20\nwait 2000\nclick 36 609\nwait 1500\n"
+           "char ESC\nwait 3000\nchar ESC\nwait 3000\nchar CTRL+R\nwait 3000\nchar ESC\nwait 2000\n"
+           "char q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+}
+
+// The light pixels of a rectangle, from the corner of their own bounds:
+// the same text drawn anywhere in the same face gives the same set.
+std::vector<int32_t> TextShape(const gamerun::Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    std::vector<std::pair<int32_t, int32_t>> lit;
+    int32_t x0 = right, y0 = bottom;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb c = f.At(x, y);
+            if (c.r > 150 && c.g > 150 && c.b > 150) {
+                lit.push_back({x, y});
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+            }
+        }
+    std::vector<int32_t> shape;
+    for (const auto& [x, y] : lit)
+        shape.push_back((y - y0) * 256 + x - x0);
+    return shape;
+}
+
+// The mission panel's "Over Target" and Review Missions' TOT are one time
+// for one raid, whatever the lead unit's type.
+void OneTimeOverTarget(const RunResult& run) {
+    const std::vector<int32_t> panel = TextShape(run.FrameAt(kPanelShown), 748, 724, 792, 736),
+                               listed = TextShape(run.FrameAt(kMissionListShown), 428, 561, 472, 574);
+    EXPECT_GT(panel.size(), 40u) << "the panel's time";
+    EXPECT_GT(listed.size(), 40u) << "the list's time";
+    EXPECT_EQ(panel, listed) << "the same time in both";
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, FirstHoursFaults,
                          ::testing::Values(FaultRun{"losses by side", RafFirstDay, EachSidesTypesInItsColumn},
                                            FaultRun{"reports count losses", RafFirstDay,
-                                                    ReportsCountTheLosses}),
+                                                    ReportsCountTheLosses},
+                                           FaultRun{"one time over target", B24RaidPlanned, OneTimeOverTarget}),
                          RunName);
 
 } // namespace
