@@ -163,11 +163,31 @@ void OneTimeOverTarget(const RunResult& run) {
     EXPECT_EQ(panel, listed) << "the same time in both";
 }
 
+// Campaign 43 as the Allies: Campaign Summary (13000 to 16000), then the end.
+constexpr uint32_t kSummaryShown = 15900;
+std::string CampaignSummary43() {
+    return "wait 3000\nchar k\nwait 500\nclick 504 685\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+           "wait 8000\nclick 660 40\nwait 3000\nchar ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 5000\n"
+           "char q\n";
+}
+
+// Industry Damage and Terror count whole steps of the strategic and the
+// terror bombing points (500 and 10000 a step), so a term stays 0 while its
+// points rise: the summary says so beside each term.
+void ScoreTermsSayTheirStep(const RunResult& run) {
+    const gamerun::Frame summary = run.FrameAt(kSummaryShown);
+    EXPECT_GT(TextPixels(summary, 50, 145, 180, 190), 400) << "the score summary";
+    EXPECT_GT(TextPixels(summary, 300, 169, 560, 179), 250) << "Industry Damage: 1 per 500 points";
+    EXPECT_GT(TextPixels(summary, 300, 180, 560, 190), 250) << "Terror: 1 per 10000 points";
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, FirstHoursFaults,
                          ::testing::Values(FaultRun{"losses by side", RafFirstDay, EachSidesTypesInItsColumn},
                                            FaultRun{"reports count losses", RafFirstDay,
                                                     ReportsCountTheLosses},
-                                           FaultRun{"one time over target", B24RaidPlanned, OneTimeOverTarget}),
+                                           FaultRun{"one time over target", B24RaidPlanned, OneTimeOverTarget},
+                                           FaultRun{"score terms say their step", CampaignSummary43,
+                                                    ScoreTermsSayTheirStep}),
                          RunName);
 
 } // namespace
