@@ -206,7 +206,13 @@ void CalcOverTargetTime(int16_t raid, uint16_t* hour, uint16_t* minute) {
         return;
     }
     const Raid& r = gRaid[raid];
-    int32_t type = gFlight[raid].planeType;
+    // The lead unit's type, as the lead flight will fly it: the flight slot
+    // takes the type only when the raid is scheduled, and until then may
+    // hold another raid's, so the planning panel and the mission list would
+    // give two times for one raid.
+    int32_t type = r.leadGroup >= 1 && IsGroupIndex(r.leadGroup) && IsPlaneTypeIndex(gGroup[r.leadGroup].planeType)
+                       ? int32_t(gGroup[r.leadGroup].planeType)
+                       : int32_t(gFlight[raid].planeType);
     if (type < 1) {
         if (gGameSelect == 0)
             type = 206;

@@ -117,6 +117,31 @@ TEST_F(MapGeometryTest, OverTargetTimeWrapsPastMidnight) {
     EXPECT_EQ(m, 0);
 }
 
+// The lead unit's type sets the pace, whatever type the lead flight's slot
+// still holds from before the raid was scheduled.
+TEST_F(MapGeometryTest, OverTargetTimeFollowsTheLeadUnitsType) {
+    Type(206, CLASS_FIGHTER, 120); // 150 miles in 75 minutes
+    Type(12, CLASS_FIGHTER, 60);   // 150 miles in 150 minutes
+    Raid& r = gRaid[3];
+    r.formUpX = r.inbound1X = r.inbound2X = r.inbound3X = r.initialX = 10;
+    r.formUpY = r.inbound1Y = r.inbound2Y = r.inbound3Y = r.initialY = 10;
+    r.targetX = 160, r.targetY = 10;
+    r.startHour = 12, r.startMinuteOfHour = 0;
+    gFlight[3].planeType = 206;
+    gGroup[5].planeType = 12;
+    r.leadGroup = 5;
+    uint16_t h = 99, m = 99;
+    CalcOverTargetTime(3, &h, &m);
+    EXPECT_EQ(h, 14);
+    EXPECT_EQ(m, 30);
+    r.leadGroup = 0; // no lead yet: the flight slot's type
+    CalcOverTargetTime(3, &h, &m);
+    EXPECT_EQ(h, 13);
+    EXPECT_EQ(m, 15);
+    gFlight[3].planeType = 0;
+    gGroup[5].planeType = 0;
+}
+
 TEST_F(MapGeometryTest, AssemblyTakesTheLongestGroupAndTheFightersDelay) {
     Type(10, CLASS_LEVEL_BOMBER, 150); // 200 hundredths per minute
     Type(11, CLASS_FIGHTER, 120);      // 200 hundredths per minute
