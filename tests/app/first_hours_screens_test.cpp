@@ -82,13 +82,40 @@ void CancelLeavesTheMission(const RunResult& run) {
     EXPECT_EQ(saved.find("loaded raid 1 "), std::string::npos) << "no raid is left planned: " << saved;
 }
 
+// A one-day Luftwaffe campaign played by the computer to its end screen;
+// CONTINUE double-clicked (the second press a quarter second after the
+// first, where the start-up menu's "Quit the Game" then stands); 'k' on the
+// menu, which picks the other game.
+Script DoubleClickedContinue() {
+    Script s;
+    s.Wait(3000).Char("v", 500).Click(356, 701, 500).Click(57, 279, 500).Click(567, 708, 3000);
+    s.Char("CTRL+A", 1000).Char("e", 500).Char("y", 2000).Char("s", 14000).Mark("end screen");
+    s.Click(904, 754, 250).Click(904, 754, 2000).Mark("menu");
+    s.Char("k", 2000).Mark("other game");
+    s.Char("q", 1000);
+    return s;
+}
+
+void ClickStaysWithItsScreen(const RunResult& run) {
+    const Script s = DoubleClickedContinue();
+    const scripted::Frame end = run.FrameAt(s.At("end screen")), menu = run.FrameAt(s.At("menu")),
+                          other = run.FrameAt(s.At("other game"));
+    EXPECT_GT(TextPixels(end, 920, 750, 1020, 766), 30) << "CONTINUE";
+    EXPECT_GT(Differing(end, menu), 3000) << "the start-up menu";
+    // The program was still there to take the key: the menu shows the other game.
+    EXPECT_GT(Differing(menu, other, 340, 655, 660, 768), 20) << "the second press quit the program";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstHoursFaults,
                          ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
                                                     ListKeepsItsPlace},
                                            FaultRun{"cancel without lead", CancelWithoutLeadScript,
-                                                    CancelLeavesTheMission}),
+                                                    CancelLeavesTheMission},
+                                           FaultRun{"double click past end screen",
+                                                    [] { return DoubleClickedContinue().Text(); },
+                                                    ClickStaysWithItsScreen}),
                          RunName);
 
 } // namespace first_hours
