@@ -35,6 +35,17 @@ uint8_t gHeldByKey = 0;
 // another screen on the same table has another control under the id.
 bool gHeldIsControl = false;
 Control gHeldControl;
+// The left press that last chose a control: a second press of the same
+// gesture (a double click) that finds another control under it, because the
+// first closed its screen, is dropped rather than given to the screen below.
+struct ChoosingPress {
+    uint32_t time = 0;
+    int32_t x = -1, y = -1;
+    Control control;
+};
+ChoosingPress gChoosingPress;
+constexpr uint32_t kDoubleClickMs = 400;
+constexpr int32_t kDoubleClickSlop = 4;
 constexpr int32_t kMaxCloseExits = 4;
 constexpr int32_t kQuitKey = 'q';
 constexpr int32_t kEscapeKey = 27;
@@ -169,6 +180,25 @@ bool SameControl(const Control& a, const Control& b) {
            std::strcmp(a.text, b.text) == 0;
 }
 
+// Whether the pending left press, about to choose c, is the second half of
+// a double click whose first half chose another control; otherwise the
+// press is noted as the last that chose one.
+bool CarriedOverPress(const Control& c) {
+    const ChoosingPress& last = gChoosingPress;
+    const bool near = last.x >= 0 && gClickX - last.x <= kDoubleClickSlop && last.x - gClickX <= kDoubleClickSlop &&
+                      gClickY - last.y <= kDoubleClickSlop && last.y - gClickY <= kDoubleClickSlop;
+    if (near && gLeftClickTime - last.time < kDoubleClickMs && !SameControl(c, last.control)) return true;
+    gChoosingPress = {gLeftClickTime, gClickX, gClickY, c};
+    return false;
+}
+
+// Drops the pending left press.
+void DropPress() {
+    gClickX = gClickY = -1;
+    gPickX = -1;
+    gLeftClick = 0;
+}
+
 // Holds the control with what to know it by when the screen polls again.
 void HoldControl(int32_t id, int32_t window) {
     gHeldChoice = id;
@@ -191,6 +221,10 @@ void HoldPressedControl() {
         window = WinAt(gClickX, gClickY, 3, 0);
         for (int32_t i = 0; i < t->count; i++) {
             if (!Hits(t->records[i], gClickX, gClickY, window)) continue;
+            if (CarriedOverPress(t->records[i])) {
+                DropPress();
+                return;
+            }
             gChoiceByKey = 0;
             HoldControl(t->records[i].id, window);
             gClickX = gClickY = -1;
@@ -294,6 +328,10 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         for (int32_t i = 0; i < t->count; i++) {
             const Control& c = t->records[i];
             if (!Hits(c, gPickX, gPickY, window)) continue;
+            if (gLeftClick && gClickX != -1 && CarriedOverPress(c)) {
+                DropPress();
+                break;
+            }
             gPickedId = c.id;
             chosenWindow = window;
             gClickX = -1;

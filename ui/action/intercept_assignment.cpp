@@ -59,7 +59,6 @@ struct InterceptState {
     int16_t fighters = 0, bombers = 0;
     std::vector<DefenderCandidate> rows;
     std::vector<uint8_t> assigned; // groups this opening gave planes to
-    int32_t scroll = 0;
 };
 InterceptState* gState = nullptr;
 
@@ -115,7 +114,6 @@ void AddRow(int32_t n, int32_t y) {
 
 void Build() {
     InterceptState& s = *gState;
-    if (GetListPaneScroll(kPane) > 0) s.scroll = GetListPaneScroll(kPane);
     BeginListScreenBuild(s.frame);
     const uint32_t size = s.frame.panelSize;
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "exit target menu");
@@ -138,7 +136,7 @@ void Build() {
     AddSortHeaders(kColumns, kColumnCount, title + 15);
     static constexpr EngRect kRects[3] = {{0, 560, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
     FillSortedPane(kPane, kRects[size], int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
-                   kColumnCount, s.scroll);
+                   kColumnCount);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();
 }

@@ -63,7 +63,6 @@ struct PatrolState {
     int32_t x = 0, y = 0;
     int32_t altitude = kFirstPatrolAltitude;
     std::vector<DefenderCandidate> rows;
-    int32_t scroll = 0;
 };
 PatrolState* gState = nullptr;
 
@@ -116,7 +115,6 @@ void AddAltitudeControls() {
 
 void Build() {
     PatrolState& s = *gState;
-    if (GetListPaneScroll(kPane) > 0) s.scroll = GetListPaneScroll(kPane);
     BeginListScreenBuild(s.frame);
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "patrol assignments completed");
     AddAltitudeControls();
@@ -127,7 +125,7 @@ void Build() {
         AddSortHeaders(kColumns, kColumnCount, title + 15);
         static constexpr EngRect kRects[3] = {{0, 560, 862, 750}, {0, 560, 862, 750}, {0, 105, 621, 740}};
         FillSortedPane(kPane, kRects[size], int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
-                       kColumnCount, s.scroll);
+                       kColumnCount);
     }
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();

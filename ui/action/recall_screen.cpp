@@ -117,7 +117,7 @@ void Build() {
         AddSortHeaders(kColumns, kColumnCount, title + 15);
         static constexpr EngRect kRects[3] = {{0, 560, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
         FillSortedPane(kPane, kRects[size], int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
-                       kColumnCount, 0);
+                       kColumnCount);
     }
     RefreshScreen();
 }

@@ -180,7 +180,7 @@ void Build() {
     SetFont(&gFontNormal);
     static constexpr EngRect kRects[3] = {{0, 550, 862, 750}, {0, 560, 862, 750}, {0, 105, 621, 740}};
     FillSortedPane(kPane, kRects[size <= 2 ? size : 1], RaidReportRows(), AddRow, kRowStep, s.sort,
-                   s.briefing ? kBriefingCells : kDefenderCells, kColumnCount, 0);
+                   s.briefing ? kBriefingCells : kDefenderCells, kColumnCount);
     RefreshScreen();
 }
 

@@ -323,7 +323,7 @@ void BuildPlaceList() {
     static constexpr EngRect kTargetRects[3] = {{0, 550, 862, 750}, {0, 560, 862, 750}, {0, 105, 621, 740}};
     const EngRect& rect = (s.targets ? kTargetRects : kPlaceRects)[size <= 2 ? size : 0];
     FillSortedPane(kPane, rect, int32_t(s.places.size()), AddPlaceRow, kRowStep, s.sort, s.columns.data(),
-                   int32_t(s.columns.size()), 0);
+                   int32_t(s.columns.size()));
     SetFontColor(&gFontNormal, 4);
     if (!s.targets)
         PrintAt(50, size == 2 ? 725 : 735, "total: %d (%d)", gTargetTypeValue[s.type],

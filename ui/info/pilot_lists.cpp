@@ -139,7 +139,7 @@ void BuildLeading() {
     SetRowFont(&gFontNormal);
     AddSortHeaders(kLeadingHeaders, Count(kLeadingHeaders), top + 20);
     FillSortedPane(kPane, PaneRect(s.frame.panelSize, 750, 740), int32_t(s.pilots.size()), AddLeadingRow,
-                   kRowStep, s.sort, kLeadingCells, Count(kLeadingCells), 0);
+                   kRowStep, s.sort, kLeadingCells, Count(kLeadingCells));
     AddStripExitButton("exit this menu");
     RefreshScreen();
 }
@@ -164,7 +164,7 @@ void BuildUnit() {
     PrintAt(50, top, "%.20s", gGroup[s.group].name);
     AddSortHeaders(kUnitHeaders, Count(kUnitHeaders), top + 15);
     FillSortedPane(kPane, PaneRect(size, 735, 725), int32_t(s.pilots.size()), AddUnitRow, kRowStep, s.sort,
-                   kUnitCells, Count(kUnitCells), 0);
+                   kUnitCells, Count(kUnitCells));
     PrintAt(500, size == 2 ? 725 : 735, "pilots: %d", int32_t(s.pilots.size()));
     AddStripExitButton("exit this menu");
     RefreshScreen();
@@ -196,7 +196,7 @@ void BuildHonour() {
     DrawLine(25, top + 15, 550, top + 15, kWhite, nullptr, nullptr);
     AddSortHeaders(kHonourHeaders, Count(kHonourHeaders), top + 17);
     FillSortedPane(kPane, PaneRect(size, 735, 725), int32_t(s.pilots.size()), AddHonourRow, kRowStep, s.sort,
-                   kHonourCells, Count(kHonourCells), 0);
+                   kHonourCells, Count(kHonourCells));
     AddStripExitButton("exit this menu");
     RefreshScreen();
 }

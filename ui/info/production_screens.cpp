@@ -267,7 +267,7 @@ void BuildRequirements() {
     AddSortHeadersAt(kNeedColumns, kNeedHeaderX, 5, top);
     static constexpr EngRect kRects[3] = {{0, 535, 862, 735}, {0, 545, 862, 735}, {0, 90, 621, 725}};
     FillSortedPane(kPane, kRects[size <= 2 ? size : 0], int32_t(r.rows.size()), AddNeedRow, 14, r.sort,
-                   kNeedColumns, 5, 0);
+                   kNeedColumns, 5);
     const int32_t y = size == 2 ? 725 : 735;
     AddRadioRow(kToggleId, 45, y, kRowArt, 65,
                 gPlayerProduction == 0 ? "Production Control:  computer" : "Production Control:  human");

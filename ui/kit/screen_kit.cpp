@@ -252,15 +252,25 @@ void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, i
     SortListPane(pane, c.cellX > 0 ? c.cellX : c.x, c.kind, state.descending != 0, rowHeight, 0);
 }
 
+namespace {
+// The list state each pane last showed: another list in the same pane (a
+// screen opened over this one) leaves the state's own place as it was.
+const SortState* gPaneList[kListPaneCount] = {};
+} // namespace
+
 void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
-                    int32_t rowStep, const SortState& state, const SortColumn* columns, int32_t count,
-                    int32_t scroll) {
+                    int32_t rowStep, SortState& state, const SortColumn* columns, int32_t count) {
+    const bool mine = pane >= 0 && pane < kListPaneCount && gPaneList[pane] == &state;
+    // The pane is closed by the rebuild; its rows' place stays in it.
+    if (state.shown && mine) state.scroll = gListPane[pane].scroll;
     if (!OpenListPane(pane, rect, -1)) return;
     for (int32_t n = 0; n < rows; n++)
         addRow(n, n * rowStep);
     SortRows(pane, state, columns, count, rowStep);
     ResetListPane(pane);
-    if (scroll > 0) ScrollListPane(pane, scroll);
+    if (state.shown && state.scroll > 0) ScrollListPane(pane, state.scroll);
+    state.shown = true;
+    gPaneList[pane] = &state;
     DrawListPane(pane, false);
 }
 

@@ -126,6 +126,10 @@ struct SortColumn {
 struct SortState {
     int32_t column = 0;     // index into the columns
     int32_t descending = 0; // the order: 0 rising, 1 falling
+    // Where the player left the list's pane: a rebuild (after a pick, a new
+    // order) keeps the rows he scrolled to in view.
+    int32_t scroll = 0;
+    bool shown = false;
 };
 // A text button's label in the screen's text colour (palette entry), lit on
 // hover: the engine's label colours are made for a grey plate, and headers
@@ -136,10 +140,10 @@ void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y);
 // becomes the sort column with order 1. False for an id not of a header.
 bool PickSortColumn(SortState& state, const SortColumn* columns, int32_t count, int32_t id);
 // A sortable list in pane over rect: rows added by addRow(n, y), a row step
-// apart, sorted by the state, then scrolled back to scroll and drawn.
+// apart, sorted by the state, then scrolled to where the player left it (the
+// top the first time the state's list is shown) and drawn.
 void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
-                    int32_t rowStep, const SortState& state, const SortColumn* columns, int32_t count,
-                    int32_t scroll);
+                    int32_t rowStep, SortState& state, const SortColumn* columns, int32_t count);
 // Sorts pane's rows by the state's column.
 void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, int32_t count,
               int32_t rowHeight);

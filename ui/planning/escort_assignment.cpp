@@ -323,7 +323,7 @@ void Build() {
     if (s.kind == 0) AddEscortControls();
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "moves at this location are done");
     FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, columns,
-                   count, 0);
+                   count);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();
 }

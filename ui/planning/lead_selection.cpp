@@ -285,7 +285,7 @@ void Build() {
     AddSortHeaders(kColumns, columns, y + 15);
     AddStripButton(ID_ESCAPE, 740, 0, 101070, "Done", 0, nullptr, "continue planning mission");
     FillSortedPane(kPane, {0, 560, 862, 750}, int32_t(s.rows.size()), AddRow, kRowStep, s.sort, kColumns,
-                   columns, 0);
+                   columns);
     SetFontColor(&gFontNormal, 4);
     RefreshScreen();
 }

@@ -709,7 +709,12 @@ void ListTargets() {
     gMapCacheKey = uint32_t(-1);
     s.frame.rebuild = true;
     const int16_t p = gPickedLocation;
-    if (p <= 0 || !IsLocationIndex(p)) return;
+    if (p <= 0 || !IsLocationIndex(p)) {
+        // The place lists clear the map's lines as they close: the route
+        // comes back though nothing was picked.
+        DrawPath();
+        return;
+    }
     if (s.pick == Pick::Primary) {
         SetPrimary(p, false);
     } else if (s.pick == Pick::Secondary) {
@@ -841,14 +846,13 @@ bool RunCommand(int32_t id) {
         s.frame.panelSize = 1;
         break;
     case kCancelId:
-        if (HasLead(r)) {
-            CancelRaid(s.raid);
-            ClearMapLines();
-            ClearMapBoxes();
-            gPanelSize = 0;
-            return true;
-        }
-        break;
+        // Without a lead too: the raid is dropped, as leaving an incomplete
+        // one drops it, and the player is not left on a screen that ignores him.
+        CancelRaid(s.raid);
+        ClearMapLines();
+        ClearMapBoxes();
+        gPanelSize = 0;
+        return true;
     case kNewMissionId:
         if (gCurrentHQ < 1) return !NewMission();
         break;

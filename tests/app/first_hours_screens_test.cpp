@@ -1,0 +1,121 @@
+// The first hours' faults of the screens themselves: lists that lose their
+// place, commands that do nothing, a click that reaches the screen below,
+// labels that do not answer, texts that touch.
+#include <string>
+
+#include "tests/app/first_hours_faults.h"
+
+namespace first_hours {
+namespace {
+
+using gamerun::Differing;
+using gamerun::Script;
+using gamerun::TextPixels;
+
+// The new Campaign 43 with the Allied side a player's, its planning menu shown.
+Script& NewCampaign43(Script& s) {
+    return s.Wait(3000).Char("k", 500).Click(504, 685, 1000).Click(57, 293, 500).Click(567, 708, 8000);
+}
+
+// A night raid on Hamburg: 'n', List Targets, "area", the list scrolled to
+// Hamburg and its "target"; Pick Lead Unit, its first row, Done; Add Bomber
+// Units, the list scrolled down to the RAF's squadrons, one of them picked.
+Script ScrolledBomberPick() {
+    Script s;
+    NewCampaign43(s).Char("n", 3000).Click(464, 8, 3000).Click(46, 566, 3000);
+    s.Move(300, 650).Wait(200).Wheel(-7500, 1000).Click(568, 707, 3000);
+    s.Click(450, 20, 2000).Click(36, 567, 1500).Char("ESC", 2000).Click(450, 36, 2000);
+    s.Move(300, 650).Wait(200).Wheel(-3000, 1500).Mark("scrolled");
+    s.Click(36, 651, 2000).Mark("picked");
+    s.Char("ESC", 2000).Char("ESC", 2000).Char("q", 1000).Char("y", 3000).Char("q", 1000);
+    return s;
+}
+
+void ListKeepsItsPlace(const RunResult& run) {
+    const Script s = ScrolledBomberPick();
+    const scripted::Frame scrolled = run.FrameAt(s.At("scrolled")), picked = run.FrameAt(s.At("picked"));
+    // The rows above the one picked stand where they stood: the list did not
+    // go back to its top (the B-17 groups, all of them other rows).
+    EXPECT_EQ(Differing(scrolled, picked, 0, 562, 840, 644), 0) << "the rows above the pick";
+    EXPECT_EQ(Differing(scrolled, picked, 0, 662, 840, 748), 0) << "the rows below the pick";
+    // The picked row itself now shows its role in the raid.
+    EXPECT_GT(gamerun::ChangedPixels(scrolled, picked, 300, 646, 380, 660), 20) << "the picked row's role";
+}
+
+// Big Week, 'b', List Targets, "area", Leipzig's "target"; Pick Lead Unit
+// left by Done with no lead; List Targets again, "area", and both lists left
+// by their Exit; then Cancel, and the game saved in the first slot.
+Script CancelWithoutLead() {
+    Script s;
+    s.Wait(3000).Char("k", 500).Click(504, 685, 1000).Click(57, 377, 500).Click(567, 708, 8000);
+    s.Char("b", 3000).Click(464, 8, 3000).Click(46, 566, 3000);
+    s.Move(300, 650).Wait(200).Wheel(-9000, 1000).Click(568, 590, 3000);
+    s.Click(450, 20, 2000).Char("ESC", 2000).Click(464, 8, 3000).Click(46, 566, 3000);
+    s.Click(790, 8, 2000).Click(790, 8, 2000).Mark("lists left");
+    s.Click(750, 36, 3000).Mark("cancelled");
+    return s;
+}
+std::string CancelWithoutLeadScript() {
+    return CancelWithoutLead().Text() + gamerun::SaveIntoSlot(1) + "char q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+}
+
+// Red route-line pixels over the map between the English coast and Leipzig.
+int32_t RoutePixels(const scripted::Frame& f) {
+    int32_t n = 0;
+    for (int32_t y = 250; y < 440; y++)
+        for (int32_t x = 170; x < 640; x++) {
+            const scripted::Rgb c = f.At(x, y);
+            n += c.r > 180 && c.g < 80 && c.b < 80;
+        }
+    return n;
+}
+
+void CancelLeavesTheMission(const RunResult& run) {
+    const Script s = CancelWithoutLead();
+    const scripted::Frame left = run.FrameAt(s.At("lists left")), cancelled = run.FrameAt(s.At("cancelled"));
+    EXPECT_GT(RoutePixels(left), 100) << "the route is drawn again after the lists";
+    // Cancel left the screen: the planning menu's game buttons are back.
+    EXPECT_GT(TextPixels(cancelled, 925, 0, 1020, 60), 100) << "the planning menu";
+    EXPECT_EQ(RoutePixels(cancelled), 0) << "the mission's route is gone with it";
+    const std::string saved = gamerun::ReadSave(run.dir, run.dir / "dat/save/KSV/save001.ksv");
+    EXPECT_NE(saved.find("loaded day "), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("loaded raid 1 "), std::string::npos) << "no raid is left planned: " << saved;
+}
+
+// A one-day Luftwaffe campaign played by the computer to its end screen;
+// CONTINUE double-clicked (the second press a quarter second after the
+// first, where the start-up menu's "Quit the Game" then stands); 'k' on the
+// menu, which picks the other game.
+Script DoubleClickedContinue() {
+    Script s;
+    s.Wait(3000).Char("v", 500).Click(356, 701, 500).Click(57, 279, 500).Click(567, 708, 3000);
+    s.Char("CTRL+A", 1000).Char("e", 500).Char("y", 2000).Char("s", 14000).Mark("end screen");
+    s.Click(904, 754, 250).Click(904, 754, 2000).Mark("menu");
+    s.Char("k", 2000).Mark("other game");
+    s.Char("q", 1000);
+    return s;
+}
+
+void ClickStaysWithItsScreen(const RunResult& run) {
+    const Script s = DoubleClickedContinue();
+    const scripted::Frame end = run.FrameAt(s.At("end screen")), menu = run.FrameAt(s.At("menu")),
+                          other = run.FrameAt(s.At("other game"));
+    EXPECT_GT(TextPixels(end, 920, 750, 1020, 766), 30) << "CONTINUE";
+    EXPECT_GT(Differing(end, menu), 3000) << "the start-up menu";
+    // The program was still there to take the key: the menu shows the other game.
+    EXPECT_GT(Differing(menu, other, 340, 655, 660, 768), 20) << "the second press quit the program";
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstHoursFaults,
+                         ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
+                                                    ListKeepsItsPlace},
+                                           FaultRun{"cancel without lead", CancelWithoutLeadScript,
+                                                    CancelLeavesTheMission},
+                                           FaultRun{"double click past end screen",
+                                                    [] { return DoubleClickedContinue().Text(); },
+                                                    ClickStaysWithItsScreen}),
+                         RunName);
+
+} // namespace first_hours
