@@ -180,14 +180,21 @@ bool SameControl(const Control& a, const Control& b) {
            std::strcmp(a.text, b.text) == 0;
 }
 
-// Whether the pending left press, about to choose c, is the second half of
-// a double click whose first half chose another control; otherwise the
-// press is noted as the last that chose one.
-bool CarriedOverPress(const Control& c) {
+// Whether the pending left press, about to choose c in table t, is the
+// second half of a double click whose first half chose a control that is no
+// longer there (its screen closed); otherwise the press is noted as the last
+// that chose one. Two quick clicks on neighbouring controls of one screen
+// both count.
+bool CarriedOverPress(const ControlTable* t, const Control& c) {
     const ChoosingPress& last = gChoosingPress;
     const bool near = last.x >= 0 && gClickX - last.x <= kDoubleClickSlop && last.x - gClickX <= kDoubleClickSlop &&
                       gClickY - last.y <= kDoubleClickSlop && last.y - gClickY <= kDoubleClickSlop;
-    if (near && gLeftClickTime - last.time < kDoubleClickMs && !SameControl(c, last.control)) return true;
+    if (near && gLeftClickTime - last.time < kDoubleClickMs && !SameControl(c, last.control)) {
+        bool stillShown = false;
+        for (int32_t i = 0; i < t->count && !stillShown; i++)
+            stillShown = SameControl(t->records[i], last.control);
+        if (!stillShown) return true;
+    }
     gChoosingPress = {gLeftClickTime, gClickX, gClickY, c};
     return false;
 }
@@ -221,7 +228,7 @@ void HoldPressedControl() {
         window = WinAt(gClickX, gClickY, 3, 0);
         for (int32_t i = 0; i < t->count; i++) {
             if (!Hits(t->records[i], gClickX, gClickY, window)) continue;
-            if (CarriedOverPress(t->records[i])) {
+            if (CarriedOverPress(t, t->records[i])) {
                 DropPress();
                 return;
             }
@@ -262,6 +269,8 @@ void NoteCloseBox() {
 }
 
 void HoldChoice(int32_t id) { HoldControl(id, 0); }
+
+void ForgetChoosingPress() { gChoosingPress = ChoosingPress{}; }
 
 int32_t HeldChoice() { return gHeldChoice; }
 
@@ -328,7 +337,7 @@ int32_t GetInput(bool accept, bool pump, int32_t sleepMs) {
         for (int32_t i = 0; i < t->count; i++) {
             const Control& c = t->records[i];
             if (!Hits(c, gPickX, gPickY, window)) continue;
-            if (gLeftClick && gClickX != -1 && CarriedOverPress(c)) {
+            if (gLeftClick && gClickX != -1 && CarriedOverPress(t, c)) {
                 DropPress();
                 break;
             }

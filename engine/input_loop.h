@@ -31,6 +31,9 @@ void FlushMessages();
 // returns it first: a screen drawn afresh keeps it, another control table,
 // or another control under its id, drops it.
 void HoldChoice(int32_t id);
+// Forgets the last press that chose a control, so the next press pairs with
+// none as a double click (a fresh program's input).
+void ForgetChoosingPress();
 // The held choice, -1 none; a held key ends a pause.
 int32_t HeldChoice();
 bool KeyChoiceHeld();

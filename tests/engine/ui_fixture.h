@@ -96,6 +96,7 @@ class UiTest : public ::testing::Test {
         FlushMessages();
         // A choice an earlier test left held for a screen that never polled again.
         HoldChoice(-1);
+        ForgetChoosingPress();
         gHoverId = -1;
         FillRectColour(nullptr, 0x000000, false, nullptr, nullptr);
     }
