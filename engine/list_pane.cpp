@@ -1,7 +1,6 @@
 #include "engine/list_pane.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -350,34 +349,6 @@ bool ListTextFile(int32_t pane, const char* fileName, int32_t y) {
     return true;
 }
 
-namespace {
-
-// Text order without regard to case, a run of digits by its value: "No 7"
-// before "No 12" before "No 617".
-bool TextBefore(const char* a, const char* b) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    while (*a && *b) {
-        if (digit(*a) && digit(*b)) {
-            while (*a == '0') a++;
-            while (*b == '0') b++;
-            const char *endA = a, *endB = b;
-            while (digit(*endA)) endA++;
-            while (digit(*endB)) endB++;
-            if (endA - a != endB - b) return endA - a < endB - b;
-            for (; a < endA; a++, b++)
-                if (*a != *b) return *a < *b;
-            continue;
-        }
-        const int ca = std::toupper(static_cast<unsigned char>(*a)), cb = std::toupper(static_cast<unsigned char>(*b));
-        if (ca != cb) return ca < cb;
-        a++;
-        b++;
-    }
-    return *a == 0 && *b != 0;
-}
-
-} // namespace
-
 bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, int32_t rowHeight,
                   int32_t firstY) {
     ListPane* p = Opened(pane);
@@ -393,7 +364,14 @@ bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, 
         if (r.kind == LIST_ROW_FREE || r.x != columnX) continue;
         const char* t = RowKey(*p, r);
         int64_t key = 0;
-        if (kind == 3) {
+        if (kind == 2) {
+            // The first seven letters as one number: string order of the prefix.
+            for (int k = 0; k < 7; k++) {
+                unsigned char c = static_cast<unsigned char>(t[0] && std::strlen(t) > size_t(k) ? t[k] : 0);
+                if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+                key = key * 256 + c;
+            }
+        } else if (kind == 3) {
             key = std::atol(t);
         } else if (kind == 4) {
             const char* colon = std::strchr(t, ':');
@@ -407,8 +385,8 @@ bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, 
         order[k] = int32_t(k);
     if (kind == 2 || kind == 3 || kind == 4) {
         std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            if (kind == 2) return TextBefore(cells[a].text, cells[b].text);
-            return cells[a].key < cells[b].key;
+            if (cells[a].key != cells[b].key) return cells[a].key < cells[b].key;
+            return kind == 2 && strcasecmp(cells[a].text, cells[b].text) < 0;
         });
     }
     int32_t n = int32_t(cells.size());

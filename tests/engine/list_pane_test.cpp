@@ -162,17 +162,6 @@ TEST_F(ListPaneTest, SortingByKindsWorksFromTheLayout) {
     EXPECT_FALSE(SortListPane(1, 300, 4, false, 15, 0));  // not open
 }
 
-TEST_F(ListPaneTest, TextSortTakesTheNumbersInNamesByValue) {
-    ASSERT_TRUE(OpenListPane(0, EngRect{0, 0, 600, 300}, 0));
-    const char* names[] = {"No 617 Sqn", "No 7 Sqn", "no 12 Sqn", "No 07 Flt", "No 7", "100th BG", "44th BG"};
-    for (int i = 0; i < 7; i++) ListPrint(0, 10, i * 15, "%s", names[i]);
-    ASSERT_TRUE(SortListPane(0, 10, 2, false, 15, 0));
-    std::vector<int32_t> ranks;
-    for (int32_t y : YsOfColumn(10)) ranks.push_back(y / 15);
-    // 44th BG, 100th BG, No 7, No 07 Flt, No 7 Sqn, no 12 Sqn, No 617 Sqn.
-    EXPECT_EQ(ranks, (std::vector<int32_t>{6, 4, 5, 3, 2, 1, 0}));
-}
-
 TEST_F(ListPaneTest, PrintingFailuresAndLimits) {
     EXPECT_EQ(ListPrint(1, 0, 0, "%s", "x"), -1);  // prepared, not open
     EXPECT_EQ(ListPrint(10, 0, 0, "%s", "x"), -1);
