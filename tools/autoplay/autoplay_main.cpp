@@ -347,15 +347,6 @@ void OnLoaded() {
     }
     std::printf("loaded report destroyed %d/%d/%d damaged %d/%d/%d ground %d\n", destroyed[0], destroyed[1],
                 destroyed[2], damaged[0], damaged[1], damaged[2], gGroundDestroyedToday);
-    // Each type's campaign and today's losses, as type:campaign:today, the
-    // defender's types (below 200) and the attacker's apart.
-    for (const int32_t side : {1, 0}) {
-        std::printf("loaded type losses %s", side == 1 ? "defender" : "attacker");
-        for (int32_t t = side == 1 ? 1 : 200; t <= (side == 1 ? 199 : 399); t++)
-            if (gPlaneType[t].speed > 0 && gTypeLosses[t] != 0)
-                std::printf(" %d:%d:%d", t, gTypeLosses[t], gTypeLossesToday[t]);
-        std::printf("\n");
-    }
     // The raids planned, as the planning screens leave them.
     for (int32_t r = 1; r < kRaidSlots; r++) {
         const Raid& raid = gRaid[r];
@@ -373,11 +364,6 @@ void OnLoaded() {
         // The target's damage and hits so far, to tell whether the raid bombed it.
         const int32_t t = raid.primaryTarget;
         const bool place = t > 0 && IsLocationIndex(t);
-        int16_t d[3], h[3];
-        SumRaidFateTally(int16_t(r), &d[0], &d[1], &d[2]);
-        SumRaidLossTally(int16_t(r), &h[0], &h[1], &h[2]);
-        std::printf("loaded raid tally %d destroyed %d/%d/%d damaged %d/%d/%d\n", r, d[0], d[1], d[2], h[0], h[1],
-                    h[2]);
         std::printf("loaded raid %d kind %d lead %d target %d at %d,%d start %d depart %d assembly %d planes "
                     "%d/%d escorts %d/%d launched %d inbound2 %d,%d altitude %d damage %d hits %d delays%s\n",
                     r, int32_t(raid.raidKind), int32_t(raid.leadGroup), t, raid.targetX, raid.targetY,

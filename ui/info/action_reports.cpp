@@ -98,11 +98,11 @@ void AddRow(int32_t n, int32_t y) {
     const int16_t r = int16_t(n + 1);
     const Raid& raid = gRaid[r];
     const int32_t fighters = CountRaidTypePlanes(r, 0), bombers = CountRaidTypePlanes(r, 1);
-    // Every "lost" column counts the planes destroyed, in both sides'
-    // reports: the figures the losses list and the campaign totals give.
-    // A damaged plane that came home is no loss.
-    int16_t destroyed[3];
+    int16_t destroyed[3], damaged[3];
     SumRaidFateTally(r, &destroyed[0], &destroyed[1], &destroyed[2]);
+    SumRaidLossTally(r, &damaged[0], &damaged[1], &damaged[2]);
+    const int16_t* attackers = briefing ? destroyed : damaged;
+    const int16_t* defenders = briefing ? damaged : destroyed;
     const SortColumn* c = briefing ? kBriefingCells : kDefenderCells;
     ListPrint(kPane, c[0].x, y, "%-3d", int32_t(r));
     if (fighters + bombers > 0)
@@ -110,9 +110,9 @@ void AddRow(int32_t n, int32_t y) {
             ListPrint(kPane, c[1].x, y, "%.4s", word);
     ListPrint(kPane, c[2].x, y, "%-3d", fighters);
     ListPrint(kPane, c[3].x, y, "%-3d", bombers);
-    ListPrint(kPane, c[4].x, y, "%-3d", int32_t(destroyed[0]));
-    ListPrint(kPane, c[5].x, y, "%-3d", int32_t(destroyed[1]));
-    ListPrint(kPane, c[6].x, y, "%-3d", int32_t(destroyed[2]));
+    ListPrint(kPane, c[4].x, y, "%-3d", int32_t(attackers[0]));
+    ListPrint(kPane, c[5].x, y, "%-3d", int32_t(attackers[1]));
+    ListPrint(kPane, c[6].x, y, "%-3d", int32_t(defenders[2]));
 
     int32_t target = briefing ? raid.aimTarget : (raid.primaryTarget >= 1 ? raid.attackTarget : 0);
     bool own = target >= 1 && target < kLocationSlots;

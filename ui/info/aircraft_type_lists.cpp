@@ -179,20 +179,27 @@ bool InFamily(int32_t t, int32_t low, int32_t high) {
 } // namespace
 
 SortiesLossesLayout LayOutSortiesLosses() {
-    // Each side's types stand in its own column, above its own captions:
-    // the defender's (below 200) on the left, the attacker's on the right.
     SortiesLossesLayout out;
-    int32_t rows[2] = {0, 0};
+    int32_t n = 0;
+    for (int32_t t = 1; t <= 399; t++)
+        if (TypeExists(t) && gTypeLosses[t] != 0) n++;
+    const int32_t half = n / 2;
+    int32_t counter = 0, x = 185;
     for (int32_t t = 1; t <= 399; t++) {
+        if (t == 200) counter++;
+        if (counter > half) {
+            x += 235;
+            counter = 0;
+        }
         if (!TypeExists(t) || gTypeLosses[t] == 0) continue;
-        const bool attacker = t >= 200;
-        out.rows.push_back({int16_t(t), attacker ? 420 : 185, 12 * rows[attacker]++});
-        if (attacker) {
-            out.attackerToday += gTypeLossesToday[t];
-            out.attackerCampaign += gTypeLosses[t];
-        } else {
+        out.rows.push_back({int16_t(t), x, 12 * counter});
+        counter++;
+        if (t < 200) {
             out.defenderToday += gTypeLossesToday[t];
             out.defenderCampaign += gTypeLosses[t];
+        } else {
+            out.attackerToday += gTypeLossesToday[t];
+            out.attackerCampaign += gTypeLosses[t];
         }
     }
     return out;

@@ -130,15 +130,10 @@ void Build(const CampaignTally& t) {
         PrintAt(200, y0 + 80, "%d", terms.superiority);
         PrintAt(300, y0 + 80, "(highest AS %d)", gBestScoreRatio);
     }
-    // The two terms count whole steps of the points below: say how many
-    // points a step takes, or a rising points figure beside a term that
-    // stays 0 reads as a fault.
     PrintAtLiteral(50, y0 + 91, "Industry Damage");
     PrintAt(200, y0 + 91, "%d", terms.industry);
-    PrintAtLiteral(300, y0 + 91, "(1 per 500 points for strategic bombing)");
     PrintAtLiteral(50, y0 + 102, "Terror");
     PrintAt(200, y0 + 102, "%d", terms.terror);
-    PrintAtLiteral(300, y0 + 102, "(1 per 10000 points for terror bombing)");
 
     Bold();
     PrintAtLiteral(50, y0 + 126, "SCORE DETAILS");
