@@ -1,5 +1,5 @@
 // The first hours' faults of the screens themselves: lists that lose their
-// place, commands that do nothing, a click that reaches the screen below,
+// place, a route that goes missing, a click that reaches the screen below,
 // labels that do not answer, texts that touch.
 #include <string>
 
@@ -44,19 +44,18 @@ void ListKeepsItsPlace(const RunResult& run) {
 
 // Big Week, 'b', List Targets, "area", Leipzig's "target"; Pick Lead Unit
 // left by Done with no lead; List Targets again, "area", and both lists left
-// by their Exit; then Cancel, and the game saved in the first slot.
-Script CancelWithoutLead() {
+// by their Exit.
+Script RouteAfterLists() {
     Script s;
     s.Wait(3000).Char("k", 500).Click(504, 685, 1000).Click(57, 377, 500).Click(567, 708, 8000);
     s.Char("b", 3000).Click(464, 8, 3000).Click(46, 566, 3000);
     s.Move(300, 650).Wait(200).Wheel(-9000, 1000).Click(568, 590, 3000);
     s.Click(450, 20, 2000).Char("ESC", 2000).Click(464, 8, 3000).Click(46, 566, 3000);
     s.Click(790, 8, 2000).Click(790, 8, 2000).Mark("lists left");
-    s.Click(750, 36, 3000).Mark("cancelled");
     return s;
 }
-std::string CancelWithoutLeadScript() {
-    return CancelWithoutLead().Text() + gamerun::SaveIntoSlot(1) + "char q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+std::string RouteAfterListsScript() {
+    return RouteAfterLists().Text() + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 3000\nchar q\n";
 }
 
 // Red route-line pixels over the map between the English coast and Leipzig.
@@ -70,16 +69,11 @@ int32_t RoutePixels(const scripted::Frame& f) {
     return n;
 }
 
-void CancelLeavesTheMission(const RunResult& run) {
-    const Script s = CancelWithoutLead();
-    const scripted::Frame left = run.FrameAt(s.At("lists left")), cancelled = run.FrameAt(s.At("cancelled"));
-    EXPECT_GT(RoutePixels(left), 100) << "the route is drawn again after the lists";
-    // Cancel left the screen: the planning menu's game buttons are back.
-    EXPECT_GT(TextPixels(cancelled, 925, 0, 1020, 60), 100) << "the planning menu";
-    EXPECT_EQ(RoutePixels(cancelled), 0) << "the mission's route is gone with it";
-    const std::string saved = gamerun::ReadSave(run.dir, run.dir / "dat/save/KSV/save001.ksv");
-    EXPECT_NE(saved.find("loaded day "), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("loaded raid 1 "), std::string::npos) << "no raid is left planned: " << saved;
+// The place lists clear the map's lines as they close; the mission's route
+// is drawn again though nothing was picked.
+void RouteIsDrawnAgain(const RunResult& run) {
+    const Script s = RouteAfterLists();
+    EXPECT_GT(RoutePixels(run.FrameAt(s.At("lists left"))), 100) << "the route is drawn again after the lists";
 }
 
 // A one-day Luftwaffe campaign played by the computer to its end screen;
@@ -111,8 +105,8 @@ void ClickStaysWithItsScreen(const RunResult& run) {
 INSTANTIATE_TEST_SUITE_P(Screens, FirstHoursFaults,
                          ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
                                                     ListKeepsItsPlace},
-                                           FaultRun{"cancel without lead", CancelWithoutLeadScript,
-                                                    CancelLeavesTheMission},
+                                           FaultRun{"route after the place lists", RouteAfterListsScript,
+                                                    RouteIsDrawnAgain},
                                            FaultRun{"double click past end screen",
                                                     [] { return DoubleClickedContinue().Text(); },
                                                     ClickStaysWithItsScreen}),

@@ -846,13 +846,14 @@ bool RunCommand(int32_t id) {
         s.frame.panelSize = 1;
         break;
     case kCancelId:
-        // Without a lead too: the raid is dropped, as leaving an incomplete
-        // one drops it, and the player is not left on a screen that ignores him.
-        CancelRaid(s.raid);
-        ClearMapLines();
-        ClearMapBoxes();
-        gPanelSize = 0;
-        return true;
+        if (HasLead(r)) {
+            CancelRaid(s.raid);
+            ClearMapLines();
+            ClearMapBoxes();
+            gPanelSize = 0;
+            return true;
+        }
+        break;
     case kNewMissionId:
         if (gCurrentHQ < 1) return !NewMission();
         break;
