@@ -1,0 +1,136 @@
+// Which 1943/44 route template bends a raid's way in, at and either side of
+// each template's bounds: read from the middle inbound way-point (or the
+// first, for the templates that fix it). Every draw is scripted 0, so a
+// template's jitter adds nothing and its chance always passes.
+#include <string>
+#include <vector>
+
+#include "game/ai/raid_building.h"
+#include "game/data/game_random.h"
+#include "game/data/raids_flights.h"
+#include "tests/game/ai/ai_fixture.h"
+
+namespace {
+
+constexpr int16_t kRaid = 4;
+constexpr int16_t kTarget = 20, kHome = 2600;
+
+class RouteTemplateTest : public AiTest {
+  protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        gRandom.ScriptDraws(nullptr, 0);
+        gCurrentHQ = 0;
+        gYear = 43;
+        gDataSet43 = 1;
+        gMonth = 8; // campaign month 0
+        gRaid[kRaid].night = 0;
+    }
+    void TearDown() override {
+        gRandom.ScriptDraws(nullptr, 0);
+        AiTest::TearDown();
+    }
+    struct Case {
+        const char* name;
+        int16_t tx, ty, fx, fy;
+        int16_t year, month, side228;
+        bool first; // read the first inbound point, else the middle one
+        int32_t x, y;
+    };
+    static void Run(const Case& c) {
+        gYear = c.year;
+        gMonth = c.month;
+        Site(228, LOC_AREA, c.side228, 1500, 1500, 0);
+        Site(kHome, LOC_PRIMARY_AIRFIELD, 0, c.fx, c.fy, -1);
+        Site(kTarget, LOC_FACTORY, 1, c.tx, c.ty, 0);
+        static std::vector<uint32_t> zeros(256, 0);
+        gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+        ASSERT_EQ(BuildRaidRoute43(kRaid, kTarget, 2), kHome);
+        const Raid& r = gRaid[kRaid];
+        EXPECT_EQ(c.first ? r.inbound1X : r.inbound2X, c.x);
+        EXPECT_EQ(c.first ? r.inbound1Y : r.inbound2Y, c.y);
+    }
+};
+
+// Case 4: a target west of 650 and north of 330 while place 228 is the
+// attacker's goes in over (510, 315); otherwise on by the later cases or the
+// straight midpoint.
+TEST_F(RouteTemplateTest, NorthWesternTargetsOverTheFront) {
+    const Case kCases[] = {
+        {"(649, 329), 228 the attacker's", 649, 329, 300, 100, 43, 8, 0, false, 510, 315},
+        {"(649, 329), 228 the defender's: over (649, 275)", 649, 329, 300, 100, 43, 8, 1, false, 649, 275},
+        {"(650, 329): straight", 650, 329, 300, 100, 43, 8, 0, false, 475, 214},
+        {"(649, 330): over (649, 275)", 649, 330, 300, 100, 43, 8, 0, false, 649, 275},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Run(c);
+    }
+}
+
+// Case 5: east of 600 and north of 440 from a home between y 375 and 675
+// (exclusive) over (600, 400); case 6: east of 656 (inclusive) and north of
+// 500 from a home between 376 and 674 over (650, 470).
+TEST_F(RouteTemplateTest, MiddleGateways) {
+    const Case kCases[] = {
+        {"(601, 439) from y 400", 601, 439, 300, 400, 43, 8, 1, false, 600, 400},
+        {"(600, 439) from y 400: straight", 600, 439, 300, 400, 43, 8, 1, false, 450, 419},
+        {"(601, 440) from y 400: straight", 601, 440, 300, 400, 43, 8, 1, false, 450, 420},
+        {"(601, 439) from y 375: straight", 601, 439, 300, 375, 43, 8, 1, false, 450, 407},
+        {"(601, 439) from y 376", 601, 439, 300, 376, 43, 8, 1, false, 600, 400},
+        {"(601, 439) from y 674", 601, 439, 300, 674, 43, 8, 1, false, 600, 400},
+        {"(601, 439) from y 675: straight", 601, 439, 300, 675, 43, 8, 1, false, 450, 557},
+        {"(656, 499) from y 400", 656, 499, 300, 400, 43, 8, 1, false, 650, 470},
+        {"(655, 499) from y 400: straight", 655, 499, 300, 400, 43, 8, 1, false, 477, 449},
+        {"(656, 500) from y 400: straight", 656, 500, 300, 400, 43, 8, 1, false, 478, 450},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Run(c);
+    }
+}
+
+// Case 7: west of 275 and north of 450 from campaign month 10 over (220, 365).
+TEST_F(RouteTemplateTest, FarWestFromMonthTen) {
+    const Case kCases[] = {
+        {"(274, 449) in month 10", 274, 449, 100, 100, 44, 6, 1, false, 220, 365},
+        {"(274, 449) in month 9: straight", 274, 449, 100, 100, 44, 5, 1, false, 187, 274},
+        {"(275, 449) in month 10: straight", 275, 449, 100, 100, 44, 6, 1, false, 187, 274},
+        {"(274, 450) in month 10: straight", 274, 450, 100, 100, 44, 6, 1, false, 187, 275},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Run(c);
+    }
+}
+
+// Case 12: a target north of 220 from a home west of 390 and north of 220:
+// the middle inbound point at half its height. Cases 13 and 14: east of 711,
+// through (550, 205) from a home west of 390 and north of 315 for targets
+// north of 425, else through (610, 405) from a home in zone 0 for targets
+// north of 875.
+TEST_F(RouteTemplateTest, NorthernAndEasternGateways) {
+    const Case kCases[] = {
+        {"(449, 219) from (389, 219): half height", 449, 219, 389, 219, 43, 8, 1, false, 419, 109},
+        {"(449, 219) from (390, 219): straight", 449, 219, 390, 219, 43, 8, 1, false, 419, 219},
+        {"(449, 220) from (389, 219): straight", 449, 220, 389, 219, 43, 8, 1, false, 419, 219},
+        {"(449, 219) from (389, 220): straight", 449, 219, 389, 220, 43, 8, 1, false, 419, 219},
+        {"(711, 424) from (389, 314): the north gate", 711, 424, 389, 314, 43, 8, 1, true, 550, 205},
+        {"(711, 425) from (389, 314): the south gate", 711, 425, 389, 314, 43, 8, 1, true, 610, 405},
+        {"(711, 424) from (390, 314): the south gate", 711, 424, 390, 314, 43, 8, 1, true, 610, 405},
+        {"(710, 424) from (389, 314): straight", 710, 424, 389, 314, 43, 8, 1, true, 469, 341},
+        {"(711, 500) from (389, 600) in zone 0: the south gate", 711, 500, 389, 600, 43, 8, 1, true, 610, 405},
+        {"(711, 500) from (389, 601) in zone 3: straight", 711, 500, 389, 601, 43, 8, 1, true, 469, 575},
+        {"(711, 874) from (389, 100): the south gate", 711, 874, 389, 100, 43, 8, 1, true, 610, 405},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Run(c);
+    }
+}
+
+} // namespace
