@@ -333,3 +333,35 @@ TEST_F(GroundDamageRulesTest, AStrikeOnTroopsTakesTwoOnADrawBelowTheEffectivenes
 }
 
 } // namespace
+
+namespace {
+
+// An airfield of size 0 (K 1) and service damage 10: v = (1 + 19) / 1 + 0 = 20. Communications miss
+// (Random(1000) 999 against Random(35)); the service is hit on Random(100) < Random(v + 45); no effect when
+// Random(s + 1) > Random(v + 40), a quarter when Random(s + 1) > Random(v + 20); else it takes v.
+TEST_F(GroundDamageRulesTest, AStrikeOnAnAirfieldsServices) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> script;
+        int32_t serviceAfter;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"the service takes v", {9, 0, 0, 999, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 10 + 20,
+         {10, 2, 8, 1000, 35, 100, 65, 11, 60, 11, 40}},
+        {"no effect", {9, 0, 0, 999, 0, 0, 1, 10, 9}, 10, {10, 2, 8, 1000, 35, 100, 65, 11, 60}},
+        {"a quarter", {9, 0, 0, 999, 0, 0, 1, 0, 0, 10, 9, 0, 0}, 10 + 20 / 4,
+         {10, 2, 8, 1000, 35, 100, 65, 11, 60, 11, 40}},
+    };
+    for (const Case& c : cases) {
+        Location& t = Target(LOC_PRIMARY_AIRFIELD, 0);
+        t.serviceDamage = 10;
+        Script(c.script);
+        DamageTarget(kBomb, kTarget);
+        EXPECT_EQ(t.serviceDamage, c.serviceAfter) << c.name;
+        EXPECT_EQ(Head(Bounds(), c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds());
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+} // namespace
