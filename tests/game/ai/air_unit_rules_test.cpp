@@ -283,3 +283,26 @@ TEST_F(AirUnitRuleTest, GruppeMovesBackAndForward) {
 }
 
 } // namespace
+
+namespace {
+
+// The six garrison fields in their order: with the other five held, a night fighter from elsewhere goes to
+// the one left empty.
+TEST_F(AirUnitRuleTest, EachGarrisonFieldTakesANightFighter) {
+    const int16_t kGarrisons[6] = {8, 152, 156, 159, 87, 161};
+    for (int32_t empty = 0; empty < 6; ++empty) {
+        SCOPED_TRACE(kGarrisons[empty]);
+        SetUp();
+        gControlMode = 1; // the computer defender
+        for (int16_t b : {8, 152, 156, 159, 87, 161, 300})
+            Site(b, LOC_PRIMARY_AIRFIELD, 1, 300, 400, 505);
+        int32_t g = 10;
+        for (int32_t k = 0; k < 6; ++k)
+            if (k != empty) Squadron(g++, kNightFighter, 1, kGarrisons[k], 10);
+        Squadron(20, kNightFighter, 1, 300, 10);
+        AIGarrisonBases();
+        EXPECT_EQ(gGroup[20].base, kGarrisons[empty]);
+    }
+}
+
+} // namespace

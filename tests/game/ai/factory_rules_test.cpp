@@ -298,3 +298,29 @@ TEST_F(FactoryRuleTest, NewGroupHeadquartersByNationality) {
 }
 
 } // namespace
+
+namespace {
+
+// An arriving group is placed once its arrival delay is below 2; a delay of 2 waits for another day.
+TEST_F(FactoryRuleTest, ArrivingGroupsArePlacedFromADelayBelowTwo) {
+    const struct Case {
+        int16_t delay;
+        bool placed;
+    } kCases[] = {{0, true}, {1, true}, {2, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.delay);
+        SetUp();
+        Type(1, CLASS_FIGHTER);
+        HQ(503, 1, 300, 600);
+        Site(100, LOC_PRIMARY_AIRFIELD, 1, 300, 610, 503);
+        Group& g = Unit(10, 1, 1, NAT_BRITISH, 0);
+        g.hq = 503;
+        g.arrivalDelay = c.delay;
+        AddNewGroups();
+        EXPECT_EQ(g.base, c.placed ? 100 : 0);
+        EXPECT_EQ(g.arrivalDelay, c.placed ? 0 : c.delay);
+        gLocation[100].groupCount = 0;
+    }
+}
+
+} // namespace

@@ -188,3 +188,26 @@ TEST_F(Intercept40RuleTest, HowManyGroupsGoUp) {
 }
 
 } // namespace
+
+namespace {
+
+// Day fighters stay down once the daylight falls below 50; at 50 they still go up by day's rules.
+TEST_F(Intercept40RuleTest, DayFightersStayDownBelowDaylightFifty) {
+    const struct Case {
+        int16_t daylight;
+        bool engages;
+    } kCases[] = {{51, true}, {50, true}, {49, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.daylight);
+        SetUp();
+        gHour = 10;
+        gDaylight = c.daylight;
+        gFlight[200].estStrength = 100;
+        Site(30, LOC_PRIMARY_AIRFIELD, 1, 400, 440, kHQ);
+        Fighters(5, kFighter, 20, 400, 460, 8, 4);
+        Script({0});
+        EXPECT_EQ(Scrambled(5), c.engages);
+    }
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 
 #include "ai_fixture.h"
 #include "game/ai/mission_selection.h"
+#include "game/ai/planning_handover.h"
+#include "game/ai/raid_requests.h"
 #include "game/data/game_random.h"
 
 namespace {
@@ -367,6 +369,41 @@ TEST_F(MissionRuleTest, NightBomberCommandByTheMoon) {
         EXPECT_EQ(gLocation[2503].maxTargetRange, c.range);
         EXPECT_EQ(gHQDoctrine[2503].primaryTargetType, c.type);
         EXPECT_EQ(gHQDoctrine[2503].minMorale, c.moon + 12);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A request without an hour draws the start in the slot it opens: R(8) + 7 in the 1940/1941 game,
+// R(3) + 7 from 1943, then the minute R(60); a request with an hour keeps it and draws the minute only.
+// With nothing to attack the request makes no raid, but the slot keeps the time it was given.
+TEST_F(MissionRuleTest, ARequestWithoutAnHourDrawsTheStart) {
+    const struct Case {
+        const char* name;
+        int16_t year, hour;
+        std::vector<uint32_t> draws;
+        int16_t startHour, minute;
+        std::vector<uint32_t> bounds;
+    } kCases[] = {
+        {"1940, the earliest", 40, 0, {0, 59}, 7, 59, {8, 60}},
+        {"1941, the latest", 41, 0, {7, 0}, 14, 0, {8, 60}},
+        {"1943, the latest", 43, 0, {2, 15}, 9, 15, {3, 60}},
+        {"an hour asked for", 40, 10, {30}, 10, 30, {60}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = c.year;
+        Script(c.draws);
+        EXPECT_EQ(AISetRaid(4, 1, 4, c.hour), -2);
+        ASSERT_GE(gPlannedRaid, 1);
+        EXPECT_EQ(gRaid[gPlannedRaid].startHour, c.startHour);
+        EXPECT_EQ(gRaid[gPlannedRaid].startMinuteOfHour, c.minute);
+        ASSERT_GE(gRandom.logCount, static_cast<int32_t>(c.bounds.size()));
+        for (size_t k = 0; k < c.bounds.size(); ++k)
+            EXPECT_EQ(gRandom.log[k].bound, c.bounds[k]) << k;
     }
 }
 

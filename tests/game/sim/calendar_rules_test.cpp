@@ -124,3 +124,16 @@ TEST_F(CalendarRulesTest, MoonPhaseTurnsOnlyAbove26) {
 }
 
 } // namespace
+
+namespace {
+
+// An odd phase rising past 26 (25 + 2 = 27) is held at 26 and turns the swing, as 28 would.
+TEST_F(CalendarRulesTest, AnOddPhasePast26IsHeldThereAndTurns) {
+    gMoonPhase = 25;
+    gMoonPhaseStep = 2;
+    UpdateMoon();
+    EXPECT_EQ(gMoonPhase, 26);
+    EXPECT_EQ(gMoonPhaseStep, -2);
+}
+
+} // namespace

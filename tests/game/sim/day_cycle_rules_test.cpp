@@ -187,3 +187,43 @@ TEST_F(DayCycleRulesTest, ALargeAreaCountsHalfItsMarkersDamageAndItsRailPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// The idle skip from 04:30 (clock 270, a one-minute step): it waits while a raid starts within
+// clock + step + 120 (391); otherwise it jumps the least start - clock - 105 over the raids, and only
+// jumps of 15 minutes or more. Raids are read in slot order; the later of two starts one apart sets
+// the jump only when it is the smaller.
+TEST_F(DayCycleRulesTest, TheIdleSkipWaitsWithin120MinutesAndJumpsToTheEarliestStartLess105) {
+    struct Case {
+        const char* name;
+        int16_t clock;
+        std::vector<int16_t> starts; // raids 1, 2, ...
+        int16_t clockAfter;
+    };
+    const Case cases[] = {
+        {"a start at 391 waits", 270, {391}, 270},
+        {"a start at 392 jumps 17", 270, {392}, 270 + 17},
+        {"starts 480 then 479: the smaller", 270, {480, 479}, 270 + 104},
+        {"starts 479 then 480: the first", 270, {479, 480}, 270 + 104},
+        // No raid: the jump is to the end of the action day at 2160, but not one below 15 minutes.
+        {"15 minutes before the day's end", 2145, {}, 2160},
+        {"14 minutes before the day's end", 2146, {}, 2146},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gTimeStep = 1;
+        gClock = c.clock;
+        gHour = static_cast<int16_t>(c.clock / 60 % 24);
+        gMinute = static_cast<int16_t>(c.clock % 60);
+        for (size_t k = 0; k < c.starts.size(); ++k) {
+            gRaid[k + 1].leadGroup = 1;
+            gRaid[k + 1].startMinute = c.starts[k];
+        }
+        SkipIdleTime();
+        EXPECT_EQ(gClock, c.clockAfter) << c.name;
+        EXPECT_EQ(gHour * 60 + gMinute, c.clockAfter % 1440) << c.name;
+    }
+}
+
+} // namespace

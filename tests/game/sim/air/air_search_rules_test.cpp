@@ -218,3 +218,41 @@ TEST_F(AirSearchRulesTest, RadarDetectorHomesOnTheAidOrItsKind) {
 }
 
 } // namespace
+
+namespace {
+
+// The hunt at night (daylight 40) of four bombers at 10000 ft, detection 3, by one fighter 3 cells off
+// (reach 2 + 1 + 3 = 6), best skill 20: it qualifies while it is less than Random(8000) ft above F and F
+// less than Random(1000) ft above it; then F escapes when Random(25) >= Random(1 + 20). A flight that does
+// not qualify leaves the hunt for the search by the aircraft, whose first draw is Random(10).
+TEST_F(AirSearchRulesTest, TheHuntersHeightWindowAndTheEscapeDraw) {
+    struct Case {
+        const char* name;
+        uint16_t hunterAltitude;
+        uint32_t above, below; // the Random(8000) and Random(1000) results
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"2000 ft above against 2001", 12000, 2001, 0, {150, 106, 3, 100, 8000, 1000, 25, 21}},
+        {"2000 ft above against 2000", 12000, 2000, 0, {150, 106, 3, 100, 8000, 10}},
+        {"500 ft below against 501", 9500, 0, 501, {150, 106, 3, 100, 8000, 1000, 25, 21}},
+        {"500 ft below against 500", 9500, 0, 500, {150, 106, 3, 100, 8000, 1000, 10}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 40;
+        Flight& f = Bombers();
+        f.detection = 3;
+        Flight& e = Hunter(3, c.hunterAltitude);
+        e.bestSkill = 20;
+        ScriptedDraws::Script({0, 0, 0, 0, c.above, c.below, 20, 0, 0, 0, 0, 0});
+        AirSearchUnit(kF);
+        const std::vector<uint32_t> got = ScriptedDraws::Bounds();
+        ASSERT_GE(got.size(), c.bounds.size()) << c.name;
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(c.bounds.size())), c.bounds)
+            << c.name;
+        ScriptedDraws::End();
+    }
+}
+
+} // namespace

@@ -270,3 +270,32 @@ TEST_F(AttritionRulesTest, BreakOffAfterLosses) {
 }
 
 } // namespace
+
+namespace {
+
+// A plane counts as badly damaged at a quarter of its durability (40: damage 10), and at night
+// (daylight below 50) from damage 3; a lone plane so counted turns its flight home.
+TEST_F(AttritionRulesTest, BadlyDamagedFromAQuarterOfTheDurabilityOrAboveTwoAtNight) {
+    struct Case {
+        uint8_t damage;
+        int16_t daylight;
+        bool counted;
+    };
+    const Case cases[] = {{10, 100, true}, {9, 100, false}, {9, 50, false}, {3, 49, true}, {2, 49, false}};
+    for (const Case& c : cases) {
+        World(CLASS_LEVEL_BOMBER);
+        gDaylight = c.daylight;
+        Plane& p = Lone(10000, 0);
+        p.damage = c.damage;
+        p.fuel = 5000;
+        Flight& f = gFlight[1];
+        f.moveDelay = -1;
+        Script({999, 0, 0, 17999, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        AirborneMinute();
+        EXPECT_EQ(f.damagedCount, c.counted ? 1 : 0) << int(c.damage) << " at daylight " << c.daylight;
+        EXPECT_EQ(f.taskDone, c.counted ? 1 : 0) << int(c.damage) << " at daylight " << c.daylight;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+} // namespace

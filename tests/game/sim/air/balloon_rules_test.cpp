@@ -210,3 +210,98 @@ TEST_F(BalloonRulesTest, AShootDownCutsTheBarrageToAnEighth) {
 }
 
 } // namespace
+
+namespace {
+
+// Above 4400 ft a barrage stronger than 3 is quartered before the planes meet it: the first draw's
+// bound, RandomOf(B), shows the barrage a bomber meets.
+TEST_F(BalloonRulesTest, ABarrageAbove4400FeetIsQuarteredWhenStrongerThanThree) {
+    struct Case {
+        int32_t altitude;
+        int16_t effectiveness;
+        uint8_t units; // B = units x effectiveness / 8 + 1
+        uint32_t met;
+    };
+    const Case cases[] = {
+        {4400, 4, 10, 6}, {4401, 4, 10, 6 / 4}, {4401, 1, 16, 3}, {4401, 1, 24, 4 / 4},
+    };
+    for (const Case& c : cases) {
+        gDevice[70].effectiveness = c.effectiveness;
+        Site(c.units);
+        Flight& f = Fly(1, kUnit, 100, 100, 0, 1, MISSION_BOMBING);
+        f.altitude = static_cast<uint16_t>(c.altitude);
+        Script({0, 1, 1999});
+        BalloonAttackUnit(1);
+        ASSERT_FALSE(Bounds().empty()) << c.altitude;
+        EXPECT_EQ(Bounds()[0], c.met) << c.altitude << " ft, " << int(c.units) << " units";
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// Two fighters at 4000 ft over a barrage of 21 by day with a gun: the first clears the cables and
+// shoots a balloon down (Random(2000) 0 < 4 x 50) only when the daylight is above 50, cutting B to
+// 21 / 8 = 2 for the second (after the gun's sound draw, Random(2)).
+TEST_F(BalloonRulesTest, AShootDownNeedsDaylightAboveFiftyAndLeavesAnEighth) {
+    struct Case {
+        int16_t daylight;
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+        int32_t balloonsLeft;
+    };
+    const Case cases[] = {
+        {51, {0, 1, 0, 0, 0, 1, 1999}, {21, 300, 2000, 2, 2, 300, 2000}, 19},
+        {50, {0, 1, 0, 0, 1, 1999}, {21, 300, 2000, 21, 300, 2000}, 20},
+    };
+    gPlaneType[kType].planeClass = CLASS_FIGHTER;
+    gPlaneType[kType].devices[0] = kGun;
+    gDevice[70].effectiveness = 8;
+    for (const Case& c : cases) {
+        gDaylight = c.daylight;
+        Site(20);
+        Flight& f = Fly(1, kUnit, 100, 100, 0, 2, MISSION_BOMBING);
+        f.altitude = 4000;
+        Script(c.script);
+        BalloonAttackUnit(1);
+        EXPECT_EQ(Bounds(), c.bounds) << c.daylight << ": " << Show(Bounds());
+        EXPECT_EQ(gLocation[kSite].deviceCount[0], c.balloonsLeft) << c.daylight;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// A bomber (durability 20) brought down by a cable: the strike costs its unit 1 morale and the loss 3 more.
+TEST_F(BalloonRulesTest, APlaneBroughtDownByACableCostsThreeMoreMorale) {
+    gPlaneType[kType].durability = 20;
+    Site(10);
+    Flight& f = Fly(1, kUnit, 100, 100, 0, 1, MISSION_BOMBING);
+    f.altitude = 3000;
+    const int32_t p = f.firstPlane;
+    gGroup[kUnit].morale = 50;
+    Script({5, 5, 29, 0});
+    BalloonAttackUnit(1);
+    EXPECT_NE(gPlane[p].status, PLANE_FLYING);
+    EXPECT_EQ(gGroup[kUnit].morale, 50 - 1 - 3);
+}
+
+// An attacking fighter sweep dives on the balloons from 5000 ft up: the Random(15000) is drawn first;
+// below 5000 ft it is no diving sweep and the first draw is the barrage's RandomOf(B), B = 6 quartered
+// above 4400 ft.
+TEST_F(BalloonRulesTest, ASweepDivesFromFiveThousandFeetUp) {
+    struct Case {
+        int32_t altitude;
+        uint32_t firstBound;
+    };
+    const Case cases[] = {{5000, 15000}, {4999, 6 / 4}};
+    gPlaneType[kType].planeClass = CLASS_FIGHTER;
+    for (const Case& c : cases) {
+        Site(10);
+        Flight& f = Fly(1, kUnit, 100, 100, 0, 1, MISSION_SWEEP);
+        f.altitude = static_cast<uint16_t>(c.altitude);
+        Script({0, 0, 1, 1999});
+        BalloonAttackUnit(1);
+        ASSERT_FALSE(Bounds().empty()) << c.altitude;
+        EXPECT_EQ(Bounds()[0], c.firstBound) << c.altitude;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+} // namespace

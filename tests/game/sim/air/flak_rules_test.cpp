@@ -315,3 +315,133 @@ TEST_F(FlakRulesTest, EvasionReadsDarknessAndJammingAndAHitLowersTheStrength) {
 }
 
 } // namespace
+
+// Searchlights at night (daylight 40), 1940: a 2, b 8; one bomber at speed 200 over a site of 5 guns x 10
+// (S = 50), detection 2: q = (100 - 40) / 2 = 30, D = 10 x 30 + 200 + altitude / 10. An unlit plane has
+// c = coned + 1; a coning (Random(30cS + 1) > Random(D + 1), Random(a) > Random(b), coned below 4, the
+// altitude above 5000 + Random(2000), Random(100) > W) adds 4 to coned and 6 to c for the flak test that
+// follows, RandomFrom1(4cS + 1) against RandomFrom1(D + 1), here made to miss.
+TEST_F(FlakRulesTest, SearchlightsConeAnUnlitBomberAtNight) {
+    struct Case {
+        const char* name;
+        int32_t altitude;
+        uint16_t conedBefore;
+        std::vector<uint32_t> tail; // draws after the cloud draw
+        uint16_t coned;
+        int16_t disruption;
+        std::vector<uint32_t> tailBounds;
+    };
+    const Case cases[] = {
+        // D = 1500; coned: c = 1 + 6 = 7 for the hit test, RandomFrom1(1401).
+        {"coned at 10000 ft", 10000, 0, {1500, 0, 1, 0, 1999, 99, 0, 0, 1500}, 4, 11,
+         {1501, 1501, 2, 8, 2000, 100, 5, 1401, 1501}},
+        {"the lit draw at the evasion draw", 10000, 0, {7, 7, 0, 1500}, 0, 1, {1501, 1501, 201, 1501}},
+        {"searchlight skill at the evasion", 10000, 0, {1500, 0, 0, 0, 0, 1500}, 0, 1,
+         {1501, 1501, 2, 8, 201, 1501}},
+        // Already coned 4: c = 5, not coned again, RandomFrom1(4 x 5 x 50 + 1).
+        {"coned 4 is not coned again", 10000, 4, {7500, 0, 1, 0, 0, 1500}, 4, 1, {7501, 1501, 2, 8, 1001, 1501}},
+        {"coned 3 is coned again", 10000, 3, {6000, 0, 1, 0, 0, 99, 0, 0, 1500}, 7, 11,
+         {6001, 1501, 2, 8, 2000, 100, 5, 2001, 1501}},
+        // At 6000 ft D = 300 + 200 + 600 = 1100: coned while 5000 + Random(2000) is below the altitude.
+        {"6000 ft above 5000 + 999", 6000, 0, {1500, 0, 1, 0, 999, 99, 0, 0, 1100}, 4, 11,
+         {1501, 1101, 2, 8, 2000, 100, 5, 1401, 1101}},
+        {"6000 ft at 5000 + 1000", 6000, 0, {1500, 0, 1, 0, 1000, 0, 1100}, 0, 1, {1501, 1101, 2, 8, 2000, 201, 1101}},
+        // No cloud: W = 0, so the Random(100) must be above 0.
+        {"the cloud draw at W", 10000, 0, {1500, 0, 1, 0, 0, 0, 0, 1500}, 0, 1,
+         {1501, 1501, 2, 8, 2000, 100, 201, 1501}},
+    };
+    Type(1, CLASS_LEVEL_BOMBER).durability = 200;
+    BasedUnit(1, 1, 0, 2600, 900, 900);
+    Dev(61, DEV_FLAK, 15000, 10);
+    gDaylight = 40;
+    for (const Case& c : cases) {
+        Flight& f = Fly(1, 1, 100, 100);
+        f.detection = 2;
+        f.altitude = f.orderedAltitude = static_cast<uint16_t>(c.altitude);
+        f.speed = 200;
+        Plane& p = gPlane[f.firstPlane];
+        p.coned = c.conedBefore;
+        Site(LOC_FACTORY, 61, 5);
+        std::vector<uint32_t> script = {1, 1, 0, 1, 0, 0, 0, 99};
+        script.insert(script.end(), c.tail.begin(), c.tail.end());
+        Script(script);
+        FlakAttackUnit(1);
+        std::vector<uint32_t> expected = {2, 2, 8, 2, 16, 1, 100, 100};
+        expected.insert(expected.end(), c.tailBounds.begin(), c.tailBounds.end());
+        const std::vector<uint32_t> got = Bounds();
+        ASSERT_GE(got.size(), expected.size()) << c.name << ": " << Show(got);
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(expected.size())), expected)
+            << c.name << ": " << Show(got);
+        EXPECT_EQ(p.coned, c.coned) << c.name;
+        EXPECT_EQ(p.damage, 0) << c.name;
+        EXPECT_EQ(f.disruption, c.disruption) << c.name;
+        if (c.coned > c.conedBefore) {
+            EXPECT_EQ(f.estAltitude, c.altitude) << c.name;
+        }
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// Fighters evade on the type's speed (300) + altitude / 5: at 500 ft D = 400, doubled by day (daylight above
+// 50) and quadrupled otherwise when Random(1000) is above the altitude. By day c = 8: RandomFrom1(1601)
+// against RandomFrom1(D + 1), made to miss.
+TEST_F(FlakRulesTest, FighterEvasionBySpeedAndAltitudeDoublesByDayAndQuadruplesOtherwise) {
+    struct Case {
+        const char* name;
+        int16_t daylight;
+        uint32_t lowDraw; // the Random(1000) against the altitude
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"by day above the altitude: doubled", 100, 501, {2, 4, 8, 4, 16, 1, 100, 100, 1000, 1601, 801}},
+        {"by day at the altitude: as it is", 100, 500, {2, 4, 8, 4, 16, 1, 100, 100, 1000, 1601, 401}},
+        {"daylight 51: doubled", 51, 501, {2, 4, 8, 4, 16, 1, 100, 100, 1000, 1601, 801}},
+        // Daylight 50 is not night (c = 8, day skill) but not above 50 either.
+        {"daylight 50: quadrupled", 50, 501, {2, 4, 8, 4, 16, 1, 100, 100, 1000, 1601, 1601}},
+        // At night c = 1: the searchlight draw Random(30 x 50 + 1) against Random(D + 1) first.
+        {"at night: quadrupled", 40, 501, {2, 2, 8, 2, 16, 1, 100, 100, 1000, 1501, 1601, 201, 1601}},
+    };
+    Type(1, CLASS_FIGHTER, 200, 300).durability = 200;
+    BasedUnit(1, 1, 0, 2600, 900, 900);
+    Dev(61, DEV_FLAK, 15000, 10);
+    for (const Case& c : cases) {
+        gDaylight = c.daylight;
+        Flight& f = Fly(1, 1, 100, 100);
+        f.detection = 2;
+        f.altitude = f.orderedAltitude = 500;
+        Site(LOC_FACTORY, 61, 5);
+        // Every later draw 0 or its bound's top: no coning, no hit.
+        Script({1, 3, 0, 3, 0, 0, 0, 99, c.lowDraw, 0, 9999, 0, 9999});
+        FlakAttackUnit(1);
+        const std::vector<uint32_t> got = Bounds();
+        ASSERT_GE(got.size(), c.bounds.size()) << c.name << ": " << Show(got);
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(c.bounds.size())), c.bounds)
+            << c.name << ": " << Show(got);
+        EXPECT_EQ(gPlane[f.firstPlane].damage, 0) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// A defender flight is fired at by a site only when Random(10000) + 5000 is at most its altitude (6000).
+TEST_F(FlakRulesTest, ADefenderFlightIsFiredAtOnlyWhenHighEnough) {
+    struct Case {
+        uint32_t draw;
+        std::vector<uint32_t> bounds;
+    };
+    // Fired at: D = 200 + 600 = 800, c = 8, RandomFrom1(1601) against RandomFrom1(801).
+    const Case cases[] = {{1000, {2, 4, 8, 4, 16, 10000, 1, 100, 100, 1601, 801}}, {1001, {2, 4, 8, 4, 16, 10000}}};
+    Type(1, CLASS_LEVEL_BOMBER).durability = 200;
+    BasedUnit(1, 1, 1, 2600, 900, 900);
+    Dev(61, DEV_FLAK, 15000, 10);
+    for (const Case& c : cases) {
+        Flight& f = Fly(1, 1, 100, 100, 1);
+        f.detection = 2;
+        f.altitude = f.orderedAltitude = 6000;
+        f.speed = 200;
+        Site(LOC_FACTORY, 61, 5);
+        Script({1, 3, 0, 3, 0, c.draw, 0, 0, 99, 0, 800});
+        FlakAttackUnit(1);
+        EXPECT_EQ(Bounds(), c.bounds) << c.draw << ": " << Show(Bounds());
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}

@@ -292,3 +292,76 @@ TEST_F(ParkedAircraftRulesTest, WhichPlanesAreReachedAndWhenTheWalkEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// A rail area of size 0 (K 1): v = (1 + 19) / 1 + 0 = 20; the quarter (Random(r + 1) > Random(v + 20))
+// leaves 20 / 4 = 5, so rail damage 20 becomes 25.
+TEST_F(GroundDamageRulesTest, AQuarterStrikeOnARailAreaTakesAQuarterOfV) {
+    Location& t = Target(LOC_AREA, 0);
+    t.railDamage = 20;
+    Script({9, 0, 0, 0, 0, 20, 0, 0});
+    DamageTarget(kBomb, kTarget);
+    EXPECT_EQ(t.railDamage, 20 + 20 / 4);
+    EXPECT_EQ(Head(Bounds(), 7), (std::vector<uint32_t>{10, 2, 8, 21, 60, 21, 40})) << Show(Bounds());
+}
+
+} // namespace
+
+namespace {
+
+// A strike on a troop unit of capacity 10 whose slots hold nothing: the three troop tests draw
+// Random(10) each and hit nothing; then v = 2 when Random(2000) < E (20), else Random(2); the
+// communications test follows as Random(1000) against Random(v + 15).
+TEST_F(GroundDamageRulesTest, AStrikeOnTroopsTakesTwoOnADrawBelowTheEffectiveness) {
+    struct Case {
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {{0, 9, 9, 9, 19, 999, 0}, {10, 10, 10, 10, 2000, 1000, 2 + 15}},
+        {{0, 9, 9, 9, 20, 1, 999, 0}, {10, 10, 10, 10, 2000, 2, 1000, 1 + 15}},
+    };
+    for (const Case& c : cases) {
+        Location& t = Target(LOC_TROOPS, 50);
+        t.capacity = 10;
+        Script(c.script);
+        DamageTarget(kBomb, kTarget);
+        EXPECT_EQ(Head(Bounds(), c.bounds.size()), c.bounds) << Show(Bounds());
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An airfield of size 0 (K 1) and service damage 10: v = (1 + 19) / 1 + 0 = 20. Communications miss
+// (Random(1000) 999 against Random(35)); the service is hit on Random(100) < Random(v + 45); no effect when
+// Random(s + 1) > Random(v + 40), a quarter when Random(s + 1) > Random(v + 20); else it takes v.
+TEST_F(GroundDamageRulesTest, AStrikeOnAnAirfieldsServices) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> script;
+        int32_t serviceAfter;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"the service takes v", {9, 0, 0, 999, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 10 + 20,
+         {10, 2, 8, 1000, 35, 100, 65, 11, 60, 11, 40}},
+        {"no effect", {9, 0, 0, 999, 0, 0, 1, 10, 9}, 10, {10, 2, 8, 1000, 35, 100, 65, 11, 60}},
+        {"a quarter", {9, 0, 0, 999, 0, 0, 1, 0, 0, 10, 9, 0, 0}, 10 + 20 / 4,
+         {10, 2, 8, 1000, 35, 100, 65, 11, 60, 11, 40}},
+    };
+    for (const Case& c : cases) {
+        Location& t = Target(LOC_PRIMARY_AIRFIELD, 0);
+        t.serviceDamage = 10;
+        Script(c.script);
+        DamageTarget(kBomb, kTarget);
+        EXPECT_EQ(t.serviceDamage, c.serviceAfter) << c.name;
+        EXPECT_EQ(Head(Bounds(), c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds());
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+} // namespace

@@ -158,3 +158,29 @@ TEST_F(StrafingRulesTest, TroopsAndAnEmptyAirfield) {
 }
 
 } // namespace
+
+namespace {
+
+// The railyard pass with the skill 50 halved to 25 by the disruption draw (9 < 10): the gun value 24
+// halves only when Random(100) is above 25.
+TEST_F(StrafingRulesTest, AHalvedSkillHoldsTheGunValueUpToItsDraw) {
+    struct Case {
+        uint32_t valueDraw;
+        int32_t railTraffic;
+    };
+    const Case cases[] = {{25, 24}, {26, 12}};
+    for (const Case& c : cases) {
+        World();
+        Location& yard = Place(kTarget, LOC_AREA, 1, 120, 120);
+        yard.capacity = 2;
+        Flight& f = Strafers(1, 10);
+        gPlane[f.firstPlane].fuel = 100;
+        gMinute = static_cast<int16_t>((f.firstPlane + 1) % 3 + 3);
+        Script({0, 1, 0, 499, 0, 9, c.valueDraw, 199, 0});
+        StrafeAirfield(kFlight, kTarget);
+        EXPECT_EQ(yard.railTraffic, c.railTraffic) << c.valueDraw;
+        EXPECT_EQ(Bounds(), (std::vector<uint32_t>{11, 50, 1, 500, 11, 100, 100, 200, 1})) << Show(Bounds());
+    }
+}
+
+} // namespace

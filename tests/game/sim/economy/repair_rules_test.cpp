@@ -236,3 +236,16 @@ TEST_F(RepairRulesTest, ReportedDamageDriftsWhileTheGapExceedsAFifthOfTheAge) {
         EXPECT_EQ(l.reportedRailDamage, c.reportedRailAfter) << c.ageBefore << " " << c.reportedRail;
     }
 }
+
+// At its place a marker of destruction 100 and damage 200 keeps 95 and 190 (x 0.95, truncated).
+TEST_F(RepairRulesTest, AMarkerAtItsPlaceKeepsNinetyFivePerCent) {
+    ClearEconomyTables();
+    gLastDay = 60;
+    Place(5, LOC_FACTORY, 1, 100, 100).capacity = 3;
+    gMarkerCount = 1;
+    gMarker[0] = {100, 100, 5, 100, 0, 200, 0, {}};
+    Script({0});
+    RepairDamage();
+    EXPECT_EQ(gMarker[0].destruction, 95);
+    EXPECT_EQ(gMarker[0].damage, 190);
+}
