@@ -135,7 +135,7 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
     }
     const char* type = game43 ? (allied ? "P-51D" : "Bf109G") : (allied ? "Spitfire_I" : "Bf109E");
     if (result != 1) Formation(ctx, c, type, result == 0 ? 5 : 3, 720, 150, 130, result == 0 ? 0 : 90);
-    int nat = game43 ? (allied ? 6 : 0) : (allied ? 5 : 0);
+    int nat = game43 ? (allied ? 10 : 0) : (allied ? 5 : 0);
     DrawRoundel(c, nat, 90, 90, 50);
     DrawRoundel(c, nat, 934, 90, 50);
     Theme t = ThemeFor(game43, allied);
