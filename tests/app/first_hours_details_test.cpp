@@ -3,6 +3,7 @@
 // next column, lines under the list headers, a badge of the wrong country,
 // a save's file name left at the top of its list without its slot.
 #include <string>
+#include <utility>
 
 #include "tests/app/first_hours_faults.h"
 
@@ -159,6 +160,41 @@ void ArrowMovesTheListAWholeSlot(const RunResult& run) {
     EXPECT_EQ(unlike, 0) << "the rows moved by other than one slot";
 }
 
+// The 1940 week's first day played with the Luftwaffe: its last minute
+// pauses on "ALL MISSIONS COMPLETED" (from about 171200 to 172900 of the
+// run) and ends the phase. CTRL-S in that pause ends it and is held as the
+// Save Game button's choice, which the action screen's loop, left after
+// that minute, never took: no save menu came, before or after the end of
+// the day. Then slot 1 and SAVE, and the menu left.
+uint32_t gSaveKey;
+std::string SaveAtTheLastPause() {
+    std::string play = gamerun::PlayedLuftDay();
+    play.resize(play.size() - gamerun::ClockRuns(20).size());
+    play += gamerun::ClockRuns(14) + "wait 2000\n";
+    gSaveKey = gamerun::ScriptMs(play);
+    return play + "char CTRL+S\nwait 6000\nclick 40 283\nwait 1000\nclick 37 683\nwait 5000\nchar ESC\n"
+                  "wait 3000\nchar q\nwait 1000\nchar y\nwait 5000\nchar q\n";
+}
+
+void SaveAskedInTheLastPauseOpensTheMenu(const RunResult& run) {
+    constexpr scripted::Rgb kMessageBox{99, 101, 82};
+    int32_t box = 0;
+    const scripted::Frame pausing = run.FrameAt(gSaveKey);
+    for (int32_t y = 436; y < 452; y++)
+        for (int32_t x = 400; x < 620; x++) {
+            const scripted::Rgb c = pausing.At(x, y);
+            box += c.r == kMessageBox.r && c.g == kMessageBox.g && c.b == kMessageBox.b;
+        }
+    EXPECT_GT(box, 1000) << "the key comes in a message's pause";
+    // The saved-games menu's rules under its captions.
+    const scripted::Frame menu = run.FrameAt(gSaveKey + 5900);
+    for (const auto& [x, y] : {std::pair{100, 260}, std::pair{100, 262}, std::pair{600, 283}}) {
+        const scripted::Rgb c = menu.At(x, y);
+        EXPECT_TRUE(c.r == 255 && c.g == 255 && c.b == 255) << "no save menu: " << x << "," << y;
+    }
+    EXPECT_TRUE(fs::exists(run.dir / "dat/save/VEL/save001.vel")) << run.output;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRun{"rank before name", [] { return RcafSquadron(false).Text(); }, RankStandsApartFromTheName},
         FaultRun{"role before count", [] { return CloseEscorts().Text(); }, RoleStandsApartFromTheCount},
         FaultRun{"tab lines", [] { return RcafSquadron(false).Text(); }, HeadersAndRowsStandOnAPlainFace},
-        FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot}),
+        FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot},
+        FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu}),
     RunName);
 
 } // namespace first_hours
