@@ -618,6 +618,18 @@ void DrawListPanes(bool redraw) {
 
 namespace {
 // One wheel step scrolls the first pane that has more rows than it shows.
+// A pane of tall rows (one with a wheel step) scrolls by whole rows, by
+// its arrows and keys and its thumb too: a row's second line (a save's file
+// name under its label) never stands at the top without the row it belongs to.
+int32_t ArrowStep(const ListPane& p) {
+    return p.wheelStep > 0 ? p.wheelStep : LineHeight();
+}
+void ScrollByRows(int32_t pane, int32_t position) {
+    const int32_t step = gListPane[pane].wheelStep;
+    if (step > 0) position = (position + step / 2) / step * step;
+    ScrollListPane(pane, position);
+}
+
 void WheelScroll(int32_t pane) {
     if (gWheelDelta == 0) return;
     const ListPane& p = gListPane[pane];
@@ -654,7 +666,7 @@ void ListPaneMouse() {
         uint32_t now = GetTickMs();
         WheelScroll(i);
         if ((gKeyDown == 38 || gKeyDown == 40) && int32_t(now - gNextRepeat) >= 0) {
-            ScrollListPane(i, p.scroll + (gKeyDown == 38 ? -LineHeight() : LineHeight()));
+            ScrollListPane(i, p.scroll + (gKeyDown == 38 ? -ArrowStep(p) : ArrowStep(p)));
             gNextRepeat = now + kRepeatMs;
         }
         if (gLeftHeld && gPressX != -1) {
@@ -671,16 +683,16 @@ void ListPaneMouse() {
             tryDrag();
             if (gScrollDragging && gDragPane == i) {
                 if (p.trackLength > 0)
-                    ScrollListPane(i,
-                                   int32_t(int64_t(gMouseY - p.track.top) * p.contentHeight / p.trackLength));
+                    ScrollByRows(i, int32_t(int64_t(gMouseY - p.track.top) * p.contentHeight / p.trackLength));
             } else if (inWindow) {
                 bool up = PointInRect(gPressX, gPressY, &p.upArrow),
                      down = PointInRect(gPressX, gPressY, &p.downArrow);
                 if ((up || down) && int32_t(now - gNextRepeat) >= 0) {
-                    ScrollListPane(i, p.scroll + (up ? -LineHeight() : LineHeight()));
+                    ScrollListPane(i, p.scroll + (up ? -ArrowStep(p) : ArrowStep(p)));
                     gNextRepeat = now + kRepeatMs;
                 } else if (newClick && PointInRect(gPressX, gPressY, &p.track)) {
                     PlaceThumb(p, gPressY - p.thumbSize / 2, true);
+                    if (p.wheelStep > 0) ScrollByRows(i, p.scroll);
                     tryDrag();
                 }
             }

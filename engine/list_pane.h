@@ -95,8 +95,9 @@ bool SortListPane(int32_t pane, int32_t columnX, int32_t kind, bool descending, 
                   int32_t firstY);
 
 int32_t ScrollListPane(int32_t pane, int32_t position);
-// A notch of the wheel scrolls step pixels (one row of a list of tall rows)
-// until the pane is opened again.
+// A notch of the wheel, a press of an arrow or key scrolls step pixels (one
+// row of a list of tall rows), and the thumb moves by whole steps, until the
+// pane is opened again.
 void SetListPaneWheelStep(int32_t pane, int32_t step);
 int32_t ScrollToRow(int32_t pane, int32_t row);
 int32_t ScrollToControl(int32_t pane, int32_t id);

@@ -70,8 +70,10 @@ void PrintCentredClipped(int32_t left, int32_t top, int32_t right, int32_t botto
 
 int32_t TextWidth(const char* text);
 int32_t FontTextWidth(const char* text, const Font* font);
-// Gap kept between a text and the item after it on its line.
-constexpr int32_t kTextGap = 4;
+// Gap kept between a text and the item after it on its line: two word
+// spaces of the game's fonts, as at one space a rank and the name after it
+// ("Squadron Leader D. Bader") read as one phrase.
+constexpr int32_t kTextGap = 8;
 // text as it fits width pixels in font (null: the current font), into out:
 // a cut text keeps its longest head that fits with a closing full stop, so
 // that it reads as shortened and never runs into what follows.

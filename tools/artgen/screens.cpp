@@ -135,7 +135,7 @@ Canvas EndPicture(ArtContext& ctx, bool game43, bool allied, int result) {
     }
     const char* type = game43 ? (allied ? "P-51D" : "Bf109G") : (allied ? "Spitfire_I" : "Bf109E");
     if (result != 1) Formation(ctx, c, type, result == 0 ? 5 : 3, 720, 150, 130, result == 0 ? 0 : 90);
-    int nat = game43 ? (allied ? 6 : 0) : (allied ? 5 : 0);
+    int nat = game43 ? (allied ? 10 : 0) : (allied ? 5 : 0);
     DrawRoundel(c, nat, 90, 90, 50);
     DrawRoundel(c, nat, 934, 90, 50);
     Theme t = ThemeFor(game43, allied);
@@ -157,10 +157,12 @@ Canvas SideTab(bool game43, bool allied, int size, bool wide) {
     // Command strip: 6 slot columns of 148 and the game-button column at 904.
     Inset(c, t, 0, 0, 892, 66);
     Inset(c, t, 900, 0, 124, 66);
+    // The title row, the column headers 15 below it and the list pane share
+    // one inset: the headers stand where a line between the title row and
+    // the pane would run, and the first rows follow them closely.
     if (size == 2) {
-        Inset(c, t, 0, 70, 1024, 30);  // title row (y 75)
-        Inset(c, t, 0, 102, 626, 642); // full-size list panes (to y 740)
-        Inset(c, t, 632, 102, 392, 642);
+        Inset(c, t, 0, 70, 626, 674); // title row (y 75), full-size list panes (to y 740)
+        Inset(c, t, 632, 70, 392, 674);
     } else {
         int right = (wide || game43) ? 1023 : 750;
         int bottom = size == 0 ? 639 : 511;
@@ -178,8 +180,7 @@ Canvas SideTab(bool game43, bool allied, int size, bool wide) {
         if (size == 0) {
             Inset(c, t, 0, 642, 892, 126); // status lines
         } else {
-            Inset(c, t, 0, 515, 892, 40);  // title row (y 529)
-            Inset(c, t, 0, 558, 892, 200); // list pane (0,560-862,750)
+            Inset(c, t, 0, 515, 892, 243); // title row (y 529), list pane (0,560-862,750)
         }
         Inset(c, t, 894, bottom + 1, 130, kH - bottom - 1); // overview map at 898, 642
     }

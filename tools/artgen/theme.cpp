@@ -77,7 +77,9 @@ void Overlay(Canvas& dst, const Canvas& src, int dx, int dy) {
 }
 
 void DrawRoundel(Canvas& c, int nat, double cx, double cy, double r) {
-    // Axis nationalities 0-4, Allied 5 and up.
+    // By the game's nationality codes, which pick the sheet's cell: Axis 0-4,
+    // Allied 5 and up. The Commonwealth and the exiled air forces flying
+    // with the RAF wear its roundel.
     switch (nat) {
     case 0: // German: black cross edged white
     case 4: {
@@ -94,7 +96,7 @@ void DrawRoundel(Canvas& c, int nat, double cx, double cy, double r) {
             FillRect(c, int(cx + i * r * 0.35 - r * 0.1), int(cy - r * 0.55), int(r * 0.2), int(r * 1.1),
                      0x141414);
         break;
-    case 2: // Hungarian: red, white and green chevrons in a white square
+    case 3: // Hungarian: red, white and green chevrons in a white square
         FillRect(c, int(cx - r * 0.8), int(cy - r * 0.8), int(r * 1.6), int(r * 1.6), 0xF0F0F0);
         FillPolygon(c,
                     {{cx - r * 0.7, cy - r * 0.5},
@@ -103,13 +105,13 @@ void DrawRoundel(Canvas& c, int nat, double cx, double cy, double r) {
                      {cx, cy + r * 0.1}},
                     0x141414);
         break;
-    case 3: // Romanian: blue, yellow and red rings
+    case 2: // Romanian: blue, yellow and red rings
         FillCircle(c, cx, cy, r, 0x1A3A8C);
         FillCircle(c, cx, cy, r * 0.66, 0xE8C818);
         FillCircle(c, cx, cy, r * 0.33, 0xC02020);
         break;
-    case 6: // American: white star on a blue disc with side bars
-    case 7: {
+    case 10: // American: white star on a blue disc with side bars
+    case 16: {
         FillRect(c, int(cx - r), int(cy - r * 0.25), int(2 * r), int(r * 0.5), 0xF0F0F0);
         FillCircle(c, cx, cy, r * 0.7, 0x1A2E6C);
         std::vector<PointF> star;
@@ -120,7 +122,7 @@ void DrawRoundel(Canvas& c, int nat, double cx, double cy, double r) {
         FillPolygon(c, star, 0xF0F0F0);
         break;
     }
-    case 8: // Soviet: red star edged white
+    case 17: // Soviet: red star edged white
     {
         std::vector<PointF> star;
         for (int i = 0; i < 10; ++i) {
@@ -138,7 +140,12 @@ void DrawRoundel(Canvas& c, int nat, double cx, double cy, double r) {
         FillCircle(c, cx, cy, r * 0.66, 0xF0F0F0);
         FillCircle(c, cx, cy, r * 0.33, 0x1A3A8C);
         break;
-    case 10: // Polish: red and white chequer
+    case 18: // Italian co-belligerent: green, white and red rings
+        FillCircle(c, cx, cy, r, 0x208040);
+        FillCircle(c, cx, cy, r * 0.66, 0xF0F0F0);
+        FillCircle(c, cx, cy, r * 0.33, 0xC02020);
+        break;
+    case 7: // Polish: red and white chequer
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
                 FillRect(c, int(cx - r * 0.7 + i * r * 0.35), int(cy - r * 0.7 + j * r * 0.35),

@@ -58,6 +58,7 @@ constexpr int32_t kFirstPatrolSlot = 200;
 constexpr int32_t kPickLayout = 3;
 constexpr uint32_t kMusicIdleMs = 120000;
 constexpr int32_t kMaxFrameWait = 50;
+constexpr int32_t kSaveGameId = 9; // the action screen's Save Game
 
 void Rebuild() {
     DrawReactScreen(4, int32_t(gCommandLoopActive), 1);
@@ -302,8 +303,16 @@ void ReactMenu() {
         if (ran) done = AllRaidsComplete();
         if (!gReactRedraw) gReactRedraw = ViewZoneChanged() ? 1 : gZoomArtChanged;
     }
-    // A save asked for in the frame that ended the phase is still taken.
+    // A Save Game pressed during the pause of the minute that ended the phase
+    // waits as the held choice, which no frame of this loop is left to take:
+    // it is pressed now. That save, or one asked for in the frame that ended
+    // the phase, is still taken.
+    if (HeldChoice() == kSaveGameId) GetInput(true, false, 0);
     if (gSaveRequest) SaveRequestedGame();
+    // The end of the day polls input while this screen's controls are still
+    // in the table: none may be pressed then, as a save pressed there would
+    // promise a menu that no frame opens.
+    ResetButtons(-500, 330, -1, "");
     gLiveMapUpdate = 0;
     ClearMapLines();
     ClearMapBoxes();

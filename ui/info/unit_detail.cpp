@@ -63,12 +63,16 @@ void Figure(int32_t x, int32_t valueX, int32_t y, const char* label, int32_t val
 void LoadOutButton(int32_t id, int32_t y, const char* label, const char* help) {
     AddButton(id, 405, y, kButtonArt);
     PrintAtLiteral(425, y, label);
+    ReachOverLabel(id, 0, 405, 425, label);
     SetHelpText(id, "%s", help);
 }
 
+// A label beside a round button reads as part of it: a click on the label
+// chooses the button.
 void BottomButton(int32_t id, int32_t x, const char* label, const char* help) {
     AddButton(id, x, 539, kButtonArt);
     PrintAtLiteral(x + 20, 539, label);
+    ReachOverLabel(id, 0, x, x + 20, label);
     SetHelpText(id, "%s", help);
 }
 

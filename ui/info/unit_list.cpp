@@ -135,10 +135,12 @@ void Build() {
             SetButtonState(kNoMoveId, CTRL_STATE_INACTIVE, true, 0);
         }
     }
-    for (int32_t i = 0; i < kHeaderCount; i++) {
-        if (size == 2 && kHeaders[i].id == 58) continue; // no room for the base at full size
-        AddSortHeaders(&kHeaders[i], 1, top + 15);
-    }
+    // Added together, so that each header stops short of the next one shown.
+    SortColumn shown[kHeaderCount];
+    int32_t count = 0;
+    for (int32_t i = 0; i < kHeaderCount; i++)
+        if (size != 2 || kHeaders[i].id != 58) shown[count++] = kHeaders[i]; // no room for the base at full size
+    AddSortHeaders(shown, count, top + 15);
     static constexpr EngRect kRects[3] = {{0, 550, 862, 735}, {0, 560, 862, 735}, {0, 105, 621, 725}};
     if (OpenListPane(kPane, kRects[size <= 2 ? size : 1], -1)) {
         for (int32_t n = 0; n < int32_t(s.shown.size()); n++)
