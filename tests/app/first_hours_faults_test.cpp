@@ -1,5 +1,7 @@
 // Plays each row of the first hours' faults (their rows are in the
 // first_hours_*_test.cpp files) and checks what it left.
+#include <cstdlib>
+
 #include "tests/app/first_hours_faults.h"
 
 namespace first_hours {
@@ -16,7 +18,8 @@ TEST_P(FirstHoursFaults, PlaysAndHoldsAfterwards) {
     run.exitCode = gamerun::RunGame(run.dir, run.name, c.script(), &run.output);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     c.check(run);
-    if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
+    // KSV_KEEP_RUNS keeps the frames of a passing run, to look at.
+    if (!::testing::Test::HasFailure() && !std::getenv("KSV_KEEP_RUNS")) fs::remove_all(run.dir);
 }
 
 } // namespace
