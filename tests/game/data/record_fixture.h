@@ -71,9 +71,14 @@ class RecordTest : public ::testing::Test {
     void SetUp() override {
         ClearTestRecordTables();
         // The game generator as a fresh program has it: no script or log an earlier test left,
-        // and the draws from the start of the sequence.
-        gRandom.ScriptDraws(nullptr, 0);
-        gRandom.CopyStateFrom(RandomGenerator{});
+        // and the draws from the start of the sequence. A test that calls SetUp again for a
+        // clean world between samples of a chance keeps drawing on, or every sample would be
+        // the same draw.
+        if (!generatorStarted_) {
+            generatorStarted_ = true;
+            gRandom.ScriptDraws(nullptr, 0);
+            gRandom.CopyStateFrom(RandomGenerator{});
+        }
         gTimeStep = 1;
         gMenuMode = 0;
         gPickListMode = 0;
@@ -160,4 +165,7 @@ class RecordTest : public ::testing::Test {
 
     // A copy of the game generator's state, to know its next draws without drawing them.
     static void CloneGameRandom(RandomGenerator& out) { out.CopyStateFrom(gRandom); }
+
+  private:
+    bool generatorStarted_ = false; // each test has a fixture of its own
 };
