@@ -50,6 +50,9 @@ inline void ClearTestRecordTables() {
     std::memset(gFlightPos, 0, sizeof gFlightPos);
     std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
     std::memset(gSurnameUse, 0, sizeof gSurnameUse);
+    // No cloud over the map: a built game's clouds would hide the places a rule looks at.
+    std::memset(gCloudCell, 0, sizeof gCloudCell);
+    std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
     gMapBounds = {};
     gLocationCount = gLocationByXCount = gPickLocationCount = gMarkerCount = 0;
     gPlaneCount = gPlaneHint = gPilotCount = gFlightCount = 0;
