@@ -12,6 +12,7 @@
 #include "game/setup/data_set.h"
 #include "game/setup/game_reset.h"
 #include "game/setup/game_select.h"
+#include "game/setup/scenario_import.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
@@ -58,6 +59,8 @@ inline void ClearTestRecordTables() {
     gPlaneCount = gPlaneHint = gPilotCount = gFlightCount = 0;
     gKillReportPilot = gFateReportPilot = 0;
     gDataSet43 = 0;
+    // Written by the 1943/44 load only: a 1940/41 game saved after one would name both games.
+    gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;
     gGameSelect = 0;
 }
 
