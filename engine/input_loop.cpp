@@ -263,6 +263,8 @@ void NoteCloseBox() {
 
 void HoldChoice(int32_t id) { HoldControl(id, 0); }
 
+void ForgetChoosingPress() { gChoosingPress = {}; }
+
 int32_t HeldChoice() { return gHeldChoice; }
 
 bool KeyChoiceHeld() { return gHeldChoice != -1 && gHeldByKey; }

@@ -266,6 +266,7 @@ TEST_F(InputLoopTest, WhatIsPressedDuringAWaitIsActedOnByTheNextPoll) {
              Case{"a click, then another table polls", false, false, true, 200, -1},
          }) {
         ResetButtons(-500, 330, -1, "");
+        ForgetChoosingPress(); // the last case's click on another control is no double click with this one
         gCallbackId = 0;
         if (c.callback)
             AddButtonCallback(12, 200, 200, 7000, OnClick);

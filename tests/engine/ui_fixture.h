@@ -96,6 +96,9 @@ class UiTest : public ::testing::Test {
         FlushMessages();
         // A choice an earlier test left held for a screen that never polled again.
         HoldChoice(-1);
+        // An earlier test's last click, at the same place a moment before on the virtual clock,
+        // would make this test's first click the second half of a double click.
+        ForgetChoosingPress();
         gHoverId = -1;
         FillRectColour(nullptr, 0x000000, false, nullptr, nullptr);
     }
