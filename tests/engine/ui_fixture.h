@@ -93,6 +93,8 @@ class UiTest : public ::testing::Test {
         gMouseX = gMouseY = 0;
         gLeftHeld = gRightHeld = 0;
         gKeyDown = 0;
+        // A close box an earlier test pressed and no screen of it answered.
+        gClosePending = gCloseRequest = gCloseChoice = 0;
         FlushMessages();
         // A choice an earlier test left held for a screen that never polled again.
         HoldChoice(-1);
