@@ -17,7 +17,9 @@
 // with the message level at 0, which lets the night pass without pauses.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,6 +112,8 @@ std::vector<RaidRead> ReadRaids(const std::string& out) {
     std::vector<RaidRead> raids;
     for (size_t at = out.find("loaded raid "); at != std::string::npos;
          at = out.find("loaded raid ", at + 1)) {
+        // "loaded raid tally N" lines are the reports' counts, not a raid.
+        if (!std::isdigit(static_cast<unsigned char>(out[at + std::strlen("loaded raid ")]))) continue;
         RaidRead r;
         const std::string line = out.substr(at, out.find('\n', at) - at);
         std::sscanf(line.c_str(), "loaded raid %d kind %d lead %*d target %d at %*d,%*d start %d", &r.raid,
