@@ -141,20 +141,20 @@ TEST(PlacesUnitsRun, ARebasedSquadronFliesFromItsNewBaseTheNextDay) {
     play += gamerun::ClockRuns(35);
     // Day 2's action before its start (about 412000): the map scrolled up
     // to Scotland, a patrol over Grangemouth (417000: the list), No 3 Sqn's
-    // "launch 4" on the seventh row, Done; saved into slot 2 once the clock
-    // has run its first pulse.
+    // "launch 4" on the second row (the list sorts squadrons by number), Done;
+    // saved into slot 2 once the clock has run its first pulse.
     play += "char e\nwait 1000\nchar y\nwait 8000\nmove 400 0\nwait 1500\nmove 400 300\nwait 2000\n"
             "char p\nwait 1000\n" +
             std::string(kClickGrangemouth) +
-            "wait 3000\nclick 200 651\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\n"
+            "wait 3000\nclick 200 580\nwait 2000\nchar ESC\nwait 2000\nchar CTRL+S\nwait 1000\nchar s\n"
             "wait 14000\nclick 40 315\nwait 1000\nclick 37 683\nwait 6000\nchar ESC\nwait 2000\nchar q\n"
             "wait 1000\nchar y\nwait 6000\nchar q\n";
     ASSERT_EQ(RunGame(dir, "play", play, &out), 0) << out;
     EXPECT_EQ(out.find("[ERROR]"), std::string::npos) << out;
-    // The patrol list's seventh row: No 3 Sqn, twelve ready, based at Grangemouth.
+    // The patrol list's second row: No 3 Sqn, twelve ready, based at Grangemouth.
     const scripted::Frame patrol = FrameAt(dir, "play", 420400);
-    EXPECT_GT(TextPixels(patrol, 40, 644, 400, 659), 300) << "No 3 Sqn's row";
-    EXPECT_GT(TextPixels(patrol, 670, 644, 770, 659), 100) << "its base";
+    EXPECT_GT(TextPixels(patrol, 40, 574, 400, 589), 300) << "No 3 Sqn's row";
+    EXPECT_GT(TextPixels(patrol, 670, 574, 770, 589), 100) << "its base";
 
     const fs::path kept = dir / "kept";
     fs::create_directories(kept);
