@@ -31,8 +31,8 @@ void FlushMessages();
 // returns it first: a screen drawn afresh keeps it, another control table,
 // or another control under its id, drops it.
 void HoldChoice(int32_t id);
-// Forgets the last press that chose a control, so the next press pairs with
-// none as a double click (a fresh program's input).
+// Forgets the press that last chose a control, as at start-up: the next
+// press starts a gesture of its own, never the second half of a double click.
 void ForgetChoosingPress();
 // The held choice, -1 none; a held key ends a pause.
 int32_t HeldChoice();

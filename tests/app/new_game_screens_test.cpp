@@ -159,7 +159,9 @@ class LabelReachTest : public uitest::UiTest {
         MakeButtonArt(7700, 133, 16, {0x603020});
         SetFont(&uitest::gPlain);
     }
+    // Each pick a press of its own: two a pixel apart would be one double click.
     static int32_t ChosenAt(int32_t x, int32_t y) {
+        ForgetChoosingPress();
         Click(x, y);
         return PollUntilChosen(5);
     }

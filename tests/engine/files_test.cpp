@@ -33,6 +33,8 @@ class FilesTest : public ::testing::Test {
         gMarkerFile[0] = 0;
         unsetenv("KSV_DRIVES");
         oldCwd_ = fs::current_path();
+        // No heap, as at start-up: a screen test leaves its heap up.
+        FreeHeap();
     }
     void TearDown() override {
         fs::current_path(oldCwd_);

@@ -93,9 +93,13 @@ class UiTest : public ::testing::Test {
         gMouseX = gMouseY = 0;
         gLeftHeld = gRightHeld = 0;
         gKeyDown = 0;
+        // A close box an earlier test pressed and no screen of it answered.
+        gClosePending = gCloseRequest = gCloseChoice = 0;
         FlushMessages();
         // A choice an earlier test left held for a screen that never polled again.
         HoldChoice(-1);
+        // An earlier test's last click, at the same place a moment before on the virtual clock,
+        // would make this test's first click the second half of a double click.
         ForgetChoosingPress();
         gHoverId = -1;
         FillRectColour(nullptr, 0x000000, false, nullptr, nullptr);

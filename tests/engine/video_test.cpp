@@ -8,6 +8,7 @@
 #include "engine/heap.h"
 #include "engine/display.h"
 #include "engine/input_state.h"
+#include "engine/overlay_layers.h"
 #include "engine/sound.h"
 #include "engine/video.h"
 #include "platform/platform.h"
@@ -46,6 +47,8 @@ class VideoTest : public ::testing::Test {
             ASSERT_TRUE(InitHeap(4000000));
         }
         ASSERT_TRUE(InitEngine(0, 1, w, h, 0, 16));
+        // No layer another test put up over the frames.
+        ResetLayers();
         SetDataFolders(KSV_RUNTIME_DIR, nullptr);
         InitSound();
     }

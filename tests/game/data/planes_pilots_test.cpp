@@ -706,12 +706,7 @@ TEST_F(DestroyPlaneTest, PilotFatesFollowTheAirspace) {
     for (const Case& c : cases) {
         int killed = 0, missing = 0, rescued = 0;
         for (int k = 0; k < 120; ++k) {
-            // A fresh world each time, the generator going on from the last loss, so the
-            // fates are drawn from 120 different draws.
-            RandomGenerator carried;
-            carried.CopyStateFrom(gRandom);
             SetUp();
-            gRandom.CopyStateFrom(carried);
             const LossWorld w = Lose(c.side, c.overDefenderField);
             DestroyPlane(w.plane, -1);
             const int s = c.side;

@@ -12,6 +12,7 @@
 #include "game/setup/data_set.h"
 #include "game/setup/game_reset.h"
 #include "game/setup/game_select.h"
+#include "game/setup/scenario_import.h"
 #include "game/data/groups.h"
 #include "game/data/locations.h"
 #include "game/data/map_geometry.h"
@@ -50,11 +51,16 @@ inline void ClearTestRecordTables() {
     std::memset(gFlightPos, 0, sizeof gFlightPos);
     std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
     std::memset(gSurnameUse, 0, sizeof gSurnameUse);
+    // No cloud over the map: a built game's clouds would hide the places a rule looks at.
+    std::memset(gCloudCell, 0, sizeof gCloudCell);
+    std::memset(gZoneCloudCount, 0, sizeof gZoneCloudCount);
     gMapBounds = {};
     gLocationCount = gLocationByXCount = gPickLocationCount = gMarkerCount = 0;
     gPlaneCount = gPlaneHint = gPilotCount = gFlightCount = 0;
     gKillReportPilot = gFateReportPilot = 0;
     gDataSet43 = 0;
+    // Written by the 1943/44 load only: a 1940/41 game saved after one would name both games.
+    gScenarioSetupWords[0] = gScenarioSetupWords[1] = 0;
     gGameSelect = 0;
 }
 
@@ -71,9 +77,14 @@ class RecordTest : public ::testing::Test {
     void SetUp() override {
         ClearTestRecordTables();
         // The game generator as a fresh program has it: no script or log an earlier test left,
-        // and the draws from the start of the sequence.
-        gRandom.ScriptDraws(nullptr, 0);
-        gRandom.CopyStateFrom(RandomGenerator{});
+        // and the draws from the start of the sequence. A test that calls SetUp again for a
+        // clean world between samples of a chance keeps drawing on, or every sample would be
+        // the same draw.
+        if (!generatorStarted_) {
+            generatorStarted_ = true;
+            gRandom.ScriptDraws(nullptr, 0);
+            gRandom.CopyStateFrom(RandomGenerator{});
+        }
         gTimeStep = 1;
         gMenuMode = 0;
         gPickListMode = 0;
@@ -160,4 +171,7 @@ class RecordTest : public ::testing::Test {
 
     // A copy of the game generator's state, to know its next draws without drawing them.
     static void CloneGameRandom(RandomGenerator& out) { out.CopyStateFrom(gRandom); }
+
+  private:
+    bool generatorStarted_ = false; // each test has a fixture of its own
 };

@@ -38,6 +38,13 @@ class SimTest : public ::testing::Test {
         gYear = 40;
         gMonth = 8;
         gDayOfMonth = 12;
+        // The game generator as a fresh program has it, once a test: a test that calls SetUp
+        // again between samples of a chance keeps drawing on.
+        if (!generatorStarted_) {
+            generatorStarted_ = true;
+            gRandom.ScriptDraws(nullptr, 0);
+            gRandom.CopyStateFrom(RandomGenerator{});
+        }
     }
     void Game43() {
         gGameSelect = 1;
@@ -56,4 +63,7 @@ class SimTest : public ::testing::Test {
         ForgetCloudCells();
         return c;
     }
+
+  private:
+    bool generatorStarted_ = false; // each test has a fixture of its own
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ai/planning_handover.h"
 #include "game/data/campaign_block.h"
 #include "game/screen_state/game_fonts.h"
 #include "game/setup/data_set.h"
@@ -29,6 +30,14 @@ class ScreenTest : public uitest::UiTest {
         SetDataFolders(nullptr, nullptr);
         ClearRecordTables();
         std::memset(&gCampaignBlock, 0, sizeof gCampaignBlock);
+        // No raid in planning, as a fresh program starts: the computer's planner leaves its last
+        // raid named there.
+        gPlannedRaid = -1;
+        gAiForcedTarget = 0;
+        gAiKeepRaidTime = gAiKeepRoute = gAiKeepAltitude = 0;
+        gPlanReconMissions = gPlanSweepMissions = 0;
+        gRaidKind = 0;
+        gReviewingMission = gTargetOnlyPlanning = 0;
         SetDefaultPrefs();
         BuildScreenFonts();
         // The button sheets the screens place their controls on.
