@@ -221,4 +221,91 @@ TEST_F(DailyScript40RuleTest, Year1941NightPassAirfieldsAndIndustry) {
     }
 }
 
+// The first days of a long 1940 campaign: the early offensive (strategy below
+// 2, before day 5, Q below 9) sends ten requests at H - 2 on pass 0; the
+// opening (before day 5, strategy not a multiple of 4) sends six on pass 0
+// against priority type 17 and leaves type 5 behind.
+TEST_F(DailyScript40RuleTest, EarlyOffensiveAndOpeningOfALong1940Campaign) {
+    struct Case {
+        const char* name;
+        uint8_t strategy;
+        int16_t day;
+        int32_t attacker; // Q = 2 x attacker / 100
+        bool early, opening;
+    } kCases[] = {
+        {"strategy 0", 0, 3, 100, true, false},
+        {"strategy 1", 1, 3, 100, true, true},
+        {"strategy 1, Q 8", 1, 3, 400, true, true},
+        {"strategy 1, Q 9", 1, 3, 450, false, true},
+        {"strategy 2", 2, 3, 100, false, true},
+        {"strategy 4", 4, 3, 100, false, false},
+        {"strategy 5, day 4", 5, 4, 100, false, true},
+        {"strategy 1, day 5", 1, 5, 100, false, false},
+    };
+    for (const Case& c : kCases) {
+        SetUp();
+        gLastDay = 90;
+        gDay = c.day;
+        gAiStrategy = c.strategy;
+        gAttackerPoints = c.attacker;
+        Bounds want = {100, 8};
+        for (int32_t p = 0; p < 10; ++p) {
+            want.push_back(3);
+            if (p == 0 && c.early) Reqs(want, 10); // at H - 2 = 6: no hour drawn
+            if (p == 0 && c.opening) {
+                Req(want);         // (3, 1, 2, H)
+                Req(want, {2});    // (3, 0, 2, h1)
+                Req(want, {2});    // (3, 0, 4, h1)
+                Req(want, {2, 3}); // (3, R(2), 1, h2)
+                Req(want, {2});    // (3, 1, 1, h1)
+                Req(want, {2});    // (3, 0, 1, h1)
+            }
+            Airfields(want, true);
+        }
+        ExpectBounds(c.name, want);
+        EXPECT_EQ(gAttackerTargetType, c.opening ? 5 : 25) << c.name;
+    }
+}
+
+// 1941: the aircraft-industry strike needs type 18 above 99 before its chance
+// is drawn, then Q of 8; the airfield offensive runs while Q is below R(3) + 7,
+// else only while the industry is below R(100) + 4000.
+TEST_F(DailyScript40RuleTest, Year1941IndustryStrikeAndAirfieldsByQ) {
+    struct Case {
+        const char* name;
+        int32_t attacker; // Q = 2 x attacker / 100
+        int32_t type18;
+        bool chance, strike, airfields;
+    } kCases[] = {
+        {"Q 8", 400, 1000, true, true, false},
+        {"Q 8, type 18 at 99", 400, 99, false, false, false},
+        {"Q 8, type 18 at 100", 400, 100, true, true, false},
+        {"Q 7", 350, 1000, true, false, false},
+        {"Q 6", 300, 1000, true, false, true},
+    };
+    for (const Case& c : kCases) {
+        SetUp();
+        gYear = 41;
+        gLastDay = 90;
+        gDay = 10;
+        gAttackerPoints = c.attacker;
+        gTargetTypeValue[18] = c.type18;
+        Bounds want = {100, 8};
+        for (int32_t p = 0; p < 10; ++p) {
+            want.push_back(3);
+            if (c.chance) want.push_back(99);
+            if (c.strike) {
+                Req(want);         // (3, R, 2, H)
+                Req(want, {2});    // (3, R, 2, h1)
+                Req(want, {2, 2}); // (3, 1, R(2) + 3, h1)
+            }
+            want.push_back(3); // Q < R(3) + 7
+            if (!c.airfields) want.push_back(100);
+            if (c.airfields) Airfields(want, true);
+            Industry(want, p == 3 ? 1 : 0);
+        }
+        ExpectBounds(c.name, want);
+    }
+}
+
 } // namespace
