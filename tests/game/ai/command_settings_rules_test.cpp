@@ -1,0 +1,74 @@
+// The settings each 1943/44 command is left with after a day on which it made
+// no raid: the tactical commands of the west fall back to range 300 on towns and
+// then 250 on airfields; the south ends on range 450 and towns, the east on 300
+// and airfields; fighter command on 250 and airfields; the night command 2520
+// flies only under a moon below 18, at range 600 on towns with the morale of
+// zones 4 and 5's cloud.
+#include "ai_fixture.h"
+#include "game/ai/mission_selection.h"
+#include "game/ai/planning_handover.h"
+#include "game/data/game_random.h"
+
+namespace {
+
+class CommandSettingsRuleTest : public AiTest {
+  protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        gRandom.ScriptDraws(nullptr, 0);
+        gControlMode = 0;
+        gCurrentHQ = 0;
+        gLastDay = 90;
+        gAiStrategy = 0;
+        gDayOfMonth = 10;
+        gDay = 10;
+        gYear = 44;
+        gMonth = 3;
+        gScenarioId = 101;
+        gMoonPhase = 10;
+        for (int32_t t = 0; t < 31; ++t)
+            gTargetTypeValue[t] = gTargetTypeReference[t] = 1000;
+        for (int32_t z = 0; z < 6; ++z)
+            gZoneCloudCover[z] = 0;
+        gAttackerTargetType = 9;
+    }
+    void TearDown() override {
+        gCurrentHQ = 0;
+        AiTest::TearDown();
+    }
+};
+
+TEST_F(CommandSettingsRuleTest, SettingsLeftAfterADayWithoutRaids) {
+    const struct Case {
+        const char* name;
+        int16_t hq, moon;
+        uint8_t zone4;
+        int32_t range, type, morale;
+    } kCases[] = {
+        {"2534", 2534, 10, 0, 250, 5, 7},
+        {"2535", 2535, 10, 0, 250, 5, 7},
+        {"2536", 2536, 10, 0, 450, 25, 7},
+        {"2519", 2519, 10, 0, 300, 5, 7},
+        {"2531", 2531, 10, 0, 300, 5, 7},
+        {"2537", 2537, 10, 0, 250, 5, 7},
+        {"2520, moon 17", 2520, 17, 0, 600, 25, 20},
+        {"2520, moon 17, zone 4 at 40", 2520, 17, 40, 600, 25, 35},
+        {"2520, moon 18", 2520, 18, 40, 123, 7, 7},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gMoonPhase = c.moon;
+        gZoneCloudCover[4] = c.zone4;
+        HQ(c.hq, 0, 900, 500).maxTargetRange = 123;
+        gLocation[c.hq].mandatoryTargetType = -1;
+        gHQDoctrine[c.hq].primaryTargetType = 7;
+        gHQDoctrine[c.hq].minMorale = 7;
+        AISelectTargets43();
+        EXPECT_EQ(gLocation[c.hq].maxTargetRange, c.range);
+        EXPECT_EQ(gHQDoctrine[c.hq].primaryTargetType, c.type);
+        EXPECT_EQ(gHQDoctrine[c.hq].minMorale, c.morale);
+    }
+}
+
+} // namespace
