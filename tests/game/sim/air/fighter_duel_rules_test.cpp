@@ -97,4 +97,45 @@ TEST_F(FighterDuelRulesTest, TheManoeuvreGapIsAddedToTheBetterManoeuvrersSkill) 
     }
 }
 
+// The escapes and the passes of A's initiative, S_A 80, S_B 50, M 7, from behind (weight 25),
+// unarmed planes of durability 50: each volley draws only Random(100) for the loss tally.
+TEST_F(FighterDuelRulesTest, EscapesAndTheInitiativesPasses) {
+    const std::vector<uint32_t> head = {2, 0, 0, 0, 0, 0, 0, 0, 0}; // through the speed draws
+    const std::vector<uint32_t> headBounds = {8, 1500, 100, 100, 100, 2, 2, 50, 50};
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> script, bounds; // after the head
+    };
+    const Case cases[] = {
+        {"B dashes away: 400 + 1 > 400 + 0 and Random(100) 49 below 50", {1, 0, 49}, {10, 10, 100}},
+        {"B's dash needs Random(100) below S_B", {1, 0, 50, 0, 0, 0, 29, 0, 0},
+         {10, 10, 100, 50, 80, 350, 30, 30, 100}},
+        {"A breaks away only below S_A", {0, 0, 0, 0, 0, 29, 0, 80, 0, 0, 0},
+         {10, 10, 50, 80, 350, 30, 30, 100, 50, 50, 560}},
+        // Draw(80) 1 above Draw(7 x 50) 0: n = 3; A fires when Draw(160) > Draw(50 n), B when
+        // Draw(200 n) < 50; the passes stop when Draw(80 n + 20) < Draw(100).
+        {"initiative: both fire, then the passes stop", {0, 0, 0, 1, 0, 0, 1, 0, 0, 49, 0, 0, 1},
+         {10, 10, 50, 80, 350, 3, 160, 150, 100, 600, 100, 260, 100}},
+        {"initiative at Draw(80) = Draw(350) is A's break-away", {0, 0, 0, 0, 0, 29, 0, 0},
+         {10, 10, 50, 80, 350, 30, 30, 100}},
+        {"B fires only below 50", {0, 0, 0, 1, 0, 0, 0, 0, 50, 0, 1}, {10, 10, 50, 80, 350, 3, 160, 150, 600, 260, 100}},
+        // Random(50) 24 below the weight 25: n falls by two to 1.
+        {"a pass that goes on loses a range step on the weight", {0, 0, 0, 1, 0, 0, 0, 0, 50, 1, 1, 24, 0, 0, 50, 0, 1},
+         {10, 10, 50, 80, 350, 3, 160, 150, 600, 260, 100, 50, 160, 50, 200, 100, 100}},
+        {"Random(50) at the weight: n falls by one to 2", {0, 0, 0, 1, 0, 0, 0, 0, 50, 1, 1, 25, 0, 0, 50, 0, 1},
+         {10, 10, 50, 80, 350, 3, 160, 150, 600, 260, 100, 50, 160, 100, 400, 180, 100}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Duellists(1, 1);
+        std::vector<uint32_t> script = head, bounds = headBounds;
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        bounds.insert(bounds.end(), c.bounds.begin(), c.bounds.end());
+        Script(script);
+        FighterDuel(gFlight[300].firstPlane, gFlight[1].firstPlane);
+        EXPECT_EQ(Show(Bounds()), Show(bounds)) << c.name;
+        EXPECT_EQ(gAirCombat.reversal, 0) << c.name;
+    }
+}
+
 } // namespace
