@@ -38,6 +38,7 @@ TEST_F(BurnExtraRulesTest, AboveCruiseAndOnStation) {
         {"drop tanks pay first", 0, 201, 1, 2, 300, 6, 300, 0},
         {"drop tanks short of a tick: the internal fuel pays, the tanks keep theirs", 0, 201, 0, 2, 300, 3, 298, 1},
         {"internal fuel short of a tick is not burned by the extra", 0, 201, 0, 2, 3, 0, 1, 0},
+        {"internal fuel of exactly a tick is", 0, 201, 0, 2, 4, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();
