@@ -28,6 +28,12 @@ class SendAllFlightsHomeRulesTest : public AirTest {
         f.raid = 5;
         Fly(202, 1, 0, 600, 0, 1, MISSION_BOMBING); // off the map: x 0
         Fly(203, 1, 900, 0, 0, 1, MISSION_BOMBING); // y 0
+        // From 1943 the ground east of x 550 and north of y 750 is not the attacker's airspace.
+        gYear = 43;
+    }
+    void TearDown() override {
+        gYear = 40;
+        AirTest::TearDown();
     }
     static bool SentHome(int32_t i) {
         const Flight& f = gFlight[i];
