@@ -128,4 +128,75 @@ TEST_F(FiringPositionRulesTest, TheApproach) {
     }
 }
 
+// At night (no cloud, visibility 0 < 200) the attacker closes at once on a target of detection
+// above 3, or above 1 when its own is 0, or with more planes than Random(3) and Random(100) < S_A;
+// otherwise it goes through the approach and, having closed, attacks without the positioning draw.
+// An escort with dz above 40 by day tries the bounce as well.
+TEST_F(FiringPositionRulesTest, TheNightClosingAndTheEscortsBounce) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        std::vector<uint32_t> script, bounds;
+        uint16_t orderedAltitude;
+    };
+    const Case cases[] = {
+        {"night: detection 4, the hunter's 1", [] {
+             gFlight[1].detection = 4;
+             gFlight[300].detection = 1;
+         },
+         {0, 0, 0, 0, 0}, {50, 501, 5}, 10000},
+        {"night: detection 2 and the hunter's 0", [] { gFlight[1].detection = 2; }, {0, 0, 0, 0, 0}, {50, 501, 5},
+         10000},
+        {"night: 4 planes above Random(3) 0 and Random(100) 89 below 90", [] {
+             gFlight[1].detection = 2;
+             gFlight[300].detection = 1;
+         },
+         {0, 0, 0, 89, 0, 0, 0}, {50, 501, 3, 100, 5}, 10000},
+        {"night: Random(100) 90 goes through the approach", [] {
+             gFlight[1].detection = 2;
+             gFlight[300].detection = 1;
+         },
+         {0, 0, 0, 90, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 100, 3, 200, 91, 5}, 10000},
+        {"night: 2 planes not above Random(3) 2", [] {
+             gFlight[1].detection = 2;
+             gFlight[300].detection = 1;
+             gFlight[300].planeCount = 2;
+         },
+         {0, 0, 2, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 3, 200, 91, 5}, 10000},
+        // By day, B at 8,800 ft and speed 450: dz 48, X = 400 - 50 + 88 + 48, Y = 88 + 300 + 48.
+        {"escort, dz 48: a failed bounce climbs the defender 2000 above", [] {
+             gDaylight = 100;
+             gFlight[1].altitude = 8800;
+             gFlight[1].speed = 450;
+             gFlight[300].missionType = MISSION_CLOSE_ESCORT;
+         },
+         {0, 0, 0, 0, 0, 0, 91, 90}, {50, 501, 3, 486, 91, 500, 436, 91}, 10800},
+        {"escort, dz 41 (8,975 ft): the bounce", [] {
+             gDaylight = 100;
+             gFlight[1].altitude = 8975;
+             gFlight[1].speed = 450;
+             gFlight[300].missionType = MISSION_CLOSE_ESCORT;
+         },
+         {0, 0, 0, 0, 0, 0, 91, 90}, {50, 501, 3, 480, 91, 500, 430, 91}, 10975},
+        {"escort, dz 40: no bounce", [] {
+             gDaylight = 100;
+             gFlight[1].altitude = 9000;
+             gFlight[1].speed = 450;
+             gFlight[300].missionType = MISSION_HIGH_ESCORT;
+         },
+         {0, 0, 0, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 480, 91, 500, 5}, 10000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 40;
+        c.setup();
+        Script(c.script);
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        if (b.size() > c.bounds.size()) b.resize(c.bounds.size());
+        EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+        EXPECT_EQ(gFlight[300].orderedAltitude, c.orderedAltitude) << c.name;
+    }
+}
+
 } // namespace
