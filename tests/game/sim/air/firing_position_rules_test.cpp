@@ -1,0 +1,202 @@
+// The attacker's approach before a duel: the speed gap, the night fighter by day, the straggler,
+// the closing test and the positioning by day, worked out by hand with the draws fixed.
+#include <vector>
+
+#include "game/sim/air/air_combat.h"
+#include "scripted_rules_fixture.h"
+
+namespace {
+
+class FiringPositionRulesTest : public ScriptedRulesTest {
+  protected:
+    void SetUp() override {
+        ScriptedRulesTest::SetUp();
+        Dev(50, DEV_GUN, 10, 50).accuracy = 200;
+        Type(4, CLASS_FIGHTER, 300, 500).maneuver = 10;
+        Type(3, CLASS_LEVEL_BOMBER, 200, 250).maneuver = 10;
+        BasedUnit(20, 4, 1, 1, 500, 520); // defender fighters
+        BasedUnit(30, 3, 0, 2, 500, 900); // attacker bombers
+        gGroup[20].morale = gGroup[30].morale = 100;
+        // Four fighters at speed 500 (skill 90) on four bombers at speed 200, both at 10,000 ft.
+        Fly(300, 20, 500, 500, 1, 4, MISSION_INTERCEPT).speed = 500;
+        Fly(1, 30, 500, 500, 0, 4, MISSION_BOMBING).speed = 200;
+        for (int32_t f : {300, 1}) {
+            ForEachChainPlane(f, [&](int32_t, Plane& p) {
+                p.devices[0] = 50;
+                p.deviceCounts[0] = 4;
+                gPilot[p.pilot].skill = 90;
+                gPilot[p.pilot].fatigue = 0;
+            });
+            CalcFlightBestSkill(f);
+        }
+    }
+};
+
+enum Outcome { kAttacks, kBreaksOff, kClimbs };
+
+// Draws in order: Random(50) speed gap [Random(500) against S_A], Random(a / 20 + 1) height,
+// [night fighter Random(400), Random(S_A)], [straggler RandomFrom1(3)], RandomFrom1(3) numbers,
+// Random(X) against Random(S_A + 1) closing, Random(A's speed) positioning [Random(Y), Random(S_A + 1)
+// bounce]. X = (disruption + 20) x 20 + (200 - 500) + 100 + dz = 200 at the same height.
+// After the approach, Draw(5) starts the morale check (scripted 0: the attack goes on).
+TEST_F(FiringPositionRulesTest, TheApproach) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        std::vector<uint32_t> script, bounds;
+        Outcome outcome;
+        uint16_t climbTo;
+    };
+    const Case cases[] = {
+        {"plain attack", [] {}, {0, 0, 0, 0, 0, 499, 0, 0, 0}, {50, 501, 3, 200, 91, 500, 5}, kAttacks, 0},
+        {"target faster by 51: Random(500) 91 above S_A breaks off", [] { gPlaneType[3].speed = 551; }, {0, 91},
+         {50, 500}, kBreaksOff, 0},
+        {"target faster by 51: Random(500) 90 goes on", [] { gPlaneType[3].speed = 551; },
+         {0, 90, 0, 0, 0, 0, 499, 0, 0, 0}, {50, 500, 501, 3, 200, 91, 500, 5}, kAttacks, 0},
+        {"target faster by 50: no second draw", [] { gPlaneType[3].speed = 550; }, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 200, 91, 500, 5}, kAttacks, 0},
+        {"night fighter by day: Random(400) 90 above Random(90) 89", [] { gPlaneType[4].planeClass = CLASS_NIGHT_FIGHTER; },
+         {0, 0, 90, 89}, {50, 501, 400, 90}, kBreaksOff, 0},
+        {"night fighter by day: Random(400) 89 not above 89", [] { gPlaneType[4].planeClass = CLASS_NIGHT_FIGHTER; },
+         {0, 0, 89, 89, 0, 0, 0, 499, 0, 0, 0}, {50, 501, 400, 90, 3, 200, 91, 500, 5}, kAttacks, 0},
+        {"a straggler of 2 below RandomFrom1(3) + 1 = 3: S_A x 10", [] {
+             gFlight[1].straggler = 1;
+             gFlight[1].planeCount = 2;
+         },
+         {0, 0, 1, 0, 0, 499, 0, 0, 0}, {50, 501, 3, 200, 901, 500, 3}, kAttacks, 0},
+        {"a straggler of 3 is not below 3", [] {
+             gFlight[1].straggler = 1;
+             gFlight[1].planeCount = 3;
+         },
+         {0, 0, 1, 0, 0, 0, 499, 0, 0, 0}, {50, 501, 3, 3, 200, 91, 500, 4}, kAttacks, 0},
+        {"two planes below RandomFrom1(3) 3 break off", [] { gFlight[300].planeCount = 2; }, {0, 0, 2}, {50, 501, 3},
+         kBreaksOff, 0},
+        {"disruption 5: X = 25 x 20 - 300 + 100", [] { gFlight[300].disruption = 5; gFlight[1].disruption = 5; },
+         {0, 0, 0, 0, 0, 499, 0, 0, 0}, {50, 501, 3, 300, 91, 500, 5}, kAttacks, 0},
+        {"target 400 ft above: h 104, dz 16 x 10", [] { gFlight[1].altitude = 10400; },
+         {0, 0, 0, 0, 0, 499, 0, 0, 0}, {50, 501, 3, 364, 91, 500, 5}, kAttacks, 0},
+        {"target 600 ft below: h 94, dz 24", [] { gFlight[1].altitude = 9400; }, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 218, 91, 500, 5}, kAttacks, 0},
+        {"failing to close (type speed 499) breaks off", [] { gPlaneType[4].speed = 499; }, {0, 0, 0, 91, 90},
+         {50, 501, 3, 200, 91}, kBreaksOff, 0},
+        {"closing at Random(X) = Random(S_A + 1) goes on", [] { gPlaneType[4].speed = 499; },
+         {0, 0, 0, 90, 90, 499, 0, 0, 0}, {50, 501, 3, 200, 91, 500, 5}, kAttacks, 0},
+        {"a sweep failing to close climbs after the target", [] {
+             gPlaneType[4].speed = 499;
+             gFlight[300].missionType = MISSION_SWEEP;
+         },
+         {0, 0, 0, 91, 90}, {50, 501, 3, 200, 91}, kClimbs, 10500},
+        {"failing to close on a recon flight goes on", [] {
+             gPlaneType[4].speed = 499;
+             gFlight[1].missionType = MISSION_RECON;
+         },
+         {0, 0, 0, 91, 90, 499, 0, 0, 0}, {50, 501, 3, 200, 91, 500, 5}, kAttacks, 0},
+        {"failing to close at type speed 500 goes on", [] {}, {0, 0, 0, 91, 90, 499, 0, 0, 0},
+         {50, 501, 3, 200, 91, 500, 5}, kAttacks, 0},
+        // Not faster than B's 450: the bounce, Y = 100 + 2 x (10 x 20 - 50) = 400 (X = 450).
+        {"bounce doctrine, Random(Y) 91 above 90: the defender climbs 2000 above", [] {
+             gFlight[1].speed = 450;
+             gFlight[300].attackDoctrine = 2;
+         },
+         {0, 0, 0, 0, 0, 450, 91, 90}, {50, 501, 3, 450, 91, 500, 400, 91}, kClimbs, 12000},
+        {"bounce doctrine, Random(Y) 90 not above 90 attacks", [] {
+             gFlight[1].speed = 450;
+             gFlight[300].attackDoctrine = 4;
+         },
+         {0, 0, 0, 0, 0, 450, 90, 90, 0, 0, 0}, {50, 501, 3, 450, 91, 500, 400, 91, 5}, kAttacks, 0},
+        {"faster than B: Random(500) 451 above 450, no bounce draw", [] {
+             gFlight[1].speed = 450;
+             gFlight[300].attackDoctrine = 2;
+         },
+         {0, 0, 0, 0, 0, 451, 0, 0, 0}, {50, 501, 3, 450, 91, 500, 5}, kAttacks, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setup();
+        Script(c.script);
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        if (c.outcome == kAttacks && b.size() > c.bounds.size()) b.resize(c.bounds.size());
+        EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+        const Flight& a = gFlight[300];
+        EXPECT_EQ(a.attacksThisMinute > 0, c.outcome == kAttacks) << c.name;
+        EXPECT_EQ(a.orderedAltitude, c.outcome == kClimbs ? c.climbTo : 10000) << c.name;
+        if (c.outcome == kClimbs && a.missionType == MISSION_SWEEP) {
+            EXPECT_EQ(a.leader, 1) << c.name;
+            EXPECT_EQ(a.taskDone, 1) << c.name;
+        }
+    }
+}
+
+// At night (no cloud, visibility 0 < 200) the attacker closes at once on a target of detection
+// above 3, or above 1 when its own is 0, or with more planes than Random(3) and Random(100) < S_A;
+// otherwise it goes through the approach and, having closed, attacks without the positioning draw.
+// An escort with dz above 40 by day tries the bounce as well.
+TEST_F(FiringPositionRulesTest, TheNightClosingAndTheEscortsBounce) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        std::vector<uint32_t> script, bounds;
+        uint16_t orderedAltitude;
+    };
+    const Case cases[] = {
+        {"night: detection 4, the hunter's 1", [] {
+             gFlight[1].detection = 4;
+             gFlight[300].detection = 1;
+         },
+         {0, 0, 0, 0, 0}, {50, 501, 5}, 10000},
+        {"night: detection 2 and the hunter's 0", [] { gFlight[1].detection = 2; }, {0, 0, 0, 0, 0}, {50, 501, 5},
+         10000},
+        {"night: 4 planes above Random(3) 0 and Random(100) 89 below 90", [] {
+             gFlight[1].detection = 2;
+             gFlight[300].detection = 1;
+         },
+         {0, 0, 0, 89, 0, 0, 0}, {50, 501, 3, 100, 5}, 10000},
+        {"night: Random(100) 90 goes through the approach", [] {
+             gFlight[1].detection = 2;
+             gFlight[300].detection = 1;
+         },
+         {0, 0, 0, 90, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 100, 3, 200, 91, 5}, 10000},
+        {"night: 2 planes not above Random(3) 2", [] {
+             gFlight[1].detection = 2;
+             gFlight[300].detection = 1;
+             gFlight[300].planeCount = 2;
+         },
+         {0, 0, 2, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 3, 200, 91, 5}, 10000},
+        // By day, B at 8,800 ft and speed 450: dz 48, X = 400 - 50 + 88 + 48, Y = 88 + 300 + 48.
+        {"escort, dz 48: a failed bounce climbs the defender 2000 above", [] {
+             gDaylight = 100;
+             gFlight[1].altitude = 8800;
+             gFlight[1].speed = 450;
+             gFlight[300].missionType = MISSION_CLOSE_ESCORT;
+         },
+         {0, 0, 0, 0, 0, 0, 91, 90}, {50, 501, 3, 486, 91, 500, 436, 91}, 10800},
+        {"escort, dz 41 (8,975 ft): the bounce", [] {
+             gDaylight = 100;
+             gFlight[1].altitude = 8975;
+             gFlight[1].speed = 450;
+             gFlight[300].missionType = MISSION_CLOSE_ESCORT;
+         },
+         {0, 0, 0, 0, 0, 0, 91, 90}, {50, 501, 3, 480, 91, 500, 430, 91}, 10975},
+        {"escort, dz 40: no bounce", [] {
+             gDaylight = 100;
+             gFlight[1].altitude = 9000;
+             gFlight[1].speed = 450;
+             gFlight[300].missionType = MISSION_HIGH_ESCORT;
+         },
+         {0, 0, 0, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 480, 91, 500, 5}, 10000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 40;
+        c.setup();
+        Script(c.script);
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        if (b.size() > c.bounds.size()) b.resize(c.bounds.size());
+        EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+        EXPECT_EQ(gFlight[300].orderedAltitude, c.orderedAltitude) << c.name;
+    }
+}
+
+} // namespace
