@@ -524,7 +524,11 @@ void FighterDuelPasses(int32_t a, int32_t b) {
 
     const int32_t escapeB = vb + Random(10);
     if (escapeB > va + Random(10) && Random(100) < sb) return;
-    if (vb > va + 50 + Random(50) && Random(25) < Draw(sb + 1)) return;
+    // The draws in a fixed order: the operands of < are unsequenced.
+    if (vb > va + 50 + Random(50)) {
+        const int32_t escape = Random(25);
+        if (escape < Draw(sb + 1)) return;
+    }
 
     const int32_t initiative = Draw(sa);
     if (initiative > Draw(static_cast<int64_t>(sb) * m)) {
@@ -540,7 +544,10 @@ void FighterDuelPasses(int32_t a, int32_t b) {
     }
     const int32_t breakA = va + Random(30);
     if (breakA > vb + Random(30) && Random(100) < sa) return;
-    if (va > vb + 50 + Random(50) && Random(25) < Draw(sa + 1)) return;
+    if (va > vb + 50 + Random(50)) {
+        const int32_t escape = Random(25);
+        if (escape < Draw(sa + 1)) return;
+    }
     const int32_t turn = Draw(sb);
     if (turn <= Draw(static_cast<int64_t>(m) * sa)) return;
     gAirCombat.reversal = 1;
@@ -591,7 +598,7 @@ void AttackBomber(int32_t a, int32_t b) {
         const int32_t rd = Draw(disruption + 1);
         if (Random(500) < rd)
             s2 /= 8;
-        else if (Random(50) < Draw(disruption + 1))
+        else if (const int32_t half = Random(50); half < Draw(disruption + 1))
             s2 /= 2;
         if (ta.speed > 400 + Random(150)) s2 /= 8;
     }
