@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "game/data/campaign_block.h"
 #include "game/sim/control_mode.h"
@@ -43,6 +44,29 @@ class AiTest : public RecordTest {
         grp.morale = morale;
         if (base >= 0) ++gLocation[base].groupCount;
         return grp;
+    }
+
+    // A place's device slot holding count machines of the device.
+    static void Slot(int32_t loc, int32_t s, int16_t device, int32_t count) {
+        gLocation[loc].deviceSlot[s] = device;
+        gLocation[loc].deviceCount[s] = static_cast<uint8_t>(count);
+    }
+
+    // The production planner's day: day 50 of 200 of Campaign 43 in October
+    // 1943, the computer running production, the given fighter types in
+    // service since January 1943.
+    static void ProductionDay43(std::initializer_list<int16_t> types) {
+        gYear = 43;
+        gMonth = 10;
+        gScenarioId = 101;
+        gDay = 50;
+        gLastDay = 200;
+        gPlayerProduction = 0;
+        for (int16_t t : types) {
+            PlaneType& p = Type(t, CLASS_FIGHTER);
+            p.availYear = 43;
+            p.availMonth = 1;
+        }
     }
 
     static int32_t Machines(int32_t location, int32_t device) {

@@ -18,17 +18,7 @@ class EngineLinesRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gYear = 43;
-        gMonth = 10;
-        gScenarioId = 101;
-        gDay = 50;
-        gLastDay = 200;
-        gPlayerProduction = 0;
-        for (int16_t t : {1, 3}) {
-            PlaneType& p = Type(t, CLASS_FIGHTER);
-            p.availYear = 43;
-            p.availMonth = 1;
-        }
+        ProductionDay43({1, 3});
         Dev(101, DEV_FACTORY_MACHINE, 1, 201).special3 = 1;
         Dev(103, DEV_FACTORY_MACHINE, 1, 202).special3 = 3;
         gDevice[101].accuracy = gDevice[103].accuracy = -1;
@@ -38,10 +28,6 @@ class EngineLinesRuleTest : public AiTest {
         Site(11, 18, 1, 620, 300, -1);
         Slot(10, 0, 101, 30);
         Slot(11, 0, 201, 2);
-    }
-    static void Slot(int32_t loc, int32_t s, int16_t device, int32_t count) {
-        gLocation[loc].deviceSlot[s] = device;
-        gLocation[loc].deviceCount[s] = static_cast<uint8_t>(count);
     }
 };
 

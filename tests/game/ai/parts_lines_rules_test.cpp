@@ -14,17 +14,7 @@ class PartsLinesRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gYear = 43;
-        gMonth = 10;
-        gScenarioId = 101;
-        gDay = 50;
-        gLastDay = 200;
-        gPlayerProduction = 0;
-        for (int16_t t : {1, 3}) {
-            PlaneType& p = Type(t, CLASS_FIGHTER);
-            p.availYear = 43;
-            p.availMonth = 1;
-        }
+        ProductionDay43({1, 3});
         Dev(101, DEV_FACTORY_MACHINE, 1, -1).special3 = 1;
         Dev(103, DEV_FACTORY_MACHINE, 1, -1).special3 = 3;
         gDevice[101].accuracy = 301;
@@ -36,10 +26,6 @@ class PartsLinesRuleTest : public AiTest {
         Site(11, 19, 1, 620, 300, -1);
         Slot(10, 0, 101, 30);
         Slot(11, 0, 301, 2);
-    }
-    static void Slot(int32_t loc, int32_t s, int16_t device, int32_t count) {
-        gLocation[loc].deviceSlot[s] = device;
-        gLocation[loc].deviceCount[s] = static_cast<uint8_t>(count);
     }
 };
 

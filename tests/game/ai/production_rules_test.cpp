@@ -15,17 +15,8 @@ class ProductionRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gYear = 43;
-        gMonth = 10;
+        ProductionDay43({1, 2});
         gScenarioId = 1;
-        gDay = 50;
-        gLastDay = 200;
-        gPlayerProduction = 0;
-        for (int16_t t : {1, 2}) {
-            PlaneType& p = Type(t, CLASS_FIGHTER);
-            p.availYear = 43;
-            p.availMonth = 1;
-        }
         gPlaneType[1].upgradeType = 2;
         Dev(101, DEV_FACTORY_MACHINE, 1).special3 = 1;
         Dev(102, DEV_FACTORY_MACHINE, 1).special3 = 2;

@@ -15,15 +15,7 @@ class ShortEngineLineRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gYear = 43;
-        gMonth = 10;
-        gScenarioId = 101;
-        gDay = 50;
-        gLastDay = 200;
-        gPlayerProduction = 0;
-        PlaneType& p = Type(1, CLASS_FIGHTER);
-        p.availYear = 43;
-        p.availMonth = 1;
+        ProductionDay43({1});
         Dev(101, DEV_FACTORY_MACHINE, 1, 201).special3 = 1;
         gDevice[101].accuracy = -1;
         Dev(201, DEV_FACTORY_MACHINE, 2);
@@ -33,10 +25,6 @@ class ShortEngineLineRuleTest : public AiTest {
         Slot(10, 0, 101, 10);
         Slot(11, 1, 202, 8);
         Slot(11, 2, 202, 1);
-    }
-    static void Slot(int32_t loc, int32_t s, int16_t device, int32_t count) {
-        gLocation[loc].deviceSlot[s] = device;
-        gLocation[loc].deviceCount[s] = static_cast<uint8_t>(count);
     }
 };
 
