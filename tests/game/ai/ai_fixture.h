@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
 #include "game/sim/control_mode.h"
 #include "game/sim/turn_loop.h"
 #include "tests/game/data/record_fixture.h"
@@ -44,6 +45,21 @@ class AiTest : public RecordTest {
         grp.morale = morale;
         if (base >= 0) ++gLocation[base].groupCount;
         return grp;
+    }
+
+    // A planning day of the command scripts: no draw scripted, the computer on
+    // neither side and no command current, day 10 of 90 on the 10th, strategy
+    // 0, every target type valued 1000.
+    static void CommandPlanningDay() {
+        gRandom.ScriptDraws(nullptr, 0);
+        gControlMode = 0;
+        gCurrentHQ = 0;
+        gLastDay = 90;
+        gAiStrategy = 0;
+        gDayOfMonth = 10;
+        gDay = 10;
+        for (int32_t t = 0; t < 31; ++t)
+            gTargetTypeValue[t] = gTargetTypeReference[t] = 1000;
     }
 
     // A place's device slot holding count machines of the device.

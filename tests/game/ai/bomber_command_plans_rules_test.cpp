@@ -17,15 +17,7 @@ class BomberCommandPlansRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gRandom.ScriptDraws(nullptr, 0);
-        gControlMode = 0;
-        gCurrentHQ = 0;
-        gLastDay = 90;
-        gAiStrategy = 0;
-        gDayOfMonth = 10;
-        gDay = 10;
-        for (int32_t t = 0; t < 31; ++t)
-            gTargetTypeValue[t] = gTargetTypeReference[t] = 1000;
+        CommandPlanningDay();
         for (int32_t z = 0; z < 6; ++z)
             gZoneCloudCover[z] = 0;
         gAttackerTargetType = 9;

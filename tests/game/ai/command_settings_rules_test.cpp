@@ -15,19 +15,11 @@ class CommandSettingsRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gRandom.ScriptDraws(nullptr, 0);
-        gControlMode = 0;
-        gCurrentHQ = 0;
-        gLastDay = 90;
-        gAiStrategy = 0;
-        gDayOfMonth = 10;
-        gDay = 10;
+        CommandPlanningDay();
         gYear = 44;
         gMonth = 3;
         gScenarioId = 101;
         gMoonPhase = 10;
-        for (int32_t t = 0; t < 31; ++t)
-            gTargetTypeValue[t] = gTargetTypeReference[t] = 1000;
         for (int32_t z = 0; z < 6; ++z)
             gZoneCloudCover[z] = 0;
         gAttackerTargetType = 9;

@@ -17,15 +17,7 @@ class MissionRuleTest : public AiTest {
   protected:
     void SetUp() override {
         AiTest::SetUp();
-        gRandom.ScriptDraws(nullptr, 0);
-        gControlMode = 0;
-        gCurrentHQ = 0;
-        gLastDay = 90;
-        gAiStrategy = 0;
-        gDayOfMonth = 10;
-        gDay = 10;
-        for (int32_t t = 0; t < 31; ++t)
-            gTargetTypeValue[t] = gTargetTypeReference[t] = 1000;
+        CommandPlanningDay();
     }
     void TearDown() override {
         gRandom.ScriptDraws(nullptr, 0);
