@@ -1,0 +1,109 @@
+// The supply route's hops worked by hand: the cost ceiling of the first hop and of the later
+// ones, a rail area's cost by capacity and rail damage, a road junction's cost, and what a stop
+// adds to the route's total. Each route runs east from a western division, not dug in, to
+// stops on its own row; a stop from x 600 on is out of the front zone and ends the route,
+// and a route with no hop from a place inside the zone is cut off at 1250.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/data/campaign_block.h"
+#include "game/sim/ground/divisions.h"
+#include "ground_fixture.h"
+
+namespace {
+
+constexpr int16_t kWest = 496;
+
+class SupplyRulesTest : public GroundTest {
+  protected:
+    // A kind-1 division (factor 10: the cost is a tenth of the total) at (x, 400).
+    static int32_t WesternDivision(int16_t x) {
+        const int32_t d = Division(1, 2, x, 400, kWest);
+        gLocation[d].deviceCount[3] = 0;
+        gLocation[d].captureTimer = 0;
+        gLocation[d].groundLink = 0;
+        return d;
+    }
+    static Location& Junction(int32_t i, int16_t x) {
+        Location& l = Place(i, LOC_AREA, x, 400);
+        l.size = kRoadJunctionSize;
+        return l;
+    }
+};
+
+TEST_F(SupplyRulesTest, TheFirstHopCostsBelowSeventyFivePlusTheStopsBonus) {
+    // Rail area: cost (rail damage + 100) / 100 x (22 - capacity) x miles / 20, bonus
+    // 2 x capacity + 2; taken while the cost is below 75 + bonus. The stop adds its cost to
+    // the total of 100, x (rail damage + 50) x 2 / 100 when damaged and x (12 - capacity) / 10
+    // above capacity 2. The division stands at x 560, the stop east of it.
+    struct Case {
+        int16_t capacity, railDamage, miles;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {2, 0, 80, 18},     // 80 < 81: (100 + 80) / 10
+        {2, 0, 81, 125},    // 81 not below 81: cut off
+        {3, 0, 87, 17},     // 19 x 87 / 20 = 82 < 83; 82 x 9 / 10 = 73
+        {3, 0, 88, 125},    // 83 not below 83
+        {5, 0, 102, 16},    // 17 x 102 / 20 = 86 < 87; 86 x 7 / 10 = 60
+        {5, 0, 103, 125},   // 87 not below 87
+        {10, 0, 161, 11},   // 12 x 161 / 20 = 96 < 97; 96 x 2 / 10 = 19
+        {10, 0, 162, 125},  // 97 not below 97
+        {2, 100, 40, 34},   // 2 x 20 x 40 / 20 = 80 < 81; 80 x 150 x 2 / 100 = 240
+        {2, 100, 41, 125},  // 82
+        {2, 50, 80, 26},    // 150 / 100 = 1: 80; 80 x 100 x 2 / 100 = 160
+        {2, 99, 80, 33},    // 80 x 149 x 2 / 100 = 238
+    };
+    for (const Case& c : cases) {
+        Reset();
+        const int32_t d = WesternDivision(560);
+        RailArea(10, static_cast<int16_t>(560 + c.miles), 400, c.capacity).railDamage = c.railDamage;
+        const std::string what = "capacity " + std::to_string(c.capacity) + " rail damage " +
+                                 std::to_string(c.railDamage) + " miles " + std::to_string(c.miles);
+        EXPECT_EQ(TraceSupplyRoute(d), c.cost) << what;
+    }
+}
+
+TEST_F(SupplyRulesTest, ARoadJunctionCostsHalfAsMuchAgainAsItsMilesWithoutABonus) {
+    // Cost miles x 3 / 2 against 75 with no bonus: 49 miles cost 73, 50 cost 75.
+    for (const int16_t miles : {int16_t{49}, int16_t{50}}) {
+        Reset();
+        const int32_t d = WesternDivision(560);
+        Junction(10, static_cast<int16_t>(560 + miles));
+        EXPECT_EQ(TraceSupplyRoute(d), miles == 49 ? 17 : 125) << miles;
+    }
+}
+
+TEST_F(SupplyRulesTest, TheLaterHopsCostBelowOneHundredAndFiftyPlusTheStopsBonus) {
+    // A first stop of capacity 2 70 miles east, inside the front zone, then a second stop out
+    // of it: a rail area of capacity 2 (below 150 + 6) or a road junction (miles x 3 / 2
+    // below 150).
+    struct Case {
+        bool junction;
+        int16_t miles;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {false, 155, 32},  // (100 + 70 + 155) / 10
+        {false, 156, 125}, // 156 not below 156: cut off at the first stop
+        {true, 99, 31},    // (100 + 70 + 148) / 10
+        {true, 100, 125},  // 150 not below 150
+    };
+    for (const Case& c : cases) {
+        Reset();
+        const int16_t x = c.junction ? 450 : 400;
+        const int32_t d = WesternDivision(x);
+        RailArea(10, static_cast<int16_t>(x + 70), 400, 2);
+        const auto far = static_cast<int16_t>(x + 70 + c.miles);
+        if (c.junction)
+            Junction(11, far);
+        else
+            RailArea(11, far, 400, 2);
+        const std::string what = std::string(c.junction ? "junction" : "rail area") + " at " +
+                                 std::to_string(c.miles) + " miles";
+        EXPECT_EQ(TraceSupplyRoute(d), c.cost) << what;
+    }
+}
+
+} // namespace
