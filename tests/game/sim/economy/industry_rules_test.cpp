@@ -315,3 +315,45 @@ TEST_F(IndustryRulesTest, ATroopUnitCountsTheGunsOfFourSlots) {
     RecalcTroopStrength(40);
     EXPECT_EQ(t.aaGuns, 16 + 32 + 64 + 128);
 }
+
+// The two serving areas are the nearest of capacity 2 or more and the nearest of capacity 5 or
+// more: a capacity-2 area serves only the first, a capacity-5 area both.
+TEST_F(IndustryRulesTest, TheServingAreasAreTheNearestOfCapacityTwoAndOfCapacityFive) {
+    gLocation[1].capacity = 2; // 5 miles: 5 + 15 - 2 = 18
+    Rail(2, 125, 100, 5);      // 20 miles: 20 + 15 - 5 = 30
+    Works(20, 20);
+    struct Case {
+        int16_t near, far;
+        int32_t value; // 100 x (100 - worse / 2) / 100
+    };
+    const Case cases[] = {{60, 0, 70}, {0, 60, 70}, {0, 0, 100}, {40, 80, 60}};
+    for (const Case& c : cases) {
+        gLocation[1].railDamage = c.near;
+        gLocation[2].railDamage = c.far;
+        EXPECT_EQ(TargetValue(20, 20), c.value) << c.near << " " << c.far;
+    }
+    // Without an area of capacity 5 only the first counts.
+    gLocation[2].capacity = 4; // now 20 + 15 - 4 = 31: the capacity-2 area stays the nearest
+    gLocation[1].railDamage = 0;
+    gLocation[2].railDamage = 60;
+    EXPECT_EQ(TargetValue(20, 20), 100);
+}
+
+// A troop unit's size is the count x effectiveness of its first four slots; its capacity is
+// (125 - damage) x size / 125.
+TEST_F(IndustryRulesTest, ATroopUnitsSizeIsTheWorthOfItsFirstFourSlots) {
+    const uint16_t kDevices[5] = {90, 91, 92, 93, 65};
+    const int16_t kWorth[5] = {10, 4, 1, 7, 100};
+    const uint8_t kCounts[5] = {3, 5, 7, 2, 9};
+    Location& t = Place(40, LOC_TROOPS, 1, 600, 600);
+    for (int32_t s = 0; s < 5; ++s) {
+        gDevice[kDevices[s]].effectiveness = kWorth[s];
+        t.deviceSlot[s] = kDevices[s];
+        t.deviceCount[s] = kCounts[s];
+    }
+    t.damage = 25;
+    RecalcTroopStrength(40);
+    EXPECT_EQ(t.size, 30 + 20 + 7 + 14);
+    EXPECT_EQ(t.capacity, 100 * 71 / 125);
+    EXPECT_EQ(t.aaGuns, 9);
+}

@@ -277,3 +277,20 @@ TEST_F(OilRulesTest, AnAirfieldAsksForAHundredTowardItsNeed) {
         EXPECT_EQ(f.fuel, c.fuelAfter) << c.groups << " " << c.capacity << " " << c.serviceDamage << " " << c.fuel;
     }
 }
+
+// A store gives the shipment while a quarter of its fuel covers it, and only that quarter once
+// the quarter falls below the shipment: a request of 1000 over 5 miles ships 1000 whole.
+TEST_F(OilRulesTest, AStoreGivesTheWholeShipmentWhileAQuarterOfItsFuelCoversIt) {
+    struct Case {
+        int32_t fuel, moved;
+    };
+    const Case cases[] = {{4400, 1000}, {4004, 1000}, {4000, 1000}, {3996, 999}};
+    for (const Case& c : cases) {
+        NoPlaces();
+        Location& store = At(20, LOC_OIL_STORAGE, 100, 100, 1);
+        store.fuel = c.fuel;
+        At(22, LOC_PRIMARY_AIRFIELD, 105, 100, 2);
+        EXPECT_EQ(PullFuel(22, 1000, LOC_OIL_STORAGE), c.moved) << c.fuel;
+        EXPECT_EQ(store.fuel, c.fuel - c.moved) << c.fuel;
+    }
+}
