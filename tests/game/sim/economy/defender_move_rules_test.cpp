@@ -396,3 +396,21 @@ TEST_F(DefenderMoveRulesTest, SomeFightersTakeRockets) {
             << c.year << " type " << c.type << " group " << c.group << " kind " << int(c.kind);
     }
 }
+
+// The northern bonus is 200 exactly: group 6's base at map y 89, 500 from the enemy with 17
+// ready, scores 500 + 200 + 51 = 751; group 5's, 601 south of it with 50 ready, 601 + 150 =
+// 751. On the tie group 5, the first, goes forward.
+TEST_F(DefenderMoveRulesTest, TheNorthernBonusIsTwoHundred) {
+    Place(2600, LOC_PRIMARY_AIRFIELD, 0, 500, 89);
+    Location& a = Place(20, LOC_PRIMARY_AIRFIELD, 1, 1000, 89);
+    a.parent = 507;
+    Location& b = Place(22, LOC_PRIMARY_AIRFIELD, 1, 500, 89 + 601);
+    b.parent = 507;
+    Location& f = Place(21, LOC_PRIMARY_AIRFIELD, 1, 500, 389);
+    f.parent = 507;
+    Fighters(6, 20, 17);
+    Fighters(5, 22, 50);
+    Run(0);
+    EXPECT_EQ(gGroup[5].base, 21);
+    EXPECT_EQ(gGroup[6].base, 20);
+}

@@ -621,3 +621,52 @@ TEST_F(OrderOfBattleTest, ANewCommandTakesItsPrimaryAirfields) {
     EXPECT_EQ(gLocation[2520].type, LOC_HQ);
     EXPECT_EQ(gLocation[2520].altType, 5);
 }
+
+// The front-line factors of the score hold while the command stands north of map y 300: at
+// 300 a group from a captured field to an old one, or from a base not west of the field,
+// keeps its distance. Toward a captured field the distance counts eight times: 12 miles
+// score 96, below the reference group's 100.
+TEST_F(AdvanceScoreTest, TheFrontLineFactorsEndWithTheCommandAtMapY300) {
+    struct Case {
+        const char* what;
+        int16_t commandY;
+        int16_t baseLink, fieldLink;
+        int16_t baseX;
+        int16_t distance;
+        int32_t mover;
+    };
+    const Case cases[] = {
+        {"toward a captured field: 12 x 8 = 96", 299, 0, 1, 5000, 12, 5},
+        {"from a captured field to an old one, the command at 300", 300, 1, 0, 5000, 101, 6},
+        {"a base not west of the field, the command at 300", 300, 0, 0, 9000, 101, 6},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Command(c.commandY);
+        gLocation[20].groundLink = c.fieldLink;
+        gLocation[21].groundLink = c.fieldLink; // the reference group keeps its score
+        Other(c.distance, 40, 1000, c.baseX);
+        gLocation[22].groundLink = c.baseLink;
+        EXPECT_EQ(Mover(), c.mover) << c.what;
+    }
+}
+
+// The short range is the combat range at 1000 feet: cruise 90 (100 hundredths a minute less
+// 30), climb 7 (142 minutes climbing to 1000 feet), fuel 200: (58 x 100 / 100 + 142 x 100 /
+// 200) x 0.95 = 122 miles. Group 6, 51 miles out, doubles only on a draw above 122.
+TEST_F(AdvanceScoreTest, AShortRangeIsTheCombatRangeAtOneThousandFeet) {
+    struct Case {
+        uint32_t draw;
+        int32_t mover;
+    };
+    for (const Case c : {Case{122, 5}, Case{123, 6}}) {
+        SetUp();
+        PlaneType& t = gPlaneType[40];
+        t.cruiseSpeed = 90;
+        t.climb = 7;
+        t.fuel = 200;
+        gDay = 2;
+        Other(51);
+        EXPECT_EQ(Mover(c.draw), c.mover) << c.draw;
+    }
+}
