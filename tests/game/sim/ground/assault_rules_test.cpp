@@ -158,3 +158,58 @@ TEST_F(AssaultRulesTest, ABrokenDivisionIsRoutedBelowTwoHundredPlusADraw) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t kTopDraw = 0xFFFFFFFFu; // the largest result of any draw
+
+// A division of strength 600 (150 of device 91, effectiveness 4), not dug in (n = 1), under a
+// capture timer of 2: it holds when the draw below 5000 is below the draw below 600 x 1 + 1.
+// Overrun, it takes 30 + a draw below 30.
+class OverrunRulesTest : public AssaultRulesTest {
+  protected:
+    static int32_t Threatened() {
+        const int32_t d = Division(1, 2, 300, 400, kWest);
+        Location& l = gLocation[d];
+        for (int32_t s = 0; s < 4; ++s)
+            l.deviceCount[s] = 0;
+        l.deviceSlot[1] = 91;
+        l.deviceCount[1] = 150;
+        l.damage = 0;
+        l.captureTimer = 2;
+        return d;
+    }
+};
+
+TEST_F(OverrunRulesTest, AThreatenedDivisionHoldsBelowADrawOfItsStrengthPlusOne) {
+    struct Case {
+        uint32_t hold;
+        int16_t damage, timer;
+    };
+    // The strength draw at its largest, 600; when it does not hold, the push draws 0 against
+    // a stand of 600 and nothing happens.
+    for (const Case c : {Case{599, 5, 3}, Case{600, 0, 2}}) {
+        SetUp();
+        const int32_t d = Threatened();
+        Script({99, 99, c.hold, kTopDraw, 0, kTopDraw});
+        AlliedAssaults();
+        ASSERT_GE(gRandom.logCount, 4) << c.hold;
+        EXPECT_EQ(gRandom.log[3].bound, 601u) << c.hold;
+        EXPECT_EQ(gLocation[d].damage, c.damage) << c.hold;
+        EXPECT_EQ(gLocation[d].captureTimer, c.timer) << c.hold;
+    }
+}
+
+TEST_F(OverrunRulesTest, AnOverrunDivisionTakesThirtyPlusADrawBelowThirty) {
+    for (const uint32_t draw : {0u, 29u}) {
+        SetUp();
+        const int32_t d = Threatened();
+        Script({99, 99, 4999, 0, 49, 0, draw});
+        AlliedAssaults();
+        ASSERT_EQ(gRandom.logCount, 7) << draw;
+        EXPECT_EQ(gRandom.log[6].bound, 30u) << draw;
+        EXPECT_EQ(gLocation[d].damage, static_cast<int16_t>(30 + draw)) << draw;
+    }
+}
+
+} // namespace

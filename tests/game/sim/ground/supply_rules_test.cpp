@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr int16_t kItaly = 495;
 constexpr int16_t kWest = 496;
 
 class SupplyRulesTest : public GroundTest {
@@ -104,6 +105,83 @@ TEST_F(SupplyRulesTest, TheLaterHopsCostBelowOneHundredAndFiftyPlusTheStopsBonus
                                  std::to_string(c.miles) + " miles";
         EXPECT_EQ(TraceSupplyRoute(d), c.cost) << what;
     }
+}
+
+TEST_F(SupplyRulesTest, AStopNeedsRailRoomBelowAThousandTrafficACapacity) {
+    // A capacity-2 area 80 miles east: a stop while its traffic is below 2000.
+    for (const int16_t traffic : {int16_t{1999}, int16_t{2000}}) {
+        Reset();
+        const int32_t d = WesternDivision(560);
+        RailArea(10, 640, 400, 2).railTraffic = traffic;
+        EXPECT_EQ(TraceSupplyRoute(d), traffic == 1999 ? 18 : 125) << traffic;
+    }
+}
+
+TEST_F(SupplyRulesTest, TheWesternStrictSearchWantsAStopMoreThanTenMilesEast) {
+    // From x 590 a stop at 601 is taken first (11 miles), one at 600 only when the search is
+    // relaxed, and then the stop at 630 (40 miles, strict) is found before it.
+    for (const int16_t x : {int16_t{601}, int16_t{600}}) {
+        Reset();
+        const int32_t d = WesternDivision(590);
+        RailArea(10, x, 400, 2);
+        RailArea(11, 630, 400, 2);
+        EXPECT_EQ(TraceSupplyRoute(d), x == 601 ? 11 : 14) << x;
+    }
+}
+
+TEST_F(SupplyRulesTest, AWesternStopLiesLessThan99MilesSouthOfTheDivision) {
+    // From (560, 400) a capacity-10 area at (620, y): 115 or 116 miles cost 69 < 97, and add
+    // 69 x 2 / 10 = 13. At y 499 it lies too far south to be a stop.
+    for (const int16_t y : {int16_t{498}, int16_t{499}}) {
+        Reset();
+        const int32_t d = WesternDivision(560);
+        RailArea(10, 620, y, 10);
+        EXPECT_EQ(TraceSupplyRoute(d), y == 498 ? 11 : 125) << y;
+    }
+}
+
+TEST_F(SupplyRulesTest, ItalianStopsLieNorthAndWestOrAreLarge) {
+    // A division at (500, 800), in the Italian front zone (south of 774); a stop north of 775
+    // ends the route. The strict search takes a stop north of it that is large (capacity above
+    // 3) or west of x + 20 (x - 20 for a stop at y 749 or north); the relaxed one a stop west
+    // of it and less than 20 south.
+    struct Case {
+        int16_t x, y, capacity;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {519, 750, 2, 15},  // 53 miles, strict: (100 + 53) / 10
+        {520, 750, 2, 125}, // neither search
+        {530, 750, 4, 14},  // 58 miles: 18 x 58 / 20 = 52, 52 x 8 / 10 = 41
+        {530, 750, 3, 125}, // not large: neither search
+    };
+    for (const Case& c : cases) {
+        Reset();
+        const int32_t d = Division(1, 2, 500, 800, kItaly);
+        gLocation[d].deviceCount[3] = 0;
+        RailArea(10, c.x, c.y, c.capacity);
+        const std::string what = std::to_string(c.x) + "," + std::to_string(c.y) + " capacity " +
+                                 std::to_string(c.capacity);
+        EXPECT_EQ(TraceSupplyRoute(d), c.cost) << what;
+    }
+    // The relaxed search: a first stop at (450, 819), 53 miles, south of the division; a second
+    // at (440, 700), 119 miles on and out of the zone, which only the relaxed search takes
+    // from the first: (100 + 53 + 119) / 10. At y 820 the first is no stop: cut off.
+    for (const int16_t y : {int16_t{819}, int16_t{820}}) {
+        Reset();
+        const int32_t d = Division(1, 2, 500, 800, kItaly);
+        gLocation[d].deviceCount[3] = 0;
+        RailArea(10, 450, y, 2);
+        RailArea(11, 440, 700, 2);
+        EXPECT_EQ(TraceSupplyRoute(d), y == 819 ? 27 : 125) << y;
+    }
+    // The relaxed search wants the second stop west of the first: at x 450 it is none.
+    Reset();
+    const int32_t d = Division(1, 2, 500, 800, kItaly);
+    gLocation[d].deviceCount[3] = 0;
+    RailArea(10, 450, 819, 2);
+    RailArea(11, 450, 700, 2);
+    EXPECT_EQ(TraceSupplyRoute(d), 125);
 }
 
 } // namespace
