@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "engine/random.h"
 #include "game/data/campaign_block.h"
+#include "game/data/game_random.h"
 #include "game/sim/ground/divisions.h"
 #include "ground_fixture.h"
 
@@ -182,6 +184,57 @@ TEST_F(SupplyRulesTest, ItalianStopsLieNorthAndWestOrAreLarge) {
     RailArea(10, 450, 819, 2);
     RailArea(11, 450, 700, 2);
     EXPECT_EQ(TraceSupplyRoute(d), 125);
+}
+
+TEST_F(SupplyRulesTest, AboveSeventyFiveADivisionUnderCaptureMustFallBack) {
+    // Two stops of capacity 2 with rail damage 100, the second at x 600: the first 40 miles
+    // on costs 2 x 40 = 80, x 150 x 2 / 100 = 240; the second, m miles on, 2 x m, x 3.
+    // (100 + 240 + 426) / 10 = 76 for 71 miles, (100 + 240 + 414) / 10 = 75 for 69.
+    for (const int16_t m : {int16_t{71}, int16_t{69}}) {
+        Reset();
+        const auto x = static_cast<int16_t>(600 - 40 - m);
+        const int32_t d = WesternDivision(x);
+        gLocation[d].captureTimer = 1;
+        RailArea(10, static_cast<int16_t>(x + 40), 400, 2).railDamage = 100;
+        RailArea(11, 600, 400, 2).railDamage = 100;
+        EXPECT_EQ(TraceSupplyRoute(d), m == 71 ? 76 : 75) << m;
+        EXPECT_EQ(gLocation[d].groundLink, m == 71 ? -2 : 0) << m;
+    }
+}
+
+TEST_F(SupplyRulesTest, TheCostIsHeldToTwoHundred) {
+    // Seven wrecked stops east of x 100: 240 for the first, 2 x 77 x 3 = 462 for each of the
+    // six more: (100 + 240 + 6 x 462) / 10 = 311, held to 200.
+    const int32_t d = WesternDivision(100);
+    for (int32_t k = 0; k < 7; ++k)
+        RailArea(10 + k, static_cast<int16_t>(140 + 77 * k), 400, 2).railDamage = 100;
+    EXPECT_EQ(TraceSupplyRoute(d), 200);
+}
+
+TEST_F(SupplyRulesTest, TheDailySupplyScalesByAtLeastHalfAndLeavesATenthOfTheCost) {
+    // Out of the front zone the route costs 10: s = 10 + shortfall / 15000; the disruption is
+    // scaled by s held to 50..125 in a hundred, then raised to s / 10.
+    struct Case {
+        int32_t shortfall;
+        int16_t damage, expected;
+    };
+    const Case cases[] = {
+        {0, 100, 50}, // x 50 / 100
+        {0, 1, 1},    // 0, raised to 10 / 10
+        {15000 * 120, 9, 13}, // s 130: 9 x 125 / 100 = 11, raised to 13
+    };
+    for (const Case& c : cases) {
+        Reset();
+        gFuelShortfall = c.shortfall;
+        const int32_t d = Division(1, 2, 650, 400, kWest);
+        gLocation[d].deviceCount[3] = 0;
+        gLocation[d].damage = c.damage;
+        const uint32_t draw = 49;
+        gRandom.ScriptDraws(&draw, 1);
+        DivisionSupply();
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(gLocation[d].damage, c.expected) << "shortfall " << c.shortfall << " damage " << c.damage;
+    }
 }
 
 } // namespace
