@@ -237,4 +237,56 @@ TEST_F(SupplyRulesTest, TheDailySupplyScalesByAtLeastHalfAndLeavesATenthOfTheCos
     }
 }
 
+TEST_F(SupplyRulesTest, TheStrictSearchWantsProgressOfMoreThanHalfTheCost) {
+    // From (580, 400) a stop A at x 600 against a capacity-2 stop B at (650, 400) (70 miles,
+    // progress 70): north of y 650 the progress is the miles east, and a large stop (capacity
+    // above 3) needs none. A road junction's progress counts half as much again, as its cost.
+    struct Case {
+        const char* what;
+        int16_t y, capacity;
+        bool junction;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {"39 miles, progress 20", 433, 2, false, 13}, // A: (100 + 39) / 10
+        {"40 miles, progress 20", 435, 2, false, 17}, // B: (100 + 70) / 10
+        {"54 miles, progress 20", 450, 2, false, 17},
+        {"54 miles, capacity 4", 450, 4, false, 13},  // 18 x 54 / 20 = 48, 48 x 8 / 10 = 38
+        {"a junction 40 miles off", 435, 0, true, 17}, // 30 not above 60 / 2
+    };
+    for (const Case& c : cases) {
+        Reset();
+        const int32_t d = WesternDivision(580);
+        if (c.junction)
+            Junction(10, 600).y = c.y;
+        else
+            RailArea(10, 600, c.y, c.capacity);
+        gLocationPos[10].y = c.y;
+        RailArea(11, 650, 400, 2);
+        EXPECT_EQ(TraceSupplyRoute(d), c.cost) << c.what;
+    }
+    // From y 650 on the progress is the miles north: from (588, 650), A 40 miles east has none
+    // and B at (600, 590), 61 miles off, 60: (100 + 61) / 10.
+    Reset();
+    const int32_t d = Division(1, 2, 588, 650, kWest);
+    gLocation[d].deviceCount[3] = 0;
+    RailArea(10, 628, 650, 2);
+    RailArea(11, 600, 590, 2);
+    EXPECT_EQ(TraceSupplyRoute(d), 16);
+}
+
+TEST_F(SupplyRulesTest, SouthOfY650TheStrictSearchAlsoTakesAStopToTheNorth) {
+    // From (595, y) a stop A 31 miles north-north-east at x 600 (not 10 miles east) against B
+    // at (640, y - 51), 68 miles off: south of 650 the strict search takes A, (100 + 31) / 10;
+    // at 650 only B, (100 + 68) / 10.
+    for (const int16_t y : {int16_t{651}, int16_t{650}}) {
+        Reset();
+        const int32_t d = Division(1, 2, 595, y, kWest);
+        gLocation[d].deviceCount[3] = 0;
+        RailArea(10, 600, static_cast<int16_t>(y - 31), 2);
+        RailArea(11, 640, static_cast<int16_t>(y - 51), 2);
+        EXPECT_EQ(TraceSupplyRoute(d), y == 651 ? 13 : 16) << y;
+    }
+}
+
 } // namespace
