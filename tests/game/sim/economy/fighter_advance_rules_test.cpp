@@ -652,21 +652,23 @@ TEST_F(AdvanceScoreTest, TheFrontLineFactorsEndWithTheCommandAtMapY300) {
 }
 
 // The short range is the combat range at 1000 feet: cruise 90 (100 hundredths a minute less
-// 30), climb 7 (142 minutes climbing to 1000 feet), fuel 200: (58 x 100 / 100 + 142 x 100 /
-// 200) x 0.95 = 122 miles. Group 6, 51 miles out, doubles only on a draw above 122.
+// 30), fuel 200; climb 7 takes 142 minutes to 1000 feet: (58 x 100 / 100 + 142 x 100 / 200) x
+// 0.95 = 122 miles; climb 8 takes 125: (75 + 62) x 0.95 = 130. Group 6, 51 miles out, doubles
+// only on a draw above its range.
 TEST_F(AdvanceScoreTest, AShortRangeIsTheCombatRangeAtOneThousandFeet) {
     struct Case {
+        int16_t climb;
         uint32_t draw;
         int32_t mover;
     };
-    for (const Case c : {Case{122, 5}, Case{123, 6}}) {
+    for (const Case c : {Case{7, 122, 5}, Case{7, 123, 6}, Case{8, 130, 5}, Case{8, 131, 6}}) {
         SetUp();
         PlaneType& t = gPlaneType[40];
         t.cruiseSpeed = 90;
-        t.climb = 7;
+        t.climb = c.climb;
         t.fuel = 200;
         gDay = 2;
         Other(51);
-        EXPECT_EQ(Mover(c.draw), c.mover) << c.draw;
+        EXPECT_EQ(Mover(c.draw), c.mover) << "climb " << c.climb << " draw " << c.draw;
     }
 }
