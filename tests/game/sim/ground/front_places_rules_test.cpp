@@ -135,4 +135,21 @@ TEST_F(FrontPlacesRulesTest, TheDelaysOfTheLinesPlaces) {
         EXPECT_EQ(gLocation[1 + k].delay, 7 * (k / 5)) << k;
 }
 
+// Before its date the southern landing comes only once its trigger place is lost (delay above
+// 9000) while its staging place is on the map, neither under capture nor held back.
+TEST_F(FrontPlacesRulesTest, TheSouthernLandingComesEarlyOnceItsTriggerIsLost) {
+    for (const int16_t delay : {int16_t{9001}, int16_t{9000}}) {
+        SetUp();
+        gYear = 44;
+        gMonth = 7;
+        gDayOfMonth = 1;
+        gGroundWarNews = 0;
+        Place(2197, LOC_FACTORY, 300, 800);
+        Place(2319, LOC_FACTORY, 1500, 100).delay = delay;
+        AlliedAdvance();
+        EXPECT_EQ(gGroundWarNews, delay > 9000 ? 10 : 0) << delay;
+        EXPECT_EQ(gLocation[2197].groundLink, delay > 9000 ? -2 : 0) << delay;
+    }
+}
+
 } // namespace

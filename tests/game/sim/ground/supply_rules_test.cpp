@@ -289,4 +289,18 @@ TEST_F(SupplyRulesTest, SouthOfY650TheStrictSearchAlsoTakesAStopToTheNorth) {
     }
 }
 
+TEST_F(SupplyRulesTest, AnItalianStopLiesStrictlyNorthOfTheDivision) {
+    // From (500, 800) a large stop A (capacity 4) 10 miles east, then B at (505, 700), which
+    // the relaxed search takes from A: A at y 799 costs 18 x 10 / 20 = 9, x 8 / 10 = 7, and B
+    // 99 more: (100 + 7 + 99) / 10. At y 800 A is no stop for either search: cut off.
+    for (const int16_t y : {int16_t{799}, int16_t{800}}) {
+        Reset();
+        const int32_t d = Division(1, 2, 500, 800, kItaly);
+        gLocation[d].deviceCount[3] = 0;
+        RailArea(10, 510, y, 4);
+        RailArea(11, 505, 700, 2);
+        EXPECT_EQ(TraceSupplyRoute(d), y == 799 ? 20 : 125) << y;
+    }
+}
+
 } // namespace
