@@ -44,7 +44,9 @@ class DivisionRulesTest : public GroundTest {
         l.groundLink = -2;
         return l;
     }
-    static bool At(int32_t d, int16_t x, int16_t y) { return gLocation[d].x == x + 2 && gLocation[d].y == y + 2; }
+    static bool At(int32_t d, int16_t x, int16_t y) {
+        return gLocation[d].x == x + 2 && gLocation[d].y == y + 2;
+    }
 };
 
 TEST_F(DivisionRulesTest, AMarchTakesEachCountByTheShareOfItsDevice) {
@@ -75,7 +77,7 @@ TEST_F(DivisionRulesTest, DisruptionLowersTheMarchResistanceAndTheDisruptionStop
         int16_t damageAfter;
     };
     const Case cases[] = {
-        {1, 30, 144 * 151 / 150, 15}, // r = 24: L = 6
+        {1, 30, 144 * 151 / 150, 15},  // r = 24: L = 6
         {94, 18, 145 * 151 / 150, 99}, // r = 13: L = 5
         {95, 18, 145 * 151 / 150, 100},
     };

@@ -1,8 +1,10 @@
-// The supply route's hops worked by hand: the cost ceiling of the first hop and of the later
-// ones, a rail area's cost by capacity and rail damage, a road junction's cost, and what a stop
-// adds to the route's total. Each route runs east from a western division, not dug in, to
-// stops on its own row; a stop from x 600 on is out of the front zone and ends the route,
-// and a route with no hop from a place inside the zone is cut off at 1250.
+// The supply route worked by hand: the cost ceiling of the first hop and of the later ones, a
+// rail area's and a road junction's cost, what a stop adds to the total, which stops lie to the
+// rear of a western or an Italian division in the strict and the relaxed search, the progress a
+// strict hop needs, the cost's limits, and the daily supply step. A western stop from x 600 on,
+// an Italian one at y 774 or north of it, is out of the front zone and ends the route; a route
+// with no hop from a place inside the zone is cut off at 1250. The kind-1 divisions' cost is a
+// tenth of the route's total.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,18 +47,18 @@ TEST_F(SupplyRulesTest, TheFirstHopCostsBelowSeventyFivePlusTheStopsBonus) {
         int32_t cost;
     };
     const Case cases[] = {
-        {2, 0, 80, 18},     // 80 < 81: (100 + 80) / 10
-        {2, 0, 81, 125},    // 81 not below 81: cut off
-        {3, 0, 87, 17},     // 19 x 87 / 20 = 82 < 83; 82 x 9 / 10 = 73
-        {3, 0, 88, 125},    // 83 not below 83
-        {5, 0, 102, 16},    // 17 x 102 / 20 = 86 < 87; 86 x 7 / 10 = 60
-        {5, 0, 103, 125},   // 87 not below 87
-        {10, 0, 161, 11},   // 12 x 161 / 20 = 96 < 97; 96 x 2 / 10 = 19
-        {10, 0, 162, 125},  // 97 not below 97
-        {2, 100, 40, 34},   // 2 x 20 x 40 / 20 = 80 < 81; 80 x 150 x 2 / 100 = 240
-        {2, 100, 41, 125},  // 82
-        {2, 50, 80, 26},    // 150 / 100 = 1: 80; 80 x 100 x 2 / 100 = 160
-        {2, 99, 80, 33},    // 80 x 149 x 2 / 100 = 238
+        {2, 0, 80, 18},    // 80 < 81: (100 + 80) / 10
+        {2, 0, 81, 125},   // 81 not below 81: cut off
+        {3, 0, 87, 17},    // 19 x 87 / 20 = 82 < 83; 82 x 9 / 10 = 73
+        {3, 0, 88, 125},   // 83 not below 83
+        {5, 0, 102, 16},   // 17 x 102 / 20 = 86 < 87; 86 x 7 / 10 = 60
+        {5, 0, 103, 125},  // 87 not below 87
+        {10, 0, 161, 11},  // 12 x 161 / 20 = 96 < 97; 96 x 2 / 10 = 19
+        {10, 0, 162, 125}, // 97 not below 97
+        {2, 100, 40, 34},  // 2 x 20 x 40 / 20 = 80 < 81; 80 x 150 x 2 / 100 = 240
+        {2, 100, 41, 125}, // 82
+        {2, 50, 80, 26},   // 150 / 100 = 1: 80; 80 x 100 x 2 / 100 = 160
+        {2, 99, 80, 33},   // 80 x 149 x 2 / 100 = 238
     };
     for (const Case& c : cases) {
         Reset();
@@ -103,8 +105,8 @@ TEST_F(SupplyRulesTest, TheLaterHopsCostBelowOneHundredAndFiftyPlusTheStopsBonus
             Junction(11, far);
         else
             RailArea(11, far, 400, 2);
-        const std::string what = std::string(c.junction ? "junction" : "rail area") + " at " +
-                                 std::to_string(c.miles) + " miles";
+        const std::string what =
+            std::string(c.junction ? "junction" : "rail area") + " at " + std::to_string(c.miles) + " miles";
         EXPECT_EQ(TraceSupplyRoute(d), c.cost) << what;
     }
 }
@@ -162,8 +164,8 @@ TEST_F(SupplyRulesTest, ItalianStopsLieNorthAndWestOrAreLarge) {
         const int32_t d = Division(1, 2, 500, 800, kItaly);
         gLocation[d].deviceCount[3] = 0;
         RailArea(10, c.x, c.y, c.capacity);
-        const std::string what = std::to_string(c.x) + "," + std::to_string(c.y) + " capacity " +
-                                 std::to_string(c.capacity);
+        const std::string what =
+            std::to_string(c.x) + "," + std::to_string(c.y) + " capacity " + std::to_string(c.capacity);
         EXPECT_EQ(TraceSupplyRoute(d), c.cost) << what;
     }
     // The relaxed search: a first stop at (450, 819), 53 miles, south of the division; a second
@@ -219,8 +221,8 @@ TEST_F(SupplyRulesTest, TheDailySupplyScalesByAtLeastHalfAndLeavesATenthOfTheCos
         int16_t damage, expected;
     };
     const Case cases[] = {
-        {0, 100, 50}, // x 50 / 100
-        {0, 1, 1},    // 0, raised to 10 / 10
+        {0, 100, 50},         // x 50 / 100
+        {0, 1, 1},            // 0, raised to 10 / 10
         {15000 * 120, 9, 13}, // s 130: 9 x 125 / 100 = 11, raised to 13
     };
     for (const Case& c : cases) {
@@ -251,7 +253,7 @@ TEST_F(SupplyRulesTest, TheStrictSearchWantsProgressOfMoreThanHalfTheCost) {
         {"39 miles, progress 20", 433, 2, false, 13}, // A: (100 + 39) / 10
         {"40 miles, progress 20", 435, 2, false, 17}, // B: (100 + 70) / 10
         {"54 miles, progress 20", 450, 2, false, 17},
-        {"54 miles, capacity 4", 450, 4, false, 13},  // 18 x 54 / 20 = 48, 48 x 8 / 10 = 38
+        {"54 miles, capacity 4", 450, 4, false, 13},   // 18 x 54 / 20 = 48, 48 x 8 / 10 = 38
         {"a junction 40 miles off", 435, 0, true, 17}, // 30 not above 60 / 2
     };
     for (const Case& c : cases) {
