@@ -142,9 +142,19 @@ Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_
     return font;
 }
 
+Font* FitColumnFont(const char* text, Font* font, int32_t room, char* out, int32_t outSize) {
+    if (!font) font = gCurrentFont;
+    const auto whole = [&](int32_t width) {
+        return text && font &&
+               (FontTextWidth(text, font) <= width || (gNarrowFont && FontTextWidth(text, gNarrowFont) <= width));
+    };
+    const int32_t gap = !whole(room - kTextGap) && whole(room - kTightTextGap) ? kTightTextGap : kTextGap;
+    return FitTextFont(text, font, room - gap, out, outSize);
+}
+
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text) {
     char fitted[kPrintBufferSize];
-    Font* font = FitTextFont(text, nullptr, right - kTextGap - x, fitted, sizeof fitted);
+    Font* font = FitColumnFont(text, nullptr, right - x, fitted, sizeof fitted);
     if (font == gCurrentFont || ListPaneRedirected())
         PrintAtLiteral(x, y, fitted);
     else

@@ -72,8 +72,11 @@ int32_t TextWidth(const char* text);
 int32_t FontTextWidth(const char* text, const Font* font);
 // Gap kept between a text and the item after it on its line: two word
 // spaces of the game's fonts, as at one space a rank and the name after it
-// ("Squadron Leader D. Bader") read as one phrase.
+// ("Squadron Leader D. Bouchard") read as one phrase. A text that would be
+// cut at two but fits whole at one keeps one (kTightTextGap): a whole
+// header reads better than "missio.".
 constexpr int32_t kTextGap = 8;
+constexpr int32_t kTightTextGap = 4;
 // text as it fits width pixels in font (null: the current font), into out:
 // a cut text keeps its longest head that fits with a closing full stop, so
 // that it reads as shortened and never runs into what follows.
@@ -85,7 +88,11 @@ extern Font* gNarrowFont;
 // when the text fits, else the narrow font when it fits in that, else font
 // with the text cut as FitText cuts it.
 Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize);
-// PrintAt that ends kTextGap short of right.
+// FitTextFont for a text with another item room pixels to its right: whole
+// kTextGap short of it, else whole kTightTextGap short, else cut kTextGap
+// short.
+Font* FitColumnFont(const char* text, Font* font, int32_t room, char* out, int32_t outSize);
+// PrintAt of a text fitted as FitColumnFont fits it before right.
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text);
 template <FmtValue... A>
 void PrintFitted(int32_t x, int32_t y, int32_t right, const char* format, const A&... args) {

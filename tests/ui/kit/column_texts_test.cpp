@@ -2,7 +2,8 @@
 // data set (places, units, aircraft types, devices, in each game), a column's
 // text never reaches the column after it: in a list pane and printed
 // directly, each stops kTextGap short, whatever the column's width, cut or
-// drawn in the light face.
+// drawn in the light face; but a name that the light face holds whole one
+// word space short is drawn whole, kTightTextGap short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +77,11 @@ TEST_F(ColumnTextsTest, TheWidestNamesOfTheDataSetStopShortOfTheNextColumn) {
             for (const int32_t column : {width / 3, width / 2, width - 1, width - 6})
                 for (Font* narrow : {static_cast<Font*>(nullptr), &gFontThin}) {
                     gNarrowFont = narrow;
+                    // One word space where the light face holds the whole name at one.
+                    const int32_t gap = narrow && FontTextWidth(name.c_str(), narrow) <= column - kTightTextGap &&
+                                                FontTextWidth(name.c_str(), narrow) > column - kTextGap
+                                            ? kTightTextGap
+                                            : kTextGap;
                     EngRect all{0, 0, 1024, 768};
                     FillRectColour(&all, 0, false, nullptr, nullptr);
                     const int32_t next = 30 + column;
@@ -83,14 +89,50 @@ TEST_F(ColumnTextsTest, TheWidestNamesOfTheDataSetStopShortOfTheNextColumn) {
                     ListPrint(0, 30, 0, "%s", name.c_str());
                     ListPrint(0, column + 30, 0, "%d", 110);
                     DrawListPane(0, false);
-                    EXPECT_EQ(Ink(next - kTextGap, next, 100), 0) << "in a list pane, column " << column;
-                    EXPECT_GT(Ink(30, next - kTextGap, 100), 0);
+                    EXPECT_EQ(Ink(next - gap, next, 100), 0) << "in a list pane, column " << column;
+                    EXPECT_GT(Ink(30, next - gap, 100), 0);
                     CloseListPane(0);
                     PrintFitted(30, 400, next, "%s", name.c_str());
-                    EXPECT_EQ(Ink(next - kTextGap, 1024, 400), 0) << "printed directly, column " << column;
-                    EXPECT_GT(Ink(30, next - kTextGap, 400), 0);
+                    EXPECT_EQ(Ink(next - gap, 1024, 400), 0) << "printed directly, column " << column;
+                    EXPECT_GT(Ink(30, next - gap, 400), 0);
                 }
             gNarrowFont = nullptr;
+        }
+    }
+}
+
+// A header a little wider than its column less two word spaces, but not
+// less one ("mission" before a column 45 pixels on): drawn whole, as it is
+// drawn with no column after it, and still a word space short of the next.
+TEST_F(ColumnTextsTest, AWordThatFitsWithOneSpaceIsNotCut) {
+    SetFont(&gFontNormal);
+    SetFontColour(&gFontNormal, 0, 0xFFFFFF);
+    gNarrowFont = nullptr;
+    for (const char* word : {"mission", "damage", "aircraft", "AA guns"}) {
+        SCOPED_TRACE(word);
+        const int32_t width = TextWidth(word);
+        for (const int32_t column : {width + kTightTextGap, width + kTextGap - 1}) {
+            EngRect all{0, 0, 1024, 768};
+            FillRectColour(&all, 0, false, nullptr, nullptr);
+            const int32_t next = 30 + column;
+            PrintAt(30, 300, "%s", word);
+            PrintFitted(30, 400, next, "%s", word);
+            for (const int32_t top : {500, 600}) {
+                ASSERT_TRUE(OpenListPane(0, EngRect{0, top, 1000, top + 50}, 0));
+                ListPrint(0, 30, 0, "%s", word);
+                if (top == 600) ListPrint(0, next, 0, "%d", 110);
+                DrawListPane(0, false);
+                CloseListPane(0);
+            }
+            int32_t unlike = 0, unlikePane = 0;
+            for (int32_t y = 0; y < gFontNormal.height + 2; y++)
+                for (int32_t x = 0; x < next; x++) {
+                    unlike += Px(x, 300 + y) != Px(x, 400 + y);
+                    unlikePane += Px(x, 500 + y) != Px(x, 600 + y);
+                }
+            EXPECT_EQ(unlike, 0) << "printed directly, column " << column;
+            EXPECT_EQ(unlikePane, 0) << "in a list pane, column " << column;
+            EXPECT_EQ(Ink(next - kTightTextGap, next, 400), 0);
         }
     }
 }
