@@ -52,6 +52,31 @@ class RaidBuild40RuleTest : public AiTest {
         grp.kind = kind;
         return grp;
     }
+    // A further squadron flying the type of group `of`.
+    static Group& Alike(int32_t g, int32_t of, int32_t ready) {
+        Group& grp = Squadron(g, gGroup[of].planeType, 0, kBase, ready, 0, 200);
+        grp.kind = UNIT_SQUADRON;
+        return grp;
+    }
+    // Every draw of the build gives 0.
+    static void ZeroDraws() {
+        static const std::vector<uint32_t> zeros(2000, 0);
+        gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+    }
+    static void MoveTarget(int16_t y) {
+        gLocation[kTarget].y = y;
+        gLocationPos[kTarget].y = y;
+        ForgetLocationLayout();
+    }
+    // A level raid without a planning command: the lead's level bombers, a
+    // first fighter group that the close escort takes, a second of 13 that
+    // flies the high escort.
+    static constexpr int32_t kHighGroup = 12;
+    static void LevelRaid(int32_t leadReady, int32_t closeReady, int32_t highReady = 13) {
+        Flyer(kLeadGroup, CLASS_LEVEL_BOMBER, leadReady);
+        Flyer(kEscortGroup, CLASS_FIGHTER, closeReady);
+        Flyer(kHighGroup, CLASS_FIGHTER, highReady);
+    }
     // The command plans: its groups fly, and a raid with an escort group stands.
     static void CommandPlans() {
         gCurrentHQ = kCommand;
@@ -135,6 +160,137 @@ TEST_F(RaidBuild40RuleTest, TheLeadCarriesTheRoleCodeOfItsKind) {
             const bool led = r >= 1 && gRaid[r].leadGroup == kLeadGroup;
             EXPECT_EQ(led, kind == c.leads);
         }
+    }
+}
+
+// The minimum morale of the groups: 19 for reconnaissance, 49 for a night
+// intrusion, 30 for a low-level raid; for a level raid without a planning
+// command the cloud of zone 0 plus 20, halved in campaigns of fewer than 9
+// days, kept within 25..50.
+TEST_F(RaidBuild40RuleTest, TheMinimumMoraleByKindAndCloud) {
+    const struct Case {
+        const char* name;
+        int16_t kind;
+        uint16_t cls;
+        int32_t cloud, lastDay, morale;
+    } kCases[] = {
+        {"reconnaissance", 1, CLASS_RECON, 0, 90, 19},
+        {"night intrusion", 6, CLASS_NIGHT_FIGHTER, 0, 90, 49},
+        {"low level", 3, CLASS_FIGHTER_BOMBER, 0, 90, 30},
+        {"level, clear: 20 raised to 25", 2, CLASS_LEVEL_BOMBER, 0, 90, 25},
+        {"level, cloud 10: 30", 2, CLASS_LEVEL_BOMBER, 10, 90, 30},
+        {"level, cloud 40: 60 cut to 50", 2, CLASS_LEVEL_BOMBER, 40, 90, 50},
+        {"level, cloud 40, 8 days: 30", 2, CLASS_LEVEL_BOMBER, 40, 8, 30},
+        {"level, cloud 10, 8 days: 15 raised to 25", 2, CLASS_LEVEL_BOMBER, 10, 8, 25},
+    };
+    for (const Case& c : kCases) {
+        for (int32_t below : {1, 0}) {
+            const int32_t morale = c.morale - below;
+            SCOPED_TRACE(std::string(c.name) + ", morale " + std::to_string(morale));
+            SetUp();
+            gZoneCloudCover[0] = static_cast<uint8_t>(c.cloud);
+            gLastDay = static_cast<int16_t>(c.lastDay);
+            if (c.kind == 2)
+                LevelRaid(10, 21);
+            else
+                Flyer(kLeadGroup, c.cls, 10);
+            gGroup[kLeadGroup].morale = static_cast<uint8_t>(morale);
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, c.kind, 0);
+            EXPECT_EQ(r >= 1 && gRaid[r].leadGroup == kLeadGroup, below == 0);
+        }
+    }
+}
+
+// Escort planes wanted: the bombers' planes x 0.8 for a target at y below
+// 575, x 0.6 below 600 or for a dive raid, x 0.4 below 625, else x 0.2, and
+// at least 20. The close escort stops once its planes exceed that; a first
+// fighter group of just that many leaves the second to the close escort too,
+// and with no high escort the raid is not flown; one plane more and the
+// second group flies the high escort.
+TEST_F(RaidBuild40RuleTest, EscortPlanesWantedByTheTargetsLatitude) {
+    const struct Case {
+        int16_t y;
+        int16_t kind;
+        int32_t bombers, wanted;
+    } kCases[] = {
+        {574, 2, 100, 80}, {575, 2, 100, 60}, {599, 2, 100, 60}, {600, 2, 100, 40},
+        {624, 2, 100, 40}, {625, 2, 100, 20}, {640, 4, 100, 60}, {640, 2, 50, 20},
+    };
+    for (const Case& c : kCases) {
+        for (int32_t extra : {0, 1}) {
+            SCOPED_TRACE("y " + std::to_string(c.y) + ", kind " + std::to_string(c.kind) + ", close escort " +
+                         std::to_string(c.wanted + extra));
+            SetUp();
+            MoveTarget(c.y);
+            LevelRaid(c.bombers, c.wanted + extra);
+            if (c.kind == 4) gPlaneType[kLeadGroup].planeClass = CLASS_DIVE_BOMBER;
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, c.kind, 0);
+            if (extra == 0) {
+                EXPECT_EQ(r, -1);
+                continue;
+            }
+            ASSERT_GE(r, 1);
+            EXPECT_EQ(gGroup[kEscortGroup].raidRole[0], MISSION_CLOSE_ESCORT);
+            EXPECT_EQ(gGroup[kHighGroup].raidRole[0], MISSION_HIGH_ESCORT);
+        }
+    }
+}
+
+// Without a planning command a raid stands only when its high escort flew at
+// least 13 planes.
+TEST_F(RaidBuild40RuleTest, AHighEscortOfAtLeastThirteenPlanes) {
+    for (int32_t high : {12, 13}) {
+        SCOPED_TRACE(std::to_string(high) + " high escort planes");
+        SetUp();
+        LevelRaid(10, 21, high);
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 2, 0);
+        EXPECT_EQ(r >= 1, high == 13);
+    }
+}
+
+// Planes wanted: 120 for a target at y below 585, else 90. Further bomber
+// groups of the lead's type join while the planes so far do not exceed it:
+// after a lead of 91 a second group joins at y 584 and not at 585.
+TEST_F(RaidBuild40RuleTest, FurtherBombersJoinUpToThePlanesWanted) {
+    constexpr int32_t kFurther = 13;
+    for (int16_t y : {584, 585}) {
+        SCOPED_TRACE("y " + std::to_string(y));
+        SetUp();
+        MoveTarget(y);
+        LevelRaid(91, 120);
+        Alike(kFurther, kLeadGroup, 10);
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 2, 0);
+        ASSERT_GE(r, 1);
+        EXPECT_EQ(gGroup[kFurther].raid[0] == r, y == 584);
+    }
+}
+
+// The lead needs at least three quarters of the best experience among the
+// bomber groups with more than 9 ready planes. A low-level raid: a first
+// group of 5 ready with experience 75 or 74 beside a second of 10 with 100;
+// at 74 the second leads. With 9 in the second, no best is set and the first
+// leads at 74.
+TEST_F(RaidBuild40RuleTest, TheLeadHasThreeQuartersOfTheBestExperience) {
+    constexpr int32_t kSecond = 12;
+    const struct Case {
+        uint8_t experience;
+        int32_t secondReady;
+        int32_t lead;
+    } kCases[] = {{75, 10, kLeadGroup}, {74, 10, kSecond}, {74, 9, kLeadGroup}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("experience " + std::to_string(c.experience) + ", second group " +
+                     std::to_string(c.secondReady));
+        SetUp();
+        Flyer(kLeadGroup, CLASS_FIGHTER_BOMBER, 5).experience = c.experience;
+        Flyer(kSecond, CLASS_FIGHTER_BOMBER, c.secondReady).experience = 100;
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 3, 0);
+        ASSERT_GE(r, 1);
+        EXPECT_EQ(gRaid[r].leadGroup, c.lead);
     }
 }
 
