@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ai/planning_handover.h"
+#include "game/ai/raid_build_common.h"
 #include "game/ai/raid_building.h"
 #include "game/data/raids_flights.h"
 #include "game/sim/air/raid_bookkeeping.h"
@@ -291,6 +292,37 @@ TEST_F(RaidBuild40RuleTest, TheLeadHasThreeQuartersOfTheBestExperience) {
         const int32_t r = AIBuildRaid(kTarget, 3, 0);
         ASSERT_GE(r, 1);
         EXPECT_EQ(gRaid[r].leadGroup, c.lead);
+    }
+}
+
+// A fighter group carrying bombs in place of drop tanks (special load 13)
+// flies as a fighter bomber: it leads a low-level raid; with load 12 or 14 it
+// is a fighter and does not.
+TEST_F(RaidBuild40RuleTest, AFighterWithBombsInPlaceOfTanksFliesAsAFighterBomber) {
+    for (uint16_t load : {12, 13, 14}) {
+        SCOPED_TRACE("special load " + std::to_string(load));
+        SetUp();
+        Flyer(kLeadGroup, CLASS_FIGHTER, 10).specialLoad = load;
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 3, 0);
+        EXPECT_EQ(r >= 1 && gRaid[r].leadGroup == kLeadGroup, load == 13);
+    }
+}
+
+// The raid kind stored and the lead's mission by mission kind 0..8: sweep 4
+// and 8, reconnaissance 3 and 4, the three day raids 1 and 1, the night raid
+// 2 and 3 (pathfinder), the night intruder and both electronic-warfare kinds
+// 5 and 9; outside the kinds 0 and 0.
+TEST(RaidKindTableTest, RaidKindAndLeadMissionByMissionKind) {
+    const struct Case {
+        int32_t kind;
+        uint8_t raidKind, leadMission;
+    } kCases[] = {{0, 4, 8}, {1, 3, 4}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}, {5, 2, 3},
+                  {6, 5, 9}, {7, 5, 9}, {8, 5, 9}, {-1, 0, 0}, {9, 0, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        EXPECT_EQ(RaidKindOfMission(c.kind), c.raidKind);
+        EXPECT_EQ(LeadMissionOf(c.kind), c.leadMission);
     }
 }
 
