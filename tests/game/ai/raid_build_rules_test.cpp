@@ -326,4 +326,151 @@ TEST(RaidKindTableTest, RaidKindAndLeadMissionByMissionKind) {
     }
 }
 
+// The same small map in a 1943 game of the 1943/44 rules, one weather zone
+// over all of it, the command planning (its doctrine letting every group fly).
+class RaidBuild43RuleTest : public RaidBuild40RuleTest {
+  protected:
+    void SetUp() override {
+        RaidBuild40RuleTest::SetUp();
+        gYear = 43;
+        gDataSet43 = 0;
+        gScenarioId = 101;
+        for (int32_t z = 0; z < kWeatherZones; ++z)
+            gZoneCloudBase[z] = 0;
+        CommandPlans();
+    }
+    static Group& Flyer43(int32_t g, uint16_t cls, int32_t ready, uint16_t kind = UNIT_SQUADRON) {
+        Group& grp = Flyer(g, cls, ready, kind);
+        PlaneType& pt = gPlaneType[grp.planeType];
+        pt.fuel = 600; // long enough at 39,000 feet
+        pt.load = 1000;
+        return grp;
+    }
+};
+
+// The candidate test reads the nominal planes by the group's role (its unit
+// kind, but 4 for a group and, outside the 1943 data set, 6 for a
+// squadron): 36, 12, 4, 48, 32, 12, 4, 1, 1; a group is a candidate with its
+// ready planes above half of it. An electronic-warfare raid over the
+// bombers' exit (kind 7) stands on its lead alone.
+TEST_F(RaidBuild43RuleTest, ACandidateHasMoreThanHalfTheNominalPlanesOfItsRole) {
+    const struct Case {
+        const char* name;
+        uint16_t kind;
+        int32_t half;
+    } kCases[] = {
+        {"gruppe", UNIT_GRUPPE, 18},   {"staffel", UNIT_STAFFEL, 6},  {"schwarm", UNIT_SCHWARM, 2},
+        {"wing", UNIT_WING, 24},       {"group (role 4)", UNIT_GROUP, 16}, {"squadron (role 6)", UNIT_SQUADRON, 2},
+        {"flight", UNIT_FLIGHT, 2},    {"detachment", UNIT_DETACHMENT, 0},
+    };
+    for (const Case& c : kCases) {
+        for (int32_t extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.half + extra) + " ready");
+            SetUp();
+            Flyer43(kLeadGroup, CLASS_ELECTRONIC_WARFARE, c.half + extra, c.kind);
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, 7, 0);
+            EXPECT_EQ(r >= 1 && gRaid[r].leadGroup == kLeadGroup, extra == 1);
+        }
+    }
+}
+
+// Further bomber groups read the nominal planes by unit kind and join with
+// their ready planes above 0.6 of it plus 4: 26 of a gruppe (36), 12 of a
+// staffel or squadron (12), 7 of a schwarm or flight (4), 33 of a wing (48),
+// 24 of a group (32), 5 of a detachment (1); one fewer stays home. A dive
+// raid: the lead's squadron of 10 and a high escort of 60 fighters.
+TEST_F(RaidBuild43RuleTest, FurtherGroupsJoinAboveSixTenthsOfTheNominalPlanesOfTheirKind) {
+    constexpr int32_t kFurther = 12, kHigh = 13;
+    const struct Case {
+        const char* name;
+        uint16_t kind;
+        int32_t joins;
+    } kCases[] = {
+        {"gruppe", UNIT_GRUPPE, 26},     {"staffel", UNIT_STAFFEL, 12}, {"schwarm", UNIT_SCHWARM, 7},
+        {"wing", UNIT_WING, 33},         {"group", UNIT_GROUP, 24},     {"squadron", UNIT_SQUADRON, 12},
+        {"flight", UNIT_FLIGHT, 7},      {"detachment", UNIT_DETACHMENT, 5},
+    };
+    for (const Case& c : kCases) {
+        for (int32_t less : {1, 0}) {
+            const int32_t ready = c.joins - less;
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(ready) + " ready");
+            SetUp();
+            Flyer43(kLeadGroup, CLASS_DIVE_BOMBER, 10);
+            Alike(kFurther, kLeadGroup, ready).kind = c.kind;
+            Flyer43(kHigh, CLASS_FIGHTER, 60);
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, 4, 0);
+            ASSERT_GE(r, 1);
+            EXPECT_EQ(gRaid[r].leadGroup, kLeadGroup);
+            EXPECT_EQ(gGroup[kFurther].raid[0] == r, less == 0);
+        }
+    }
+}
+
+// Close escorts read the nominal planes by unit kind too and go with their
+// ready planes above half of it. A sweep led by a detachment of one plane
+// wants an escort above 0, and a second fighter group of the kind gives it
+// or not.
+TEST_F(RaidBuild43RuleTest, CloseEscortsHaveMoreThanHalfTheNominalPlanesOfTheirKind) {
+    const struct Case {
+        const char* name;
+        uint16_t kind;
+        int32_t half;
+    } kCases[] = {
+        {"gruppe", UNIT_GRUPPE, 18}, {"staffel", UNIT_STAFFEL, 6}, {"schwarm", UNIT_SCHWARM, 2},
+        {"wing", UNIT_WING, 24},     {"squadron", UNIT_SQUADRON, 6}, {"flight", UNIT_FLIGHT, 2},
+        {"detachment", UNIT_DETACHMENT, 0},
+    };
+    for (const Case& c : kCases) {
+        for (int32_t extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.half + extra) + " ready");
+            SetUp();
+            Flyer43(kLeadGroup, CLASS_FIGHTER, 1, UNIT_DETACHMENT);
+            Flyer43(kEscortGroup, CLASS_FIGHTER, c.half + extra, c.kind);
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, 0, 0);
+            ASSERT_EQ(r >= 1, extra == 1);
+            if (r >= 1) {
+                EXPECT_EQ(gGroup[kEscortGroup].raidRole[0], MISSION_CLOSE_ESCORT);
+            }
+        }
+    }
+}
+
+// The role code by class in these rules: 0, 3, 6, 4, 2, 1, 0, 7 (jets fly as
+// fighters, electronic warfare has a code of its own). The lead must carry
+// the code of its kind: 0 a sweep, 1 reconnaissance, 3 low level, 4 dive
+// bombing, 6 a night intrusion that is not a single-plane raid (a follow-on),
+// 7 the single electronic-warfare plane with radar set 194 (kind 8). Beside a
+// fighter group of 10 to escort the day raids, a group of each class leads
+// exactly the kinds of its code; level bombers lead none of these.
+TEST_F(RaidBuild43RuleTest, TheLeadCarriesTheRoleCodeOfItsKind) {
+    const struct Kind {
+        int16_t kind, follow;
+    } kKinds[] = {{0, 0}, {1, 0}, {3, 0}, {4, 0}, {6, 1}, {8, 0}};
+    const struct Case {
+        const char* name;
+        uint16_t cls;
+        int16_t leads; // the kind it leads, -1 none
+    } kCases[] = {
+        {"fighter", CLASS_FIGHTER, 0},          {"fighter bomber", CLASS_FIGHTER_BOMBER, 3},
+        {"night fighter", CLASS_NIGHT_FIGHTER, 6}, {"dive bomber", CLASS_DIVE_BOMBER, 4},
+        {"level bomber", CLASS_LEVEL_BOMBER, -1}, {"recon", CLASS_RECON, 1},
+        {"jet fighter", CLASS_JET_FIGHTER, 0},  {"electronic warfare", CLASS_ELECTRONIC_WARFARE, 8},
+    };
+    for (const Case& c : kCases) {
+        for (const Kind& k : kKinds) {
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(k.kind));
+            SetUp();
+            Flyer43(kLeadGroup, c.cls, 10).radarDevice = k.kind == 8 ? 194 : 0;
+            Flyer43(kEscortGroup, CLASS_FIGHTER, 10);
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, k.kind, k.follow);
+            const bool led = r >= 1 && gRaid[r].leadGroup == kLeadGroup;
+            EXPECT_EQ(led, k.kind == c.leads);
+        }
+    }
+}
+
 } // namespace
