@@ -388,5 +388,37 @@ TEST_F(FlakRuleTest, HeavyFlakIsHeldAt64AndMediumAndLightAt48) {
     EXPECT_EQ(Machines(kPlace, 61), 48);
 }
 
+// Standing light guns count while the light stock is 99 or less, medium
+// ones while the stock of the three medium guns is. A power plant 250 from
+// the attacker wants 4 light and 24 medium: with 2 light and 20 medium
+// standing it takes 2 and 4; counted as none it takes 4 and 12 + 3 + 9.
+TEST_F(FlakRuleTest, StandingLightAndMediumCountUpToAStockOf99) {
+    const struct Case {
+        const char* name;
+        int32_t light, medium[3];
+        int32_t lightPlaced, mediumPlaced;
+    } kCases[] = {
+        {"stocks of 99", 99, {33, 33, 33}, 4, 24},
+        {"light stock 100", 100, {33, 33, 33}, 6, 24},
+        {"medium stock 100", 99, {34, 33, 33}, 4, 44},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDevicePool[61] = c.light;
+        for (int32_t i = 0; i < 3; ++i)
+            gDevicePool[62 + i] = c.medium[i];
+        Location& l = Target(14, 1, 0);
+        l.deviceSlot[1] = 61;
+        l.deviceCount[1] = 2;
+        l.deviceSlot[2] = 62;
+        l.deviceCount[2] = 20;
+        FieldAt(250);
+        AIFlakMove43(1);
+        EXPECT_EQ(Machines(kPlace, 61), c.lightPlaced);
+        EXPECT_EQ(Medium(), c.mediumPlaced);
+    }
+}
+
 } // namespace
 
