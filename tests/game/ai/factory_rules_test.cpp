@@ -323,4 +323,31 @@ TEST_F(FactoryRuleTest, ArrivingGroupsArePlacedFromADelayBelowTwo) {
     }
 }
 
+// In a 1940/41 game a ball-bearing plant may also disperse to a plain,
+// undamaged factory north of map y 590; from 1943 only to a dormant site.
+TEST_F(FactoryRuleTest, A1940BallBearingPlantDispersesToAPlainFactoryNorthOf590) {
+    const struct Case {
+        const char* name;
+        int16_t year, siteY, siteDamage;
+        bool disperses;
+    } kCases[] = {
+        {"1940, y 589", 40, 589, 0, true},
+        {"1940, y 590", 40, 590, 0, false},
+        {"1940, y 589, damage 1", 40, 589, 1, false},
+        {"1943, y 589", 43, 589, 0, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = c.year;
+        Location& l = Factory(10, kBallBearings, 600, 300, 0, 0, 5, 60);
+        Location& site = Site(20, LOC_FACTORY, 1, 700, c.siteY, -1);
+        site.damage = c.siteDamage;
+        MoveFactory();
+        EXPECT_EQ(l.capacity, c.disperses ? 3 : 5);
+        EXPECT_EQ(site.type, c.disperses ? kBallBearings : static_cast<int16_t>(LOC_FACTORY));
+    }
+}
+
 } // namespace
+
