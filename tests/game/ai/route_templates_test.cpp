@@ -216,5 +216,40 @@ TEST_F(RouteTemplateTest, ZoneTemplates) {
     EXPECT_EQ(gRaid[kRaid].outbound1Y, t5y + 20);
 }
 
+// Case 11, a night raid (kind 5) on a target east of 710 and north of 385:
+// the middle inbound point at a third of its height, or 120 + R(60) when that
+// is 150 or less; the first and third halfway to it from the home and the
+// target. From (300, fy) to (720, 225) the straight middle point lies at
+// y (fy + 225) / 2.
+TEST_F(RouteTemplateTest, TheNightBendNorthOfTheEasternTargets) {
+    const struct Night {
+        const char* name;
+        int16_t tx, ty, fy;
+        int32_t i2x, i2y;
+    } kCases[] = {
+        {"from y 681: 453 / 3 = 151", 720, 225, 681, 510, 151},
+        {"from y 675: 450 / 3 = 150, so 120", 720, 225, 675, 510, 120},
+        {"(710, 225): straight", 710, 225, 681, 505, 453},
+        {"(720, 385): straight", 720, 385, 681, 510, 533},
+    };
+    for (const Night& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gRaid[kRaid].night = 1;
+        Site(228, LOC_AREA, 1, 1500, 1500, 0);
+        Site(kHome, LOC_PRIMARY_AIRFIELD, 0, 300, c.fy, -1);
+        Site(kTarget, LOC_FACTORY, 1, c.tx, c.ty, 0);
+        static std::vector<uint32_t> zeros(256, 0);
+        gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+        ASSERT_EQ(BuildRaidRoute43(kRaid, kTarget, 5), kHome);
+        EXPECT_EQ(gRaid[kRaid].inbound2X, c.i2x);
+        EXPECT_EQ(gRaid[kRaid].inbound2Y, c.i2y);
+        if (c.i2y <= 151) {
+            EXPECT_EQ(gRaid[kRaid].inbound1Y, (c.fy + c.i2y) / 2);
+            EXPECT_EQ(gRaid[kRaid].inbound3Y, (c.ty + c.i2y) / 2);
+        }
+    }
+}
+
 } // namespace
 
