@@ -229,6 +229,7 @@ TEST_F(RouteTemplateTest, TheNightBendNorthOfTheEasternTargets) {
     } kCases[] = {
         {"from y 681: 453 / 3 = 151", 720, 225, 681, 510, 151},
         {"from y 675: 450 / 3 = 150, so 120", 720, 225, 675, 510, 120},
+        {"(711, 225) from y 681", 711, 225, 681, 505, 151},
         {"(710, 225): straight", 710, 225, 681, 505, 453},
         {"(720, 385): straight", 720, 385, 681, 510, 533},
     };
