@@ -8,6 +8,7 @@
 #include "game/ai/raid_build_common.h"
 #include "game/ai/raid_building.h"
 #include "game/data/raids_flights.h"
+#include "game/sim/air/fuel_range.h"
 #include "game/sim/air/raid_bookkeeping.h"
 #include "game/sim/weather.h"
 #include "tests/game/ai/ai_fixture.h"
@@ -323,6 +324,53 @@ TEST(RaidKindTableTest, RaidKindAndLeadMissionByMissionKind) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         EXPECT_EQ(RaidKindOfMission(c.kind), c.raidKind);
         EXPECT_EQ(LeadMissionOf(c.kind), c.leadMission);
+    }
+}
+
+// A group flies only when its combat range at the raid's altitude, x 1.75 for
+// fighters and x 1.1 for recon aircraft, exceeds the route's length plus
+// twice its base's distance from the form-up point (10 here). The route is
+// the player's: out from the forward airfield D due south to a point and
+// back (length 2D), at the altitude the player set (0). A sweep of two
+// fighter groups of one type and a reconnaissance flight, each with D a unit
+// or two inside and outside the reach.
+TEST_F(RaidBuild40RuleTest, TheRangeOfFightersAndReconAircraftStretchesFurther) {
+    const struct Case {
+        const char* name;
+        uint16_t cls;
+        int16_t kind;
+        double factor;
+    } kCases[] = {{"fighters", CLASS_FIGHTER, 0, 1.75}, {"recon", CLASS_RECON, 1, 1.1}};
+    constexpr int16_t kRaid = 7;
+    for (const Case& c : kCases) {
+        for (bool inside : {true, false}) {
+            SetUp();
+            CommandPlans();
+            Flyer(kLeadGroup, c.cls, 10);
+            if (c.kind == 0) Alike(kEscortGroup, kLeadGroup, 10);
+            const int32_t reach = static_cast<int32_t>(GetCombatRange(kLeadGroup, 0) * c.factor);
+            // 2D + 20 at most reach - 2, or at least reach + 1.
+            const int32_t d = inside ? (reach - 22) / 2 : (reach - 18) / 2;
+            SCOPED_TRACE(std::string(c.name) + ", reach " + std::to_string(reach) + ", D " + std::to_string(d));
+            ASSERT_GT(d, 0);
+            gAiKeepRaidTime = gAiKeepRoute = gAiKeepAltitude = 1;
+            gPlannedRaid = kRaid;
+            Raid& r = gRaid[kRaid];
+            r.formUpX = 240;
+            r.formUpY = 650;
+            int32_t* points[] = {&r.inbound1X, &r.inbound2X, &r.inbound3X,
+                                 &r.outbound1X, &r.outbound2X, &r.outbound3X};
+            int32_t* ys[] = {&r.inbound1Y, &r.inbound2Y, &r.inbound3Y,
+                             &r.outbound1Y, &r.outbound2Y, &r.outbound3Y};
+            for (int32_t i = 0; i < 6; ++i)
+                *points[i] = 240, *ys[i] = 650;
+            r.targetX = r.initialX = r.exitX = 240;
+            r.targetY = r.initialY = r.exitY = 650 + d;
+            r.altitude = 0;
+            ZeroDraws();
+            const int32_t built = AIBuildRaid(kTarget, c.kind, 0);
+            EXPECT_EQ(built == kRaid, inside);
+        }
     }
 }
 
