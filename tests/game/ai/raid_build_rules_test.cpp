@@ -521,4 +521,124 @@ TEST_F(RaidBuild43RuleTest, TheLeadCarriesTheRoleCodeOfItsKind) {
     }
 }
 
+// Planes wanted: capacity x 30 x (100 - damage) / 100, at most 120; 210 when
+// the capacity exceeds R(10) + 10; 60 for a target type that is not
+// strategic or a figure below 60. A dive raid takes further groups until its
+// planes exceed it: a lead of 11 (or 10) and schwarms of 10, so k join, the
+// least k with 11 + 10k above the figure (a high escort of 200 covers them
+// all).
+TEST_F(RaidBuild43RuleTest, FurtherGroupsJoinUntilThePlanesWantedAreExceeded) {
+    const struct Case {
+        const char* name;
+        int16_t type, capacity, damage;
+        int32_t joined;
+        int32_t lead = 11;
+    } kCases[] = {
+        {"capacity 1: 30, so 60", LOC_FACTORY, 1, 0, 5},
+        {"capacity 3: 90", LOC_FACTORY, 3, 0, 8},
+        {"capacity 4: 120", LOC_FACTORY, 4, 0, 11},
+        {"capacity 5: 150 held at 120", LOC_FACTORY, 5, 0, 11},
+        {"capacity 10: above R(10) + 10 only from 11", LOC_FACTORY, 10, 0, 11},
+        {"capacity 11: 210", LOC_FACTORY, 11, 0, 20},
+        {"capacity 4, damage 25: 90", LOC_FACTORY, 4, 25, 8},
+        {"capacity 4, damage 50: 60", LOC_FACTORY, 4, 50, 5},
+        {"a radar site of capacity 4: 60", LOC_RADAR, 4, 0, 5},
+        {"capacity 2, damage 1: 59, so 60; a lead of 10 and five more make 60", LOC_FACTORY, 2, 1, 6, 10},
+    };
+    constexpr int32_t kHigh = 11, kFirst = 12, kGroups = 24;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Location& t = gLocation[kTarget];
+        t.type = c.type;
+        t.capacity = c.capacity;
+        t.damage = c.damage;
+        ForgetLocationLayout();
+        Flyer43(kLeadGroup, CLASS_DIVE_BOMBER, c.lead);
+        Flyer43(kHigh, CLASS_FIGHTER, 200);
+        for (int32_t g = kFirst; g < kFirst + kGroups; ++g)
+            Alike(g, kLeadGroup, 10).kind = UNIT_SCHWARM;
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 4, 0);
+        ASSERT_GE(r, 1);
+        int32_t joined = 0;
+        for (int32_t g = kFirst; g < kFirst + kGroups; ++g)
+            joined += gGroup[g].raid[0] == r ? 1 : 0;
+        EXPECT_EQ(joined, c.joined);
+    }
+}
+
+// The altitude, every draw 0: (R1(3) + 14) thousand feet for a low-level
+// raid, (R(6) + 12) thousand for a dive raid, (R(11) + 15) thousand for a
+// sweep on a target type below the high-altitude ones; inside the cloud
+// layer over the target (from its base up to 100 feet a point of cover above
+// it) the top of the layer + 1,000.
+TEST_F(RaidBuild43RuleTest, TheAltitudeByKindAndAboveTheCloudLayer) {
+    const struct Case {
+        const char* name;
+        int16_t kind;
+        uint16_t cls;
+        int32_t cloudBase, cover;
+        uint16_t altitude;
+    } kCases[] = {
+        {"low level", 3, CLASS_FIGHTER_BOMBER, 0, 0, 15000},
+        {"dive", 4, CLASS_DIVE_BOMBER, 0, 0, 12000},
+        {"sweep", 0, CLASS_FIGHTER, 0, 0, 15000},
+        {"dive, layer 11,000 to 12,000", 4, CLASS_DIVE_BOMBER, 11000, 10, 13000},
+        {"dive, layer 12,000 to 12,000", 4, CLASS_DIVE_BOMBER, 12000, 0, 13000},
+        {"dive, layer 12,001 up", 4, CLASS_DIVE_BOMBER, 12001, 10, 12000},
+        {"dive, layer 10,000 to 11,999", 4, CLASS_DIVE_BOMBER, 10000, 19, 12000},
+        {"dive, layer 10,000 to 14,000", 4, CLASS_DIVE_BOMBER, 10000, 40, 15000},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gZoneCloudBase[0] = c.cloudBase;
+        gZoneCloudCover[0] = static_cast<uint8_t>(c.cover);
+        Flyer43(kLeadGroup, c.cls, 10);
+        Flyer43(kEscortGroup, CLASS_FIGHTER, 10);
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, c.kind, 0);
+        ASSERT_GE(r, 1);
+        EXPECT_EQ(gRaid[r].altitude, c.altitude);
+    }
+}
+
+// A low-level raid more than 220 from its form-up point (north of y 700) is
+// built as a level raid, which a fighter bomber cannot lead: the target 220
+// or 221 north of the forward airfield.
+TEST_F(RaidBuild43RuleTest, ALowLevelRaidFarFromItsFormUpBecomesALevelRaid) {
+    for (int16_t d : {220, 221}) {
+        SCOPED_TRACE(std::to_string(d) + " away");
+        SetUp();
+        MoveTarget(static_cast<int16_t>(650 - d));
+        Flyer43(kLeadGroup, CLASS_FIGHTER_BOMBER, 10);
+        Flyer43(kEscortGroup, CLASS_FIGHTER, 10);
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 3, 0);
+        EXPECT_EQ(r >= 1 && gRaid[r].leadGroup == kLeadGroup, d == 220);
+    }
+}
+
+// Without a planning command the groups need a morale of 40 (outside the
+// level and night raids): an electronic-warfare group of command 2502 (one
+// that may fly against any target type, under the computer) with 40 flies
+// over the bombers' exit, with 39 not.
+TEST_F(RaidBuild43RuleTest, WithoutACommandTheMinimumMoraleIs40) {
+    for (uint8_t morale : {40, 39}) {
+        SCOPED_TRACE("morale " + std::to_string(morale));
+        SetUp();
+        gCurrentHQ = 0;
+        HQ(2502, 0, 200, 700);
+        gHQDoctrine[2502].computerControl = 1;
+        gLocation[kBase].parent = gLocation[kForward].parent = 2502;
+        ForgetLocationLayout();
+        Flyer43(kLeadGroup, CLASS_ELECTRONIC_WARFARE, 10).morale = morale;
+        ZeroDraws();
+        const int32_t r = AIBuildRaid(kTarget, 7, 0);
+        EXPECT_EQ(r >= 1 && gRaid[r].leadGroup == kLeadGroup, morale == 40);
+    }
+}
+
 } // namespace
+
