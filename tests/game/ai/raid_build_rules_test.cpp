@@ -640,5 +640,86 @@ TEST_F(RaidBuild43RuleTest, WithoutACommandTheMinimumMoraleIs40) {
     }
 }
 
+// The route length L of a raid on the target, as the route builder lays it
+// with every draw 0 (laid in a spare slot and freed again).
+int32_t RouteLength43(int16_t& inbound1Y) {
+    constexpr int16_t kScratch = 150;
+    gRandom.ScriptDraws(nullptr, 0);
+    static const std::vector<uint32_t> zeros(2000, 0);
+    gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+    BuildRaidRoute43(kScratch, kTarget, 3);
+    const int32_t length = RaidRouteLength(kScratch);
+    inbound1Y = static_cast<int16_t>(gRaid[kScratch].inbound1Y);
+    gRaid[kScratch] = Raid{};
+    return length;
+}
+
+// Close escorts of a low-level raid go until their planes exceed the escort
+// wanted: the bombers' planes (100) x 1.25 for a route of 900 or more, x 1 from
+// 700, x 0.75 from 400, else x 0.5. The form-up lies at y 760 (north of 700
+// the raid stays low-level at any distance). The shuffle of the list, every
+// draw 0, swaps each place with the first, so of groups 10 (the lead) to 13
+// the walk takes 13 first, then 11: a group 13 of exactly the escort wanted
+// leaves room for 11, one more plane does not.
+TEST_F(RaidBuild43RuleTest, CloseEscortsWantedByTheRouteLength) {
+    constexpr int32_t kSpare = 12, kFirstEscort = 13;
+    for (int16_t ty : {290, 305, 370, 500, 700}) {
+        for (int32_t extra : {0, 1}) {
+            SetUp();
+            gLocation[228].side = 1;
+            for (int32_t i : {kBase, kForward}) {
+                gLocation[i].y = gLocationPos[i].y = static_cast<int16_t>(i == kBase ? 770 : 760);
+            }
+            MoveTarget(ty);
+            int16_t i1y = 0;
+            const int32_t length = RouteLength43(i1y);
+            const int32_t wanted = length >= 900 ? 125 : length >= 700 ? 100 : length >= 400 ? 75 : 50;
+            SCOPED_TRACE("length " + std::to_string(length) + ", first escort " + std::to_string(wanted + extra));
+            Flyer43(kLeadGroup, CLASS_FIGHTER_BOMBER, 100);
+            Flyer43(kEscortGroup, CLASS_FIGHTER, 10);
+            Alike(kSpare, kEscortGroup, 10);
+            Alike(kFirstEscort, kEscortGroup, wanted + extra);
+            for (int32_t g : {kLeadGroup, kEscortGroup})
+                gPlaneType[gGroup[g].planeType].fuel = 3000;
+            ZeroDraws();
+            const int32_t r = AIBuildRaid(kTarget, 3, 0);
+            ASSERT_GE(r, 1);
+            EXPECT_EQ(gGroup[kFirstEscort].raidRole[0], MISSION_CLOSE_ESCORT);
+            EXPECT_EQ(gGroup[kEscortGroup].raid[0] == r, extra == 0);
+            EXPECT_NE(gGroup[kSpare].raid[0], r);
+        }
+    }
+}
+
+// A dive raid has no close escort; its high escorts leave L / 100 minutes
+// after the bombers (2 more when the first inbound point lies north of 110),
+// each later one L / 50 after the one before, 2,000 feet above the raid with
+// every draw 0. The target 498 north of the forward airfield, so that L lies
+// from 1000 to 1009; the shuffle (every draw 0) puts group 12 before 11.
+TEST_F(RaidBuild43RuleTest, HighEscortDelaysByTheRouteLength) {
+    constexpr int32_t kFirstHigh = 12;
+    gLocation[228].side = 1;
+    MoveTarget(152);
+    int16_t i1y = 0;
+    const int32_t length = RouteLength43(i1y);
+    ASSERT_GE(length, 1000);
+    ASSERT_LE(length, 1009);
+    const int32_t first = length / 100 + (i1y < 110 ? 2 : 0);
+    SCOPED_TRACE("length " + std::to_string(length));
+    Flyer43(kLeadGroup, CLASS_DIVE_BOMBER, 10);
+    Flyer43(kEscortGroup, CLASS_FIGHTER, 30);
+    Alike(kFirstHigh, kEscortGroup, 30);
+    for (int32_t g : {kLeadGroup, kEscortGroup})
+        gPlaneType[gGroup[g].planeType].fuel = 3000;
+    ZeroDraws();
+    const int32_t r = AIBuildRaid(kTarget, 4, 0);
+    ASSERT_GE(r, 1);
+    EXPECT_EQ(gGroup[kFirstHigh].raidRole[0], MISSION_HIGH_ESCORT);
+    EXPECT_EQ(gGroup[kFirstHigh].raidDelay[0], first);
+    EXPECT_EQ(gGroup[kFirstHigh].raidAltitude[0], 2000);
+    EXPECT_EQ(gGroup[kEscortGroup].raidRole[0], MISSION_HIGH_ESCORT);
+    EXPECT_EQ(gGroup[kEscortGroup].raidDelay[0], first + length / 50);
+}
+
 } // namespace
 
