@@ -1,5 +1,7 @@
 #include "game/ai/air_unit_moves.h"
 
+#include <vector>
+
 #include "ai_fixture.h"
 #include "game/ai/alert_setting.h"
 
@@ -262,4 +264,21 @@ TEST_F(AlertTest, AHumanDefenderSetsItsOwnAlerts) {
     EXPECT_EQ(gGroup[22].alertType, 5);
 }
 
+// At most twelve fit groups go south in a day. Twenty fit groups (20 ready)
+// crowd the north, far over its cap, and the south has room for eighteen;
+// every draw 0, so each group is strong and each southern field takes it.
+TEST_F(DefenderMovesTest, AtMostTwelveFitGroupsGoSouth) {
+    for (int32_t g = 0; g < 20; ++g)
+        Squadron(100 + g, kFighter, 1, static_cast<int16_t>(40 + g % 4), 20);
+    static const std::vector<uint32_t> zeros(4000, 0);
+    gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+    AIMoveAirUnits();
+    gRandom.ScriptDraws(nullptr, 0);
+    int32_t south = 0;
+    for (int32_t g = 0; g < 20; ++g)
+        south += gGroup[100 + g].base < 40 ? 1 : 0;
+    EXPECT_EQ(south, 12);
+}
+
 } // namespace
+

@@ -323,4 +323,157 @@ TEST_F(FactoryRuleTest, ArrivingGroupsArePlacedFromADelayBelowTwo) {
     }
 }
 
+// In a 1940/41 game a ball-bearing plant may also disperse to a plain,
+// undamaged factory north of map y 590; from 1943 only to a dormant site.
+TEST_F(FactoryRuleTest, A1940BallBearingPlantDispersesToAPlainFactoryNorthOf590) {
+    const struct Case {
+        const char* name;
+        int16_t year, siteY, siteDamage;
+        bool disperses;
+    } kCases[] = {
+        {"1940, y 589", 40, 589, 0, true},
+        {"1940, y 590", 40, 590, 0, false},
+        {"1940, y 589, damage 1", 40, 589, 1, false},
+        {"1943, y 589", 43, 589, 0, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = c.year;
+        Location& l = Factory(10, kBallBearings, 600, 300, 0, 0, 5, 60);
+        Location& site = Site(20, LOC_FACTORY, 1, 700, c.siteY, -1);
+        site.damage = c.siteDamage;
+        MoveFactory();
+        EXPECT_EQ(l.capacity, c.disperses ? 3 : 5);
+        EXPECT_EQ(site.type, c.disperses ? kBallBearings : static_cast<int16_t>(LOC_FACTORY));
+    }
+}
+
+// Where an arriving group's search for an airfield under its headquarters
+// starts, every draw 0 (the search then steps one place at a time): the
+// defender's groups (nationality 5 and above before 1943, below 5 from 1943)
+// from 0 up to 500, the attacker's from 2500 up to 6000. Airfields under the
+// headquarters lie at 100, 2500 and 3000.
+TEST_F(FactoryRuleTest, AnArrivingGroupSearchesItsSidesRangeOfPlaces) {
+    const struct Case {
+        int16_t year;
+        uint8_t nationality;
+        int16_t base;
+    } kCases[] = {{43, 4, 100}, {43, 5, 2500}, {40, 5, 100}, {40, 4, 2500}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("19" + std::to_string(c.year) + ", nationality " + std::to_string(c.nationality));
+        SetUp();
+        gYear = c.year;
+        Type(1, CLASS_FIGHTER);
+        HQ(503, 1, 300, 600);
+        for (int32_t f : {100, 2500, 3000})
+            Site(f, LOC_PRIMARY_AIRFIELD, 1, 300, 610, 503);
+        Group& g = Unit(10, 1, 1, c.nationality, 0);
+        g.hq = 503;
+        Script(std::vector<uint32_t>(4000, 0));
+        AddNewGroups();
+        EXPECT_EQ(g.base, c.base);
+    }
+}
+
+// In the first two rounds of the search an airfield may hold at most 2
+// groups (n / 2 + 2 with n 0 or 1): one with 3 is passed over for one with 2
+// further on; alone, it is taken in the third round. Each step of the first
+// six rounds draws once: 1 + 500 + 500 + 100 draws.
+TEST_F(FactoryRuleTest, AnAirfieldWithThreeGroupsWaitsForTheThirdRound) {
+    for (bool second : {true, false}) {
+        SCOPED_TRACE(second ? "a field with 2 at 200" : "the field with 3 alone");
+        SetUp();
+        gYear = 43;
+        Type(1, CLASS_FIGHTER);
+        HQ(503, 1, 300, 600);
+        Site(100, LOC_PRIMARY_AIRFIELD, 1, 300, 610, 503).groupCount = 3;
+        if (second) Site(200, LOC_PRIMARY_AIRFIELD, 1, 300, 620, 503).groupCount = 2;
+        Group& g = Unit(10, 1, 1, 4, 0);
+        g.hq = 503;
+        Script(std::vector<uint32_t>(4000, 0));
+        AddNewGroups();
+        EXPECT_EQ(g.base, second ? 200 : 100);
+        if (!second) {
+            EXPECT_EQ(gRandom.ScriptedTaken(), 1101);
+        }
+    }
+}
+
+// From 1943 a defender's search turns to headquarters 508 once it has gone
+// round more than three times: with no airfield under 503 and one under 508
+// at 100, the group is placed there after 1 + 4 x 500 + 100 draws.
+TEST_F(FactoryRuleTest, A1943DefenderSearchTurnsTo508AfterThreeRounds) {
+    gYear = 43;
+    Type(1, CLASS_FIGHTER);
+    HQ(503, 1, 300, 600);
+    HQ(508, 1, 300, 300);
+    Site(100, LOC_PRIMARY_AIRFIELD, 1, 300, 310, 508);
+    Group& g = Unit(10, 1, 1, 4, 0);
+    g.hq = 503;
+    Script(std::vector<uint32_t>(4000, 0));
+    AddNewGroups();
+    EXPECT_EQ(g.base, 100);
+    EXPECT_EQ(gRandom.ScriptedTaken(), 2101);
+}
+
+// Before 1943 a defender's search turns to headquarters 504 once it has gone
+// round more than nine times. Only the first six rounds draw (a step of
+// RandomFrom1(5) in the first two, RandomFrom1(3) in the next four, then 1),
+// so with the only airfield under 504 at 100 the group is placed there
+// after 1 + 6 x 500 draws.
+TEST_F(FactoryRuleTest, A1940DefenderSearchTurnsTo504AfterNineRounds) {
+    gYear = 40;
+    Type(1, CLASS_FIGHTER);
+    HQ(503, 1, 300, 600);
+    HQ(504, 1, 200, 600);
+    Site(100, LOC_PRIMARY_AIRFIELD, 1, 200, 610, 504);
+    Group& g = Unit(10, 1, 1, NAT_BRITISH, 0);
+    g.hq = 503;
+    Script(std::vector<uint32_t>(4000, 0));
+    AddNewGroups();
+    EXPECT_EQ(g.base, 100);
+    EXPECT_EQ(gRandom.ScriptedTaken(), 3001);
+}
+
+// The defender's search stops short of place 500: with the only airfield
+// there, it goes round until its tries run out (3001 draws) and then takes
+// the first airfield under the headquarters, that one.
+TEST_F(FactoryRuleTest, A1940DefenderSearchNeverReachesPlace500) {
+    gYear = 40;
+    Type(1, CLASS_FIGHTER);
+    HQ(504, 1, 200, 600);
+    Site(500, LOC_PRIMARY_AIRFIELD, 1, 200, 610, 504);
+    Group& g = Unit(10, 1, 1, NAT_BRITISH, 0);
+    g.hq = 504;
+    Script(std::vector<uint32_t>(4000, 0));
+    AddNewGroups();
+    EXPECT_EQ(g.base, 500);
+    EXPECT_EQ(gRandom.ScriptedTaken(), 3001);
+}
+
+// After 19,999 tries (every draw 0, the cursor one place further each try,
+// going back 500 at place 500) the search ends at place 19999 mod 500 = 499,
+// and the airfield there is taken whatever it holds; only when it is not
+// under the headquarters does the first airfield under it (10) serve. Both
+// hold 200 groups, too many for any round of the search itself.
+TEST_F(FactoryRuleTest, WhenTheTriesRunOutTheAirfieldAtTheCursorIsTaken) {
+    for (int16_t parent : {504, 503}) {
+        SCOPED_TRACE("place 499 under " + std::to_string(parent));
+        SetUp();
+        gYear = 40;
+        Type(1, CLASS_FIGHTER);
+        HQ(503, 1, 300, 600);
+        HQ(504, 1, 200, 600);
+        Site(10, LOC_PRIMARY_AIRFIELD, 1, 200, 610, 504).groupCount = 200;
+        Site(499, LOC_PRIMARY_AIRFIELD, 1, 200, 620, parent).groupCount = 200;
+        Group& g = Unit(20, 1, 1, NAT_BRITISH, 0);
+        g.hq = 504;
+        Script(std::vector<uint32_t>(4000, 0));
+        AddNewGroups();
+        EXPECT_EQ(g.base, parent == 504 ? 499 : 10);
+    }
+}
+
 } // namespace
+

@@ -211,3 +211,64 @@ TEST_F(Intercept40RuleTest, DayFightersStayDownBelowDaylightFifty) {
 }
 
 } // namespace
+
+namespace {
+
+// A rising radio above 249 also sends patrols over the radar sites and
+// secondary fields near each flight met (here a radar 28 from the flight,
+// moved to y 600, and a group on 15-minute alert that the interception itself
+// leaves down); at 249, or at 300 not rising, none goes.
+TEST_F(Intercept40RuleTest, ARisingRadioAbove249SendsPatrolsOverTheSitesNearTheFlight) {
+    const struct Case {
+        uint32_t radio, before;
+        bool patrols;
+    } kCases[] = {{250, 0, true}, {249, 0, false}, {300, 300, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("radio " + std::to_string(c.radio) + " after " + std::to_string(c.before));
+        SetUp();
+        gRadioActivity[0] = c.radio;
+        gRadioActivityPrev[0] = c.before;
+        gFlightPos[200].y = gFlight[200].legStartY = gFlight[200].legEndY = 600;
+        Site(30, LOC_RADAR, 1, 420, 620, kHQ);
+        Fighters(5, kFighter, 20, 420, 660, 6, 2);
+        Script({});
+        AIInterceptRaids();
+        const int32_t f = FlightOf(5);
+        EXPECT_EQ(f >= 0, c.patrols);
+        if (f >= 0) {
+            EXPECT_EQ(gFlight[f].patrolX, 420);
+        }
+    }
+}
+
+// A group with a patrol in the air goes after a flight less than 100 from it
+// whatever its alert: the patrol is sent to intercept.
+TEST_F(Intercept40RuleTest, APatrolWithin100GoesAfterTheFlight) {
+    for (int32_t away : {99, 100}) {
+        SCOPED_TRACE(std::to_string(away) + " away");
+        SetUp();
+        Fighters(5, kFighter, 20, 700, 450, 0, 2);
+        Raider(250, 0, 400, 450 + away, 6, MISSION_PATROL, 5);
+        gFlightPos[250].side = 1;
+        TallyGroupPlanes(5);
+        Script({});
+        AIInterceptRaids();
+        EXPECT_EQ(gFlight[250].missionType == MISSION_INTERCEPT, away == 99);
+    }
+}
+
+// A group with planes in the air but no patrol flight counts as 999 away: it
+// does not go up, even on five-minute alert with its base beside the flight.
+TEST_F(Intercept40RuleTest, AGroupWithPlanesOutButNoPatrolStaysDown) {
+    Fighters(5, kFighter, 20, 400, 460, 4, 4);
+    Raider(250, 0, 900, 900, 3, MISSION_INTERCEPT, 5);
+    gFlightPos[250].side = 1;
+    TallyGroupPlanes(5);
+    Script({});
+    AIInterceptRaids();
+    for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i)
+        EXPECT_FALSE(i != 250 && gFlight[i].group == 5 && gFlight[i].planeCount > 0) << "flight " << i;
+}
+
+} // namespace
+

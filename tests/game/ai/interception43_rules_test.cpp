@@ -363,4 +363,86 @@ TEST_F(Intercept43RuleTest, InterceptLeavesFarAndOtherRaidsAlone) {
     }
 }
 
+// The weight by weather zone of the flight (0..5, 6 outside every zone):
+// 3, 4, 4, 2, 3, 3, 1 by day and 1, 2, 2, 1, 1, 1, 1 at night. The raid, its
+// flights and the fighters are moved together to a point of each zone of the
+// 1943/44 map; a flight of ten that is not the raid's lead, of a raid of 10
+// launched (k 1), draws interceptors while it has fewer than weight x 10.
+TEST_F(Intercept43RuleTest, InterceptWeightByWeatherZone) {
+    const int32_t kDay[7] = {3, 4, 4, 2, 3, 3, 1}, kNight[7] = {1, 2, 2, 1, 1, 1, 1};
+    for (int32_t zone = 0; zone < 7; ++zone) {
+        gDataSet43 = 1;
+        int32_t px = -1, py = -1;
+        for (int32_t y = 400; y < 2000 && px < 0; y += 5)
+            for (int32_t x = 100; x < 2000; x += 5)
+                if (GetWeatherZone(x, y) == zone && GetWeatherZone(x - 10, y) == zone) {
+                    px = x, py = y;
+                    break;
+                }
+        ASSERT_GE(px, 0) << "no point of zone " << zone;
+        const int32_t dx = px - 700, dy = py - 400;
+        for (bool night : {false, true}) {
+            const int32_t weight = night ? kNight[zone] : kDay[zone];
+            for (int32_t less : {1, 0}) {
+                const uint16_t interceptors = static_cast<uint16_t>(weight * 10 - less);
+                SCOPED_TRACE("zone " + std::to_string(zone) + (night ? ", night, " : ", day, ") +
+                             std::to_string(interceptors) + " against 10");
+                SetUp();
+                gDataSet43 = 1;
+                int16_t type = kFighter;
+                if (night) {
+                    gDaylight = 40;
+                    gHour = 23;
+                    type = kNightFighter;
+                }
+                gRaid[3].formUpX += dx;
+                gRaid[3].formUpY += dy;
+                for (int32_t i : {3, 200}) {
+                    Flight& f = gFlight[i];
+                    f.legStartX = f.legEndX = gFlightPos[i].x = gFlightPos[i].x + dx;
+                    f.legStartY = f.legEndY = gFlightPos[i].y = gFlightPos[i].y + dy;
+                }
+                gFlight[200].interceptLink = interceptors;
+                Fighters(5, type, 20, static_cast<int16_t>(700 + dx), static_cast<int16_t>(450 + dy), 6);
+                Script(Rolls());
+                EXPECT_EQ(Scrambled(), less == 1);
+            }
+        }
+    }
+}
+
+// A patrol of six over (402, 402) detaching interceptors against raid 3's
+// flight of four at (400, 400).
+class Detach43RuleTest : public InterceptionTest {
+  protected:
+    void SetUp() override {
+        InterceptionTest::SetUp();
+        RaidFrom(3, 3, 400, 200);
+        Raider(3, 3, 400, 400, 4);
+        Fighters(5, kFighter, 20, 400, 300, 0);
+        Raider(250, 0, 402, 402, 6, MISSION_PATROL, 5);
+        gFlightPos[250].side = 1;
+    }
+    static int32_t Detached() {
+        for (int32_t i = kFirstFreeFlight; i < kFlightSlots; ++i)
+            if (i != 250 && gFlight[i].group == 5 && gFlight[i].planeCount > 0) return i;
+        return -1;
+    }
+};
+
+// Three planes go in daylight of 50 or more, two below it.
+TEST_F(Detach43RuleTest, ThreeGoInDaylightOfFiftyTwoBelowIt) {
+    for (int16_t daylight : {50, 49}) {
+        SCOPED_TRACE("daylight " + std::to_string(daylight));
+        SetUp();
+        gDaylight = daylight;
+        DetachInterceptors(250, 3);
+        const int32_t d = Detached();
+        ASSERT_GE(d, 0);
+        EXPECT_EQ(gFlight[d].planeCount, daylight == 50 ? 3 : 2);
+        EXPECT_EQ(gFlight[3].interceptLink, daylight == 50 ? 3 : 2);
+    }
+}
+
 } // namespace
+

@@ -1,5 +1,6 @@
 // The patrol launch that the patrol screen and the computer defender share,
 // and the searches for patrols already up.
+#include <string>
 #include <vector>
 
 #include "game/ai/scramble.h"
@@ -138,3 +139,26 @@ TEST_F(PatrolLaunchTest, APatrolCoversPointsLessThanTenAwayOnBothAxes) {
 }
 
 } // namespace
+
+namespace {
+
+// The computer defender's patrols go in pairs below daylight 50 only: at 50
+// all six ready planes go, at 49 two. Either way the flight is at
+// identification level 2.
+TEST_F(PatrolLaunchTest, PairsBelowDaylightFiftyAndIdentificationLevelTwo) {
+    for (int16_t daylight : {50, 49}) {
+        SCOPED_TRACE("daylight " + std::to_string(daylight));
+        SetUp();
+        gDaylight = daylight;
+        gControlMode = 1;
+        Fighters(5, kFighter, 20, 300, 300, 6, 4);
+        LaunchGroupFlight(5);
+        const int32_t f = FlightOf(5);
+        ASSERT_GE(f, kFirstFreeFlight);
+        EXPECT_EQ(gFlight[f].planeCount, daylight == 50 ? 6 : 2);
+        EXPECT_EQ(gFlight[f].idLevel, 2);
+    }
+}
+
+} // namespace
+

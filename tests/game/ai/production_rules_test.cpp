@@ -151,4 +151,65 @@ TEST_F(ProductionRuleTest, SuccessorNotYetAvailableKeepsAFewMachinesOnly) {
     }
 }
 
+// The priorities of a flown type t (on its 7 machines) and its available
+// successor u, which hands on to a type not yet in service and is flown by
+// none. With g squadrons (27 planes each) of t and no spare planes of it:
+// P[t] = 20, +10 for each of g above 20, 10 and 5, -10 for g above 10 and
+// -10 for g above 0, doubled with more than 160 planes of nominal strength
+// when the shortfall (all of it here) exceeds half; P[u] = 20, +20 for g
+// above 10, +20 for g above 0, +2g, -20 for no nominal strength. With
+// P[t] below P[u] all 7 machines go; above it, with no spare planes of t and
+// a shortfall above a quarter, 2 (the slot of 2); at equal priorities none.
+// g 5: 10 against 30; g 6: 40 against 32; g 10: 40 against 40; g 11: 40
+// against 62.
+TEST_F(ProductionRuleTest, PrioritiesOfTheFlownTypeAndItsSuccessorByGroups) {
+    const struct Case {
+        int32_t groups;
+        std::vector<bool> retooled;
+    } kCases[] = {
+        {5, {true, true, true}},
+        {6, {false, true, false}},
+        {10, {false, false, false}},
+        {11, {true, true, true}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.groups) + " squadrons");
+        SetUp();
+        gPlaneType[2].upgradeType = 3;
+        Type(3, CLASS_FIGHTER).availYear = 44;
+        for (int32_t g = 1; g < c.groups; ++g)
+            Unit(20 + g, 1, 1, NAT_GERMAN, 5).kind = UNIT_SQUADRON;
+        PlanAircraftProduction();
+        EXPECT_EQ(Retooled(), c.retooled);
+    }
+}
+
+// The same with 6 squadrons (nominal 162) and spare planes of t: above 81
+// (half) P[t] is halved to 20, above 40 (a quarter) cut to 30, both below
+// P[u] 32, and all 7 machines go. At 40 or fewer P[t] stays 40: with more
+// than 32 spare (a fifth) a quarter of the line goes (1 machine), with none
+// 2, in between none.
+TEST_F(ProductionRuleTest, SparePlanesOfTheFlownTypeLowerItsPriority) {
+    const struct Case {
+        int32_t pool;
+        std::vector<bool> retooled;
+    } kCases[] = {
+        {82, {true, true, true}},   {81, {true, true, true}},    {41, {true, true, true}},
+        {40, {false, false, true}}, {33, {false, false, true}},  {32, {false, false, false}},
+        {0, {false, true, false}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.pool) + " spare");
+        SetUp();
+        gPlaneType[2].upgradeType = 3;
+        Type(3, CLASS_FIGHTER).availYear = 44;
+        for (int32_t g = 1; g < 6; ++g)
+            Unit(20 + g, 1, 1, NAT_GERMAN, 5).kind = UNIT_SQUADRON;
+        gPlanePool[1] = c.pool;
+        PlanAircraftProduction();
+        EXPECT_EQ(Retooled(), c.retooled);
+    }
+}
+
 } // namespace
+

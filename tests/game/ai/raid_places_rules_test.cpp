@@ -307,4 +307,48 @@ TEST_F(RaidPlacesRuleTest, NightDiversion) {
     }
 }
 
+// The average cloud is the mean, truncated, of the cover at nine points
+// around (x - s, y - s), s = (minute - 270) / 2 truncated: the point itself
+// and the points 50 off on each axis and each diagonal. One cloud cell at
+// (200, 200) and the average read from every point within 60 of it, so that
+// each of the nine points passes over the cell's edge somewhere.
+TEST_F(RaidPlacesRuleTest, AverageCloudOfNinePointsFiftyApartUpwind) {
+    CloudCell& c = gCloudCell[0][0];
+    c.x = 200, c.y = 200, c.imageId = kCloudImageId, c.cover = 30;
+    ForgetCloudCells();
+    const int32_t kPoints[9][2] = {{0, 0},     {0, -50}, {50, 0},   {0, 50}, {-50, 0},
+                                   {-50, -50}, {-50, 50}, {50, -50}, {50, 50}};
+    for (const int32_t minute : {270, 271, 272, 470}) {
+        const int32_t s = (minute - 270) / 2;
+        int32_t wrong = 0;
+        for (int32_t x = 140 + s; x <= 260 + s; ++x) {
+            for (int32_t y = 140 + s; y <= 260 + s; ++y) {
+                int32_t sum = 0;
+                for (const auto& p : kPoints)
+                    sum += GetCloudCover(x - s + p[0], y - s + p[1]);
+                if (AverageCloud(x, y, minute) != sum / 9) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "minute " << minute;
+    }
+}
+
+// The night diversion takes the candidate of the greatest 50 x capacity +
+// size, the first of equal weights: capacity 2 and size 0 (100) against
+// capacity 1 and size 51 (101) or 50 (100).
+TEST_F(RaidPlacesRuleTest, NightDiversionWeighsFiftyACapacityPointAndTheSize) {
+    for (int16_t size : {51, 50}) {
+        SCOPED_TRACE("the second of size " + std::to_string(size));
+        SetUp();
+        gYear = 43;
+        Target(kPlace, LOC_AREA, 500, 500, 2).size = 500;
+        Target(kPlace + 1, LOC_AREA, 500, 502, 2).size = 0;
+        Target(kPlace + 2, LOC_AREA, 500, 503, 1).size = size;
+        RebuildLocationIndex();
+        Script({});
+        EXPECT_EQ(FindNightDiversion(kPlace), size == 51 ? kPlace + 2 : kPlace + 1);
+    }
+}
+
 } // namespace
+
