@@ -400,3 +400,58 @@ TEST_F(MissionRuleTest, ARequestWithoutAnHourDrawsTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+// A request turns into reconnaissance when the place was never photographed
+// and more than 3 days remain (not for low-level raids), when the computer
+// attacks a campaign longer than 8 days and the photograph is missing or
+// older than 249 days, or when the place's real damage is above 65 without a
+// command. Read through the builder's altitude draws: a reconnaissance raid
+// draws R(5) after R(6) for its 25,000 to 29,000 feet, a medium raid R(6) again;
+// a low-level raid flies at 100 feet and draws nothing after R(6). No group
+// can fly, so nothing is built.
+TEST_F(MissionRuleTest, ARequestTurnsToReconnaissanceFirst) {
+    const struct Case {
+        const char* name;
+        int16_t control, lastDay, day, kind;
+        int16_t reported, reconAge, serviceDamage, railDamage;
+        uint32_t lastButOne, last;
+    } kCases[] = {
+        {"never photographed, 4 days left", 1, 90, 86, 4, 0, 0, 0, 0, 6, 5},
+        {"never photographed, 3 days left", 1, 90, 87, 4, 0, 0, 0, 0, 6, 6},
+        {"never photographed, a low-level raid", 1, 90, 86, 3, 0, 0, 0, 0, 99, 6},
+        {"photographed, 4 days left", 1, 90, 86, 4, 10, 0, 0, 0, 6, 6},
+        {"the computer attacking, never photographed, 3 days left", 0, 90, 87, 4, 0, 0, 0, 0, 6, 5},
+        {"the computer attacking, a photograph 250 days old", 0, 9, 3, 4, 10, 250, 0, 0, 6, 5},
+        {"the computer attacking, a photograph 249 days old", 0, 9, 3, 4, 10, 249, 0, 0, 6, 6},
+        {"the computer attacking an 8-day campaign, 250 days old", 0, 8, 3, 4, 10, 250, 0, 0, 6, 6},
+        {"a human attacking, 250 days old", 1, 9, 3, 4, 10, 250, 0, 0, 6, 6},
+        {"real damage 66", 1, 90, 3, 4, 10, 0, 40, 26, 6, 5},
+        {"real damage 65", 1, 90, 3, 4, 10, 0, 40, 25, 6, 6},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 41;
+        gControlMode = c.control;
+        gLastDay = c.lastDay;
+        gDay = c.day;
+        gAttackerTargetType = 18;
+        Site(2600, LOC_PRIMARY_AIRFIELD, 0, 200, 700, -1);
+        Location& t = Site(30, LOC_OIL_STORAGE, 1, 200, 480, -1); // region 2
+        t.capacity = 10;
+        t.size = 150;
+        t.reportedCapacity = c.reported;
+        t.reconAge = c.reconAge;
+        t.serviceDamage = c.serviceDamage;
+        t.railDamage = c.railDamage;
+        Script({});
+        EXPECT_LT(AISetRaid(5, 2, c.kind, 10), 1);
+        ASSERT_GE(gRandom.logCount, 2);
+        EXPECT_EQ(gRandom.log[gRandom.logCount - 2].bound, c.lastButOne);
+        EXPECT_EQ(gRandom.log[gRandom.logCount - 1].bound, c.last);
+    }
+}
+
+} // namespace
