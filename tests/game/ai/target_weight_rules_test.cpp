@@ -660,3 +660,63 @@ TEST_F(TargetWeightTest, LateCommandsPlacesAndTheRadarAttack) {
 }
 
 } // namespace
+
+namespace {
+
+// The direct choices of a 1943/1944 day raid before any scoring, the
+// computer attacking a campaign: commands 2501 and 2502 take the place round
+// their centre half of the time (R(99) below 50); on days where the day's
+// number and the date differ modulo 3, a command north of y 700 sends its
+// airfield raids (class 2 or 11, also class 2 by low level) against the
+// nearest night-fighter base. No attacker airfield is in range, so what falls
+// through to the scoring finds nothing.
+TEST_F(TargetWeightTest, LateDirectChoicesOfADayRaid) {
+    const struct Case {
+        const char* name;
+        int32_t hq;
+        uint8_t control;
+        uint16_t scenario;
+        int16_t day, hy, cls, kind;
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+        int32_t chosen;
+    } kCases[] = {
+        {"2501, R(99) 49: the place round its centre", 2501, 0, 1, 3, 900, 5, 2, {49}, {99}, 30},
+        {"2501, R(99) 50", 2501, 0, 1, 3, 900, 5, 2, {50}, {99, 400, 99}, -1},
+        {"2502, R(99) 0: the place round its own centre", 2502, 0, 1, 3, 900, 5, 2, {0}, {99}, 31},
+        {"2503, R(99) 0", 2503, 0, 1, 3, 900, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2501 for a human attacker", 2501, 1, 1, 3, 900, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2501 in scenario 101", 2501, 0, 101, 3, 900, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2534 off the rhythm at y 699: the night-fighter base", 2534, 0, 1, 4, 699, 2, 2, {0}, {99}, 40},
+        {"2534 off the rhythm at y 700", 2534, 0, 1, 4, 700, 2, 2, {0}, {99, 400, 99}, -1},
+        {"2534 on the rhythm", 2534, 0, 1, 3, 699, 2, 2, {0}, {99, 400, 99}, -1},
+        {"2534 off the rhythm for class 11", 2534, 0, 1, 4, 699, 11, 2, {0}, {99}, 40},
+        {"2534 off the rhythm for class 5", 2534, 0, 1, 4, 699, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2534 off the rhythm, airfields by low level", 2534, 0, 1, 4, 699, 2, 3, {}, {}, 40},
+        {"2534 off the rhythm, oil by low level", 2534, 0, 1, 4, 699, 5, 3, {}, {400, 99}, -1},
+        {"2534 off the rhythm for a human attacker", 2534, 1, 1, 4, 699, 2, 2, {0}, {99, 400, 99}, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 44;
+        gScenarioId = c.scenario;
+        gControlMode = c.control;
+        gDay = c.day;
+        gDayOfMonth = 12;
+        gFrontPhase[1] = 0;
+        Command(c.hq, 400, c.hy, LOC_OIL_STORAGE, 300);
+        Target(30, LOC_OIL_STORAGE, 365, 335, 10);   // 100 from command 2501's centre
+        Target(31, LOC_OIL_STORAGE, 1060, 1260, 10); // 100 from command 2502's
+        Site(40, LOC_PRIMARY_AIRFIELD, 1, 400, 500, -1);
+        Type(7, CLASS_NIGHT_FIGHTER);
+        Squadron(5, 7, 1, 40);
+        RebuildLocationIndex();
+        std::vector<uint32_t> bounds;
+        const int32_t chosen = Scored(c.script, [&] { return ScoreTargets43(c.cls, 30, c.kind); }, bounds);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(Show(bounds), Show(c.bounds));
+    }
+}
+
+} // namespace
