@@ -455,3 +455,77 @@ TEST_F(MissionRuleTest, ARequestTurnsToReconnaissanceFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// Command 2511 of the 1940/1941 game sends a night raid and a reconnaissance
+// to region 3 when its class is 4 (ports) or 8 (areas), by the class of its
+// binding or else of its primary type; otherwise the day script of six
+// requests, its first region drawn (R(2)) on odd rounds. On a map with nothing
+// to attack each request draws only its minute, and the plan ends after its
+// second round.
+TEST_F(MissionRuleTest, TheNorthernCommandsNightPairByClass) {
+    const struct Case {
+        const char* name;
+        int16_t mandatory, primary;
+        bool nightPair;
+    } kCases[] = {
+        {"ports (type 26, class 4)", -1, 26, true},
+        {"areas (type 0, class 8)", -1, 0, true},
+        {"aluminium (type 7, class 3)", -1, 7, false},
+        {"type 13, class 3", -1, 13, false},
+        {"railyards (type 25, class 6)", -1, 25, false},
+        {"bound to ports over aluminium", 26, 7, true},
+        {"bound to aluminium over ports", 7, 26, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 40;
+        HQ(2511, 0, 300, 700).mandatoryTargetType = c.mandatory;
+        gHQDoctrine[2511].primaryTargetType = static_cast<uint8_t>(c.primary);
+        gCurrentHQ = 2511;
+        Script({});
+        PlanAirMissions();
+        std::vector<uint32_t> want = {3, 3};
+        if (c.nightPair) {
+            want.insert(want.end(), 4, 60);
+        } else {
+            want.insert(want.end(), 6, 60);
+            want.push_back(2);
+            want.insert(want.end(), 6, 60);
+        }
+        std::vector<uint32_t> got;
+        for (int32_t i = 0; i < gRandom.logCount; ++i)
+            got.push_back(gRandom.log[i].bound);
+        EXPECT_EQ(got, want);
+        // The last request flies at the second round's day hour, R(3) + 6 raised twice.
+        ASSERT_GE(gPlannedRaid, 1);
+        EXPECT_EQ(gRaid[gPlannedRaid].startHour, 8);
+    }
+}
+
+// A priority type drawn again from its window draws its bar from R(1000).
+TEST_F(MissionRuleTest, ARedrawnPriorityTypeDrawsItsBarFromAThousand) {
+    for (const uint32_t bar : {500u, 501u}) {
+        SCOPED_TRACE(bar);
+        SetUp();
+        gYear = 44;
+        gMonth = 3;
+        gDayOfMonth = 7;
+        gScenarioId = 101;
+        gTargetTypeValue[15] = gTargetTypeReference[15] = 500;
+        gAttackerTargetType = 25;
+        Script({0, bar, 1, 0});
+        PickTargetType43();
+        std::vector<uint32_t> got;
+        for (int32_t i = 0; i < gRandom.logCount; ++i)
+            got.push_back(gRandom.log[i].bound);
+        const std::vector<uint32_t> want =
+            bar == 500 ? std::vector<uint32_t>{6, 1000} : std::vector<uint32_t>{6, 1000, 6, 1000};
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(gAttackerTargetType, bar == 500 ? 15 : 20);
+    }
+}
+
+} // namespace
