@@ -64,3 +64,51 @@ TEST_F(CommandSettingsRuleTest, SettingsLeftAfterADayWithoutRaids) {
 }
 
 } // namespace
+
+namespace {
+
+// The western tactical command 2534's plans in a campaign before the French
+// front moves, counted by the day and night hours each plan draws (R(3)
+// twice; nothing else draws 3 on a map with nothing to attack): on day 5 of
+// every 6 under strategy above 4 and cloud below 10 (zone 0) one plan on
+// airfields; on a day whose number modulo 20 is below the strategy one plan
+// on the front; otherwise one on airfields and a reconnaissance plan; then
+// the two fallback plans of a day without raids.
+TEST_F(CommandSettingsRuleTest, TheWesternTacticalCommandsPlansByDayStrategyAndCloud) {
+    const struct Case {
+        const char* name;
+        int16_t day;
+        uint8_t strategy, cloud;
+        int16_t frontPhase;
+        int32_t plans;
+    } kCases[] = {
+        {"day 5, strategy 5, cloud 9", 5, 5, 9, 0, 3},
+        {"day 5, strategy 5, cloud 10", 5, 5, 10, 0, 4},
+        {"day 5, strategy 4, cloud 9", 5, 4, 9, 0, 4},
+        {"day 42, strategy 5: 2 modulo 20", 42, 5, 0, 0, 3},
+        {"day 45, strategy 5: 5 modulo 20", 45, 5, 0, 0, 4},
+        {"day 45, strategy 5, the French front moved", 45, 5, 0, 1, 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gScenarioId = 1;
+        gDay = c.day;
+        gAiStrategy = c.strategy;
+        gZoneCloudCover[0] = c.cloud;
+        gFrontPhase[1] = c.frontPhase;
+        HQ(2534, 0, 900, 500).mandatoryTargetType = -1;
+        static std::vector<uint32_t> zeros;
+        zeros.assign(4000, 0);
+        gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+        AISelectTargets43();
+        int32_t threes = 0;
+        for (int32_t i = 0; i < gRandom.logCount; ++i)
+            threes += gRandom.log[i].bound == 3 ? 1 : 0;
+        gRandom.ScriptDraws(nullptr, 0);
+        gFrontPhase[1] = 0;
+        EXPECT_EQ(threes, 2 * c.plans);
+    }
+}
+
+} // namespace
