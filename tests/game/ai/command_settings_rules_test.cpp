@@ -112,3 +112,29 @@ TEST_F(CommandSettingsRuleTest, TheWesternTacticalCommandsPlansByDayStrategyAndC
 }
 
 } // namespace
+
+namespace {
+
+// Each round of a command's script without a binding draws its sweep chance
+// R1(12) after its requests (a sweep pair when the round count is above it);
+// the reconnaissance plan draws none. Command 2534 on a day of neither rule
+// plans airfields and a reconnaissance plan, then its two fallbacks: three
+// plans of two rounds draw it.
+TEST_F(CommandSettingsRuleTest, EachRoundOfAFreeScriptDrawsItsSweepChanceFromTwelve) {
+    HQ(2534, 0, 900, 500).mandatoryTargetType = -1;
+    gDay = 11;
+    static std::vector<uint32_t> zeros;
+    zeros.assign(4000, 0);
+    gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+    AISelectTargets43();
+    int32_t threes = 0, twelves = 0;
+    for (int32_t i = 0; i < gRandom.logCount; ++i) {
+        threes += gRandom.log[i].bound == 3 ? 1 : 0;
+        twelves += gRandom.log[i].bound == 12 ? 1 : 0;
+    }
+    gRandom.ScriptDraws(nullptr, 0);
+    EXPECT_EQ(threes, 2 * 4);
+    EXPECT_EQ(twelves, 3 * 2);
+}
+
+} // namespace

@@ -479,3 +479,85 @@ TEST_F(DailyScript40RuleTest, The1941FirstPassesGoToRegion2ByQ) {
 }
 
 } // namespace
+
+namespace {
+
+// Pass 0 of a long 1940 campaign goes to region 2 under cloud below 25 when Q
+// is 11 or more, whatever region it drew; read as in the 1941 test above, on
+// day 40 when the industry offensive runs.
+TEST_F(DailyScript40RuleTest, The1940FirstPassGoesToRegion2ByQ) {
+    for (const int32_t attacker : {500, 550}) {
+        SCOPED_TRACE(attacker);
+        SetUp();
+        gLastDay = 90;
+        gDay = 40;
+        gAttackerPoints = attacker; // Q 10 or 11
+        Site(30, LOC_AREA, 1, 200, 500, -1).capacity = 10;
+        const Bounds got = Run();
+        int32_t weighed = 0;
+        for (const uint32_t b : got)
+            weighed += b == 30 ? 1 : 0;
+        EXPECT_EQ(weighed, attacker == 550 ? 1 : 0);
+    }
+}
+
+// A 1941 pass past the first two that draws region 2 draws it again under
+// cloud above 19; the first two keep it under cloud below 25 with Q of 8.
+TEST_F(DailyScript40RuleTest, ARegion2PassIsDrawnAgainUnderCloudAbove19) {
+    for (const uint8_t cloud : {19, 20}) {
+        SCOPED_TRACE(cloud);
+        SetUp();
+        gYear = 41;
+        gLastDay = 90;
+        gDay = 10;
+        gAttackerPoints = 400; // Q 8: the aircraft-industry strike on every pass
+        gZoneCloudCover[0] = cloud;
+        Bounds before = {100, 8};
+        for (int32_t p = 0; p < 2; ++p) {
+            before.push_back(3);  // the pass's region
+            before.push_back(99); // the strike's chance
+            Req(before);          // (3, R, 2, H)
+            Req(before, {2});     // (3, R, 2, h1)
+            Req(before, {2, 2});  // (3, 1, R(2) + 3, h1)
+            before.push_back(3);  // Q < R(3) + 7
+            before.push_back(100);
+            Industry(before, 0);
+        }
+        const size_t at = before.size();
+        const Bounds got = RunScripted({{at, 2}});
+        ASSERT_GT(got.size(), at + 1);
+        EXPECT_EQ(got[at], 3u);
+        EXPECT_EQ(got[at + 1], cloud > 19 ? 2u : 99u);
+    }
+}
+
+// The 1941 night raid of pass 5 chooses its region (R(4)) when the area
+// damage score is above 0 or R(99) is below 5, else it goes to region 1.
+TEST_F(DailyScript40RuleTest, ThePassFiveNightRaidChoosesItsRegionOnR99Below5) {
+    for (const uint32_t roll : {4u, 5u}) {
+        SCOPED_TRACE(roll);
+        SetUp();
+        gYear = 41;
+        gLastDay = 90;
+        gDay = 10;
+        gMoonPhase = 15;
+        Bounds before = {100, 8};
+        for (int32_t p = 0; p < 5; ++p) {
+            before.push_back(3);
+            before.push_back(99);
+            before.push_back(3);
+            Airfields(before, true);
+            Industry(before, p == 3 ? 1 : 0);
+        }
+        before.push_back(3);  // pass 5's region
+        before.push_back(99); // the strike's chance
+        before.push_back(3);  // n
+        const size_t at = before.size();
+        const Bounds got = RunScripted({{at, roll}});
+        ASSERT_GT(got.size(), at + 1);
+        EXPECT_EQ(got[at], 99u);
+        EXPECT_EQ(got[at + 1], roll < 5 ? 4u : 60u);
+    }
+}
+
+} // namespace
