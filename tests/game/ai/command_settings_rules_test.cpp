@@ -138,3 +138,74 @@ TEST_F(CommandSettingsRuleTest, EachRoundOfAFreeScriptDrawsItsSweepChanceFromTwe
 }
 
 } // namespace
+
+namespace {
+
+int32_t DrawsOf(uint32_t bound) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < gRandom.logCount; ++i)
+        n += gRandom.log[i].bound == bound ? 1 : 0;
+    return n;
+}
+
+void ZeroDraws() {
+    static std::vector<uint32_t> zeros;
+    zeros.assign(4000, 0);
+    gRandom.ScriptDraws(zeros.data(), static_cast<int32_t>(zeros.size()));
+}
+
+// Command 2535's day before the French front moves: on a day of 2 modulo 5
+// past campaign month 8 one plan on towns; else, on a day whose number modulo
+// 20 is at least the strategy, airfields and a reconnaissance plan; once the
+// front has moved one plan on the front. Then the two fallback plans.
+TEST_F(CommandSettingsRuleTest, TheSecondWesternCommandsPlansByDayAndMonth) {
+    const struct Case {
+        const char* name;
+        int16_t day, month, frontPhase;
+        int32_t plans;
+    } kCases[] = {
+        {"day 7 in May 1944 (month 9)", 7, 5, 0, 3},
+        {"day 7 in April 1944 (month 8)", 7, 4, 0, 4},
+        {"day 8 in May 1944", 8, 5, 0, 4},
+        {"day 8, the French front moved", 8, 5, 1, 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDay = c.day;
+        gMonth = c.month;
+        gFrontPhase[1] = c.frontPhase;
+        HQ(2535, 0, 900, 500).mandatoryTargetType = -1;
+        ZeroDraws();
+        AISelectTargets43();
+        const int32_t threes = DrawsOf(3);
+        gRandom.ScriptDraws(nullptr, 0);
+        gFrontPhase[1] = 0;
+        EXPECT_EQ(threes, 2 * c.plans);
+    }
+}
+
+// Command 2501's free script draws its region's chance R(12) and its sweep
+// chance R1(12) each round: its plan and, on a scenario day without raids, the
+// two fallback plans on towns, two rounds each.
+TEST_F(CommandSettingsRuleTest, BomberCommandsFreeScriptDrawsTwiceFromTwelveARound) {
+    HQ(2501, 0, 900, 500).mandatoryTargetType = -1;
+    ZeroDraws();
+    AISelectTargets43();
+    const int32_t twelves = DrawsOf(12);
+    gRandom.ScriptDraws(nullptr, 0);
+    EXPECT_EQ(twelves, 3 * 2 * 2);
+}
+
+// The night command 2520 sends its three night requests at R(3) + 19.
+TEST_F(CommandSettingsRuleTest, TheSecondNightCommandFliesFromSevenInTheEvening) {
+    gMoonPhase = 17;
+    HQ(2520, 0, 900, 500).mandatoryTargetType = -1;
+    ZeroDraws();
+    AISelectTargets43();
+    gRandom.ScriptDraws(nullptr, 0);
+    ASSERT_GE(gPlannedRaid, 1);
+    EXPECT_EQ(gRaid[gPlannedRaid].startHour, 19);
+}
+
+} // namespace

@@ -529,3 +529,41 @@ TEST_F(MissionRuleTest, ARedrawnPriorityTypeDrawsItsBarFromAThousand) {
 }
 
 } // namespace
+
+namespace {
+
+// A plan's night hour N is R(3) + 18, 18 when the moon rises at 19:00 or
+// later, else the moonset's hour when it sets from 20:00 to 23:59; each round
+// raises it by one, 24 turning to 19. The 1940/41 night command 2514 sends its
+// night raid last, at N: read after the plan's two rounds.
+TEST_F(MissionRuleTest, ThePlansNightHourByTheMoon) {
+    const struct Case {
+        const char* name;
+        int16_t moonrise, moonset;
+        int16_t hour;
+    } kCases[] = {
+        {"no moon times", 0, 0, 20},
+        {"the moon sets at 21:30", 0, 21 * 60 + 30, 23},
+        {"the moon sets at 20:00", 0, 20 * 60, 22},
+        {"the moon sets at 22:00", 0, 22 * 60, 19},
+        {"the moon sets at 19:59", 0, 19 * 60 + 59, 20},
+        {"the moon rises at 19:00", 19 * 60, 21 * 60 + 30, 20},
+        {"the moon rises at 18:59", 19 * 60 - 1, 21 * 60 + 30, 23},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 40;
+        gMoonrise = c.moonrise;
+        gMoonset = c.moonset;
+        HQ(2514, 0, 300, 700).mandatoryTargetType = -1;
+        gHQDoctrine[2514].primaryTargetType = 0;
+        gCurrentHQ = 2514;
+        Script({});
+        PlanAirMissions();
+        ASSERT_GE(gPlannedRaid, 1);
+        EXPECT_EQ(gRaid[gPlannedRaid].startHour, c.hour);
+    }
+}
+
+} // namespace
