@@ -209,3 +209,22 @@ TEST_F(CommandSettingsRuleTest, TheSecondNightCommandFliesFromSevenInTheEvening)
 }
 
 } // namespace
+
+namespace {
+
+// A command bound to type 30 asks for region 30, which the scorer takes
+// without a rectangle: every request of its plans is scored and draws its size
+// threshold R(400). Command 2534 on a day of neither rule: airfields (4
+// requests a round), reconnaissance (7 a round) and the two fallbacks, two
+// rounds each.
+TEST_F(CommandSettingsRuleTest, ABindingToType30IsScoredEverywhere) {
+    HQ(2534, 0, 900, 500).mandatoryTargetType = 30;
+    gDay = 11;
+    ZeroDraws();
+    AISelectTargets43();
+    const int32_t scored = DrawsOf(400);
+    gRandom.ScriptDraws(nullptr, 0);
+    EXPECT_EQ(scored, 2 * (4 + 7 + 4 + 4));
+}
+
+} // namespace
