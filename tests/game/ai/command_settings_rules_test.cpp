@@ -88,6 +88,8 @@ TEST_F(CommandSettingsRuleTest, TheWesternTacticalCommandsPlansByDayStrategyAndC
         {"day 42, strategy 5: 2 modulo 20", 42, 5, 0, 0, 3},
         {"day 45, strategy 5: 5 modulo 20", 45, 5, 0, 0, 4},
         {"day 45, strategy 5, the French front moved", 45, 5, 0, 1, 3},
+        {"day 13, strategy 3: 1 modulo 12", 13, 3, 0, 0, 3},
+        {"day 13, strategy 2", 13, 2, 0, 0, 4},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +227,38 @@ TEST_F(CommandSettingsRuleTest, ABindingToType30IsScoredEverywhere) {
     const int32_t scored = DrawsOf(400);
     gRandom.ScriptDraws(nullptr, 0);
     EXPECT_EQ(scored, 2 * (4 + 7 + 4 + 4));
+}
+
+} // namespace
+
+namespace {
+
+// The southern command 2536: on a day of 3 or 4 modulo 5 while the Italian
+// front has not advanced twice, two plans on the front; on days of 1 or 2
+// modulo 5 one; then its plan on towns. Each plan draws its two hours (R(3))
+// and each of its two rounds its free region (R(3) + 3).
+TEST_F(CommandSettingsRuleTest, TheSouthernCommandsPlansByDay) {
+    const struct Case {
+        const char* name;
+        int16_t day, italy;
+        int32_t plans;
+    } kCases[] = {
+        {"day 3", 3, 0, 3}, {"day 4", 4, 0, 3}, {"day 2", 2, 0, 2}, {"day 1", 1, 0, 2},
+        {"day 5", 5, 0, 1}, {"day 3, the Italian front advanced twice", 3, 2, 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDay = c.day;
+        gFrontPhase[0] = c.italy;
+        HQ(2536, 0, 900, 500).mandatoryTargetType = -1;
+        ZeroDraws();
+        AISelectTargets43();
+        const int32_t threes = DrawsOf(3);
+        gRandom.ScriptDraws(nullptr, 0);
+        gFrontPhase[0] = 0;
+        EXPECT_EQ(threes, 4 * c.plans);
+    }
 }
 
 } // namespace

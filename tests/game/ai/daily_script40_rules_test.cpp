@@ -561,3 +561,35 @@ TEST_F(DailyScript40RuleTest, ThePassFiveNightRaidChoosesItsRegionOnR99Below5) {
 }
 
 } // namespace
+
+namespace {
+
+// A 1940 campaign is a night campaign from day 41: pass 5 under a moon below
+// 16 adds its night raid (R(99) below 5 lets it choose its region) and two
+// harassing raids. Day 41 also redraws the priority type (R(4)).
+TEST_F(DailyScript40RuleTest, The1940NightCampaignFromDay41) {
+    for (const int16_t day : {40, 41}) {
+        SCOPED_TRACE(day);
+        SetUp();
+        gLastDay = 90;
+        gDay = day;
+        gMoonPhase = 15;
+        Bounds want = {100, 8};
+        if (day == 41) want.push_back(4);
+        for (int32_t p = 0; p < 10; ++p) {
+            want.push_back(3);
+            if (p == 5 && day > 40) {
+                want.push_back(3);    // n
+                want.push_back(99);   // R(99) < 5
+                Req(want, {4});       // (8, R(4), 5, n)
+                Req(want, {2, 3});    // (2, R(2), 0, h2)
+                Req(want, {2, 2, 3}); // (2, R(2), R(2) + 3, h2)
+            }
+            want.push_back(100);
+            Industry(want, p == 3 ? 1 : 0);
+        }
+        ExpectBounds("a long 1940 campaign", want);
+    }
+}
+
+} // namespace

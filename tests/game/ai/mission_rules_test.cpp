@@ -541,8 +541,11 @@ TEST_F(MissionRuleTest, ThePlansNightHourByTheMoon) {
         const char* name;
         int16_t moonrise, moonset;
         int16_t hour;
+        uint32_t drawn = 0; // R(3) of N
     } kCases[] = {
         {"no moon times", 0, 0, 20},
+        {"no moon times, R(3) 1", 0, 0, 21, 1},
+        {"the moon sets at 23:00, R(3) 1", 0, 23 * 60, 20, 1},
         {"the moon sets at 21:30", 0, 21 * 60 + 30, 23},
         {"the moon sets at 20:00", 0, 20 * 60, 22},
         {"the moon sets at 22:00", 0, 22 * 60, 19},
@@ -559,7 +562,7 @@ TEST_F(MissionRuleTest, ThePlansNightHourByTheMoon) {
         HQ(2514, 0, 300, 700).mandatoryTargetType = -1;
         gHQDoctrine[2514].primaryTargetType = 0;
         gCurrentHQ = 2514;
-        Script({});
+        Script({0, c.drawn});
         PlanAirMissions();
         ASSERT_GE(gPlannedRaid, 1);
         EXPECT_EQ(gRaid[gPlannedRaid].startHour, c.hour);
