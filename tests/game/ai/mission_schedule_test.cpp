@@ -236,3 +236,19 @@ TEST_F(MissionScheduleTest, BombLoadLinesNameTheMountUpToTheTablesLast) {
 }
 
 } // namespace
+
+namespace {
+
+// A level bomber's bomb-load text gives the radius its fuel for the radius
+// asked, with a fifth to spare, would reach, halved. Cruise 200 (less 30 for a
+// bomber: 283 hundredths of a mile a minute), climb 2,000 ft a minute: for 200
+// miles at 10,000 ft the fuel is (200 - 7) x 100 / 283 + 5 = 73, with a fifth 87,
+// which reaches (87 - 5) x 283 / 100 + 5 x 283 / 200 = 239 miles: 119 shown.
+TEST_F(MissionScheduleTest, ALevelBombersLoadTextShowsTheRadiusOfItsFuelWithAFifthToSpare) {
+    gPlaneType[kBomber].fuel = 500;
+    char text[512];
+    FormatBombLoad(1, 200, 10000, text);
+    EXPECT_NE(std::strstr(text, "at 119 mile radius"), nullptr) << text;
+}
+
+} // namespace
