@@ -517,6 +517,10 @@ TEST_F(TargetWeightTest, EarlyFiltersAndWeightsAtTheGameLengthAndDamageLimits) {
          [](Location& l) { l.reportedRailDamage = 70, l.railDamage = 44; }, {29}, {30, 1000}, true},
         {"a rail area reported 25 above its rail damage is wrecked", 41, 90, 3, LOC_AREA, 300, 600, 6, 4,
          [](Location& l) { l.reportedRailDamage = 70, l.railDamage = 45; }, {29}, {}, false},
+        {"a night city undamaged, doubled", 41, 90, 3, LOC_AREA, 300, 600, 8, 5, [](Location& l) { l.size = 300; }, {},
+         {25, 600}, true},
+        {"a night city at damage 1, R(40) + 20 drawn", 41, 90, 3, LOC_AREA, 300, 600, 8, 5,
+         [](Location& l) { l.size = 300, l.damage = 1; }, {}, {40, 25, 300}, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -584,6 +588,16 @@ TEST_F(TargetWeightTest, LateFiltersAndWeightsAtTheirThresholds) {
          {0, 98}, {400, 99, 2000}, true},
         {"a night rail area of capacity 2", 1, LOC_AREA, LOC_AREA, 600, 300, 2, 6, 1, 5, [](Location&) {}, {0, 98},
          {400, 99, 400}, true},
+        {"a night city of size 300 in region 4, undamaged, x 3", 1, LOC_AREA, LOC_AREA, 600, 600, 10, 8, 4, 5,
+         [](Location& l) { l.size = 300; }, {0, 0, 98}, {400, 65, 99, 900}, true},
+        {"a night city request for region 3 looks for rail areas of region 1", 1, LOC_AREA, LOC_AREA, 600, 300, 10, 8,
+         3, 5, [](Location& l) { l.size = 300; }, {0, 98}, {400, 99, 2000}, true},
+        {"oil of size 103 is skipped", 1, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 600, 300, 10, 5, 1, 4,
+         [](Location& l) { l.size = 103; }, {0, 98}, {400, 99}, false},
+        {"oil of size 104", 1, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 600, 300, 10, 5, 1, 4,
+         [](Location& l) { l.size = 104; }, {0, 98}, {400, 99, 1000}, true},
+        {"region 6 is no region: nothing drawn", 1, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 600, 300, 10, 5, 6, 4,
+         [](Location&) {}, {0, 98}, {}, false},
         {"a night rail area of size 100", 1, LOC_AREA, LOC_AREA, 600, 300, 10, 6, 1, 5,
          [](Location& l) { l.size = 100; }, {0, 98}, {400, 99, 2000}, true},
         {"scenario 101, oil at (1100, 1200)", 101, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 1100, 1200, 10, 5, 1, 4,
@@ -642,6 +656,8 @@ TEST_F(TargetWeightTest, LateCommandsPlacesAndTheRadarAttack) {
         {"2520 in 1944 at y 1099", 2520, 44, LOC_OIL_STORAGE, 699, 1099, 5, {400, 99, 8000}, true},
         {"a radar for a command of radar attacks: 80 x 100 x 8", 2503, 44, LOC_RADAR, 699, 700, 1,
          {400, 99, 64000}, true},
+        {"2501, class 11: nothing but areas and troops", 2501, 44, LOC_OIL_STORAGE, 699, 700, 11, {400, 99}, false},
+        {"2503, class 11", 2503, 44, LOC_OIL_STORAGE, 699, 700, 11, {400, 99, 8000}, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
