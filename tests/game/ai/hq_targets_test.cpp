@@ -165,3 +165,25 @@ TEST_F(CancelRaidsTest, ACommandCancelsTheRaidsLedFromItsBases) {
 }
 
 } // namespace
+
+namespace {
+
+// A type's damage in whole per cent of what it weighs: a wrecked place is 100;
+// troops counted in a region weigh their capacity and add capacity x damage /
+// 100 (10 x 55 / 100 = 5, so 5 x 100 / 10 = 50), read from the defender's side.
+TEST_F(HqTargetsTest, TypeDamageInWholePerCentAndTroopsInARegion) {
+    gYear = 44;
+    gCurrentSide = 1;
+    Location& wrecked = Place(10, LOC_OIL_REFINERY, 1, 100, 100);
+    wrecked.capacity = 7, wrecked.damage = 100;
+    EXPECT_EQ(GetTargetTypeDamage(LOC_OIL_REFINERY), 100);
+
+    Location& troops = Place(30, LOC_TROOPS, 1, 800, 800);
+    troops.capacity = 10, troops.damage = 55;
+    ASSERT_TRUE(IsTargetOfType(30, LOC_REGION_AVALANCHE));
+    EXPECT_EQ(GetTargetTypeDamage(LOC_REGION_AVALANCHE), 50);
+    troops.capacity = 20; // 20 x 55 / 100 = 11, 11 x 100 / 20 = 55
+    EXPECT_EQ(GetTargetTypeDamage(LOC_REGION_AVALANCHE), 55);
+}
+
+} // namespace

@@ -400,3 +400,173 @@ TEST_F(MissionRuleTest, ARequestWithoutAnHourDrawsTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+// A request turns into reconnaissance when the place was never photographed
+// and more than 3 days remain (not for low-level raids), when the computer
+// attacks a campaign longer than 8 days and the photograph is missing or
+// older than 249 days, or when the place's real damage is above 65 without a
+// command. Read through the builder's altitude draws: a reconnaissance raid
+// draws R(5) after R(6) for its 25,000 to 29,000 feet, a medium raid R(6) again;
+// a low-level raid flies at 100 feet and draws nothing after R(6). No group
+// can fly, so nothing is built.
+TEST_F(MissionRuleTest, ARequestTurnsToReconnaissanceFirst) {
+    const struct Case {
+        const char* name;
+        int16_t control, lastDay, day, kind;
+        int16_t reported, reconAge, serviceDamage, railDamage;
+        uint32_t lastButOne, last;
+    } kCases[] = {
+        {"never photographed, 4 days left", 1, 90, 86, 4, 0, 0, 0, 0, 6, 5},
+        {"never photographed, 3 days left", 1, 90, 87, 4, 0, 0, 0, 0, 6, 6},
+        {"never photographed, a low-level raid", 1, 90, 86, 3, 0, 0, 0, 0, 99, 6},
+        {"photographed, 4 days left", 1, 90, 86, 4, 10, 0, 0, 0, 6, 6},
+        {"the computer attacking, never photographed, 3 days left", 0, 90, 87, 4, 0, 0, 0, 0, 6, 5},
+        {"the computer attacking, a photograph 250 days old", 0, 9, 3, 4, 10, 250, 0, 0, 6, 5},
+        {"the computer attacking, a photograph 249 days old", 0, 9, 3, 4, 10, 249, 0, 0, 6, 6},
+        {"the computer attacking an 8-day campaign, 250 days old", 0, 8, 3, 4, 10, 250, 0, 0, 6, 6},
+        {"a human attacking, 250 days old", 1, 9, 3, 4, 10, 250, 0, 0, 6, 6},
+        {"real damage 66", 1, 90, 3, 4, 10, 0, 40, 26, 6, 5},
+        {"real damage 65", 1, 90, 3, 4, 10, 0, 40, 25, 6, 6},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 41;
+        gControlMode = c.control;
+        gLastDay = c.lastDay;
+        gDay = c.day;
+        gAttackerTargetType = 18;
+        Site(2600, LOC_PRIMARY_AIRFIELD, 0, 200, 700, -1);
+        Location& t = Site(30, LOC_OIL_STORAGE, 1, 200, 480, -1); // region 2
+        t.capacity = 10;
+        t.size = 150;
+        t.reportedCapacity = c.reported;
+        t.reconAge = c.reconAge;
+        t.serviceDamage = c.serviceDamage;
+        t.railDamage = c.railDamage;
+        Script({});
+        EXPECT_LT(AISetRaid(5, 2, c.kind, 10), 1);
+        ASSERT_GE(gRandom.logCount, 2);
+        EXPECT_EQ(gRandom.log[gRandom.logCount - 2].bound, c.lastButOne);
+        EXPECT_EQ(gRandom.log[gRandom.logCount - 1].bound, c.last);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Command 2511 of the 1940/1941 game sends a night raid and a reconnaissance
+// to region 3 when its class is 4 (ports) or 8 (areas), by the class of its
+// binding or else of its primary type; otherwise the day script of six
+// requests, its first region drawn (R(2)) on odd rounds. On a map with nothing
+// to attack each request draws only its minute, and the plan ends after its
+// second round.
+TEST_F(MissionRuleTest, TheNorthernCommandsNightPairByClass) {
+    const struct Case {
+        const char* name;
+        int16_t mandatory, primary;
+        bool nightPair;
+    } kCases[] = {
+        {"ports (type 26, class 4)", -1, 26, true},
+        {"areas (type 0, class 8)", -1, 0, true},
+        {"aluminium (type 7, class 3)", -1, 7, false},
+        {"type 13, class 3", -1, 13, false},
+        {"railyards (type 25, class 6)", -1, 25, false},
+        {"bound to ports over aluminium", 26, 7, true},
+        {"bound to aluminium over ports", 7, 26, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 40;
+        HQ(2511, 0, 300, 700).mandatoryTargetType = c.mandatory;
+        gHQDoctrine[2511].primaryTargetType = static_cast<uint8_t>(c.primary);
+        gCurrentHQ = 2511;
+        Script({});
+        PlanAirMissions();
+        std::vector<uint32_t> want = {3, 3};
+        if (c.nightPair) {
+            want.insert(want.end(), 4, 60);
+        } else {
+            want.insert(want.end(), 6, 60);
+            want.push_back(2);
+            want.insert(want.end(), 6, 60);
+        }
+        std::vector<uint32_t> got;
+        for (int32_t i = 0; i < gRandom.logCount; ++i)
+            got.push_back(gRandom.log[i].bound);
+        EXPECT_EQ(got, want);
+        // The last request flies at the second round's day hour, R(3) + 6 raised twice.
+        ASSERT_GE(gPlannedRaid, 1);
+        EXPECT_EQ(gRaid[gPlannedRaid].startHour, 8);
+    }
+}
+
+// A priority type drawn again from its window draws its bar from R(1000).
+TEST_F(MissionRuleTest, ARedrawnPriorityTypeDrawsItsBarFromAThousand) {
+    for (const uint32_t bar : {500u, 501u}) {
+        SCOPED_TRACE(bar);
+        SetUp();
+        gYear = 44;
+        gMonth = 3;
+        gDayOfMonth = 7;
+        gScenarioId = 101;
+        gTargetTypeValue[15] = gTargetTypeReference[15] = 500;
+        gAttackerTargetType = 25;
+        Script({0, bar, 1, 0});
+        PickTargetType43();
+        std::vector<uint32_t> got;
+        for (int32_t i = 0; i < gRandom.logCount; ++i)
+            got.push_back(gRandom.log[i].bound);
+        const std::vector<uint32_t> want =
+            bar == 500 ? std::vector<uint32_t>{6, 1000} : std::vector<uint32_t>{6, 1000, 6, 1000};
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(gAttackerTargetType, bar == 500 ? 15 : 20);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A plan's night hour N is R(3) + 18, 18 when the moon rises at 19:00 or
+// later, else the moonset's hour when it sets from 20:00 to 23:59; each round
+// raises it by one, 24 turning to 19. The 1940/41 night command 2514 sends its
+// night raid last, at N: read after the plan's two rounds.
+TEST_F(MissionRuleTest, ThePlansNightHourByTheMoon) {
+    const struct Case {
+        const char* name;
+        int16_t moonrise, moonset;
+        int16_t hour;
+        uint32_t drawn = 0; // R(3) of N
+    } kCases[] = {
+        {"no moon times", 0, 0, 20},
+        {"no moon times, R(3) 1", 0, 0, 21, 1},
+        {"the moon sets at 23:00, R(3) 1", 0, 23 * 60, 20, 1},
+        {"the moon sets at 21:30", 0, 21 * 60 + 30, 23},
+        {"the moon sets at 20:00", 0, 20 * 60, 22},
+        {"the moon sets at 22:00", 0, 22 * 60, 19},
+        {"the moon sets at 19:59", 0, 19 * 60 + 59, 20},
+        {"the moon rises at 19:00", 19 * 60, 21 * 60 + 30, 20},
+        {"the moon rises at 18:59", 19 * 60 - 1, 21 * 60 + 30, 23},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 40;
+        gMoonrise = c.moonrise;
+        gMoonset = c.moonset;
+        HQ(2514, 0, 300, 700).mandatoryTargetType = -1;
+        gHQDoctrine[2514].primaryTargetType = 0;
+        gCurrentHQ = 2514;
+        Script({0, c.drawn});
+        PlanAirMissions();
+        ASSERT_GE(gPlannedRaid, 1);
+        EXPECT_EQ(gRaid[gPlannedRaid].startHour, c.hour);
+    }
+}
+
+} // namespace

@@ -189,3 +189,66 @@ TEST_F(MissionScheduleTest, BombLoadTextOfAFighterBomberAndOfALevelBomber) {
 }
 
 } // namespace
+
+namespace {
+
+// An hour past 23 is the next morning's: 24 is taken as 0, which as an hour
+// before 04:00 starts at the end of the action day; 23 stays.
+TEST_F(MissionScheduleTest, AnHourPast23IsTheNextMorningsHour) {
+    const struct Case {
+        int16_t hour, minute;
+        int16_t keptHour, start;
+    } kCases[] = {
+        {23, 10, 23, 1390},
+        {24, 10, 0, 1450},
+        {27, 59, 3, 1679},
+        {28, 0, 4, 240},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.hour);
+        R().startHour = c.hour, R().startMinuteOfHour = c.minute;
+        SetMissionSchedule(kRaid);
+        EXPECT_EQ(R().startHour, c.keptHour);
+        EXPECT_EQ(R().startMinute, c.start);
+        EXPECT_EQ(R().departMinute, c.start) << "the lead's base is the form-up point";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A bomb line names its mount position by the table of 13 (the last, 12,
+// external: "XT"); a position past the table names none.
+TEST_F(MissionScheduleTest, BombLoadLinesNameTheMountUpToTheTablesLast) {
+    Dev(42, DEV_GP_BOMB, 0, 50);
+    std::snprintf(gDevice[42].name, sizeof gDevice[42].name, "SC250");
+    gPlaneType[kEscort].planeClass = CLASS_FIGHTER_BOMBER;
+    Group& g = gGroup[2];
+    g.devices[0] = 42, g.deviceCounts[0] = 2;
+    char text[512];
+    g.mountPosition[0] = 12;
+    FormatBombLoad(2, 300, 10000, text);
+    EXPECT_NE(std::strstr(text, "  2 x SC250 - XT ~"), nullptr) << text;
+    g.mountPosition[0] = 13;
+    FormatBombLoad(2, 300, 10000, text);
+    EXPECT_NE(std::strstr(text, "  2 x SC250 -  ~"), nullptr) << text;
+}
+
+} // namespace
+
+namespace {
+
+// A level bomber's bomb-load text gives the radius its fuel for the radius
+// asked, with a fifth to spare, would reach, halved. Cruise 200 (less 30 for a
+// bomber: 283 hundredths of a mile a minute), climb 2,000 ft a minute: for 200
+// miles at 10,000 ft the fuel is (200 - 7) x 100 / 283 + 5 = 73, with a fifth 87,
+// which reaches (87 - 5) x 283 / 100 + 5 x 283 / 200 = 239 miles: 119 shown.
+TEST_F(MissionScheduleTest, ALevelBombersLoadTextShowsTheRadiusOfItsFuelWithAFifthToSpare) {
+    gPlaneType[kBomber].fuel = 500;
+    char text[512];
+    FormatBombLoad(1, 200, 10000, text);
+    EXPECT_NE(std::strstr(text, "at 119 mile radius"), nullptr) << text;
+}
+
+} // namespace

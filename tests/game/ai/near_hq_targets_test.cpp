@@ -159,3 +159,43 @@ TEST_F(NearHqTargetsTest, CommandsCentresAndBigRaids) {
 }
 
 } // namespace
+
+namespace {
+
+// A place of another type qualifies when its class is the primary type's:
+// classes by type 0..30 are 6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3, 7, 7,
+// 7, 3, 3, 3, 9, 9, 9, 0, 0, 6, 4, 6, 6, 12, 6, and types 7 and 13 count
+// as class 7 once the campaign month (7 in March 1944) is past the strategy + 5.
+TEST_F(NearHqTargetsTest, ClassesOfTheTableAndTheMonthThatMovesTypes7And13) {
+    const struct Case {
+        const char* name;
+        int16_t primary, type, strategy;
+        bool qualifies;
+    } kCases[] = {
+        {"type 7 beside primary 17, class 3, month 7 against strategy 2 + 5", 17, 7, 2, true},
+        {"type 7 beside primary 17, month 7 past strategy 1 + 5", 17, 7, 1, false},
+        {"type 7 beside primary 11, class 7, month 7 past strategy 1 + 5", 11, 7, 1, true},
+        {"type 7 beside primary 11, month 7 against strategy 2 + 5", 11, 7, 2, false},
+        {"type 13 beside primary 18, class 3", 18, 13, 2, true},
+        {"type 13 beside primary 14, month 7 past strategy 1 + 5", 14, 13, 1, true},
+        {"type 19 beside primary 17, class 3", 17, 19, 2, true},
+        {"type 19 beside primary 16, class 7", 16, 19, 2, false},
+        {"type 22 beside primary 20, class 9", 20, 22, 2, true},
+        {"type 20 beside primary 21, class 9", 21, 20, 2, true},
+        {"type 12 beside primary 10, class 5", 10, 12, 2, true},
+        {"type 15 beside primary 16, class 7", 16, 15, 2, true},
+        {"an area beside primary 25, class 6", 25, 0, 2, true},
+        {"type 25 beside primary 26, class 4", 26, 25, 2, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gAiStrategy = c.strategy;
+        gHQDoctrine[2501].primaryTargetType = static_cast<uint8_t>(c.primary);
+        Candidate(c.type);
+        RebuildLocationIndex();
+        EXPECT_EQ(ScoreTargetsNearHq(), c.qualifies ? kPlace : -1);
+    }
+}
+
+} // namespace

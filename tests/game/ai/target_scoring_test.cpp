@@ -329,3 +329,33 @@ TEST_F(ScoringTest, TheRegionsOfBothGamesIncludeTheirBounds) {
 }
 
 } // namespace
+
+namespace {
+
+// Each region's rectangle, bounds included: its corners are in, one step
+// beyond each side is out.
+TEST(RegionRulesTest, EachRectangleHoldsItsBoundsAndNothingBeyond) {
+    const struct Case {
+        bool rules43;
+        int32_t region, x0, y0, x1, y1;
+    } kCases[] = {
+        {false, 0, 1, 540, 230, 660},    {false, 1, 231, 540, 400, 660},  {false, 2, 1, 451, 400, 539},
+        {false, 3, 1, 1, 379, 450},      {true, 0, 1, 175, 550, 800},     {true, 1, 550, 1, 1000, 550},
+        {true, 2, 1000, 1, 1900, 450},   {true, 3, 1, 800, 550, 1700},    {true, 4, 550, 490, 1100, 1700},
+        {true, 5, 1100, 450, 1900, 1700},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << (c.rules43 ? "1943/44" : "1940/41") << " region " << c.region);
+        const int32_t mx = (c.x0 + c.x1) / 2, my = (c.y0 + c.y1) / 2;
+        EXPECT_TRUE(InAiRegion(c.region, c.rules43, c.x0, c.y0));
+        EXPECT_TRUE(InAiRegion(c.region, c.rules43, c.x1, c.y1));
+        EXPECT_TRUE(InAiRegion(c.region, c.rules43, c.x0, c.y1));
+        EXPECT_TRUE(InAiRegion(c.region, c.rules43, c.x1, c.y0));
+        EXPECT_FALSE(InAiRegion(c.region, c.rules43, c.x0 - 1, my));
+        EXPECT_FALSE(InAiRegion(c.region, c.rules43, c.x1 + 1, my));
+        EXPECT_FALSE(InAiRegion(c.region, c.rules43, mx, c.y0 - 1));
+        EXPECT_FALSE(InAiRegion(c.region, c.rules43, mx, c.y1 + 1));
+    }
+}
+
+} // namespace

@@ -482,3 +482,257 @@ TEST_F(TargetWeightTest, LateCommandPrimaryTypeCountsEightTimes) {
 }
 
 } // namespace
+
+namespace {
+
+// The 1940/1941 filters and weights at the thresholds the table above leaves
+// open: the game lengths that quarter type 19, admit a secondary airfield and
+// let any industry answer a request; type 20's class; the reconnaissance
+// damage limit of 300 and the overstated rail damage.
+TEST_F(TargetWeightTest, EarlyFiltersAndWeightsAtTheGameLengthAndDamageLimits) {
+    const struct Case {
+        const char* name;
+        int16_t year, lastDay, day;
+        int16_t type, x, y;
+        int16_t cls, kind;
+        std::function<void(Location&)> change;
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+        bool chosen;
+    } kCases[] = {
+        {"type 19 quartered in a 10-day game", 40, 10, 3, 19, 300, 600, 3, 4, [](Location&) {}, {}, {35, 250}, true},
+        {"1940 two-day game, a secondary airfield is scored", 40, 2, 1, LOC_SECONDARY_AIRFIELD, 300, 600, 2, 4,
+         [](Location& l) { l.parent = 503, l.groupCount = 3; }, {}, {160}, true},
+        {"1941 8-day game, a factory answers an oil request", 41, 8, 3, 17, 300, 580, 5, 4, [](Location&) {}, {},
+         {35, 1000}, true},
+        {"1941 9-day game, a factory does not", 41, 9, 3, 17, 300, 580, 5, 4, [](Location&) {}, {}, {}, false},
+        {"type 20 answers a class 9 request", 41, 90, 3, 20, 300, 600, 9, 4, [](Location&) {}, {}, {35, 1000}, true},
+        {"type 20 does not answer a class 8 request by day", 41, 90, 3, 20, 300, 600, 8, 4, [](Location&) {}, {}, {},
+         false},
+        {"reconnaissance of a place reported at damage 299", 41, 90, 3, LOC_OIL_STORAGE, 300, 600, 5, 1,
+         [](Location& l) { l.reportedDamage = l.damage = 299; }, {}, {35, 10, 100}, true},
+        {"reconnaissance of a place reported at damage 300", 41, 90, 3, LOC_OIL_STORAGE, 300, 600, 5, 1,
+         [](Location& l) { l.reportedDamage = l.damage = 300; }, {}, {}, false},
+        {"a rail area reported 26 above its rail damage is kept", 41, 90, 3, LOC_AREA, 300, 600, 6, 4,
+         [](Location& l) { l.reportedRailDamage = 70, l.railDamage = 44; }, {29}, {30, 1000}, true},
+        {"a rail area reported 25 above its rail damage is wrecked", 41, 90, 3, LOC_AREA, 300, 600, 6, 4,
+         [](Location& l) { l.reportedRailDamage = 70, l.railDamage = 45; }, {29}, {}, false},
+        {"a night city undamaged, doubled", 41, 90, 3, LOC_AREA, 300, 600, 8, 5, [](Location& l) { l.size = 300; }, {},
+         {25, 600}, true},
+        {"a night city at damage 1, R(40) + 20 drawn", 41, 90, 3, LOC_AREA, 300, 600, 8, 5,
+         [](Location& l) { l.size = 300, l.damage = 1; }, {}, {40, 25, 300}, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = c.year;
+        gLastDay = c.lastDay;
+        gDay = c.day;
+        gAttackerTargetType = 18;
+        Location& l = Target(30, c.type, c.x, c.y, 10);
+        c.change(l);
+        std::vector<uint32_t> bounds;
+        const int32_t chosen = Scored(c.script, [&] { return ScoreTargets40(c.cls, 1, c.kind); }, bounds);
+        EXPECT_EQ(chosen, c.chosen ? 30 : -1);
+        EXPECT_EQ(Show(bounds), Show(c.bounds));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The 1943/1944 filters and weights at the thresholds the table above leaves
+// open, no command, the proportional draw taken (roll 98): the east-only
+// scenarios, the class of a railyard for a reconnaissance request, a port and
+// a rail area of capacity 2, fighters seen 5 days ago, and the night rail
+// raid west of the French front once it has advanced twice.
+TEST_F(TargetWeightTest, LateFiltersAndWeightsAtTheirThresholds) {
+    const struct Case {
+        const char* name;
+        uint16_t scenario, priority;
+        int16_t type, x, y, capacity;
+        int16_t cls, region, kind;
+        std::function<void(Location&)> change;
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+        bool chosen;
+    } kCases[] = {
+        {"scenario 107, oil at x 549", 107, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 549, 300, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99}, false},
+        {"scenario 107, oil at x 550", 107, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 550, 300, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99, 1000}, true},
+        {"scenario 105, oil at x 549", 105, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 549, 300, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99, 1000}, true},
+        {"reconnaissance for oil finds no railyard", 1, LOC_OIL_STORAGE, LOC_RAILYARD, 600, 300, 10, 5, 1, 1,
+         [](Location&) {}, {0, 0, 0, 98}, {400, 99}, false},
+        {"reconnaissance for oil finds a factory (class 3)", 1, LOC_OIL_STORAGE, 17, 600, 300, 10, 5, 1, 1,
+         [](Location&) {}, {0, 0, 0, 98}, {400, 20, 30, 99, 1000}, true},
+        {"a port of capacity 2", 1, LOC_PORT, LOC_PORT, 600, 300, 2, 4, 1, 4, [](Location&) {}, {0, 98},
+         {400, 99, 200}, true},
+        {"an airfield with 26 fighters seen 5 days ago", 1, LOC_PRIMARY_AIRFIELD, LOC_PRIMARY_AIRFIELD, 600, 300, 10,
+         2, 1, 4, [](Location& l) { l.groupCount = 3, l.serviceDamage = 10, l.reportedFighters = 26, l.reconAge = 5; },
+         {0, 98}, {400, 99, 90}, true},
+        {"an airfield with 51 fighters seen 5 days ago", 1, LOC_PRIMARY_AIRFIELD, LOC_PRIMARY_AIRFIELD, 600, 300, 10,
+         2, 1, 4, [](Location& l) { l.groupCount = 3, l.serviceDamage = 10, l.reportedFighters = 51, l.reconAge = 5; },
+         {0, 98}, {400, 99, 90}, true},
+        {"a day rail area of capacity 2, 5000 a unit", 1, LOC_AREA, LOC_AREA, 600, 300, 2, 6, 1, 4, [](Location&) {},
+         {0, 98}, {400, 99, 10000}, true},
+        {"a night rail area at (499, 701), the French front advanced twice, x 5", 1, LOC_AREA, LOC_AREA, 499, 701, 10,
+         6, 0, 5, [](Location&) { gFrontPhase[1] = 2; }, {0, 98}, {400, 99, 10000}, true},
+        {"the same, the front advanced once", 1, LOC_AREA, LOC_AREA, 499, 701, 10, 6, 0, 5,
+         [](Location&) { gFrontPhase[1] = 1; }, {0, 98}, {400, 99, 2000}, true},
+        {"the same at y 700", 1, LOC_AREA, LOC_AREA, 499, 700, 10, 6, 0, 5, [](Location&) { gFrontPhase[1] = 2; },
+         {0, 98}, {400, 99, 2000}, true},
+        {"the same at x 500", 1, LOC_AREA, LOC_AREA, 500, 701, 10, 6, 0, 5, [](Location&) { gFrontPhase[1] = 2; },
+         {0, 98}, {400, 99, 2000}, true},
+        {"a night rail area of capacity 2", 1, LOC_AREA, LOC_AREA, 600, 300, 2, 6, 1, 5, [](Location&) {}, {0, 98},
+         {400, 99, 400}, true},
+        {"a night city of size 300 in region 4, undamaged, x 3", 1, LOC_AREA, LOC_AREA, 600, 600, 10, 8, 4, 5,
+         [](Location& l) { l.size = 300; }, {0, 0, 98}, {400, 65, 99, 900}, true},
+        {"a night city request for region 3 looks for rail areas of region 1", 1, LOC_AREA, LOC_AREA, 600, 300, 10, 8,
+         3, 5, [](Location& l) { l.size = 300; }, {0, 98}, {400, 99, 2000}, true},
+        {"oil of size 103 is skipped", 1, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 600, 300, 10, 5, 1, 4,
+         [](Location& l) { l.size = 103; }, {0, 98}, {400, 99}, false},
+        {"oil of size 104", 1, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 600, 300, 10, 5, 1, 4,
+         [](Location& l) { l.size = 104; }, {0, 98}, {400, 99, 1000}, true},
+        {"region 6 is no region: nothing drawn", 1, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 600, 300, 10, 5, 6, 4,
+         [](Location&) {}, {0, 98}, {}, false},
+        {"a night rail area of size 100", 1, LOC_AREA, LOC_AREA, 600, 300, 10, 6, 1, 5,
+         [](Location& l) { l.size = 100; }, {0, 98}, {400, 99, 2000}, true},
+        {"scenario 101, oil at (1100, 1200)", 101, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 1100, 1200, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99, 1000}, true},
+        {"scenario 101, oil at (1101, 1200)", 101, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 1101, 1200, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99}, false},
+        {"scenario 101, oil at (875, 999)", 101, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 875, 999, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99, 1000}, true},
+        {"scenario 101, oil at (876, 999)", 101, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 876, 999, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99}, false},
+        {"scenario 101, oil at (876, 1000)", 101, LOC_OIL_STORAGE, LOC_OIL_STORAGE, 876, 1000, 10, 5, 1, 4,
+         [](Location&) {}, {0, 98}, {400, 99, 1000}, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 44;
+        gScenarioId = c.scenario;
+        gFrontPhase[1] = 0;
+        gAttackerTargetType = c.priority;
+        Location& l = Target(30, c.type, c.x, c.y, c.capacity);
+        c.change(l);
+        std::vector<uint32_t> bounds;
+        const int32_t chosen = Scored(c.script, [&] { return ScoreTargets43(c.cls, c.region, c.kind); }, bounds);
+        EXPECT_EQ(chosen, c.chosen ? 30 : -1);
+        EXPECT_EQ(Show(bounds), Show(c.bounds));
+        gFrontPhase[1] = 0;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The 1943/1944 rules of a command, one place of its primary type (x 8), an
+// airfield of the command 50 to 400 from it: commands 2502, 2519 and 2536
+// take only places east of x 699 or south of y 599; command 2520 nothing
+// north of y 1100 before 1944; a radar for a radar attack weighs 100 less its
+// communications damage, x 100 for a command whose primary type is the radar.
+TEST_F(TargetWeightTest, LateCommandsPlacesAndTheRadarAttack) {
+    const struct Case {
+        const char* name;
+        int32_t hq;
+        int16_t year, primary, x, y, cls;
+        std::vector<uint32_t> bounds;
+        bool chosen;
+    } kCases[] = {
+        {"2502 at (699, 599)", 2502, 44, LOC_OIL_STORAGE, 699, 599, 5, {400, 99}, false},
+        {"2502 at (700, 599)", 2502, 44, LOC_OIL_STORAGE, 700, 599, 5, {400, 99, 8000}, true},
+        {"2502 at (699, 600)", 2502, 44, LOC_OIL_STORAGE, 699, 600, 5, {400, 99, 8000}, true},
+        {"2519 at (699, 599)", 2519, 44, LOC_OIL_STORAGE, 699, 599, 5, {400, 99}, false},
+        {"2536 at (699, 599)", 2536, 44, LOC_OIL_STORAGE, 699, 599, 5, {400, 99}, false},
+        {"2503 at (699, 599)", 2503, 44, LOC_OIL_STORAGE, 699, 599, 5, {400, 99, 8000}, true},
+        {"2520 in 1943 at y 1099", 2520, 43, LOC_OIL_STORAGE, 699, 1099, 5, {400, 99}, false},
+        {"2520 in 1943 at y 1100", 2520, 43, LOC_OIL_STORAGE, 699, 1100, 5, {400, 99, 8000}, true},
+        {"2520 in 1944 at y 1099", 2520, 44, LOC_OIL_STORAGE, 699, 1099, 5, {400, 99, 8000}, true},
+        {"a radar for a command of radar attacks: 80 x 100 x 8", 2503, 44, LOC_RADAR, 699, 700, 1,
+         {400, 99, 64000}, true},
+        {"2501, class 11: nothing but areas and troops", 2501, 44, LOC_OIL_STORAGE, 699, 700, 11, {400, 99}, false},
+        {"2503, class 11", 2503, 44, LOC_OIL_STORAGE, 699, 700, 11, {400, 99, 8000}, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = c.year;
+        gScenarioId = 1;
+        Command(c.hq, 600, 100, static_cast<uint8_t>(c.primary), 500);
+        Site(2600, LOC_PRIMARY_AIRFIELD, 0, 650, 800, static_cast<int16_t>(c.hq));
+        Location& l = Target(30, c.primary, c.x, c.y, 10);
+        l.commDamage = 20;
+        std::vector<uint32_t> bounds;
+        const int32_t chosen = Scored({0, 98}, [&] { return ScoreTargets43(c.cls, 4, 4); }, bounds);
+        EXPECT_EQ(chosen, c.chosen ? 30 : -1);
+        EXPECT_EQ(Show(bounds), Show(c.bounds));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The direct choices of a 1943/1944 day raid before any scoring, the
+// computer attacking a campaign: commands 2501 and 2502 take the place round
+// their centre half of the time (R(99) below 50); on days where the day's
+// number and the date differ modulo 3, a command north of y 700 sends its
+// airfield raids (class 2 or 11, also class 2 by low level) against the
+// nearest night-fighter base. No attacker airfield is in range, so what falls
+// through to the scoring finds nothing.
+TEST_F(TargetWeightTest, LateDirectChoicesOfADayRaid) {
+    const struct Case {
+        const char* name;
+        int32_t hq;
+        uint8_t control;
+        uint16_t scenario;
+        int16_t day, hy, cls, kind;
+        std::vector<uint32_t> script;
+        std::vector<uint32_t> bounds;
+        int32_t chosen;
+    } kCases[] = {
+        {"2501, R(99) 49: the place round its centre", 2501, 0, 1, 3, 900, 5, 2, {49}, {99}, 30},
+        {"2501, R(99) 50", 2501, 0, 1, 3, 900, 5, 2, {50}, {99, 400, 99}, -1},
+        {"2502, R(99) 0: the place round its own centre", 2502, 0, 1, 3, 900, 5, 2, {0}, {99}, 31},
+        {"2503, R(99) 0", 2503, 0, 1, 3, 900, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2501 for a human attacker", 2501, 1, 1, 3, 900, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2501 in scenario 101", 2501, 0, 101, 3, 900, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2534 off the rhythm at y 699: the night-fighter base", 2534, 0, 1, 4, 699, 2, 2, {0}, {99}, 40},
+        {"2534 off the rhythm at y 700", 2534, 0, 1, 4, 700, 2, 2, {0}, {99, 400, 99}, -1},
+        {"2534 on the rhythm", 2534, 0, 1, 3, 699, 2, 2, {0}, {99, 400, 99}, -1},
+        {"2534 off the rhythm for class 11", 2534, 0, 1, 4, 699, 11, 2, {0}, {99}, 40},
+        {"2534 off the rhythm for class 5", 2534, 0, 1, 4, 699, 5, 2, {0}, {99, 400, 99}, -1},
+        {"2534 off the rhythm, airfields by low level", 2534, 0, 1, 4, 699, 2, 3, {}, {}, 40},
+        {"2534 off the rhythm, oil by low level", 2534, 0, 1, 4, 699, 5, 3, {}, {400, 99}, -1},
+        {"2534 off the rhythm for a human attacker", 2534, 1, 1, 4, 699, 2, 2, {0}, {99, 400, 99}, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gYear = 44;
+        gScenarioId = c.scenario;
+        gControlMode = c.control;
+        gDay = c.day;
+        gDayOfMonth = 12;
+        gFrontPhase[1] = 0;
+        Command(c.hq, 400, c.hy, LOC_OIL_STORAGE, 300);
+        Target(30, LOC_OIL_STORAGE, 365, 335, 10);   // 100 from command 2501's centre
+        Target(31, LOC_OIL_STORAGE, 1060, 1260, 10); // 100 from command 2502's
+        Site(40, LOC_PRIMARY_AIRFIELD, 1, 400, 500, -1);
+        Type(7, CLASS_NIGHT_FIGHTER);
+        Squadron(5, 7, 1, 40);
+        RebuildLocationIndex();
+        std::vector<uint32_t> bounds;
+        const int32_t chosen = Scored(c.script, [&] { return ScoreTargets43(c.cls, 30, c.kind); }, bounds);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(Show(bounds), Show(c.bounds));
+    }
+}
+
+} // namespace

@@ -94,3 +94,49 @@ TEST_F(TroopWeightRuleTest, TroopUnitWeightsByFrontDestinationAndKind) {
 }
 
 } // namespace
+
+namespace {
+
+// A reconnaissance request on troops never photographed: R(10) + 100 + the
+// photograph's age, x 10 for a unit moving to a front-line place (size 102)
+// and not under capture.
+TEST_F(TroopWeightRuleTest, AReconnaissanceOfTroopsBoundForTheFrontCountsTenTimes) {
+    const struct Case {
+        const char* name;
+        int16_t link, destSize, capture;
+        uint32_t weight;
+    } kCases[] = {
+        {"to a front-line place, x 10", 6040, 102, 0, 1070},
+        {"to a front-line place under capture", 6040, 102, 1, 107},
+        {"to a place of size 101", 6040, 101, 0, 107},
+        {"standing", 0, 102, 0, 107},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Location& dest = Site(40, LOC_AREA, 0, 900, 900, -1);
+        dest.size = c.destSize;
+        gLocation[0].size = 0;
+        Location& t = Site(30, LOC_TROOPS, 1, 600, 300, -1);
+        t.capacity = 10;
+        t.reportedCapacity = 0;
+        t.reconAge = 7;
+        t.size = 200;
+        t.groundLink = c.link;
+        t.captureTimer = c.capture;
+        t.facilityName = 291;
+
+        std::vector<uint32_t> script = {0, 0, 98};
+        script.resize(24, 0);
+        gRandom.ScriptDraws(script.data(), static_cast<int32_t>(script.size()));
+        const int32_t chosen = ScoreTargets43(12, 30, 1);
+        std::vector<uint32_t> bounds;
+        for (int32_t i = 0; i < gRandom.logCount; ++i)
+            bounds.push_back(gRandom.log[i].bound);
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(chosen, 30);
+        EXPECT_EQ(Show(bounds), Show({400, 10, 99, c.weight}));
+    }
+}
+
+} // namespace
