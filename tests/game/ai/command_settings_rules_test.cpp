@@ -63,9 +63,6 @@ TEST_F(CommandSettingsRuleTest, SettingsLeftAfterADayWithoutRaids) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // The western tactical command 2534's plans in a campaign before the French
 // front moves, counted by the day and night hours each plan draws (R(3)
@@ -113,9 +110,6 @@ TEST_F(CommandSettingsRuleTest, TheWesternTacticalCommandsPlansByDayStrategyAndC
     }
 }
 
-} // namespace
-
-namespace {
 
 // Each round of a command's script without a binding draws its sweep chance
 // R1(12) after its requests (a sweep pair when the round count is above it);
@@ -139,9 +133,6 @@ TEST_F(CommandSettingsRuleTest, EachRoundOfAFreeScriptDrawsItsSweepChanceFromTwe
     EXPECT_EQ(twelves, 3 * 2);
 }
 
-} // namespace
-
-namespace {
 
 int32_t DrawsOf(uint32_t bound) {
     int32_t n = 0;
@@ -210,9 +201,6 @@ TEST_F(CommandSettingsRuleTest, TheSecondNightCommandFliesFromSevenInTheEvening)
     EXPECT_EQ(gRaid[gPlannedRaid].startHour, 19);
 }
 
-} // namespace
-
-namespace {
 
 // A command bound to type 30 asks for region 30, which the scorer takes
 // without a rectangle: every request of its plans is scored and draws its size
@@ -229,9 +217,6 @@ TEST_F(CommandSettingsRuleTest, ABindingToType30IsScoredEverywhere) {
     EXPECT_EQ(scored, 2 * (4 + 7 + 4 + 4));
 }
 
-} // namespace
-
-namespace {
 
 // The southern command 2536: on a day of 3 or 4 modulo 5 while the Italian
 // front has not advanced twice, two plans on the front; on days of 1 or 2

@@ -9,7 +9,9 @@
 
 #include "ai_fixture.h"
 #include "game/ai/mission_selection.h"
+#include "game/ai/planning_handover.h"
 #include "game/data/game_random.h"
+#include "game/data/raids_flights.h"
 
 namespace {
 
@@ -308,12 +310,6 @@ TEST_F(DailyScript40RuleTest, Year1941IndustryStrikeAndAirfieldsByQ) {
     }
 }
 
-} // namespace
-
-#include "game/ai/planning_handover.h"
-#include "game/data/raids_flights.h"
-
-namespace {
 
 // Runs the day on draws that are 0 but for those given by position.
 Bounds RunScripted(const std::vector<std::pair<size_t, uint32_t>>& at) {
@@ -452,9 +448,6 @@ TEST_F(DailyScript40RuleTest, WhenARegion2PassIsDrawnAgain) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A 1941 campaign of more than 9 days sends its first two passes to region 2
 // under cloud below 25 when Q is 8 or more, whatever region it drew. Read from
@@ -478,9 +471,6 @@ TEST_F(DailyScript40RuleTest, The1941FirstPassesGoToRegion2ByQ) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // Pass 0 of a long 1940 campaign goes to region 2 under cloud below 25 when Q
 // is 11 or more, whatever region it drew; read as in the 1941 test above, on
@@ -560,9 +550,6 @@ TEST_F(DailyScript40RuleTest, ThePassFiveNightRaidChoosesItsRegionOnR99Below5) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A 1940 campaign is a night campaign from day 41: pass 5 under a moon below
 // 16 adds its night raid (R(99) below 5 lets it choose its region) and two

@@ -297,9 +297,6 @@ TEST_F(FactoryRuleTest, NewGroupHeadquartersByNationality) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // An arriving group is placed once its arrival delay is below 2; a delay of 2 waits for another day.
 TEST_F(FactoryRuleTest, ArrivingGroupsArePlacedFromADelayBelowTwo) {

@@ -164,9 +164,6 @@ TEST_F(CancelRaidsTest, ACommandCancelsTheRaidsLedFromItsBases) {
     EXPECT_FALSE(Booked(1));
 }
 
-} // namespace
-
-namespace {
 
 // A type's damage in whole per cent of what it weighs: a wrecked place is 100;
 // troops counted in a region weigh their capacity and add capacity x damage /

@@ -187,9 +187,6 @@ TEST_F(Intercept40RuleTest, HowManyGroupsGoUp) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // Day fighters stay down once the daylight falls below 50; at 50 they still go up by day's rules.
 TEST_F(Intercept40RuleTest, DayFightersStayDownBelowDaylightFifty) {
@@ -210,9 +207,6 @@ TEST_F(Intercept40RuleTest, DayFightersStayDownBelowDaylightFifty) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A rising radio above 249 also sends patrols over the radar sites and
 // secondary fields near each flight met (here a radar 28 from the flight,

@@ -364,9 +364,6 @@ TEST_F(MissionRuleTest, NightBomberCommandByTheMoon) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A request without an hour draws the start in the slot it opens: R(8) + 7 in the 1940/1941 game,
 // R(3) + 7 from 1943, then the minute R(60); a request with an hour keeps it and draws the minute only.
@@ -399,9 +396,6 @@ TEST_F(MissionRuleTest, ARequestWithoutAnHourDrawsTheStart) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A request turns into reconnaissance when the place was never photographed
 // and more than 3 days remain (not for low-level raids), when the computer
@@ -454,9 +448,6 @@ TEST_F(MissionRuleTest, ARequestTurnsToReconnaissanceFirst) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // Command 2511 of the 1940/1941 game sends a night raid and a reconnaissance
 // to region 3 when its class is 4 (ports) or 8 (areas), by the class of its
@@ -528,9 +519,6 @@ TEST_F(MissionRuleTest, ARedrawnPriorityTypeDrawsItsBarFromAThousand) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A plan's night hour N is R(3) + 18, 18 when the moon rises at 19:00 or
 // later, else the moonset's hour when it sets from 20:00 to 23:59; each round

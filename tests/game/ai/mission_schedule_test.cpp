@@ -188,9 +188,6 @@ TEST_F(MissionScheduleTest, BombLoadTextOfAFighterBomberAndOfALevelBomber) {
     EXPECT_STREQ(text, "");
 }
 
-} // namespace
-
-namespace {
 
 // An hour past 23 is the next morning's: 24 is taken as 0, which as an hour
 // before 04:00 starts at the end of the action day; 23 stays.
@@ -214,9 +211,6 @@ TEST_F(MissionScheduleTest, AnHourPast23IsTheNextMorningsHour) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A bomb line names its mount position by the table of 13 (the last, 12,
 // external: "XT"); a position past the table names none.
@@ -235,9 +229,6 @@ TEST_F(MissionScheduleTest, BombLoadLinesNameTheMountUpToTheTablesLast) {
     EXPECT_NE(std::strstr(text, "  2 x SC250 -  ~"), nullptr) << text;
 }
 
-} // namespace
-
-namespace {
 
 // A level bomber's bomb-load text gives the radius its fuel for the radius
 // asked, with a fifth to spare, would reach, halved. Cruise 200 (less 30 for a

@@ -158,9 +158,6 @@ TEST_F(NearHqTargetsTest, CommandsCentresAndBigRaids) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A place of another type qualifies when its class is the primary type's:
 // classes by type 0..30 are 6, 0, 1, 0, 0, 2, 2, 3, 0, 5, 5, 7, 5, 3, 7, 7,

@@ -138,9 +138,6 @@ TEST_F(PatrolLaunchTest, APatrolCoversPointsLessThanTenAwayOnBothAxes) {
     EXPECT_EQ(FindPatrolNear(605, 595), 1007);
 }
 
-} // namespace
-
-namespace {
 
 // The computer defender's patrols go in pairs below daylight 50 only: at 50
 // all six ready planes go, at 49 two. Either way the flight is at

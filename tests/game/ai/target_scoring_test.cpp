@@ -328,9 +328,6 @@ TEST_F(ScoringTest, TheRegionsOfBothGamesIncludeTheirBounds) {
     EXPECT_FALSE(InAiRegion(-1, true, 100, 100));
 }
 
-} // namespace
-
-namespace {
 
 // Each region's rectangle, bounds included: its corners are in, one step
 // beyond each side is out.

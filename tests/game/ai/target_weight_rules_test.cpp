@@ -481,9 +481,6 @@ TEST_F(TargetWeightTest, LateCommandPrimaryTypeCountsEightTimes) {
     EXPECT_EQ(Show(bounds), Show({400, 99, 8000}));
 }
 
-} // namespace
-
-namespace {
 
 // The 1940/1941 filters and weights at the thresholds the table above leaves
 // open: the game lengths that quarter type 19, admit a secondary airfield and
@@ -538,9 +535,6 @@ TEST_F(TargetWeightTest, EarlyFiltersAndWeightsAtTheGameLengthAndDamageLimits) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // The 1943/1944 filters and weights at the thresholds the table above leaves
 // open, no command, the proportional draw taken (roll 98): the east-only
@@ -628,9 +622,6 @@ TEST_F(TargetWeightTest, LateFiltersAndWeightsAtTheirThresholds) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // The 1943/1944 rules of a command, one place of its primary type (x 8), an
 // airfield of the command 50 to 400 from it: commands 2502, 2519 and 2536
@@ -675,9 +666,6 @@ TEST_F(TargetWeightTest, LateCommandsPlacesAndTheRadarAttack) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // The direct choices of a 1943/1944 day raid before any scoring, the
 // computer attacking a campaign: commands 2501 and 2502 take the place round

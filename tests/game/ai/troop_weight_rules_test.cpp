@@ -93,9 +93,6 @@ TEST_F(TroopWeightRuleTest, TroopUnitWeightsByFrontDestinationAndKind) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // A reconnaissance request on troops never photographed: R(10) + 100 + the
 // photograph's age, x 10 for a unit moving to a front-line place (size 102)

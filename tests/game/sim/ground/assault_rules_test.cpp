@@ -157,9 +157,6 @@ TEST_F(AssaultRulesTest, ABrokenDivisionIsRoutedBelowTwoHundredPlusADraw) {
     }
 }
 
-} // namespace
-
-namespace {
 
 constexpr uint32_t kTopDraw = 0xFFFFFFFFu; // the largest result of any draw
 

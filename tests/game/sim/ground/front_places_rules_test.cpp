@@ -27,9 +27,6 @@ class FrontPlacesRulesTest : public GroundTest {
     void TearDown() override { gRandom.ScriptDraws(nullptr, 0); }
 };
 
-} // namespace
-
-namespace {
 
 // A destroyed division reforms behind its front at places fixed by its draws: after the battle
 // sound's draw below 5, Italy's at (600 + a draw below 200, 750 + one below 25), the west's at
