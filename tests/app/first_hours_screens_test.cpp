@@ -127,16 +127,15 @@ void ClickStaysWithItsScreen(const RunResult& run) {
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstHoursFaults,
-                         ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
-                                                    ListKeepsItsPlace},
-                                           FaultRun{"route after the place lists", RouteAfterListsScript,
-                                                    RouteIsDrawnAgain},
-                                           FaultRun{"campaign list after a pick",
-                                                    [] { return CampaignRowPicked().Text(); }, CampaignListStaysPut},
-                                           FaultRun{"double click past end screen",
-                                                    [] { return DoubleClickedContinue().Text(); },
-                                                    ClickStaysWithItsScreen}),
-                         RunName);
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstHoursFaults,
+    ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
+                               ListKeepsItsPlace},
+                      FaultRun{"route after the place lists", RouteAfterListsScript, RouteIsDrawnAgain},
+                      FaultRun{"campaign list after a pick", [] { return CampaignRowPicked().Text(); },
+                               CampaignListStaysPut},
+                      FaultRun{"double click past end screen", [] { return DoubleClickedContinue().Text(); },
+                               ClickStaysWithItsScreen}),
+    RunName);
 
 } // namespace first_hours
