@@ -1,5 +1,7 @@
 #include "engine/text_draw.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/image_draw.h"
@@ -142,9 +144,37 @@ Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_
     return font;
 }
 
+bool IsFigure(const char* text) {
+    if (!text) return false;
+    const char* p = text;
+    while (*p == ' ')
+        p++;
+    if (*p == '-' || *p == '+') p++;
+    bool digit = false;
+    for (; *p && *p != ' '; p++) {
+        if (std::isdigit(static_cast<unsigned char>(*p)))
+            digit = true;
+        else if (*p != '.' && *p != ',' && *p != ':' && *p != '%')
+            return false;
+    }
+    while (*p == ' ')
+        p++;
+    return digit && *p == 0;
+}
+
+Font* FitColumnText(const char* text, Font* font, int32_t room, int32_t gap, char* out, int32_t outSize) {
+    Font* fitted = FitTextFont(text, font, room - gap, out, outSize);
+    if (gap <= kFigureGap || !text || std::strcmp(out, text) == 0 || !IsFigure(text)) return fitted;
+    char whole[kPrintBufferSize];
+    Font* closer = FitTextFont(text, font, room - kFigureGap, whole, sizeof whole);
+    if (std::strcmp(whole, text) != 0) return fitted;
+    std::snprintf(out, size_t(outSize), "%s", whole);
+    return closer;
+}
+
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text) {
     char fitted[kPrintBufferSize];
-    Font* font = FitTextFont(text, nullptr, right - kTextGap - x, fitted, sizeof fitted);
+    Font* font = FitColumnText(text, nullptr, right - x, kTextGap, fitted, sizeof fitted);
     if (font == gCurrentFont || ListPaneRedirected())
         PrintAtLiteral(x, y, fitted);
     else

@@ -85,6 +85,17 @@ extern Font* gNarrowFont;
 // when the text fits, else the narrow font when it fits in that, else font
 // with the text cut as FitText cuts it.
 Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize);
+// Gap a figure (a number, a time, a share) may close down to before it is
+// cut: a cut figure reads as another number, or as nothing when only its
+// padding fits, so it stands whole at a narrower gap.
+constexpr int32_t kFigureGap = 3;
+// Whether text, leaving out the blanks around it, is a figure: digits with
+// an optional sign and the marks of times, shares and decimals.
+bool IsFigure(const char* text);
+// FitTextFont for a column's text with room pixels up to what follows it,
+// gap of them kept clear; a figure that does not fit so stands whole when
+// it fits with kFigureGap clear.
+Font* FitColumnText(const char* text, Font* font, int32_t room, int32_t gap, char* out, int32_t outSize);
 // PrintAt that ends kTextGap short of right.
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text);
 template <FmtValue... A>

@@ -373,4 +373,41 @@ TEST_F(ListPaneTest, FitTextKeepsWhatFitsAndMarksACut) {
     FitText("BOMB", f, 2, out, sizeof out);
     EXPECT_STREQ(out, "") << "not one letter fits";
 }
+// A figure, cut, reads as another number ("10" as "1.") or as nothing when
+// only its padding fits ("%-3d" pads in front): it closes the gap to its
+// neighbour down to kFigureGap and stands whole; a word is cut as before.
+struct ColumnTextCase {
+    const char* text;
+    bool figure;
+};
+const ColumnTextCase kColumnTexts[] = {{"  2", true},  {" 10", true},   {"12:30", true}, {"-3", true},
+                                       {"45%", true},  {"BOMB", false}, {"1st", false},  {"B-17", false},
+                                       {"   ", false}, {"", false}};
+
+TEST_F(ListPaneTest, AFigureStandsWholeAtANarrowerGapWhereAWordIsCut) {
+    Font* f = &uitest::gPlain;
+    Font* const narrow = gNarrowFont;
+    gNarrowFont = nullptr;
+    for (const ColumnTextCase& c : kColumnTexts) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsFigure(c.text), c.figure);
+        const int32_t width = FontTextWidth(c.text, f);
+        if (width <= FontTextWidth(".", f)) continue;
+        char out[64];
+        // Room for the whole text with kFigureGap clear, not with kTextGap.
+        FitColumnText(c.text, f, width + kFigureGap, kTextGap, out, sizeof out);
+        if (c.figure) {
+            EXPECT_STREQ(out, c.text);
+        } else {
+            EXPECT_STRNE(out, c.text);
+        }
+        // A figure that does not fit even so is cut like any text.
+        FitColumnText(c.text, f, width + kFigureGap - 1, kTextGap, out, sizeof out);
+        EXPECT_STRNE(out, c.text);
+        // Alone on its line (no gap to keep) every text fits its room.
+        FitColumnText(c.text, f, width, 0, out, sizeof out);
+        EXPECT_STREQ(out, c.text);
+    }
+    gNarrowFont = narrow;
+}
 }  // namespace
