@@ -54,8 +54,55 @@ void OneTimeOverTarget(const RunResult& run) {
     EXPECT_EQ(panel, listed) << "the same time in both";
 }
 
+// Campaign 43 as the Axis: in the doctrine screen Luft.Reich and Luftflotte
+// 3 handed to the computer, the first day played out at clock speed 4 with
+// no messages; in the defender menu after it "Action Reports": the day's
+// raids a row each (14 apart from 561), the raid's number at 40 right-aligned
+// in three places ("%-3d") and the mission word at 60.
+std::string DefenderReportsShown() {
+    return "wait 3000\nchar k\nwait 500\nclick 560 701\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+           "wait 8000\nclick 60 56\nwait 3000\nclick 67 93\nwait 1000\nclick 418 107\nwait 1000\n"
+           "click 67 93\nwait 1000\nchar ESC\nwait 2000\nchar e\nwait 1000\nchar y\nwait 6000\n"
+           "click 500 24\nwait 1000\nclick 500 24\nwait 1000\nclick 500 8\nwait 1000\nclick 500 8\n"
+           "wait 1000\nchar s\n" +
+           gamerun::ClockRuns(150) + "wait 2000\nclick 360 40\nwait 3000\n";
+}
+std::string DefenderReportsScript() {
+    return DefenderReportsShown() + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+}
+
+int32_t LitPixels(const gamerun::Frame& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) {
+            const scripted::Rgb c = f.At(x, y);
+            n += c.r > 150 && c.g > 150 && c.b > 150;
+        }
+    return n;
+}
+
+// Every row with a mission word shows its raid's number before it: the
+// number's padding did not crowd the figure out, nor cut 10 to "1.".
+void RaidNumbersStandBesideTheirMissions(const RunResult& run) {
+    const gamerun::Frame f = run.FrameAt(gamerun::ScriptMs(DefenderReportsShown()) - 100);
+    int32_t missions = 0, twoDigits = 0;
+    for (int32_t slot = 1; slot <= 13; slot++) {
+        const int32_t top = 561 + 14 * (slot - 1);
+        if (LitPixels(f, 60, top, 100, top + 12) < 20) continue;
+        missions++;
+        EXPECT_GT(LitPixels(f, 40, top, 58, top + 12), 8) << "no number for raid " << slot;
+        // The second figure of 10 and above, where a cut left a full stop.
+        if (slot >= 10) twoDigits += LitPixels(f, 50, top, 58, top + 12) > 8;
+    }
+    EXPECT_GT(missions, 5) << "the day's raids";
+    EXPECT_GT(twoDigits, 0) << "raids 10 and above";
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, FirstHoursFaults,
-                         ::testing::Values(FaultRun{"one time over target", B24RaidPlanned, OneTimeOverTarget}),
+                         ::testing::Values(FaultRun{"one time over target", B24RaidPlanned,
+                                                    OneTimeOverTarget},
+                                           FaultRun{"raid numbers beside missions", DefenderReportsScript,
+                                                    RaidNumbersStandBesideTheirMissions}),
                          RunName);
 
 } // namespace

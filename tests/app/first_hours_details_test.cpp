@@ -195,6 +195,38 @@ void SaveAskedInTheLastPauseOpensTheMenu(const RunResult& run) {
     EXPECT_TRUE(fs::exists(run.dir / "dat/save/VEL/save001.vel")) << run.output;
 }
 
+// Campaign 43 as the Allies: a day raid on Aachen, the first area target,
+// led by the first unit listed; the first day played out at clock speed 4
+// with no messages; in the briefing "List Top Pilots": the leading pilots
+// in the full tab, the headers at 95, the pane from 105.
+std::string LeadingPilotsShown() {
+    return "wait 3000\nchar k\nwait 500\nclick 504 685\nwait 1000\nclick 57 293\nwait 500\nclick 567 708\n"
+           "wait 8000\nchar b\nwait 3000\nclick 464 8\nwait 3000\nclick 46 566\nwait 3000\n"
+           "click 568 567\nwait 3000\nclick 450 20\nwait 2000\nclick 36 567\nwait 1500\nchar ESC\n"
+           "wait 2000\nchar ESC\nwait 2000\nchar e\nwait 1000\nchar y\nwait 6000\n"
+           "click 500 24\nwait 1000\nclick 500 24\nwait 1000\nclick 500 8\nwait 1000\nclick 500 8\n"
+           "wait 1000\nchar s\n" +
+           gamerun::ClockRuns(150) + "wait 2000\nclick 210 24\nwait 3000\n";
+}
+std::string LeadingPilotsScript() {
+    return LeadingPilotsShown() + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 6000\nchar q\n";
+}
+
+// Between the headers and the first row a scan line without ink: the
+// headers' descenders stand clear of the first pilot's letters.
+void HeadersStandClearOfTheFirstPilot(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gamerun::ScriptMs(LeadingPilotsShown()) - 100);
+    // The full tab's dark face under the few rows, where the map would be.
+    EXPECT_EQ(InkPixels(f, 20, 300, 600, 700), 0) << "no full tab";
+    EXPECT_GT(InkPixels(f, 30, 80, 130, 92), 100) << "the title \"Leading Pilots\"";
+    EXPECT_GT(InkPixels(f, 20, 94, 600, 104), 100) << "the headers";
+    EXPECT_GT(InkPixels(f, 20, 112, 600, 120), 100) << "the first pilot";
+    int32_t clear = 0;
+    for (int32_t y = 100; y < 114; y++)
+        clear += InkPixels(f, 20, y, 600, y + 1) == 0;
+    EXPECT_GT(clear, 0) << "the headers run into the first row";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRun{"role before count", [] { return CloseEscorts().Text(); }, RoleStandsApartFromTheCount},
         FaultRun{"tab lines", [] { return RcafSquadron(false).Text(); }, HeadersAndRowsStandOnAPlainFace},
         FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot},
-        FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu}),
+        FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu},
+        FaultRun{"pilots under the headers", LeadingPilotsScript, HeadersStandClearOfTheFirstPilot}),
     RunName);
 
 } // namespace first_hours

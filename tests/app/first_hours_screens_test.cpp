@@ -42,6 +42,31 @@ void ListKeepsItsPlace(const RunResult& run) {
     EXPECT_GT(gamerun::ChangedPixels(scrolled, picked, 300, 646, 380, 660), 20) << "the picked row's role";
 }
 
+// The 1943/44 game's SELECT CAMPAIGN screen as the Allied side opens it;
+// "New Game - Campaign 43", the list's second row, picked; the mouse moved
+// off the list, so that no hover help stands over it.
+Script CampaignRowPicked() {
+    Script s;
+    s.Wait(3000).Char("k", 500).Click(504, 685, 1500).Mark("listed");
+    s.Click(57, 293, 500).Move(700, 150).Wait(1500).Mark("picked");
+    s.Char("ESC", 1500).Char("q", 1000);
+    return s;
+}
+
+// The rows stand where they stood before the pick: the list did not move
+// up under the mouse, which would leave it over another row than the one
+// just picked.
+void CampaignListStaysPut(const RunResult& run) {
+    const Script s = CampaignRowPicked();
+    const scripted::Frame listed = run.FrameAt(s.At("listed")), picked = run.FrameAt(s.At("picked"));
+    EXPECT_GT(TextPixels(listed, 70, 300, 250, 384), 300) << "the rows below the picked one";
+    EXPECT_EQ(Differing(listed, picked, 50, 264, 446, 284), 0) << "the row above the pick";
+    EXPECT_EQ(Differing(listed, picked, 50, 300, 446, 392), 0) << "the rows below the pick";
+    // The picked row itself now shows its button chosen.
+    EXPECT_EQ(gamerun::PressedPixels(listed, 50, 284, 68, 300), 0) << "a row chosen before the pick";
+    EXPECT_GT(gamerun::PressedPixels(picked, 50, 284, 68, 300), 10) << "the picked row's button";
+}
+
 // Big Week, 'b', List Targets, "area", Leipzig's "target"; Pick Lead Unit
 // left by Done with no lead; List Targets again, "area", and both lists left
 // by their Exit.
@@ -102,14 +127,15 @@ void ClickStaysWithItsScreen(const RunResult& run) {
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstHoursFaults,
-                         ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
-                                                    ListKeepsItsPlace},
-                                           FaultRun{"route after the place lists", RouteAfterListsScript,
-                                                    RouteIsDrawnAgain},
-                                           FaultRun{"double click past end screen",
-                                                    [] { return DoubleClickedContinue().Text(); },
-                                                    ClickStaysWithItsScreen}),
-                         RunName);
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstHoursFaults,
+    ::testing::Values(FaultRun{"scrolled pick list", [] { return ScrolledBomberPick().Text(); },
+                               ListKeepsItsPlace},
+                      FaultRun{"route after the place lists", RouteAfterListsScript, RouteIsDrawnAgain},
+                      FaultRun{"campaign list after a pick", [] { return CampaignRowPicked().Text(); },
+                               CampaignListStaysPut},
+                      FaultRun{"double click past end screen", [] { return DoubleClickedContinue().Text(); },
+                               ClickStaysWithItsScreen}),
+    RunName);
 
 } // namespace first_hours

@@ -21,6 +21,9 @@ namespace {
 constexpr int32_t kPane = 0;
 // Rows as far apart as the other lists' rows: closer, one row's letters met the next's.
 constexpr int32_t kRowStep = 14;
+// The leading pilots' headers stand ten pixels above the full tab's pane,
+// less than their own height: the rows begin lower, or the first touches them.
+constexpr int32_t kLeadingFirstY = 4;
 constexpr uint32_t kWhite = 0xffffff;
 
 const char* const kFateWords[5] = {"", "---", "WIA%3180@", "MIA%3181@", "KIA%3182@"};
@@ -139,7 +142,7 @@ void BuildLeading() {
     SetRowFont(&gFontNormal);
     AddSortHeaders(kLeadingHeaders, Count(kLeadingHeaders), top + 20);
     FillSortedPane(kPane, PaneRect(s.frame.panelSize, 750, 740), int32_t(s.pilots.size()), AddLeadingRow,
-                   kRowStep, s.sort, kLeadingCells, Count(kLeadingCells));
+                   kRowStep, s.sort, kLeadingCells, Count(kLeadingCells), kLeadingFirstY);
     AddStripExitButton("exit this menu");
     RefreshScreen();
 }

@@ -245,11 +245,11 @@ bool PickSortColumn(SortState& state, const SortColumn* columns, int32_t count, 
 }
 
 void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, int32_t count,
-              int32_t rowHeight) {
+              int32_t rowHeight, int32_t firstY) {
     if (state.column < 0 || state.column >= count) return;
     const SortColumn& c = columns[state.column];
     // The sort takes the cells printed at the column's x as its keys.
-    SortListPane(pane, c.cellX > 0 ? c.cellX : c.x, c.kind, state.descending != 0, rowHeight, 0);
+    SortListPane(pane, c.cellX > 0 ? c.cellX : c.x, c.kind, state.descending != 0, rowHeight, firstY);
 }
 
 namespace {
@@ -259,14 +259,15 @@ const SortState* gPaneList[kListPaneCount] = {};
 } // namespace
 
 void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
-                    int32_t rowStep, SortState& state, const SortColumn* columns, int32_t count) {
+                    int32_t rowStep, SortState& state, const SortColumn* columns, int32_t count,
+                    int32_t firstY) {
     const bool mine = pane >= 0 && pane < kListPaneCount && gPaneList[pane] == &state;
     // The pane is closed by the rebuild; its rows' place stays in it.
     if (state.shown && mine) state.scroll = gListPane[pane].scroll;
     if (!OpenListPane(pane, rect, -1)) return;
     for (int32_t n = 0; n < rows; n++)
-        addRow(n, n * rowStep);
-    SortRows(pane, state, columns, count, rowStep);
+        addRow(n, firstY + n * rowStep);
+    SortRows(pane, state, columns, count, rowStep, firstY);
     ResetListPane(pane);
     if (state.shown && state.scroll > 0) ScrollListPane(pane, state.scroll);
     state.shown = true;

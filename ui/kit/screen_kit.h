@@ -140,13 +140,14 @@ void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y);
 // becomes the sort column with order 1. False for an id not of a header.
 bool PickSortColumn(SortState& state, const SortColumn* columns, int32_t count, int32_t id);
 // A sortable list in pane over rect: rows added by addRow(n, y), a row step
-// apart, sorted by the state, then scrolled to where the player left it (the
-// top the first time the state's list is shown) and drawn.
+// apart from firstY, sorted by the state, then scrolled to where the player
+// left it (the top the first time the state's list is shown) and drawn.
 void FillSortedPane(int32_t pane, const EngRect& rect, int32_t rows, void (*addRow)(int32_t n, int32_t y),
-                    int32_t rowStep, SortState& state, const SortColumn* columns, int32_t count);
-// Sorts pane's rows by the state's column.
+                    int32_t rowStep, SortState& state, const SortColumn* columns, int32_t count,
+                    int32_t firstY = 0);
+// Sorts pane's rows, laid out from firstY, by the state's column.
 void SortRows(int32_t pane, const SortState& state, const SortColumn* columns, int32_t count,
-              int32_t rowHeight);
+              int32_t rowHeight, int32_t firstY = 0);
 
 // The screen under a window that opens screens of its own: kept as the window
 // opens (the hover help put away first) and put back before each rebuild, so

@@ -88,6 +88,10 @@ void BeginCampaignScreen(int32_t mapPicture) {
 }
 
 void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId) {
+    // The pane keeps its offset while closed between passes; going back to
+    // its first visible row would lift the list by that row's inset, and the
+    // row under the mouse would no longer be the one just picked.
+    const int32_t kept = gListPane[0].scroll;
     if (!OpenListPane(0, kListRect, -1)) return;
     const int32_t h = gCurrentFont ? gCurrentFont->height : 14;
     SetTextColor(6);
@@ -100,7 +104,9 @@ void AddCampaignRows(const CampaignRow* rows, int32_t count, int32_t selectedId)
         SetHelpText(rows[i].id, "%s", rows[i].help);
     }
     if (selectedId > 0) SetButtonState(selectedId, CTRL_STATE_SELECTED, false, 0);
-    RefreshListPane(0, false);
+    ResetListPane(0);
+    if (kept > 0) ScrollListPane(0, kept);
+    DrawListPanes(false);
     SetTextColor(4);
 }
 
