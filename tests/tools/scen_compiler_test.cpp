@@ -1,5 +1,7 @@
 #include "tools/scenc/scen_compiler.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,8 +59,9 @@ std::map<std::string, std::string> BaseFixture() {
 struct Fixture {
     fs::path root;
     explicit Fixture(const std::map<std::string, std::string>& files, const std::string& set = "1940") {
-        root = fs::temp_directory_path() / ("scenc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process in the name: two builds' suites may run at once.
+        root = fs::temp_directory_path() / ("scenc_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / set);
         for (auto& [name, text] : files) std::ofstream(root / set / name) << text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -484,7 +486,9 @@ class ImportFiles : public ImportTest {
   protected:
     void SetUp() override {
         ImportTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("ksv_import_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process in the name: two builds' suites may run at once.
+        dir_ = fs::temp_directory_path() / ("ksv_import_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "dat");
         SetDataFolders(dir_.string().c_str(), "");
