@@ -1,6 +1,9 @@
 // The movement grant's speed check: a flight's speed outside 100..599 is worked out again before
 // the grant, one inside it is kept.
+#include <vector>
+
 #include "air_fixture.h"
+#include "scripted_draws.h"
 
 namespace {
 
@@ -26,6 +29,98 @@ TEST_F(CoursesRulesTest, ASpeedOutside100To599IsWorkedOutAgain) {
         GrantMovePoints(1, 1);
         EXPECT_EQ(f.speed, c.after) << c.speed;
     }
+}
+
+// On a leg of more than 8 cells each axis may wander ahead: when the present cell's y equals that of
+// cell k + 4 and Random(5) is 4 it takes the y of k + 5; else at k + 3 with Random(4) 3, that of
+// k + 4; at k + 2 with Random(3) 2, k + 3; at k + 1 with Random(2) 1, k + 2; else k + 1. Each test
+// draws only when its equality holds. The leg from (100, 100) to (140, 103) has 41 cells and its y
+// steps from 100 to 101 at cell 14 (x 114); x changes every cell, so only y draws.
+TEST_F(CoursesRulesTest, ALongLegsNextCellMayTakeItsYFromFurtherAhead) {
+    struct Case {
+        const char* name;
+        int32_t k;
+        std::vector<uint32_t> script;
+        int32_t y;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"cell 9: Random(5) 4 takes the y of cell 14", 9, {4}, 101, {5}},
+        {"cell 9: Random(4) 3 takes the y of cell 13", 9, {3, 3}, 100, {5, 4}},
+        {"cell 9: Random(3) 2", 9, {3, 2, 2}, 100, {5, 4, 3}},
+        {"cell 9: every draw fails", 9, {3, 2, 1, 0}, 100, {5, 4, 3, 2}},
+        {"cell 10: Random(4) 3 takes the y of cell 14", 10, {3}, 101, {4}},
+        {"cell 10: Random(4) 2 goes on to Random(3) and Random(2)", 10, {2, 0, 0}, 100, {4, 3, 2}},
+        {"cell 11: Random(3) 2 takes the y of cell 14", 11, {2}, 101, {3}},
+        {"cell 11: Random(3) 1, Random(2) 1 takes cell 13's", 11, {1, 1}, 100, {3, 2}},
+        {"cell 12: Random(2) 1 takes the y of cell 14", 12, {1}, 101, {2}},
+        {"cell 12: Random(2) 0", 12, {0}, 100, {2}},
+        {"cell 13: the next cell's y differs, no draw", 13, {}, 101, {}},
+    };
+    for (const Case& c : cases) {
+        Fly(1, 1, 100, 100);
+        AddWaypoint(1, 140, 103);
+        gFlightPos[1].x = 100 + c.k;
+        gFlightPos[1].y = 100;
+        ScriptedDraws draws;
+        ScriptedDraws::Script(c.script);
+        int32_t x = 0, y = 0;
+        PickNextCell(1, 41, &x, &y);
+        EXPECT_EQ(x, 101 + c.k) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        EXPECT_EQ(ScriptedDraws::Bounds(), c.bounds) << c.name;
+    }
+}
+
+// An interceptor (doctrine 0 unless told) at (200, 200) sent against a bomber at 12,000 ft: the
+// ordered altitude is the estimate + 1000 when the estimate is above 9999, else the true altitude
+// + 1000; + 1000 at night (daylight below 50) from 1943 on a target detected below 2; else by day
+// (daylight above 50), when the distance is above 5 or the target is a radar contact (detection 1),
+// + the doctrine's margin: 1000, 1500, 2500, 1000, 2000, 1000 for doctrines 0 to 5.
+TEST_F(CoursesRulesTest, AnInterceptorsOrderedAltitude) {
+    struct Case {
+        const char* name;
+        int32_t dx;
+        uint8_t detection;
+        uint16_t estimate;
+        int16_t year, daylight;
+        uint16_t doctrine;
+        uint16_t ordered;
+    };
+    const Case cases[] = {
+        {"6 away, sighted", 6, 2, 8000, 40, 100, 0, 14000},
+        {"5 away, sighted", 5, 2, 8000, 40, 100, 0, 13000},
+        {"5 away, a radar contact", 5, 1, 8000, 40, 100, 0, 14000},
+        {"daylight 51", 6, 2, 8000, 40, 51, 0, 14000},
+        {"daylight 50", 6, 2, 8000, 40, 50, 0, 13000},
+        {"an estimate of 9999 reads the true altitude", 6, 2, 9999, 40, 100, 0, 14000},
+        {"an estimate of 10000 is taken", 6, 2, 10000, 40, 100, 0, 12000},
+        {"night 1943, detection 1", 6, 1, 8000, 43, 49, 0, 14000},
+        {"night 1943, detection 2", 6, 2, 8000, 43, 49, 0, 13000},
+        {"night 1942, detection 1", 6, 1, 8000, 42, 49, 0, 13000},
+        {"1943 at daylight 50, detection 1", 6, 1, 8000, 43, 50, 0, 13000},
+        {"doctrine 1", 20, 2, 8000, 40, 100, 1, 14500},
+        {"doctrine 2", 20, 2, 8000, 40, 100, 2, 15500},
+        {"doctrine 3", 20, 2, 8000, 40, 100, 3, 14000},
+        {"doctrine 4", 20, 2, 8000, 40, 100, 4, 15000},
+        {"doctrine 5", 20, 2, 8000, 40, 100, 5, 14000},
+    };
+    Type(2, CLASS_FIGHTER, 300, 350).maxAltitude = 30000;
+    BasedUnit(2, 2, 1, 100, 200, 200);
+    for (const Case& c : cases) {
+        gYear = c.year;
+        gDaylight = c.daylight;
+        Flight& t = Fly(1, 1, 200 + c.dx, 200, 0, 6);
+        t.altitude = 12000;
+        t.detection = c.detection;
+        t.estAltitude = c.estimate;
+        Flight& i = Fly(201, 2, 200, 200, 1, 4, MISSION_PATROL);
+        i.attackDoctrine = c.doctrine;
+        InterceptFlight(201, 1);
+        EXPECT_EQ(i.orderedAltitude, c.ordered) << c.name;
+    }
+    gYear = 40;
+    gDaylight = 100;
 }
 
 } // namespace
