@@ -123,4 +123,25 @@ TEST_F(CoursesRulesTest, AnInterceptorsOrderedAltitude) {
     gDaylight = 100;
 }
 
+// Only a leg of more than 8 cells wanders: on a straight leg east y never changes, so the
+// look-ahead's first test always holds and draws Random(5) (4: y of cell 5, the same y).
+TEST_F(CoursesRulesTest, ALegOfEightCellsFollowsTheLineAndOneOfNineWanders) {
+    struct Case {
+        int32_t endX, cells;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {{107, 8, {}}, {108, 9, {5}}};
+    for (const Case& c : cases) {
+        Fly(1, 1, 100, 100);
+        AddWaypoint(1, c.endX, 100);
+        ScriptedDraws draws;
+        ScriptedDraws::Script({4});
+        int32_t x = 0, y = 0;
+        PickNextCell(1, c.cells, &x, &y);
+        EXPECT_EQ(x, 101) << c.cells;
+        EXPECT_EQ(y, 100) << c.cells;
+        EXPECT_EQ(ScriptedDraws::Bounds(), c.bounds) << c.cells;
+    }
+}
+
 } // namespace
