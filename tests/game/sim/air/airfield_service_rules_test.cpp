@@ -1,0 +1,229 @@
+// Servicing a plane that has landed: the workshop queue, the service damage's delays, the outcome by
+// damage and the refuelling wait, each worked out by hand with the draws fixed.
+#include <vector>
+
+#include "game/sim/air/airfield_traffic.h"
+#include "scripted_rules_fixture.h"
+
+namespace {
+
+// A fighter unit (durability 20, 30 repair minutes a point, fuel 100, 5 fuel a sortie) on its own
+// primary airfield with 1000 fuel, room for 5 units and 3 there.
+class AirfieldServiceRulesTest : public ScriptedRulesTest {
+  protected:
+    static constexpr int32_t kUnit = 10, kBase = 100;
+    void SetUp() override {
+        ScriptedRulesTest::SetUp();
+        gYear = 40;
+        PlaneType& t = Type(4, CLASS_FIGHTER, 300);
+        t.durability = 20;
+        t.repairMinutes = 30;
+        t.fuel = 100;
+        t.fuelUse = 5;
+        BasedUnit(kUnit, 4, 1, kBase, 100, 100);
+        Location& base = gLocation[kBase];
+        base.fuel = 1000;
+        base.capacity = 5;
+        base.groupCount = 3;
+    }
+    // The landed plane, with a pilot, after `others` planes of the unit in the status.
+    static int32_t Landed(uint8_t damage, int16_t fuel, int32_t others = 0, uint8_t status = PLANE_READY) {
+        for (int32_t k = 0; k < others; ++k)
+            PlaneOf(kUnit, status, NewPilot(kUnit));
+        const int32_t p = PlaneOf(kUnit, PLANE_LANDING, NewPilot(kUnit));
+        gPlane[p].damage = damage;
+        gPlane[p].fuel = fuel;
+        TallyGroupPlanes(kUnit);
+        return p;
+    }
+};
+
+// Draws: RandomFrom1(4) against the maintenance tally (damage below 6); s = service damage + 1,
+// Random(100) < s adds 2880, else Random(50) < s 1440, else Random(25) < s 720. A plane without
+// damage then draws Random(100) against used / 3 (used = 100 - fuel in per cent of 100): below it
+// the plane goes to maintenance for the work + Random(1440); else it is fuelled in the unit's
+// fuelling tally + service damage + 30 minutes, + 15 a unit the base holds above its capacity.
+TEST_F(AirfieldServiceRulesTest, APlaneWithoutDamageIsFuelledOrServiced) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        int16_t fuel;
+        int32_t others;
+        uint8_t othersStatus;
+        std::vector<uint32_t> script;
+        uint8_t status;
+        uint16_t timer;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"full tanks: fuelled in 30", [] {}, 100, 0, PLANE_READY, {0, 1, 1, 1, 0}, PLANE_FUELLING, 30,
+         {4, 100, 50, 25, 100}},
+        {"two units over capacity: + 30", [] { gLocation[kBase].groupCount = 7; }, 100, 0, PLANE_READY,
+         {0, 1, 1, 1, 0}, PLANE_FUELLING, 60, {4, 100, 50, 25, 100}},
+        {"one unit over capacity: + 15", [] { gLocation[kBase].groupCount = 6; }, 100, 0, PLANE_READY,
+         {0, 1, 1, 1, 0}, PLANE_FUELLING, 45, {4, 100, 50, 25, 100}},
+        {"at capacity: + 0", [] { gLocation[kBase].groupCount = 5; }, 100, 0, PLANE_READY, {0, 1, 1, 1, 0},
+         PLANE_FUELLING, 30, {4, 100, 50, 25, 100}},
+        {"service damage 10 adds 10", [] { gLocation[kBase].serviceDamage = 10; }, 100, 0, PLANE_READY,
+         {0, 11, 11, 11, 0}, PLANE_FUELLING, 40, {4, 100, 50, 25, 100}},
+        {"two planes fuelling add 2", [] {}, 100, 2, PLANE_FUELLING, {0, 1, 1, 1, 0}, PLANE_FUELLING, 32,
+         {4, 100, 50, 25, 100}},
+        {"used 60: Random(100) 19 below 20, maintenance for Random(1440)", [] {}, 40, 0, PLANE_READY,
+         {0, 1, 1, 1, 19, 100}, PLANE_MAINTENANCE, 100, {4, 100, 50, 25, 100, 1440}},
+        {"used 60: Random(100) 20 is fuelled", [] {}, 40, 0, PLANE_READY, {0, 1, 1, 1, 20}, PLANE_FUELLING, 30,
+         {4, 100, 50, 25, 100}},
+        {"Random(100) 0 below s 1: 2880 of work", [] {}, 40, 0, PLANE_READY, {0, 0, 19, 0}, PLANE_MAINTENANCE,
+         2880, {4, 100, 100, 1440}},
+        {"Random(50) 0 below s 1: 1440 of work", [] {}, 40, 0, PLANE_READY, {0, 1, 0, 19, 0}, PLANE_MAINTENANCE,
+         1440, {4, 100, 50, 100, 1440}},
+        {"Random(25) 0 below s 1: 720 of work", [] {}, 40, 0, PLANE_READY, {0, 1, 1, 0, 19, 0},
+         PLANE_MAINTENANCE, 720, {4, 100, 50, 25, 100, 1440}},
+        {"two in maintenance, RandomFrom1(4) 1 below 2: 1440 of work", [] {}, 40, 2, PLANE_MAINTENANCE,
+         {0, 1, 1, 1, 19, 0}, PLANE_MAINTENANCE, 1440, {4, 100, 50, 25, 100, 1440}},
+        {"two in maintenance, RandomFrom1(4) 2 not below 2", [] {}, 40, 2, PLANE_MAINTENANCE,
+         {1, 1, 1, 1, 19, 0}, PLANE_MAINTENANCE, 1, {4, 100, 50, 25, 100, 1440}},
+        {"a side-1 base with 5 fuel fuels it", [] { gLocation[kBase].fuel = 5; }, 100, 0, PLANE_READY,
+         {0, 1, 1, 1, 0}, PLANE_FUELLING, 30, {4, 100, 50, 25, 100}},
+        {"a side-1 base with 4 fuel puts it in reserve", [] { gLocation[kBase].fuel = 4; }, 100, 0, PLANE_READY,
+         {0, 1, 1, 1, 0}, PLANE_RESERVE, 1, {4, 100, 50, 25, 100}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setup();
+        const int32_t p = Landed(0, c.fuel, c.others, c.othersStatus);
+        const int32_t pilot = gPlane[p].pilot;
+        const int16_t fuelBefore = gLocation[kBase].fuel;
+        Script(c.script);
+        ServiceLandedPlane(p);
+        EXPECT_EQ(Show(Bounds()), Show(c.bounds)) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(gPlane[p].status, c.status) << c.name;
+        EXPECT_EQ(gPlane[p].timer, c.timer) << c.name;
+        EXPECT_EQ(gPlane[p].pilot, pilot) << c.name;
+        EXPECT_EQ(gLocation[kBase].fuel, fuelBefore - (c.status == PLANE_FUELLING ? 5 : 0)) << c.name;
+    }
+}
+
+// Damage: written off at the durability (20); above 5 repaired for the work + 2880 (a side-1 unit on
+// a secondary airfield with work above 119 goes to transit for 1440 more, in 1940/41); 1 to 5 in
+// maintenance for the work + 480 (side 1) or 1200 (side 0) in 1940/41, + 1440 from 1943. The work is
+// damage x 30, + 1440 when RandomFrom1(4) is below the repairing tally and 1440 more when
+// RandomFrom1(8) is too (damage above 5), held at 10,000. The service damage draws all fail here.
+TEST_F(AirfieldServiceRulesTest, ADamagedPlaneIsRepairedOrServicedForItsWork) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        uint8_t damage;
+        int32_t repairing;
+        std::vector<uint32_t> script;
+        uint8_t status;
+        uint16_t timer;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"damage 1, side 1: 30 + 480", [] {}, 1, 0, {0, 1, 1, 1}, PLANE_MAINTENANCE, 510, {4, 100, 50, 25}},
+        {"damage 5, side 1: 150 + 480", [] {}, 5, 0, {0, 1, 1, 1}, PLANE_MAINTENANCE, 630, {4, 100, 50, 25}},
+        {"damage 5, side 0: 150 + 1200", [] { gGroup[kUnit].side = 0; }, 5, 0, {0, 1, 1, 1},
+         PLANE_MAINTENANCE, 1350, {4, 100, 50, 25}},
+        {"damage 5 in 1943: 150 + 1440", [] { gYear = 43; }, 5, 0, {0, 1, 1, 1}, PLANE_MAINTENANCE, 1590,
+         {4, 100, 50, 25}},
+        {"damage 6: 180 + 2880", [] {}, 6, 0, {0, 1, 1, 1}, PLANE_REPAIRING, 3060, {4, 100, 50, 25}},
+        {"damage 19: 570 + 2880", [] {}, 19, 0, {0, 1, 1, 1}, PLANE_REPAIRING, 3450, {4, 100, 50, 25}},
+        {"two repairing, RandomFrom1(4) 1 and RandomFrom1(8) 1 below 2: + 2880", [] {}, 6, 2, {0, 0, 1, 1, 1},
+         PLANE_REPAIRING, 5940, {4, 8, 100, 50, 25}},
+        {"two repairing, RandomFrom1(4) 1, RandomFrom1(8) 2: + 1440", [] {}, 6, 2, {0, 1, 1, 1, 1},
+         PLANE_REPAIRING, 4500, {4, 8, 100, 50, 25}},
+        {"two repairing, RandomFrom1(4) 2: no queue", [] {}, 6, 2, {1, 1, 1, 1}, PLANE_REPAIRING, 3060,
+         {4, 100, 50, 25}},
+        {"the work is held at 10,000", [] { gPlaneType[4].repairMinutes = 500; }, 19, 0, {0, 0, 0, 0},
+         PLANE_REPAIRING, 12880, {4, 100}},
+        {"a secondary airfield, work 120: transit", [] {
+             gLocation[kBase].type = LOC_SECONDARY_AIRFIELD;
+             gPlaneType[4].repairMinutes = 20;
+         },
+         6, 0, {0, 1, 1, 1}, PLANE_TRANSIT, 3000 + 1440, {4, 100, 50, 25}},
+        {"a secondary airfield, work 119: repaired", [] {
+             gLocation[kBase].type = LOC_SECONDARY_AIRFIELD;
+             gPlaneType[4].repairMinutes = 17;
+         },
+         7, 0, {0, 1, 1, 1}, PLANE_REPAIRING, 2999, {4, 100, 50, 25}},
+        {"a secondary airfield in 1942: transit", [] {
+             gLocation[kBase].type = LOC_SECONDARY_AIRFIELD;
+             gYear = 42;
+         },
+         6, 0, {0, 1, 1, 1}, PLANE_TRANSIT, 3060 + 1440, {4, 100, 50, 25}},
+        {"a secondary airfield in 1943: repaired", [] {
+             gLocation[kBase].type = LOC_SECONDARY_AIRFIELD;
+             gYear = 43;
+         },
+         6, 0, {0, 1, 1, 1}, PLANE_REPAIRING, 3060, {4, 100, 50, 25}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setup();
+        const int32_t p = Landed(c.damage, 50, c.repairing, PLANE_REPAIRING);
+        Script(c.script);
+        ServiceLandedPlane(p);
+        EXPECT_EQ(Show(Bounds()), Show(c.bounds)) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(gPlane[p].status, c.status) << c.name;
+        EXPECT_EQ(gPlane[p].timer, c.timer) << c.name;
+        EXPECT_EQ(gPlane[p].damage, 0) << c.name;
+        EXPECT_EQ(gPlane[p].pilot, -1) << c.name;
+    }
+}
+
+// A plane whose damage reaches its durability is written off; one point less is repaired.
+TEST_F(AirfieldServiceRulesTest, APlaneDamagedToItsDurabilityIsWrittenOff) {
+    for (uint8_t damage : {19, 20}) {
+        SetUp();
+        const int32_t p = Landed(damage, 50);
+        const int16_t lost = gGroup[kUnit].planesLost;
+        ServiceLandedPlane(p);
+        EXPECT_EQ(gPlane[p].status, damage == 20 ? PLANE_FREE : PLANE_REPAIRING) << int(damage);
+        EXPECT_EQ(gGroup[kUnit].planesLost, lost + (damage == 20 ? 1 : 0)) << int(damage);
+    }
+}
+
+// In the airfield sweep an idle pilot takes the unit's free reserve plane when the base holds the
+// type's 5 fuel a sortie: it is fuelled in the unit's fuelling tally (none here) + service damage + 30
+// minutes, + 15 a unit the base holds above its capacity; while the game is paused it is ready at once.
+TEST_F(AirfieldServiceRulesTest, AReservePlaneMannedIsFuelledInItsWait) {
+    struct Case {
+        const char* name;
+        int16_t fuel, serviceDamage, groupCount;
+        uint8_t paused;
+        bool manned;
+        uint8_t status;
+        uint16_t timer;
+    };
+    const Case cases[] = {
+        {"30 minutes", 1000, 0, 3, 0, true, PLANE_FUELLING, 30},
+        {"service damage 4: 34", 1000, 4, 3, 0, true, PLANE_FUELLING, 34},
+        {"two units over capacity: + 30", 1000, 0, 7, 0, true, PLANE_FUELLING, 60},
+        {"one unit over capacity: + 15", 1000, 0, 6, 0, true, PLANE_FUELLING, 45},
+        {"at capacity: + 0", 1000, 0, 5, 0, true, PLANE_FUELLING, 30},
+        {"paused: ready at once", 1000, 0, 7, 1, true, PLANE_READY, 0},
+        {"5 fuel at the base", 5, 0, 3, 0, true, PLANE_FUELLING, 30},
+        {"4 fuel at the base", 4, 0, 3, 0, false, PLANE_RESERVE, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Location& base = gLocation[kBase];
+        base.fuel = c.fuel;
+        base.serviceDamage = c.serviceDamage;
+        base.groupCount = c.groupCount;
+        const int32_t plane = PlaneOf(kUnit, PLANE_RESERVE);
+        const int32_t pilot = NewPilot(kUnit);
+        TallyGroupPlanes(kUnit);
+        gPaused = c.paused;
+        TakeOffAndLand(0);
+        gPaused = 0;
+        EXPECT_EQ(gPlane[plane].pilot, c.manned ? pilot : -1) << c.name;
+        EXPECT_EQ(gPlane[plane].status, c.status) << c.name;
+        EXPECT_EQ(gPlane[plane].timer, c.timer) << c.name;
+        EXPECT_EQ(base.fuel, c.fuel - (c.manned ? 5 : 0)) << c.name;
+    }
+}
+
+} // namespace
