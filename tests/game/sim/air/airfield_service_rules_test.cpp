@@ -2,6 +2,7 @@
 // damage and the refuelling wait, each worked out by hand with the draws fixed.
 #include <vector>
 
+#include "game/setup/data_set.h"
 #include "game/sim/air/airfield_traffic.h"
 #include "scripted_rules_fixture.h"
 
@@ -224,6 +225,44 @@ TEST_F(AirfieldServiceRulesTest, AReservePlaneMannedIsFuelledInItsWait) {
         EXPECT_EQ(gPlane[plane].timer, c.timer) << c.name;
         EXPECT_EQ(base.fuel, c.fuel - (c.manned ? 5 : 0)) << c.name;
     }
+}
+
+// The most ready planes a unit keeps before idle pilots stop getting reserve planes, by the unit's
+// role: its kind, a group of fighters counting 3 and of others 4, a squadron 5 on the 1943/44 data
+// (6 for recon, night fighters and electronic warfare, and on the 1940/41 data); an American role-5
+// unit keeps 16.
+TEST_F(AirfieldServiceRulesTest, TheReadyLimitByRole) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint16_t cls;
+        uint16_t data43;
+        uint8_t nationality;
+        int32_t limit;
+    };
+    const Case cases[] = {
+        {"kind 0", 0, CLASS_FIGHTER, 0, NAT_BRITISH, 36},
+        {"kind 1", 1, CLASS_FIGHTER, 0, NAT_BRITISH, 12},
+        {"kind 2", 2, CLASS_FIGHTER, 0, NAT_BRITISH, 4},
+        {"kind 3", 3, CLASS_FIGHTER, 0, NAT_BRITISH, 48},
+        {"a group of fighters: role 3", UNIT_GROUP, CLASS_FIGHTER, 0, NAT_BRITISH, 48},
+        {"a group of bombers: role 4", UNIT_GROUP, CLASS_LEVEL_BOMBER, 0, NAT_BRITISH, 32},
+        {"a squadron on the 1943/44 data: role 5", UNIT_SQUADRON, CLASS_FIGHTER, 1, NAT_BRITISH, 24},
+        {"an American role-5 squadron", UNIT_SQUADRON, CLASS_FIGHTER, 1, NAT_AMERICAN, 16},
+        {"a recon squadron: role 6", UNIT_SQUADRON, CLASS_RECON, 1, NAT_BRITISH, 12},
+        {"a squadron on the 1940/41 data: role 6", UNIT_SQUADRON, CLASS_FIGHTER, 0, NAT_BRITISH, 12},
+        {"kind 7", 7, CLASS_FIGHTER, 0, NAT_BRITISH, 4},
+        {"kind 8", 8, CLASS_FIGHTER, 0, NAT_BRITISH, 48},
+    };
+    const uint16_t data43 = gDataSet43;
+    for (const Case& c : cases) {
+        gPlaneType[4].planeClass = c.cls;
+        gGroup[kUnit].kind = c.kind;
+        gGroup[kUnit].nationality = c.nationality;
+        gDataSet43 = c.data43;
+        EXPECT_EQ(RoleReadyLimit(kUnit), c.limit) << c.name;
+    }
+    gDataSet43 = data43;
 }
 
 } // namespace
