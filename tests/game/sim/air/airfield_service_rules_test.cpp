@@ -4,6 +4,7 @@
 
 #include "game/setup/data_set.h"
 #include "game/sim/air/airfield_traffic.h"
+#include "game/sim/weather.h"
 #include "scripted_rules_fixture.h"
 
 namespace {
@@ -263,6 +264,95 @@ TEST_F(AirfieldServiceRulesTest, TheReadyLimitByRole) {
         EXPECT_EQ(RoleReadyLimit(kUnit), c.limit) << c.name;
     }
     gDataSet43 = data43;
+}
+
+// Landing a plane (pilot skill 50) of an attacker flight at its base (500, 520): runway = the base's
+// damage / 10, S = skill x 5 + daylight (1 when the plane's damage exceeds its durability), W = the
+// cover at the base (x 5 under a cloud base below 500 ft) / 10, + n = (100 - daylight) / 10, n doubled
+// when W is above 49 and again for a fighter. A runway crash when Random(S) < damage + runway, else a
+// weather crash when Random(10 S) < W, else Random(99) < 25 adds RandomFrom1(4) of wear. A crash adds
+// Random(75) of damage; Random(damage + 200) above 150 kills the pilot and above 50 wounds him for
+// the draw less 50 days.
+TEST_F(AirfieldServiceRulesTest, ALandingMayWearOrCrashThePlane) {
+    struct Case {
+        const char* name;
+        uint16_t cls;
+        int16_t daylight, baseDamage, cover, cloudBase;
+        uint8_t damage;
+        std::vector<uint32_t> script;
+        uint8_t damageAfter, pilotStatus, woundDays;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"runway 3, damage 2: Random(350) 4 below 5 crashes", CLASS_FIGHTER, 100, 30, 0, 8000, 2, {4, 10, 0, 0}, 12,
+         PILOT_ACTIVE, 0, {350, 75, 212, 5}},
+        {"Random(350) 5 not below 5, Random(99) 25: no wear", CLASS_FIGHTER, 100, 39, 0, 8000, 2, {5, 0, 25}, 2,
+         PILOT_ACTIVE, 0, {350, 3500, 99}},
+        {"base damage 40: runway 4, Random(350) 5 crashes", CLASS_FIGHTER, 100, 40, 0, 8000, 2, {5, 0, 0, 0}, 2,
+         PILOT_ACTIVE, 0, {350, 75, 202, 5}},
+        {"Random(99) 24: wear of RandomFrom1(4) 3", CLASS_FIGHTER, 100, 0, 0, 8000, 2, {5, 0, 24, 2}, 5,
+         PILOT_ACTIVE, 0, {350, 3500, 99, 4}},
+        {"daylight 60: S 310, W 0 + 4 x 2, Random(3100) 8 does not crash", CLASS_FIGHTER, 60, 0, 0, 8000, 0,
+         {0, 8, 24, 0}, 1, PILOT_ACTIVE, 0, {310, 3100, 99, 4}},
+        {"night fighter: W 0 + 20, Random(2500) 19 crashes", CLASS_FIGHTER, 0, 0, 0, 8000, 0, {0, 19, 0, 0, 0}, 0,
+         PILOT_ACTIVE, 0, {250, 2500, 75, 200, 5}},
+        {"night fighter: Random(2500) 20 does not", CLASS_FIGHTER, 0, 0, 0, 8000, 0, {0, 20, 25}, 0,
+         PILOT_ACTIVE, 0, {250, 2500, 99}},
+        {"night bomber: W 10, Random(2500) 9 crashes", CLASS_LEVEL_BOMBER, 0, 0, 0, 8000, 0, {0, 9, 0, 0, 0}, 0,
+         PILOT_ACTIVE, 0, {250, 2500, 75, 200, 5}},
+        {"night bomber: Random(2500) 10 does not", CLASS_LEVEL_BOMBER, 0, 0, 0, 8000, 0, {0, 10, 25}, 0,
+         PILOT_ACTIVE, 0, {250, 2500, 99}},
+        {"cover 99 under a base of 499 ft: W 49 + 20, Random(2500) 68 crashes", CLASS_FIGHTER, 0, 0, 99, 499, 0,
+         {0, 68, 0, 0, 0}, 0, PILOT_ACTIVE, 0, {250, 2500, 75, 200, 5}},
+        {"the same: Random(2500) 69 does not", CLASS_FIGHTER, 0, 0, 99, 499, 0, {0, 69, 25}, 0, PILOT_ACTIVE, 0,
+         {250, 2500, 99}},
+        {"cover 99 under a base of 500 ft: W 9 + 20, Random(2500) 28 crashes", CLASS_FIGHTER, 0, 0, 99, 500, 0,
+         {0, 28, 0, 0, 0}, 0, PILOT_ACTIVE, 0, {250, 2500, 75, 200, 5}},
+        {"the same: Random(2500) 29 does not", CLASS_FIGHTER, 0, 0, 99, 500, 0, {0, 29, 25}, 0, PILOT_ACTIVE, 0,
+         {250, 2500, 99}},
+        {"damage 21 above the durability: S 1", CLASS_FIGHTER, 100, 0, 0, 8000, 21, {0, 0, 0, 0}, 21, PILOT_ACTIVE, 0,
+         {1, 75, 221, 5}},
+        {"damage 20 at the durability: S 350", CLASS_FIGHTER, 100, 0, 0, 8000, 20, {20, 0, 25}, 20, PILOT_ACTIVE, 0,
+         {350, 3500, 99}},
+        {"fate 151 kills", CLASS_FIGHTER, 100, 30, 0, 8000, 2, {0, 0, 151, 0}, 2, PILOT_KILLED, 0,
+         {350, 75, 202, 5}},
+        {"fate 150 wounds for 100 days", CLASS_FIGHTER, 100, 30, 0, 8000, 2, {0, 0, 150, 0}, 2, PILOT_WOUNDED, 100,
+         {350, 75, 202, 5}},
+        {"fate 51 wounds for a day", CLASS_FIGHTER, 100, 30, 0, 8000, 2, {0, 0, 51, 0}, 2, PILOT_WOUNDED, 1,
+         {350, 75, 202, 5}},
+        {"fate 50 spares him", CLASS_FIGHTER, 100, 30, 0, 8000, 2, {0, 0, 50, 0}, 2, PILOT_ACTIVE, 0,
+         {350, 75, 202, 5}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gPlaneType[4].planeClass = c.cls;
+        gGroup[kUnit].side = 0;
+        Location& base = gLocation[kBase];
+        base.x = 500;
+        base.y = 520;
+        base.side = 0;
+        base.damage = c.baseDamage;
+        const int32_t zone = GetWeatherZone(500, 520);
+        ASSERT_GE(zone, 0);
+        gZoneCloudBase[zone] = c.cloudBase;
+        if (c.cover > 0) CloudCellAt(zone, 500, 520, c.cover);
+        ASSERT_EQ(GetCloudCover(500, 520), c.cover) << c.name;
+        gDaylight = c.daylight;
+        Fly(300, kUnit, 500, 520, 0, 1, MISSION_RETURNING);
+        const int32_t p = gFlight[300].firstPlane;
+        const int32_t pilot = gPlane[p].pilot;
+        gPilot[pilot].skill = 50;
+        gPilot[pilot].fatigue = 0;
+        gPlane[p].damage = c.damage;
+        gPlane[p].status = PLANE_LANDING;
+        Script(c.script);
+        LandingCheck(p);
+        EXPECT_EQ(Show(Bounds()), Show(c.bounds)) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(gPlane[p].damage, c.damageAfter) << c.name;
+        EXPECT_EQ(gPilot[pilot].status, c.pilotStatus) << c.name;
+        EXPECT_EQ(gPilot[pilot].woundDays, c.woundDays) << c.name;
+    }
 }
 
 } // namespace
