@@ -255,4 +255,48 @@ TEST_F(AirSearchRulesTest, TheHuntersHeightWindowAndTheEscapeDraw) {
     }
 }
 
+// An attacker's sweep (one fighter, pilot skill 0, 1 cell east) that sights four defender fighters by
+// day, by the same draws as above, attacks them when Random(5000) + its altitude > Random(5000) + F's
+// altitude and Random(6) > D (1); the attack opens with its Random(50).
+TEST_F(AirSearchRulesTest, ASweepThatSightsItsQuarryAttacksOnTheHeightAndReachDraws) {
+    struct Case {
+        const char* name;
+        uint16_t fAltitude;
+        std::vector<uint32_t> tail;
+        std::vector<uint32_t> bounds;
+    };
+    const std::vector<uint32_t> sighting = {0, 0, 0, 0, 0, 1, 0, 1, 0, 1};
+    const std::vector<uint32_t> seen = {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100};
+    const Case cases[] = {
+        {"higher by the draws, Random(6) 2 above 1: attacks", 10000, {1, 0, 2}, {5000, 5000, 6, 50}},
+        {"Random(6) 1 not above 1", 10000, {1, 0, 1}, {5000, 5000, 6}},
+        {"level by the draws: no reach draw", 10000, {0, 0}, {5000, 5000}},
+        {"4999 + 10000 above 0 + 14998", 14998, {4999, 0, 2}, {5000, 5000, 6, 50}},
+        {"4999 + 10000 not above 0 + 14999", 14999, {4999, 0}, {5000, 5000}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 100;
+        Flight& f = Fly(kF, kHunters, 100, 100, 1, 4, MISSION_PATROL);
+        f.altitude = c.fAltitude;
+        f.orderedAltitude = c.fAltitude;
+        Flight& e = Fly(kE, kFighters, 101, 100, 0, 1, MISSION_SWEEP);
+        e.altitude = 10000;
+        gPlane[e.firstPlane].pilot = -1;
+        std::vector<uint32_t> script = sighting;
+        script[6] = 11499; // above any height gap here
+        script.insert(script.end(), c.tail.begin(), c.tail.end());
+        script.resize(script.size() + 40, 0);
+        ScriptedDraws::Script(script);
+        AirSearchUnit(kF);
+        std::vector<uint32_t> want = seen;
+        want.insert(want.end(), c.bounds.begin(), c.bounds.end());
+        std::vector<uint32_t> got = ScriptedDraws::Bounds();
+        if (c.bounds.back() == 50 && got.size() > want.size()) got.resize(want.size());
+        EXPECT_EQ(got, want) << c.name;
+        EXPECT_EQ(f.detection, 2) << c.name;
+        ScriptedDraws::End();
+    }
+}
+
 } // namespace
