@@ -299,4 +299,62 @@ TEST_F(AirSearchRulesTest, ASweepThatSightsItsQuarryAttacksOnTheHeightAndReachDr
     }
 }
 
+// A defender that sights a raid's lead by day (the same draws) reacts when it is on patrol, or when
+// the raid is returning home and it is faster by more than 20 mph and not returning itself: with more
+// than 7 planes against a returning raid, or on patrol with more than 7 and more than twice the raid's
+// 4, it detaches interceptors (the raid's intercept count rises by the 3 sent); else it intercepts.
+TEST_F(AirSearchRulesTest, ADefenderThatSightsARaidInterceptsOrDetaches) {
+    enum Reaction { kNone, kIntercepts, kDetaches };
+    struct Case {
+        const char* name;
+        uint16_t fMission, eMission, eSpeed;
+        int32_t planes;
+        Reaction reaction;
+        int32_t fPlanes = 4;
+        int16_t daylight = 100;
+    };
+    const Case cases[] = {
+        {"returning, 21 faster, one plane: intercepts", MISSION_RETURNING, MISSION_INTERCEPT, 221, 1, kIntercepts},
+        {"returning, 20 faster: no reaction", MISSION_RETURNING, MISSION_INTERCEPT, 220, 1, kNone},
+        {"returning, seven planes: intercepts", MISSION_RETURNING, MISSION_INTERCEPT, 221, 7, kIntercepts},
+        {"returning, eight planes: detaches", MISSION_RETURNING, MISSION_INTERCEPT, 221, 8, kDetaches},
+        {"returning, the defender returning too: no reaction", MISSION_RETURNING, MISSION_RETURNING, 221, 1,
+         kNone},
+        {"bombing, not on patrol: no reaction", MISSION_BOMBING, MISSION_INTERCEPT, 300, 1, kNone},
+        {"on patrol, one plane: intercepts", MISSION_BOMBING, MISSION_PATROL, 100, 1, kIntercepts},
+        {"on patrol, eight planes (not above 2 x 4): intercepts", MISSION_BOMBING, MISSION_PATROL, 100, 8,
+         kIntercepts},
+        {"on patrol, nine planes: detaches", MISSION_BOMBING, MISSION_PATROL, 100, 9, kDetaches},
+        {"on patrol, eight planes against three: detaches", MISSION_BOMBING, MISSION_PATROL, 100, 8, kDetaches, 3},
+        {"on patrol, seven planes against three: intercepts", MISSION_BOMBING, MISSION_PATROL, 100, 7, kIntercepts,
+         3},
+        {"returning at daylight 50: no reaction", MISSION_RETURNING, MISSION_INTERCEPT, 221, 1, kNone, 4, 50},
+        {"returning at daylight 51: intercepts", MISSION_RETURNING, MISSION_INTERCEPT, 221, 1, kIntercepts, 4, 51},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        gPlaneType[kFighterType].fuel = 100;
+        Flight& f = Fly(kF, kBombers, 100, 100, 0, c.fPlanes);
+        f.missionType = c.fMission;
+        f.speed = 200;
+        f.raid = 1;
+        gRaid[1].leadFlight = kF;
+        gRaid[1].leadGroup = kBombers;
+        Flight& e = Fly(kE, kHunters, 101, 100, 1, c.planes, c.eMission);
+        e.speed = c.eSpeed;
+        gPlane[e.firstPlane].pilot = -1;
+        // Up to 50 the cloud value draws its chance of 25 in 100 before the planes search.
+        std::vector<uint32_t> script = {0, 0, 0, 0, 0, 1, 1, 1, 0, 1};
+        if (c.daylight <= 50) script.insert(script.begin() + 4, 0);
+        script.resize(script.size() + 200, 0);
+        ScriptedDraws::Script(script);
+        AirSearchUnit(kF);
+        ScriptedDraws::End();
+        EXPECT_EQ(f.detection, 2) << c.name;
+        EXPECT_EQ(e.leader == kF, c.reaction == kIntercepts) << c.name;
+        EXPECT_EQ(f.interceptLink, c.reaction == kDetaches ? 3 : 0) << c.name;
+    }
+}
+
 } // namespace
