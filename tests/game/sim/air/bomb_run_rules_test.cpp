@@ -343,4 +343,46 @@ TEST_F(BombRunRulesTest, ADiveFromItsAltitude) {
     }
 }
 
+// A level bomber at 20,000 ft (table value 2000) over its factory: daylight 50 is still day for the
+// run (smoke, disruption and Random(20) draws; no night factors for the plane); at 49 the run has
+// none of those and the plane draws Random(100) < its skill (49: x 10) and Random(50) > daylight + 5.
+// A reported capacity adds 10 to a flight skill below 100 only: 100 stays 100 against Random(125).
+TEST_F(BombRunRulesTest, DaylightFiftyIsDayAndTheSkillBonusStopsAtAHundred) {
+    struct Case {
+        const char* name;
+        int16_t daylight, reportedCapacity;
+        uint16_t skill;
+        std::vector<uint32_t> script, bounds;
+    };
+    const Case cases[] = {
+        {"daylight 50", 50, 0, 50, {0, 0, 0, 50, 0, 0, 0, 0, 0}, {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 2001}},
+        {"daylight 49", 49, 0, 50, {0, 0, 50, 0, 49, 0, 0, 0, 0}, {2, 1000, 125, 100, 100, 50, 5, 10000, 20001}},
+        {"skill 50 and a report: 60 below Random(125) 61", 100, 1, 50, {0, 0, 0, 61, 0, 0, 0, 0, 0},
+         {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 201}},
+        {"skill 99 and a report: 109 holds Random(125) 101", 100, 1, 99, {0, 0, 0, 101, 0, 0, 0, 0, 0},
+         {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 2001}},
+        {"skill 100 and a report: 100 does not", 100, 1, 100, {0, 0, 0, 101, 0, 0, 0, 0, 0},
+         {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 201}},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gDaylight = c.daylight;
+        Location& t = Place(kTarget, LOC_FACTORY, 1, 300, 300, 50);
+        t.reportedCapacity = c.reportedCapacity;
+        RebuildLocationIndex();
+        RaidOf(1, kBombers, 300, 300, kTarget);
+        gGroup[kBombers].morale = 50;
+        Flight& f = Fly(1, kBombers, 300, 300, 0, 1);
+        f.raid = 1;
+        f.altitude = 20000;
+        f.bestSkill = c.skill;
+        Arm(1, kGpBomb, 1);
+        Script(c.script);
+        BombTarget(1);
+        EXPECT_EQ(Bounds(c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds(c.bounds.size() + 4));
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
 } // namespace
