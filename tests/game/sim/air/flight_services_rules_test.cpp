@@ -188,4 +188,66 @@ TEST_F(FlightServicesRulesTest, AFighterFlightPicksItsTargetByReachBandAndWeight
     gTimeStep = 1;
 }
 
+// The check runs from daylight 50: at 49 no flight draws or picks.
+TEST_F(FlightServicesRulesTest, AFighterFlightPicksATargetFromDaylight50) {
+    struct Case {
+        int16_t daylight;
+        int32_t target;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {{50, 1, {120, 200, 4}}, {49, -1, {}}};
+    for (const Case& c : cases) {
+        SetUp();
+        Type(2, CLASS_LEVEL_BOMBER, 200, 250);
+        BasedUnit(2, 2, 0, 101, 900, 900);
+        Fly(300, 1, 200, 200, 1, 4, MISSION_INTERCEPT).altitude = 10000;
+        Fly(1, 2, 201, 200, 0, 4).altitude = 10000;
+        gDaylight = c.daylight;
+        ScriptedDraws draws;
+        ScriptedDraws::Script({0, 0, 0});
+        EXPECT_EQ(ChooseAirCombatTarget(300), c.target) << c.daylight;
+        EXPECT_EQ(ScriptedDraws::Bounds(), c.bounds) << c.daylight;
+    }
+    gDaylight = 100;
+}
+
+// An interception flight formed against a raider at 12,000 ft flies at the doctrine's margin (doctrine
+// 0: 1000) above the raider's estimated altitude when that is above 9999, else above its true one;
+// from 1943 at night (daylight below 50), against a raider not yet sighted, that x 1.25.
+TEST_F(FlightServicesRulesTest, AnInterceptionFlightsOrderedAltitude) {
+    struct Case {
+        const char* name;
+        uint16_t estimate;
+        int16_t year, daylight;
+        uint8_t detection;
+        uint16_t ordered;
+    };
+    const Case cases[] = {
+        {"an estimate of 9999", 9999, 40, 100, 2, 13000},
+        {"an estimate of 10000", 10000, 40, 100, 2, 11000},
+        {"1943 at night, unsighted: x 1.25", 8000, 43, 49, 1, 16250},
+        {"1943 at night, sighted", 8000, 43, 49, 2, 13000},
+        {"1943 at daylight 50", 8000, 43, 50, 1, 13000},
+        {"1942 at night, unsighted", 8000, 42, 49, 1, 13000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Type(2, CLASS_LEVEL_BOMBER, 200, 250);
+        BasedUnit(2, 2, 0, 101, 900, 900);
+        gYear = c.year;
+        gDaylight = c.daylight;
+        Flight& e = Fly(1, 2, 300, 300, 0, 1);
+        e.altitude = 12000;
+        e.estAltitude = c.estimate;
+        e.detection = c.detection;
+        for (int32_t i = 0; i < 3; ++i)
+            PlaneOf(1, PLANE_READY, NewPilot(1));
+        *PlanesByStatusRef(gGroup[1], PLANE_ASSIGNED) = 3;
+        FormInterceptFlight(1, 1);
+        EXPECT_EQ(gFlight[kFirstFreeFlight].orderedAltitude, c.ordered) << c.name;
+    }
+    gYear = 40;
+    gDaylight = 100;
+}
+
 } // namespace
