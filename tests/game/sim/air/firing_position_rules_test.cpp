@@ -288,4 +288,45 @@ TEST_F(FiringPositionRulesTest, TheCloudBetweenThemInTheClosingDrawAndTheNightSh
     }
 }
 
+// The night fighter's test by day holds from daylight 50; a sweep that fails to close climbs after
+// its target only when its ordered altitude is above 1000 ft (else it just breaks off).
+TEST_F(FiringPositionRulesTest, TheNightFighterAtDaylight50AndTheSweepsClimbAbove1000Feet) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        std::vector<uint32_t> script, bounds;
+        uint16_t orderedAltitude;
+    };
+    const Case cases[] = {
+        {"a night fighter at daylight 50: Random(400) 90 above Random(90) 89", [] {
+             gDaylight = 50;
+             gPlaneType[4].planeClass = CLASS_NIGHT_FIGHTER;
+         },
+         {0, 0, 90, 89}, {50, 501, 400, 90}, 10000},
+        {"a sweep ordered to 1001 ft climbs after it", [] {
+             gPlaneType[4].speed = 499;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1001;
+         },
+         {0, 0, 0, 91, 90}, {50, 501, 3, 200, 91}, 10500},
+        {"a sweep ordered to 1000 ft breaks off", [] {
+             gPlaneType[4].speed = 499;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1000;
+         },
+         {0, 0, 0, 91, 90}, {50, 501, 3, 200, 91}, 1000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setup();
+        Script(c.script);
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        b.resize(std::min(b.size(), c.bounds.size()));
+        EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+        EXPECT_EQ(gFlight[300].attacksThisMinute, 0) << c.name;
+        EXPECT_EQ(gFlight[300].orderedAltitude, c.orderedAltitude) << c.name;
+    }
+}
+
 } // namespace
