@@ -315,6 +315,23 @@ TEST_F(FiringPositionRulesTest, TheNightFighterAtDaylight50AndTheSweepsClimbAbov
              gFlight[300].orderedAltitude = 1000;
          },
          {0, 0, 0, 91, 90}, {50, 501, 3, 200, 91}, 1000},
+        // An attacker's sweep whose bounce fails (Y = 400 as above, B at speed 450).
+        {"a sweep ordered to 1001 ft whose bounce fails climbs after it", [] {
+             gFlightPos[300].side = 0;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1001;
+             gFlight[300].attackDoctrine = 2;
+             gFlight[1].speed = 450;
+         },
+         {0, 0, 0, 0, 0, 450, 91, 90}, {50, 501, 3, 450, 91, 500, 400, 91}, 10500},
+        {"a sweep ordered to 1000 ft whose bounce fails breaks off", [] {
+             gFlightPos[300].side = 0;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1000;
+             gFlight[300].attackDoctrine = 2;
+             gFlight[1].speed = 450;
+         },
+         {0, 0, 0, 0, 0, 450, 91, 90}, {50, 501, 3, 450, 91, 500, 400, 91}, 1000},
     };
     for (const Case& c : cases) {
         SetUp();
