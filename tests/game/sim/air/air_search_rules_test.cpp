@@ -357,4 +357,31 @@ TEST_F(AirSearchRulesTest, ADefenderThatSightsARaidInterceptsOrDetaches) {
     }
 }
 
+// The hunter's skill in the escape draw is its best skill when above 10, else worked out from its
+// pilots (none here: 0). The hunt as above, the hunter level with F: Random(25) against
+// Random(1 + skill).
+TEST_F(AirSearchRulesTest, TheHuntersSkillAboveTenIsItsBestSkill) {
+    struct Case {
+        uint16_t bestSkill;
+        uint32_t escapeBound;
+    };
+    const Case cases[] = {{11, 12}, {10, 1}};
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 40;
+        Flight& f = Bombers();
+        f.detection = 3;
+        Flight& e = Hunter(3, 10000);
+        e.bestSkill = c.bestSkill;
+        ScriptedDraws::Script({0, 0, 0, 0, 1, 1, 20, 0, 0, 0, 0, 0});
+        AirSearchUnit(kF);
+        const std::vector<uint32_t> got = ScriptedDraws::Bounds();
+        const std::vector<uint32_t> want = {150, 106, 3, 100, 8000, 1000, 25, c.escapeBound};
+        ASSERT_GE(got.size(), want.size()) << c.bestSkill;
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(want.size())), want)
+            << c.bestSkill;
+        ScriptedDraws::End();
+    }
+}
+
 } // namespace
