@@ -551,4 +551,36 @@ TEST_F(OverTargetRulesTest, TheLookAlikeClassOfEveryPlaceType) {
         EXPECT_EQ(LookAlikeClass(c.type), c.lookAlike) << c.name;
 }
 
+// The night intruder of a single-plane raid at its target point joins the raid's task when Random(99)
+// is below 67; from 67 it patrols there instead.
+TEST_F(OverTargetRulesTest, ALoneIntruderAtItsTargetJoinsOnRandom99Below67) {
+    struct Case {
+        uint32_t draw;
+        bool patrols;
+    };
+    const Case cases[] = {{66, false}, {67, true}};
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gDaylight = 0;
+        Place(kTarget, LOC_FACTORY, 1, 50, 50, 50);
+        RebuildLocationIndex();
+        Raid& r = RaidOf(1, kFighters, 50, 50, kTarget);
+        r.night = 1;
+        r.singlePlane = 1;
+        Fly(1, kFighters, 40, 40, 0, 1).raid = 1;
+        Flight& f = Fly(201, kFighters, 60, 60, 0, 1, MISSION_NIGHT_INTRUDER);
+        f.raid = 1;
+        f.targetX = f.targetY = 60;
+        std::vector<uint32_t> script(60, 0);
+        script[0] = c.draw;
+        Script(script);
+        OverTargetCheck(201);
+        const std::vector<uint32_t> first = Bounds(1);
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(first, std::vector<uint32_t>{99}) << c.draw;
+        EXPECT_EQ(f.missionType == MISSION_PATROL, c.patrols) << c.draw;
+    }
+}
+
 } // namespace
