@@ -144,4 +144,47 @@ TEST_F(CoursesRulesTest, ALegOfEightCellsFollowsTheLineAndOneOfNineWanders) {
     }
 }
 
+// A patrol of the group (type fuel 120: half 60) is sent against a target 28 cells off when its
+// spare fuel (first plane's fuel - 60) x 4 exceeds the distance, tripled at night (daylight below
+// 50) for a patrol without device 48 against a target whose task is done; and only while the
+// target's intercept count is below twice its plot strength.
+TEST_F(CoursesRulesTest, APatrolIsSentWhenItsSpareFuelOutreachesTheTarget) {
+    struct Case {
+        const char* name;
+        int16_t fuel, daylight;
+        uint16_t navDevice;
+        uint8_t taskDone;
+        uint16_t interceptLink;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"fuel 68: 32 beyond 28", 68, 100, 0, 0, 0, true},
+        {"fuel 67: 28 not beyond 28", 67, 100, 0, 0, 0, false},
+        {"night, its task done: 84; fuel 82 gives 88", 82, 49, 0, 1, 0, true},
+        {"night, its task done: fuel 81 gives 84", 81, 49, 0, 1, 0, false},
+        {"night, its task not done: 28", 68, 49, 0, 0, 0, true},
+        {"night with device 48: 28", 68, 49, 48, 1, 0, true},
+        {"daylight 50: 28", 68, 50, 0, 1, 0, true},
+        {"intercept count 3 below 2 x 2", 68, 100, 0, 0, 3, true},
+        {"intercept count 4 not below 4", 68, 100, 0, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Type(2, CLASS_FIGHTER, 300, 350).fuel = 120;
+        BasedUnit(2, 2, 1, 100, 200, 200);
+        gDaylight = c.daylight;
+        Flight& t = Fly(1, 1, 228, 200, 0, 6);
+        t.plotStrength = 2;
+        t.taskDone = c.taskDone;
+        t.interceptLink = c.interceptLink;
+        Flight& p = Fly(201, 2, 200, 200, 1, 4, MISSION_PATROL);
+        p.navDevice = c.navDevice;
+        gPlane[p.firstPlane].fuel = c.fuel;
+        AssignPatrolsToIntercept(2, 1);
+        EXPECT_EQ(p.missionType == MISSION_INTERCEPT, c.sent) << c.name;
+        EXPECT_EQ(t.interceptLink, c.interceptLink + (c.sent ? 4 : 0)) << c.name;
+    }
+    gDaylight = 100;
+}
+
 } // namespace
