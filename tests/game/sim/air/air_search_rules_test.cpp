@@ -384,4 +384,25 @@ TEST_F(AirSearchRulesTest, TheHuntersSkillAboveTenIsItsBestSkill) {
     }
 }
 
+// By day from daylight 51 a detected attacker flight is re-plotted, not hunted: the plot's first draw
+// is a radar plot's strength, Random(3 x (4 / 2 + 1)); at 50 it is hunted, drawing
+// Random(150 - 4 - 50) first.
+TEST_F(AirSearchRulesTest, ByDayFromDaylight51ADetectedFlightIsNotHunted) {
+    struct Case {
+        int16_t daylight;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {{51, {150, 9}}, {50, {150, 96}}};
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        Flight& f = Bombers();
+        f.detection = 1;
+        ScriptedDraws::Script(std::vector<uint32_t>(40, 0));
+        AirSearchUnit(kF);
+        EXPECT_EQ(ScriptedDraws::Bounds(2), c.bounds) << c.daylight;
+        ScriptedDraws::End();
+    }
+}
+
 } // namespace
