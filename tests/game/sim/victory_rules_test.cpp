@@ -178,4 +178,38 @@ TEST_F(VictoryRulesTest, The1943LevelsOfALongCampaign) {
     }
 }
 
+// Without a scenario file the game's own levels apply: a loss ratio above 7 in the game of 40, a
+// total above 15, or above 13 in a campaign shorter than 35 days. The industry base is then 8500:
+// one rail area of capacity 840, undamaged and worth 840 x 10, holds the industry term at
+// (8500 - 8400) / 500 = 0.
+TEST_F(VictoryRulesTest, WithoutAScenarioFileTheGamesOwnLevels) {
+    const Case cases[] = {
+        {40, 79, 10, 8, 7, 1, 0, 0, -1},  // ratio 7 is not above 7
+        {40, 79, 10, 8, 8, 1, 0, 1, 0},   // 8 is
+        {41, 79, 10, 8, 15, 1, 0, 0, -1}, // total 15 is not above 15
+        {41, 79, 10, 8, 16, 1, 0, 1, 0},  // 16 is
+        {41, 34, 10, 8, 13, 1, 0, 0, -1}, // below 35 days 13 is not above 13
+        {41, 34, 10, 8, 14, 1, 0, 1, 0},  // 14 is
+        {41, 35, 10, 8, 14, 1, 0, 0, -1}, // not at 35 days
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gScenarioFile[0] = 0;
+        gYear = c.year;
+        gLastDay = c.lastDay;
+        gDay = c.day;
+        gMonth = c.month;
+        Place(3, LOC_AREA, 1, 100, 100).capacity = 840;
+        RebuildLocationIndex();
+        PlanesOnHand(1, c.attacker);
+        PlanesOnHand(2, c.defender);
+        const std::string what = std::to_string(c.year) + " L " + std::to_string(c.lastDay) + " points " +
+                                 std::to_string(c.attacker) + "/" + std::to_string(c.defender);
+        EXPECT_EQ(CheckVictory(), c.over) << what;
+        EXPECT_EQ(gEndGameResult, c.result) << what;
+        EXPECT_EQ(GetIndustryBase(), 8500) << what;
+        EXPECT_EQ(gIndustryValue, 8400) << what;
+    }
+}
+
 } // namespace

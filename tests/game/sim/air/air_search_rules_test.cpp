@@ -255,4 +255,154 @@ TEST_F(AirSearchRulesTest, TheHuntersHeightWindowAndTheEscapeDraw) {
     }
 }
 
+// An attacker's sweep (one fighter, pilot skill 0, 1 cell east) that sights four defender fighters by
+// day, by the same draws as above, attacks them when Random(5000) + its altitude > Random(5000) + F's
+// altitude and Random(6) > D (1); the attack opens with its Random(50).
+TEST_F(AirSearchRulesTest, ASweepThatSightsItsQuarryAttacksOnTheHeightAndReachDraws) {
+    struct Case {
+        const char* name;
+        uint16_t fAltitude;
+        std::vector<uint32_t> tail;
+        std::vector<uint32_t> bounds;
+    };
+    const std::vector<uint32_t> sighting = {0, 0, 0, 0, 0, 1, 0, 1, 0, 1};
+    const std::vector<uint32_t> seen = {150, 46, 3, 10, 100, 4, 11500, 13, 100, 100};
+    const Case cases[] = {
+        {"higher by the draws, Random(6) 2 above 1: attacks", 10000, {1, 0, 2}, {5000, 5000, 6, 50}},
+        {"Random(6) 1 not above 1", 10000, {1, 0, 1}, {5000, 5000, 6}},
+        {"level by the draws: no reach draw", 10000, {0, 0}, {5000, 5000}},
+        {"4999 + 10000 above 0 + 14998", 14998, {4999, 0, 2}, {5000, 5000, 6, 50}},
+        {"4999 + 10000 not above 0 + 14999", 14999, {4999, 0}, {5000, 5000}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 100;
+        Flight& f = Fly(kF, kHunters, 100, 100, 1, 4, MISSION_PATROL);
+        f.altitude = c.fAltitude;
+        f.orderedAltitude = c.fAltitude;
+        Flight& e = Fly(kE, kFighters, 101, 100, 0, 1, MISSION_SWEEP);
+        e.altitude = 10000;
+        gPlane[e.firstPlane].pilot = -1;
+        std::vector<uint32_t> script = sighting;
+        script[6] = 11499; // above any height gap here
+        script.insert(script.end(), c.tail.begin(), c.tail.end());
+        script.resize(script.size() + 40, 0);
+        ScriptedDraws::Script(script);
+        AirSearchUnit(kF);
+        std::vector<uint32_t> want = seen;
+        want.insert(want.end(), c.bounds.begin(), c.bounds.end());
+        std::vector<uint32_t> got = ScriptedDraws::Bounds();
+        if (c.bounds.back() == 50 && got.size() > want.size()) got.resize(want.size());
+        EXPECT_EQ(got, want) << c.name;
+        EXPECT_EQ(f.detection, 2) << c.name;
+        ScriptedDraws::End();
+    }
+}
+
+// A defender that sights a raid's lead by day (the same draws) reacts when it is on patrol, or when
+// the raid is returning home and it is faster by more than 20 mph and not returning itself: with more
+// than 7 planes against a returning raid, or on patrol with more than 7 and more than twice the raid's
+// 4, it detaches interceptors (the raid's intercept count rises by the 3 sent); else it intercepts.
+TEST_F(AirSearchRulesTest, ADefenderThatSightsARaidInterceptsOrDetaches) {
+    enum Reaction { kNone, kIntercepts, kDetaches };
+    struct Case {
+        const char* name;
+        uint16_t fMission, eMission, eSpeed;
+        int32_t planes;
+        Reaction reaction;
+        int32_t fPlanes = 4;
+        int16_t daylight = 100;
+    };
+    const Case cases[] = {
+        {"returning, 21 faster, one plane: intercepts", MISSION_RETURNING, MISSION_INTERCEPT, 221, 1, kIntercepts},
+        {"returning, 20 faster: no reaction", MISSION_RETURNING, MISSION_INTERCEPT, 220, 1, kNone},
+        {"returning, seven planes: intercepts", MISSION_RETURNING, MISSION_INTERCEPT, 221, 7, kIntercepts},
+        {"returning, eight planes: detaches", MISSION_RETURNING, MISSION_INTERCEPT, 221, 8, kDetaches},
+        {"returning, the defender returning too: no reaction", MISSION_RETURNING, MISSION_RETURNING, 221, 1,
+         kNone},
+        {"bombing, not on patrol: no reaction", MISSION_BOMBING, MISSION_INTERCEPT, 300, 1, kNone},
+        {"on patrol, one plane: intercepts", MISSION_BOMBING, MISSION_PATROL, 100, 1, kIntercepts},
+        {"on patrol, eight planes (not above 2 x 4): intercepts", MISSION_BOMBING, MISSION_PATROL, 100, 8,
+         kIntercepts},
+        {"on patrol, nine planes: detaches", MISSION_BOMBING, MISSION_PATROL, 100, 9, kDetaches},
+        {"on patrol, eight planes against three: detaches", MISSION_BOMBING, MISSION_PATROL, 100, 8, kDetaches, 3},
+        {"on patrol, seven planes against three: intercepts", MISSION_BOMBING, MISSION_PATROL, 100, 7, kIntercepts,
+         3},
+        {"returning at daylight 50: no reaction", MISSION_RETURNING, MISSION_INTERCEPT, 221, 1, kNone, 4, 50},
+        {"returning at daylight 51: intercepts", MISSION_RETURNING, MISSION_INTERCEPT, 221, 1, kIntercepts, 4, 51},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        gPlaneType[kFighterType].fuel = 100;
+        Flight& f = Fly(kF, kBombers, 100, 100, 0, c.fPlanes);
+        f.missionType = c.fMission;
+        f.speed = 200;
+        f.raid = 1;
+        gRaid[1].leadFlight = kF;
+        gRaid[1].leadGroup = kBombers;
+        Flight& e = Fly(kE, kHunters, 101, 100, 1, c.planes, c.eMission);
+        e.speed = c.eSpeed;
+        gPlane[e.firstPlane].pilot = -1;
+        // Up to 50 the cloud value draws its chance of 25 in 100 before the planes search.
+        std::vector<uint32_t> script = {0, 0, 0, 0, 0, 1, 1, 1, 0, 1};
+        if (c.daylight <= 50) script.insert(script.begin() + 4, 0);
+        script.resize(script.size() + 200, 0);
+        ScriptedDraws::Script(script);
+        AirSearchUnit(kF);
+        ScriptedDraws::End();
+        EXPECT_EQ(f.detection, 2) << c.name;
+        EXPECT_EQ(e.leader == kF, c.reaction == kIntercepts) << c.name;
+        EXPECT_EQ(f.interceptLink, c.reaction == kDetaches ? 3 : 0) << c.name;
+    }
+}
+
+// The hunter's skill in the escape draw is its best skill when above 10, else worked out from its
+// pilots (none here: 0). The hunt as above, the hunter level with F: Random(25) against
+// Random(1 + skill).
+TEST_F(AirSearchRulesTest, TheHuntersSkillAboveTenIsItsBestSkill) {
+    struct Case {
+        uint16_t bestSkill;
+        uint32_t escapeBound;
+    };
+    const Case cases[] = {{11, 12}, {10, 1}};
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = 40;
+        Flight& f = Bombers();
+        f.detection = 3;
+        Flight& e = Hunter(3, 10000);
+        e.bestSkill = c.bestSkill;
+        ScriptedDraws::Script({0, 0, 0, 0, 1, 1, 20, 0, 0, 0, 0, 0});
+        AirSearchUnit(kF);
+        const std::vector<uint32_t> got = ScriptedDraws::Bounds();
+        const std::vector<uint32_t> want = {150, 106, 3, 100, 8000, 1000, 25, c.escapeBound};
+        ASSERT_GE(got.size(), want.size()) << c.bestSkill;
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(want.size())), want)
+            << c.bestSkill;
+        ScriptedDraws::End();
+    }
+}
+
+// By day from daylight 51 a detected attacker flight is re-plotted, not hunted: the plot's first draw
+// is a radar plot's strength, Random(3 x (4 / 2 + 1)); at 50 it is hunted, drawing
+// Random(150 - 4 - 50) first.
+TEST_F(AirSearchRulesTest, ByDayFromDaylight51ADetectedFlightIsNotHunted) {
+    struct Case {
+        int16_t daylight;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {{51, {150, 9}}, {50, {150, 96}}};
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        Flight& f = Bombers();
+        f.detection = 1;
+        ScriptedDraws::Script(std::vector<uint32_t>(40, 0));
+        AirSearchUnit(kF);
+        EXPECT_EQ(ScriptedDraws::Bounds(2), c.bounds) << c.daylight;
+        ScriptedDraws::End();
+    }
+}
+
 } // namespace

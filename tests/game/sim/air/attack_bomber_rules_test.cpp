@@ -95,4 +95,60 @@ TEST_F(AttackBomberRulesTest, ApproachFactorsSkillsAndPasses) {
     }
 }
 
+// The weight of a pass by the aspect of the attack: 45, 35, 25 from ahead, the side and behind
+// above the bomber, 40, 30, 20 below it, 20 from below at night. By day at 10,000 ft against the
+// bomber level, Random(1500) and Random(100) < 40 (behind), else Random(100) < 50 (the side), else
+// ahead; 1000 ft below it the same without Random(1500). The first pass draws Random(w x 10 x 17)
+// and the return fire Random(10 x 17 x w) (the draws as in the day cases above, no fire back).
+// At night a fighter with oblique guns bounces (Random(100) above 10) from below: S1 = 50 + 30,
+// five passes, Random(w x 5 x 3) and Random(5 x 17 x w).
+TEST_F(AttackBomberRulesTest, ThePassWeightByAspect) {
+    struct Case {
+        const char* name;
+        uint16_t altitude;
+        std::vector<uint32_t> aspect, aspectBounds;
+        int32_t weight;
+    };
+    const Case cases[] = {
+        {"behind and above", 10000, {0, 0}, {1500, 100}, 25},
+        {"the side above", 10000, {0, 40, 0}, {1500, 100, 100}, 35},
+        {"ahead and above", 10000, {0, 40, 50}, {1500, 100, 100}, 45},
+        {"behind and below", 9000, {0}, {100}, 20},
+        {"the side below", 9000, {40, 0}, {100, 100}, 30},
+        {"ahead and below", 9000, {40, 50}, {100, 100}, 40},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gFlight[300].altitude = c.altitude;
+        std::vector<uint32_t> script = c.aspect;
+        for (uint32_t r : {0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 24, 0})
+            script.push_back(r);
+        Script(script);
+        AttackBomber(gFlight[300].firstPlane, gFlight[1].firstPlane);
+        std::vector<uint32_t> want = c.aspectBounds;
+        const uint32_t w = static_cast<uint32_t>(c.weight);
+        for (uint32_t b : {100u, 100u, 1u, 500u, 50u, 1u, 150u, w * 170, 51u, 40u, w * 170, 50u})
+            want.push_back(b);
+        std::vector<uint32_t> b = Bounds();
+        b.resize(std::min(b.size(), want.size()));
+        for (size_t i = 0; i + 1 < b.size(); ++i)
+            if (b[i] == 1 && b[i + 1] == 50) std::swap(b[i], b[i + 1]);
+        EXPECT_EQ(Show(b), Show(want)) << c.name;
+    }
+    // From below at night.
+    SetUp();
+    gDaylight = 40;
+    Dev(50, DEV_GUN, 10, 5);
+    Plane& a = gPlane[gFlight[300].firstPlane];
+    a.devices[0] = 50;
+    a.deviceCounts[0] = 1;
+    a.mountPosition[0] = 7;
+    Script({11, 0, 0, 0, 0, 0, 99, 0});
+    AttackBomber(gFlight[300].firstPlane, gFlight[1].firstPlane);
+    std::vector<uint32_t> b = Bounds();
+    const std::vector<uint32_t> want = {100, 100, 100, 5, 300, 81, 1700, 50};
+    b.resize(std::min(b.size(), want.size()));
+    EXPECT_EQ(Show(b), Show(want)) << "from below at night";
+}
+
 } // namespace

@@ -298,4 +298,29 @@ TEST_F(AttritionRulesTest, BadlyDamagedFromAQuarterOfTheDurabilityOrAboveTwoAtNi
     }
 }
 
+// A storm needs a cover above 70: at 71 only a Random(N) of 0 is below cover - 70.
+TEST_F(AttritionRulesTest, AStormFromACoverOf71) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> script;
+        int32_t damage;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"Random(6000) 0 below 1: struck", {999, 0, 0, 0, 4999, 0, 0, 0}, 1, {1000, 100, 50, 6000, 10000, 50}},
+        {"Random(6000) 1 not below 1", {999, 0, 0, 1, 17999, 0, 0}, 0, {1000, 100, 50, 6000, 18000, 50, 1000}},
+    };
+    for (const Case& c : cases) {
+        World(CLASS_LEVEL_BOMBER);
+        gGroup[kUnit].morale = 100;
+        Plane& p = Lone(15000, 71);
+        p.fuel = 120;
+        Script(c.script);
+        AirborneMinute();
+        EXPECT_EQ(p.damage, c.damage) << c.name;
+        EXPECT_EQ(Head(c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds());
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
 } // namespace

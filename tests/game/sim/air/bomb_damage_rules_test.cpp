@@ -1,7 +1,9 @@
 // Bombing tables and values, hit points from smoke, and the installations
 // and parked aircraft a strike can reach, worked out by hand.
+#include <cstring>
 #include <vector>
 
+#include "game/data/markers.h"
 #include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
 #include "scripted_rules_fixture.h"
@@ -174,6 +176,83 @@ TEST_F(BombDamageRulesTest, DestroyingInstallationsTakesFromTheFirstSlotWithUnit
         EXPECT_EQ(l.deviceCount[1], c.slot1) << c.name;
         EXPECT_EQ(l.deviceCount[2], c.slot2) << c.name;
         EXPECT_EQ(l.hitCount, c.hitCount) << c.name;
+    }
+}
+
+// An impact on a marker: G = 8 (four GP bombs of 500), I = 10 (ten incendiaries of 250). The
+// marker's damage stops it on Random(100) below; on a place I rises by 1 when Random(50) <
+// Random(G + 1) (a port's G x 1.5, and x 1.5 again on its own point when Random(100) < 25), and
+// Random(100) < destruction with Random(100) > damage adds trunc(1.5 I) to the fire; otherwise
+// Random(100) >= destruction with Random(100) >= damage adds Random(I + 1) to the fire and
+// Random(G + 1) to the destruction (held at 99), each only while it stays below 5000.
+TEST_F(BombDamageRulesTest, AnImpactRaisesTheMarkersFireAndDestruction) {
+    struct Case {
+        const char* name;
+        int16_t placeType; // 0: no place under the marker
+        uint16_t mission;
+        int16_t damage, destruction, fire;
+        std::vector<uint32_t> script;
+        int16_t fireAfter, destructionAfter, marking;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"Random(100) 29 below the damage 30 ends it", LOC_FACTORY, MISSION_BOMBING, 30, 50, 0, {29}, 0, 50, 0, {100}},
+        {"a pathfinder marks with I before the damage draw", LOC_FACTORY, MISSION_PATHFINDER, 30, 50, 0, {29}, 0, 50,
+         10, {100}},
+        {"Random(50) 7 below Random(9) 8: I = 11, the fire + 16", LOC_FACTORY, MISSION_BOMBING, 30, 50, 0,
+         {30, 7, 8, 49, 31}, 16, 50, 0, {100, 50, 9, 100, 100}},
+        {"Random(50) 8 not below 8: the fire + 15", LOC_FACTORY, MISSION_BOMBING, 30, 50, 0, {30, 8, 8, 49, 31}, 15,
+         50, 0, {100, 50, 9, 100, 100}},
+        {"Random(100) 30 not above the damage 30: the spread draws", LOC_FACTORY, MISSION_BOMBING, 30, 50, 0,
+         {30, 8, 8, 49, 30, 50, 30, 4, 6}, 4, 56, 0, {100, 50, 9, 100, 100, 100, 100, 11, 9}},
+        {"Random(100) 49 below the destruction 50: nothing", LOC_FACTORY, MISSION_BOMBING, 0, 50, 0,
+         {0, 8, 8, 50, 49}, 0, 50, 0, {100, 50, 9, 100, 100}},
+        {"the destruction is held at 99", LOC_FACTORY, MISSION_BOMBING, 0, 97, 0, {0, 8, 8, 97, 97, 0, 0, 8}, 0, 99,
+         0, {100, 50, 9, 100, 100, 100, 11, 9}},
+        {"a fire of 4984 + 15 stays below 5000", LOC_FACTORY, MISSION_BOMBING, 0, 50, 4984, {0, 8, 8, 49, 1}, 4999,
+         50, 0, {100, 50, 9, 100, 100}},
+        {"a fire of 4985 + 15 would reach 5000", LOC_FACTORY, MISSION_BOMBING, 0, 50, 4985, {0, 8, 8, 49, 1}, 4985,
+         50, 0, {100, 50, 9, 100, 100}},
+        {"a fire of 4989 + I stays below 5000: Random(11)", LOC_FACTORY, MISSION_BOMBING, 0, 50, 4989,
+         {0, 8, 8, 50, 50, 0, 10, 3}, 4999, 53, 0, {100, 50, 9, 100, 100, 100, 11, 9}},
+        {"a fire of 4990 + I does not: no fire draw", LOC_FACTORY, MISSION_BOMBING, 0, 50, 4990,
+         {0, 8, 8, 50, 50, 0, 3}, 4990, 53, 0, {100, 50, 9, 100, 100, 100, 9}},
+        {"a port on its own point, Random(100) 24: G = 18", LOC_PORT, MISSION_BOMBING, 0, 50, 0, {0, 24, 17, 18, 49, 1},
+         16, 50, 0, {100, 100, 50, 19, 100, 100}},
+        {"a port, Random(100) 25: G = 12", LOC_PORT, MISSION_BOMBING, 0, 50, 0, {0, 25, 12, 12, 49, 1}, 15, 50, 0,
+         {100, 100, 50, 13, 100, 100}},
+        {"no place under the marker: only the spread draws", 0, MISSION_BOMBING, 0, 50, 0, {0, 50, 0, 3, 4}, 3, 54, 0,
+         {100, 100, 100, 11, 9}},
+    };
+    Dev(20, DEV_GP_BOMB, 0, 500);
+    Dev(21, DEV_INCENDIARY, 0, 250);
+    Type(1, CLASS_LEVEL_BOMBER);
+    Unit(1, 1, 0, NAT_GERMAN);
+    for (const Case& c : cases) {
+        std::memset(&gLocation[300], 0, sizeof(Location));
+        std::memset(gMarker, 0, sizeof gMarker);
+        gMarkerCount = 0;
+        ForgetMarkerTableTop();
+        if (c.placeType != 0) Place(300, c.placeType, 1, 50, 50, 10);
+        RebuildLocationIndex();
+        Fly(5, 1, 50, 50, 0, 1, c.mission);
+        Plane& p = gPlane[gFlight[5].firstPlane];
+        p.devices[0] = 20;
+        p.deviceCounts[0] = 4;
+        p.devices[1] = 21;
+        p.deviceCounts[1] = 10;
+        Marker& m = gMarker[FindOrAddMarker(50, 50)];
+        m.damage = c.damage;
+        m.destruction = c.destruction;
+        m.fire = c.fire;
+        Script(c.script);
+        const int32_t l = MarkImpact(gFlight[5].firstPlane, 50, 50);
+        EXPECT_EQ(Show(Bounds()), Show(c.bounds)) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(l, c.placeType != 0 ? 300 : m.location) << c.name;
+        EXPECT_EQ(m.fire, c.fireAfter) << c.name;
+        EXPECT_EQ(m.destruction, c.destructionAfter) << c.name;
+        EXPECT_EQ(m.marking, c.marking) << c.name;
     }
 }
 

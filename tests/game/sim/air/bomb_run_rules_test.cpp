@@ -289,4 +289,100 @@ TEST_F(BombRunRulesTest, TheThirdDivingPlaneAndEveryFourthAfterItGoForTheGuns) {
     gFlakSuppression = 0;
 }
 
+// A dive: a fighter, fighter-bomber or dive bomber above 4999 ft dives to 1000 ft (its sound row drawn
+// by Random(4), else Random(2)). A dive bomber from above 9999 ft aims at 90,000; from 5000 to 9999 ft
+// at 81,000 when Random(10000) is not above its altitude, else at 54,270; a fighter from above 4999 ft
+// at 54,270; from 4999 ft or below each aims at the table's value for its altitude (4: 37,000).
+TEST_F(BombRunRulesTest, ADiveFromItsAltitude) {
+    struct Case {
+        const char* name;
+        int32_t unit;
+        uint16_t altitude;
+        std::vector<uint32_t> dive; // the dive bomber's Random(10000), when drawn
+        uint16_t after;
+        uint32_t bound;
+    };
+    const Case cases[] = {
+        {"a dive bomber from 10,000 ft", kDivers, 10000, {}, 1000, 90001},
+        {"a dive bomber from 9,999 ft, Random(10000) 9999", kDivers, 9999, {9999}, 1000, 81001},
+        {"a dive bomber from 5,000 ft, Random(10000) 5000", kDivers, 5000, {5000}, 1000, 81001},
+        {"a dive bomber from 5,000 ft, Random(10000) 5001", kDivers, 5000, {5001}, 1000, 54271},
+        {"a fighter from 10,000 ft", kFighters, 10000, {}, 1000, 54271},
+        {"a fighter from 5,000 ft", kFighters, 5000, {}, 1000, 54271},
+        {"a dive bomber at 4,999 ft does not dive", kDivers, 4999, {}, 4999, 37001},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        Place(kTarget, LOC_AREA, 1, 300, 300, 50);
+        RebuildLocationIndex();
+        RaidOf(1, c.unit, 300, 300, kTarget);
+        Flight& f = Fly(1, c.unit, 300, 300, 0, 1);
+        f.raid = 1;
+        f.altitude = c.altitude;
+        f.orderedAltitude = c.altitude;
+        f.bestSkill = 50;
+        Arm(1, kGpBomb, 1);
+        const bool dives = c.altitude > 4999;
+        // The run's draws: sound, (after a dive the flak's first test at the new altitude, RandomFrom1(2)
+        // against the flight's detection 0), index (999: no step up), smoke, skill, disruption, cloud,
+        // Random(20); then the plane's.
+        std::vector<uint32_t> script = {0, 999, 9999, 0, 99, 99, 19};
+        if (dives) script.insert(script.begin() + 1, 0);
+        script.insert(script.end(), c.dive.begin(), c.dive.end());
+        script.insert(script.end(), {0, 50, 0, 0, 0, 0, 0});
+        Script(script);
+        BombTarget(1);
+        std::vector<uint32_t> bounds = {dives ? 4u : 2u, 1000, 10000, 125, 100, 100, 20};
+        if (dives) bounds.insert(bounds.begin() + 1, 2);
+        if (!c.dive.empty()) bounds.push_back(10000);
+        bounds.insert(bounds.end(), {10000, 100, 100, 100, 5, 10000, c.bound});
+        EXPECT_EQ(Bounds(bounds.size()), bounds) << c.name << ": " << Show(Bounds(bounds.size() + 2));
+        EXPECT_EQ(f.altitude, c.after) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// A level bomber at 20,000 ft (table value 2000) over its factory: daylight 50 is still day for the
+// run (smoke, disruption and Random(20) draws; no night factors for the plane); at 49 the run has
+// none of those and the plane draws Random(100) < its skill (49: x 10) and Random(50) > daylight + 5.
+// A reported capacity adds 10 to a flight skill below 100 only: 100 stays 100 against Random(125).
+TEST_F(BombRunRulesTest, DaylightFiftyIsDayAndTheSkillBonusStopsAtAHundred) {
+    struct Case {
+        const char* name;
+        int16_t daylight, reportedCapacity;
+        uint16_t skill;
+        std::vector<uint32_t> script, bounds;
+    };
+    const Case cases[] = {
+        {"daylight 50", 50, 0, 50, {0, 0, 0, 50, 0, 0, 0, 0, 0}, {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 2001}},
+        {"daylight 49", 49, 0, 50, {0, 0, 50, 0, 49, 0, 0, 0, 0}, {2, 1000, 125, 100, 100, 50, 5, 10000, 20001}},
+        {"skill 50 and a report: 60 below Random(125) 61", 100, 1, 50, {0, 0, 0, 61, 0, 0, 0, 0, 0},
+         {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 201}},
+        {"skill 99 and a report: 109 holds Random(125) 101", 100, 1, 99, {0, 0, 0, 101, 0, 0, 0, 0, 0},
+         {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 2001}},
+        {"skill 100 and a report: 100 does not", 100, 1, 100, {0, 0, 0, 101, 0, 0, 0, 0, 0},
+         {2, 1000, 10000, 125, 100, 100, 20, 5, 10000, 201}},
+    };
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gDaylight = c.daylight;
+        Location& t = Place(kTarget, LOC_FACTORY, 1, 300, 300, 50);
+        t.reportedCapacity = c.reportedCapacity;
+        RebuildLocationIndex();
+        RaidOf(1, kBombers, 300, 300, kTarget);
+        gGroup[kBombers].morale = 50;
+        Flight& f = Fly(1, kBombers, 300, 300, 0, 1);
+        f.raid = 1;
+        f.altitude = 20000;
+        f.bestSkill = c.skill;
+        Arm(1, kGpBomb, 1);
+        Script(c.script);
+        BombTarget(1);
+        EXPECT_EQ(Bounds(c.bounds.size()), c.bounds) << c.name << ": " << Show(Bounds(c.bounds.size() + 4));
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
 } // namespace

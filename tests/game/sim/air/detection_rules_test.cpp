@@ -389,4 +389,30 @@ TEST_F(DetectionRulesTest, LateWarRadarPlotAdditions) {
     EXPECT_EQ(f.estAltitude, 9000); // 4500 + 4499, shown as the thousand above
 }
 
+// Night for an observer is daylight below 50: at 50 it watches by day's draws; at 49 it first draws
+// RandomFrom1(aa guns 0 + 49 + 1) against RandomFrom1(100). Up to 50 the cloud's Random(100) comes
+// first (0: the clear cover at the point).
+TEST_F(DetectionRulesTest, AnObserverWatchesByNightBelowDaylight50) {
+    struct Case {
+        int16_t daylight;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {{50, {100, 5, 100, 20, 99, 99}}, {49, {100, 5, 100, 50, 100}}};
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        Place(kSite, LOC_AREA, 1, 1005, 1000, 0);
+        RebuildLocationIndex();
+        Bombers(1000, 1000, 4, 0);
+        // By night RandomFrom1(50) 1 is not above RandomFrom1(100) 1: the observer does not watch.
+        ScriptedDraws::Script({0, 0, 0, 0, 0, 98});
+        GroundSearchUnit(kFlight);
+        const std::vector<uint32_t> got = ScriptedDraws::Bounds();
+        ASSERT_GE(got.size(), c.bounds.size()) << c.daylight;
+        EXPECT_EQ(gFlight[kFlight].detection, c.daylight == 50 ? 2 : 0) << c.daylight;
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + static_cast<long>(c.bounds.size())), c.bounds)
+            << c.daylight;
+    }
+}
+
 } // namespace

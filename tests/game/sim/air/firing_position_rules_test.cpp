@@ -1,8 +1,10 @@
 // The attacker's approach before a duel: the speed gap, the night fighter by day, the straggler,
 // the closing test and the positioning by day, worked out by hand with the draws fixed.
+#include <algorithm>
 #include <vector>
 
 #include "game/sim/air/air_combat.h"
+#include "game/sim/weather.h"
 #include "scripted_rules_fixture.h"
 
 namespace {
@@ -195,6 +197,151 @@ TEST_F(FiringPositionRulesTest, TheNightClosingAndTheEscortsBounce) {
         std::vector<uint32_t> b = Bounds();
         if (b.size() > c.bounds.size()) b.resize(c.bounds.size());
         EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+        EXPECT_EQ(gFlight[300].orderedAltitude, c.orderedAltitude) << c.name;
+    }
+}
+
+// A target more than a / 20 + Random(a / 20 + 1) above the attacker (at 10,000 ft: 500 + Random(501))
+// is not attacked: a defender of doctrine 3 climbs to 200 above it, of doctrine 4 to 2000 above, any
+// other breaks off.
+TEST_F(FiringPositionRulesTest, AFarHigherTargetIsClimbedToByDoctrine) {
+    struct Case {
+        const char* name;
+        uint16_t doctrine, side, bAltitude;
+        uint32_t heightDraw;
+        uint16_t orderedAltitude;
+        bool attacks;
+    };
+    const Case cases[] = {
+        {"501 above a draw of 0, doctrine 3: 200 above it", 3, 1, 10501, 0, 10701, false},
+        {"501 above, doctrine 4: 2000 above it", 4, 1, 10501, 0, 12501, false},
+        {"501 above, doctrine 0: breaks off", 0, 1, 10501, 0, 10000, false},
+        {"501 above, an attacker of doctrine 4: breaks off", 4, 0, 10501, 0, 10000, false},
+        {"1000 above a draw of 500: goes on", 4, 1, 11000, 500, 10000, true},
+        {"1001 above a draw of 500, doctrine 4", 4, 1, 11001, 500, 13001, false},
+        {"500 above a draw of 0: goes on", 3, 1, 10500, 0, 10000, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gFlight[300].attackDoctrine = c.doctrine;
+        gFlightPos[300].side = c.side;
+        gFlight[1].altitude = c.bAltitude;
+        Script({0, c.heightDraw, 0, 0, 0, 499, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        b.resize(std::min<size_t>(b.size(), 2));
+        EXPECT_EQ(Show(b), "50 501 ") << c.name;
+        EXPECT_EQ(gFlight[300].orderedAltitude, c.orderedAltitude) << c.name;
+        EXPECT_EQ(gFlight[300].attacksThisMinute > 0, c.attacks) << c.name;
+    }
+}
+
+// The cloud between them, K the cover at the attacker (20 here): V = K / 2 with both below the
+// layer's base, 2K with both above its top (base + zone cover x 100), 20K with the attacker below it
+// and the target at or above its top, with the attacker at or above the top, or the target below
+// the base, else 10K. V adds to the closing draw X (200 at the same height, as above); at night it
+// blocks the shortcut from 200 on.
+TEST_F(FiringPositionRulesTest, TheCloudBetweenThemInTheClosingDrawAndTheNightShortcut) {
+    struct Case {
+        const char* name;
+        int16_t daylight, cloudBase, zoneCover, cover;
+        uint16_t bAltitude;
+        uint8_t detection;
+        std::vector<uint32_t> script, bounds;
+    };
+    const Case cases[] = {
+        {"both below the base: K / 2", 100, 12000, 50, 20, 10000, 0, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 210, 91, 500, 5}},
+        {"both at the base: in the layer, 10K", 100, 10000, 50, 20, 10000, 0, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 400, 91, 500, 5}},
+        {"both above the top: 2K", 100, 4000, 50, 20, 10000, 0, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 240, 91, 500, 5}},
+        {"both in the layer: 10K", 100, 8000, 50, 20, 10000, 0, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 400, 91, 500, 5}},
+        {"the attacker at the top: 20K", 100, 5000, 50, 20, 10000, 0, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 600, 91, 500, 5}},
+        {"the target 600 ft below the base: 20K", 100, 9500, 50, 20, 9400, 0, {0, 0, 0, 0, 0, 499, 0, 0, 0},
+         {50, 501, 3, 618, 91, 500, 5}},
+        {"the attacker below the base, the target at the top: 20K", 100, 10200, 2, 20, 10400, 0,
+         {0, 0, 0, 0, 0, 499, 0, 0, 0}, {50, 501, 3, 764, 91, 500, 5}},
+        {"night, in the layer with K 19: V 190 closes at once", 40, 8000, 50, 19, 10000, 4, {0, 0, 0, 0, 0},
+         {50, 501, 5}},
+        {"night, in the layer with K 20: V 200 goes through the approach", 40, 8000, 50, 20, 10000, 4,
+         {0, 0, 0, 0, 0, 0, 0, 0}, {50, 501, 3, 400, 91, 5}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gDaylight = c.daylight;
+        const int32_t zone = GetWeatherZone(500, 500);
+        ASSERT_GE(zone, 0);
+        gZoneCloudBase[zone] = c.cloudBase;
+        gZoneCloudCover[zone] = c.zoneCover;
+        CloudCellAt(zone, 519, 500, c.cover); // 19 cells off, alone: its own cover at the attacker
+        ASSERT_EQ(GetCloudCover(500, 500), c.cover) << c.name;
+        gFlight[1].altitude = c.bAltitude;
+        gFlight[1].detection = c.detection;
+        Script(c.script);
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        b.resize(std::min(b.size(), c.bounds.size()));
+        EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+    }
+}
+
+// The night fighter's test by day holds from daylight 50; a sweep that fails to close climbs after
+// its target only when its ordered altitude is above 1000 ft (else it just breaks off).
+TEST_F(FiringPositionRulesTest, TheNightFighterAtDaylight50AndTheSweepsClimbAbove1000Feet) {
+    struct Case {
+        const char* name;
+        void (*setup)();
+        std::vector<uint32_t> script, bounds;
+        uint16_t orderedAltitude;
+    };
+    const Case cases[] = {
+        {"a night fighter at daylight 50: Random(400) 90 above Random(90) 89", [] {
+             gDaylight = 50;
+             gPlaneType[4].planeClass = CLASS_NIGHT_FIGHTER;
+         },
+         {0, 0, 90, 89}, {50, 501, 400, 90}, 10000},
+        {"a sweep ordered to 1001 ft climbs after it", [] {
+             gPlaneType[4].speed = 499;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1001;
+         },
+         {0, 0, 0, 91, 90}, {50, 501, 3, 200, 91}, 10500},
+        {"a sweep ordered to 1000 ft breaks off", [] {
+             gPlaneType[4].speed = 499;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1000;
+         },
+         {0, 0, 0, 91, 90}, {50, 501, 3, 200, 91}, 1000},
+        // An attacker's sweep whose bounce fails (Y = 400 as above, B at speed 450).
+        {"a sweep ordered to 1001 ft whose bounce fails climbs after it", [] {
+             gFlightPos[300].side = 0;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1001;
+             gFlight[300].attackDoctrine = 2;
+             gFlight[1].speed = 450;
+         },
+         {0, 0, 0, 0, 0, 450, 91, 90}, {50, 501, 3, 450, 91, 500, 400, 91}, 10500},
+        {"a sweep ordered to 1000 ft whose bounce fails breaks off", [] {
+             gFlightPos[300].side = 0;
+             gFlight[300].missionType = MISSION_SWEEP;
+             gFlight[300].orderedAltitude = 1000;
+             gFlight[300].attackDoctrine = 2;
+             gFlight[1].speed = 450;
+         },
+         {0, 0, 0, 0, 0, 450, 91, 90}, {50, 501, 3, 450, 91, 500, 400, 91}, 1000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setup();
+        Script(c.script);
+        AirAttack(300, 1);
+        std::vector<uint32_t> b = Bounds();
+        b.resize(std::min(b.size(), c.bounds.size()));
+        EXPECT_EQ(Show(b), Show(c.bounds)) << c.name;
+        EXPECT_EQ(gFlight[300].attacksThisMinute, 0) << c.name;
         EXPECT_EQ(gFlight[300].orderedAltitude, c.orderedAltitude) << c.name;
     }
 }

@@ -451,4 +451,136 @@ TEST_F(OverTargetRulesTest, ADayRaidMayTakeALookAlike) {
     }
 }
 
+// The same walk for the secondary S, a port at (100, 500), 200 from the form-up point (dS 100): a
+// place of S's class but S draws Random(0 + 100 + 9 + 1) and becomes the candidate when the draw
+// exceeds its distance from S and that is below 20; the raid takes it as its secondary when
+// Random(darkness + dS + cloud + 10) exceeds the skill (50), dS doubled when S's capacity is
+// unreported, and when the candidate's or S's capacity is unreported. P's own draw comes last.
+TEST_F(OverTargetRulesTest, ADayRaidMayTakeALookAlikeForItsSecondary) {
+    struct Case {
+        const char* name;
+        int16_t otherType, otherX;
+        int16_t reportedS, reportedOther;
+        std::vector<uint32_t> script;
+        bool taken;
+        std::vector<uint32_t> bounds;
+    };
+    const Case cases[] = {
+        {"a port 10 off", LOC_PORT, 110, 0, 0, {11, 51, 0}, true, {110, 219, 119}},
+        {"the draw at its distance", LOC_PORT, 110, 0, 0, {10, 51, 0}, false, {110, 219, 119}},
+        {"the skill draw at the skill", LOC_PORT, 110, 0, 0, {11, 50, 0}, false, {110, 219, 119}},
+        {"20 off", LOC_PORT, 120, 0, 0, {105, 51, 0}, false, {110, 219, 119}},
+        {"19 off", LOC_PORT, 119, 0, 0, {105, 51, 0}, true, {110, 219, 119}},
+        {"S reported: dS not doubled", LOC_PORT, 110, 5, 0, {11, 51, 0}, true, {110, 119, 119}},
+        {"both reported: no mistake", LOC_PORT, 110, 5, 5, {11, 118, 0}, false, {110, 119, 119}},
+        {"an airfield is no look-alike of a port", LOC_PRIMARY_AIRFIELD, 110, 0, 0, {218, 0}, false,
+         {219, 119}},
+    };
+    constexpr int32_t kOther = 402;
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gClock = 720;
+        gDaylight = 100;
+        for (int16_t& cover : gZoneCloudCover)
+            cover = 90;
+        Place(kTarget, LOC_FACTORY, 1, 300, 300, 50).reportedCapacity = 5;
+        Place(kSecondary, LOC_PORT, 1, 100, 500, 50).reportedCapacity = c.reportedS;
+        Place(kOther, c.otherType, 1, c.otherX, 500, 50).reportedCapacity = c.reportedOther;
+        RebuildLocationIndex();
+        Raid& r = RaidOf(1, kBombers, 300, 300, kTarget);
+        r.secondaryTarget = kSecondary;
+        r.secondaryX = 100;
+        r.secondaryY = 500;
+        r.formUpX = 100;
+        r.formUpY = 300;
+        Flight& f = Fly(1, kBombers, 100, 300, 0, 3);
+        f.raid = 1;
+        f.bestSkill = 50;
+        Script(c.script);
+        SetWrongTarget(1);
+        EXPECT_EQ(Bounds(), c.bounds) << c.name << ": " << Show(Bounds());
+        EXPECT_EQ(r.secondaryTarget, c.taken ? kOther : kSecondary) << c.name;
+        EXPECT_EQ(r.secondaryX, c.taken ? c.otherX : 100) << c.name;
+        EXPECT_EQ(r.plannedSecondary, kSecondary) << c.name;
+        EXPECT_EQ(r.primaryTarget, kTarget) << c.name;
+        gRandom.ScriptDraws(nullptr, 0);
+    }
+}
+
+// Which places a raid can take for each other: the class of every place type, by name.
+TEST_F(OverTargetRulesTest, TheLookAlikeClassOfEveryPlaceType) {
+    struct Case {
+        const char* name;
+        int32_t type, lookAlike;
+    };
+    const Case cases[] = {
+        {"area", 0, 7},
+        {"factory", 1, 3},
+        {"radar site", 2, 1},
+        {"AA site", 3, 0},
+        {"headquarters", 4, 9},
+        {"primary airfield", 5, 2},
+        {"secondary airfield", 6, 6},
+        {"aluminum factory", 7, 8},
+        {"decoy", 8, 0},
+        {"oil storage", 9, 5},
+        {"oil refinery", 10, 5},
+        {"chemical factory", 11, 5},
+        {"synthetic fuel refinery", 12, 5},
+        {"ball bearings factory", 13, 3},
+        {"electric power plant", 14, 5},
+        {"steel factory", 15, 8},
+        {"rubber factory", 16, 5},
+        {"aircraft factory", 17, 3},
+        {"engine factory", 18, 3},
+        {"avionics factory", 19, 3},
+        {"armaments factory", 20, 3},
+        {"U-Boat factory", 21, 3},
+        {"V-Weapons factory", 22, 3},
+        {"U-Boat pen", 23, 0},
+        {"V-Weapons site", 24, 0},
+        {"railyard", 25, 0},
+        {"port", 26, 4},
+        {"Avalanche", 27, 0},
+        {"Overlord", 28, 0},
+        {"Troops", 29, 12},
+        {"Balkans", 30, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LookAlikeClass(c.type), c.lookAlike) << c.name;
+}
+
+// The night intruder of a single-plane raid at its target point joins the raid's task when Random(99)
+// is below 67; from 67 it patrols there instead.
+TEST_F(OverTargetRulesTest, ALoneIntruderAtItsTargetJoinsOnRandom99Below67) {
+    struct Case {
+        uint32_t draw;
+        bool patrols;
+    };
+    const Case cases[] = {{66, false}, {67, true}};
+    for (const Case& c : cases) {
+        ClearTestRecordTables();
+        TargetTest::SetUp();
+        gDaylight = 0;
+        Place(kTarget, LOC_FACTORY, 1, 50, 50, 50);
+        RebuildLocationIndex();
+        Raid& r = RaidOf(1, kFighters, 50, 50, kTarget);
+        r.night = 1;
+        r.singlePlane = 1;
+        Fly(1, kFighters, 40, 40, 0, 1).raid = 1;
+        Flight& f = Fly(201, kFighters, 60, 60, 0, 1, MISSION_NIGHT_INTRUDER);
+        f.raid = 1;
+        f.targetX = f.targetY = 60;
+        std::vector<uint32_t> script(60, 0);
+        script[0] = c.draw;
+        Script(script);
+        OverTargetCheck(201);
+        const std::vector<uint32_t> first = Bounds(1);
+        gRandom.ScriptDraws(nullptr, 0);
+        EXPECT_EQ(first, std::vector<uint32_t>{99}) << c.draw;
+        EXPECT_EQ(f.missionType == MISSION_PATROL, c.patrols) << c.draw;
+    }
+}
+
 } // namespace

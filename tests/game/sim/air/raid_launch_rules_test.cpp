@@ -371,4 +371,33 @@ TEST_F(RaidLaunchRulesTest, TheFuelNeededIsTwiceTheWayOutAndTheRouteWithAFifthTo
     }
 }
 
+// From 14 minutes before its start a forming-up raid lets a computer defender scramble near the
+// form-up point; 15 minutes before it does not. A defender airfield 10 cells off a form-up point
+// at row 600, with six ready fighters based 20 cells off.
+TEST_F(RaidLaunchRulesTest, AFormUpFromFourteenMinutesOutMayBeMetByAScramble) {
+    struct Case {
+        int32_t t;
+        bool scrambles;
+    };
+    const Case cases[] = {{-16, false}, {-15, false}, {-14, true}, {0, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        gControlMode = 1;
+        gYear = 40;
+        gRaid[kRaid].formUpY = 600;
+        Type(8, CLASS_FIGHTER, 300).fuel = 200;
+        Place(30, LOC_SECONDARY_AIRFIELD, 1, 110, 600);
+        Place(31, LOC_PRIMARY_AIRFIELD, 1, 110, 620);
+        Unit(20, 8, 1, NAT_BRITISH, 31);
+        for (int32_t k = 0; k < 6; ++k)
+            PlaneOf(20, PLANE_READY, NewPilot(20));
+        TallyGroupPlanes(20);
+        RebuildLocationIndex();
+        gClock = static_cast<int16_t>(600 + c.t);
+        LaunchDueRaids();
+        EXPECT_EQ(FlightOf(20) >= 0, c.scrambles) << "t " << c.t;
+    }
+    gControlMode = 0;
+}
+
 } // namespace

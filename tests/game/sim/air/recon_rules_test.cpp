@@ -331,4 +331,37 @@ TEST_F(ReconRulesTest, ANightBomberSearchesForTheMarkers) {
     }
 }
 
+// After choosing its aim the night bomber flies out by the exit, the three outbound points and the
+// form-up point, each off by Random(5) - 2 in y and then Random(5) - 2 in x.
+TEST_F(ReconRulesTest, ANightBombersWayOutIsJitteredByTwoCellsAtMost) {
+    gRaid[4].night = 1;
+    gRaid[4].exitX = 150;
+    gRaid[4].exitY = 150;
+    for (int32_t* v : {&gRaid[4].outbound1X, &gRaid[4].outbound1Y, &gRaid[4].outbound2X, &gRaid[4].outbound2Y,
+                       &gRaid[4].outbound3X, &gRaid[4].outbound3Y, &gRaid[4].formUpX, &gRaid[4].formUpY})
+        *v = 160;
+    Flight& f = Fly(kF, 3, 100, 100, 0, 4, MISSION_BOMBING);
+    f.raid = 4;
+    f.altitude = 8000;
+    f.targetX = 101;
+    f.targetY = 100;
+    gGroup[3].morale = 100;
+    std::memset(gMarker, 0, sizeof gMarker);
+    gMarker[0] = {105, 100, kTarget, 0, 0, 0, 10, {}};
+    gMarkerCount = 1;
+    ForgetMarkerTableTop();
+    // Seen (Random(200) 1), aimed at true (Random(20000) 3000, Random(100) 0); then the way out.
+    ScriptedDraws::Script({1, 3000, 0, 4, 0, 0, 4, 2, 2, 2, 2, 2, 2});
+    SearchForMarkers(kF);
+    EXPECT_EQ(ScriptedDraws::Bounds(), (std::vector<uint32_t>{200, 20000, 100, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
+    EXPECT_EQ(f.wayX[0], 105);
+    EXPECT_EQ(f.wayX[1], 148);
+    EXPECT_EQ(f.wayY[1], 152);
+    EXPECT_EQ(f.wayX[2], 162);
+    EXPECT_EQ(f.wayY[2], 158);
+    EXPECT_EQ(f.wayX[3], 160);
+    EXPECT_EQ(f.wayY[3], 160);
+    ScriptedDraws::End();
+}
+
 } // namespace

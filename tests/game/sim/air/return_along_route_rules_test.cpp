@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/map_geometry.h"
 #include "game/sim/air/fuel_range.h"
 #include "scripted_rules_fixture.h"
 
@@ -91,6 +92,29 @@ TEST_F(ReturnAlongRouteRulesTest, WithinThreeOfTheFormUpPointItIsRoutedHome) {
     EXPECT_EQ(f.routedHome, 1);
     EXPECT_EQ(f.missionType, MISSION_RETURNING);
     EXPECT_EQ(f.orderedAltitude, 8000) << "not lowered to 7,000 ft";
+}
+
+// Outside its own side's airspace (a defender airfield 10 south of the form-up point, the flight's
+// base 50 north of it) a flight within 3 of the form-up point goes straight to its base, routed
+// home; one 4 off is sent by way of the form-up point.
+TEST_F(ReturnAlongRouteRulesTest, OutsideItsAirspaceOnlyWithinThreeOfTheFormUpPointIsItRoutedHome) {
+    struct Case {
+        int32_t y;
+        Points way;
+        uint8_t routedHome;
+    };
+    const Case cases[] = {{153, {{100, 100}}, 1}, {154, {{100, 150}, {100, 100}}, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        Place(2, LOC_PRIMARY_AIRFIELD, 1, 100, 160);
+        RebuildLocationIndex();
+        ASSERT_FALSE(IsAttackerAirspace(100, c.y));
+        Flight& f = Fly(201, 10, 100, c.y, 0, 2, MISSION_BOMBING);
+        f.raid = 5;
+        ReturnAlongRoute(201);
+        EXPECT_EQ(Way(f), c.way) << c.y;
+        EXPECT_EQ(f.routedHome, c.routedHome) << c.y;
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // A strafing pass: who attacks, the pilot's skill against disruption, the gun
 // value and its halving, rail traffic, troops and the flak gun silenced, with
 // the draws fixed.
+#include <algorithm>
 #include <vector>
 
+#include "game/sim/air/bombing.h"
 #include "game/sim/air/ground_damage.h"
 #include "game/sim/air/strafing.h"
 #include "scripted_rules_fixture.h"
@@ -180,6 +182,36 @@ TEST_F(StrafingRulesTest, AHalvedSkillHoldsTheGunValueUpToItsDraw) {
         StrafeAirfield(kFlight, kTarget);
         EXPECT_EQ(yard.railTraffic, c.railTraffic) << c.valueDraw;
         EXPECT_EQ(Bounds(), (std::vector<uint32_t>{11, 50, 1, 500, 11, 100, 100, 200, 1})) << Show(Bounds());
+    }
+}
+
+// A plane that carries a GP bomb bombs after its pass: it aims at 85,000 when Random(200) is not above
+// its skill (50) and at 10,000 when it is; the bomb's first test draws Random(10000) against
+// Random(aim + 1).
+TEST_F(StrafingRulesTest, ABombCarriersAimAfterItsPass) {
+    struct Case {
+        uint32_t draw, aimBound;
+    };
+    const Case cases[] = {{50, 85001}, {51, 10001}};
+    for (const Case& c : cases) {
+        World();
+        Dev(20, DEV_GP_BOMB, 0, 500);
+        Location& yard = Place(kTarget, LOC_AREA, 1, 120, 120);
+        yard.capacity = 2;
+        Flight& f = Strafers(1, 10);
+        Plane& p = gPlane[f.firstPlane];
+        p.fuel = 100;
+        p.devices[1] = 20;
+        p.deviceCounts[1] = 1;
+        gMinute = static_cast<int16_t>((f.firstPlane + 1) % 3 + 3);
+        std::vector<uint32_t> script = {0, 1, 0, 499, 0, 10, 50, 199, 0, c.draw, 9999, 0};
+        script.resize(script.size() + 40, 0);
+        Script(script);
+        StrafeAirfield(kFlight, kTarget);
+        std::vector<uint32_t> b = Bounds();
+        b.resize(std::min<size_t>(b.size(), 12));
+        const std::vector<uint32_t> want = {11, 50, 1, 500, 11, 100, 100, 200, 1, 200, 10000, c.aimBound};
+        EXPECT_EQ(Show(b), Show(want)) << c.draw;
     }
 }
 
