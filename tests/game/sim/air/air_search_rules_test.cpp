@@ -217,9 +217,6 @@ TEST_F(AirSearchRulesTest, RadarDetectorHomesOnTheAidOrItsKind) {
     }
 }
 
-} // namespace
-
-namespace {
 
 // The hunt at night (daylight 40) of four bombers at 10000 ft, detection 3, by one fighter 3 cells off
 // (reach 2 + 1 + 3 = 6), best skill 20: it qualifies while it is less than Random(8000) ft above F and F

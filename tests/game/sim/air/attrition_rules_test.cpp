@@ -269,9 +269,6 @@ TEST_F(AttritionRulesTest, BreakOffAfterLosses) {
     EXPECT_EQ(gGroup[kUnit].morale, 50);
 }
 
-} // namespace
-
-namespace {
 
 // A plane counts as badly damaged at a quarter of its durability (40: damage 10), and at night
 // (daylight below 50) from damage 3; a lone plane so counted turns its flight home.

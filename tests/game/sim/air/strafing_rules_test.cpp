@@ -159,9 +159,6 @@ TEST_F(StrafingRulesTest, TroopsAndAnEmptyAirfield) {
     EXPECT_EQ(gPlane[f.firstPlane].extraFuel, 20);
 }
 
-} // namespace
-
-namespace {
 
 // The railyard pass with the skill 50 halved to 25 by the disruption draw (9 < 10): the gun value 24
 // halves only when Random(100) is above 25.
