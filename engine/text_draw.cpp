@@ -131,13 +131,34 @@ void FitText(const char* text, const Font* font, int32_t width, char* out, int32
 
 Font* gNarrowFont = nullptr;
 
+namespace {
+// text without as few of its leading blanks as let it fit width in font,
+// into out; false when even without them it does not fit.
+bool FitsWithoutLeadingBlanks(const char* text, const Font* font, int32_t width, char* out, int32_t outSize) {
+    for (int32_t n = 1; text[n - 1] == ' '; n++)
+        if (FontTextWidth(text + n, font) <= width) {
+            FitText(text + n, font, width, out, outSize);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
 Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize) {
     if (!font) font = gCurrentFont;
-    if (font && gNarrowFont && gNarrowFont != font && text && FontTextWidth(text, font) > width &&
-        FontTextWidth(text, gNarrowFont) <= width) {
-        FitText(text, gNarrowFont, width, out, outSize);
-        return gNarrowFont;
+    if (!font || !text || FontTextWidth(text, font) <= width) {
+        FitText(text, font, width, out, outSize);
+        return font;
     }
+    // The blanks that pad a number to its width give way before its digits
+    // are cut (a slot number "  2" before the next column kept nothing).
+    if (out && outSize > 0 && FitsWithoutLeadingBlanks(text, font, width, out, outSize)) return font;
+    Font* narrow = gNarrowFont && gNarrowFont != font ? gNarrowFont : nullptr;
+    if (narrow && FontTextWidth(text, narrow) <= width) {
+        FitText(text, narrow, width, out, outSize);
+        return narrow;
+    }
+    if (narrow && out && outSize > 0 && FitsWithoutLeadingBlanks(text, narrow, width, out, outSize)) return narrow;
     FitText(text, font, width, out, outSize);
     return font;
 }

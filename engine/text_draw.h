@@ -82,8 +82,9 @@ void FitText(const char* text, const Font* font, int32_t width, char* out, int32
 // it is cut (null: none); the game names its light font.
 extern Font* gNarrowFont;
 // The font to draw text in within width pixels, with the text into out: font
-// when the text fits, else the narrow font when it fits in that, else font
-// with the text cut as FitText cuts it.
+// when the text fits, or fits without some of its leading blanks (a padded
+// number), else the narrow font likewise, else font with the text cut as
+// FitText cuts it.
 Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize);
 // PrintAt that ends kTextGap short of right.
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text);

@@ -1,7 +1,8 @@
 // Rows of the first hours' faults: the details of the unit window, the lists
 // and the saved games: a label that did not answer, texts that ran into the
 // next column, lines under the list headers, a badge of the wrong country,
-// a save's file name left at the top of its list without its slot.
+// a save's file name left at the top of its list without its slot, padded
+// numbers cut away before the next column.
 #include <string>
 #include <utility>
 
@@ -195,6 +196,33 @@ void SaveAskedInTheLastPauseOpensTheMenu(const RunResult& run) {
     EXPECT_TRUE(fs::exists(run.dir / "dat/save/VEL/save001.vel")) << run.output;
 }
 
+// The 1940 week's first day with the RAF a player's, its action played out
+// to the defender's menu; Action Reports, whose rows (14 apart from y 563)
+// give the raid slot at x 40, printed as "%-3d" ("  2"), and the mission
+// word at 60.
+uint32_t gReports;
+std::string DayReports() {
+    std::string play = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 293\nwait 500\n"
+                       "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nchar s\n" +
+                       gamerun::ClockRuns(40) + "wait 3000\nclick 305 40\nwait 3000\nmove 500 600\nwait 1000\n";
+    gReports = gamerun::ScriptMs(play) - 100;
+    return play + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+}
+
+// Every row with a mission shows its slot: the blanks that pad the number
+// give way to the next column's gap, where the digits were cut away and only
+// the narrow "1" of slot 1 was left.
+void EveryReportRowShowsItsSlot(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gReports);
+    int32_t rows = 0;
+    for (int32_t y = 563; y + 12 < 750; y += 14) {
+        if (InkPixels(f, 60, y, 100, y + 12) < 20) continue; // no mission on this row
+        rows++;
+        EXPECT_GT(InkPixels(f, 40, y, 58, y + 12), 8) << "no slot number on the row at y " << y;
+    }
+    EXPECT_GE(rows, 3) << "the day's raids";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRun{"role before count", [] { return CloseEscorts().Text(); }, RoleStandsApartFromTheCount},
         FaultRun{"tab lines", [] { return RcafSquadron(false).Text(); }, HeadersAndRowsStandOnAPlainFace},
         FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot},
-        FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu}),
+        FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu},
+        FaultRun{"report slot numbers", DayReports, EveryReportRowShowsItsSlot}),
     RunName);
 
 } // namespace first_hours

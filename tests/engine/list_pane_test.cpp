@@ -373,4 +373,23 @@ TEST_F(ListPaneTest, FitTextKeepsWhatFitsAndMarksACut) {
     FitText("BOMB", f, 2, out, sizeof out);
     EXPECT_STREQ(out, "") << "not one letter fits";
 }
+
+// A number padded to its width ("%-3d" gives "  2") gives up as few of its
+// leading blanks as it must before a digit is cut; a text that fits stays
+// whole with its blanks.
+TEST_F(ListPaneTest, APaddedNumberGivesUpItsBlanksBeforeItsDigits) {
+    Font* f = &uitest::gPlain;
+    Font* const narrow = gNarrowFont;
+    gNarrowFont = nullptr;
+    char out[64];
+    EXPECT_EQ(FitTextFont("  2", f, FontTextWidth("  2", f), out, sizeof out), f);
+    EXPECT_STREQ(out, "  2");
+    FitTextFont("  2", f, FontTextWidth("  2", f) - 1, out, sizeof out);
+    EXPECT_STREQ(out, " 2") << "one blank is enough";
+    FitTextFont("  2", f, FontTextWidth("2", f), out, sizeof out);
+    EXPECT_STREQ(out, "2");
+    FitTextFont(" 10", f, FontTextWidth("10", f) - 1, out, sizeof out);
+    EXPECT_EQ(out[std::strlen(out) - 1], '.') << "without blanks still too wide: cut as before";
+    gNarrowFont = narrow;
+}
 }  // namespace
