@@ -201,12 +201,21 @@ void SaveAskedInTheLastPauseOpensTheMenu(const RunResult& run) {
 // give the raid slot at x 40, printed as "%-3d" ("  2"), and the mission
 // word at 60.
 uint32_t gReports;
-std::string DayReports() {
+std::string DayOpening(int32_t x, int32_t y) {
     std::string play = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 293\nwait 500\n"
                        "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nchar s\n" +
-                       gamerun::ClockRuns(40) + "wait 3000\nclick 305 40\nwait 3000\nmove 500 600\nwait 1000\n";
+                       gamerun::ClockRuns(40) + "wait 3000\nclick " + std::to_string(x) + " " + std::to_string(y) +
+                       "\nwait 3000\nmove 500 600\nwait 1000\n";
     gReports = gamerun::ScriptMs(play) - 100;
     return play + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+}
+std::string DayReports() {
+    return DayOpening(305, 40);
+}
+// The same day's Campaign Summary: its attrition lines from y 339, 11
+// apart (the RAF's from 409), labels at x 50 and the day's figures at 260.
+std::string DaySummary() {
+    return DayOpening(455, 8);
 }
 
 // Every row with a mission shows its slot: the blanks that pad the number
@@ -223,6 +232,18 @@ void EveryReportRowShowsItsSlot(const RunResult& run) {
     EXPECT_GE(rows, 3) << "the day's raids";
 }
 
+// Each attrition label ends two word spaces short of the day's figure,
+// where "Luftwaffe Highest Aircraft Losses" ran to one space of it.
+void SummaryLabelsStandApartFromTheFigures(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gReports);
+    for (const int32_t top : {339, 409})
+        for (int32_t k = 0; k < 6; k++) {
+            const int32_t y = top + 11 * k;
+            EXPECT_GT(InkPixels(f, 50, y, 120, y + 11), 30) << "a label at y " << y;
+            EXPECT_EQ(InkPixels(f, 252, y, 260, y + 11), 0) << "the label at y " << y << " runs up to its figure";
+        }
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRun{"tab lines", [] { return RcafSquadron(false).Text(); }, HeadersAndRowsStandOnAPlainFace},
         FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot},
         FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu},
-        FaultRun{"report slot numbers", DayReports, EveryReportRowShowsItsSlot}),
+        FaultRun{"report slot numbers", DayReports, EveryReportRowShowsItsSlot},
+        FaultRun{"summary labels", DaySummary, SummaryLabelsStandApartFromTheFigures}),
     RunName);
 
 } // namespace first_hours
