@@ -566,9 +566,10 @@ void DrawListPane(int32_t pane, bool redraw) {
             // Up to the next item of the line, or to the scroll bar or the
             // pane's edge, which would cut a last column's text mid-letter.
             const int32_t end = std::min(ends[size_t(i)], edge);
-            const int32_t room = end - r.x - (end < rect.right ? kTextGap : 0);
+            const bool gap = end < rect.right;
+            const int32_t room = end - r.x - (gap ? kTextGap : 0);
             char fitted[kFormatLimit];
-            Font* font = FitTextFont(r.text, r.font, room, fitted, sizeof fitted);
+            Font* font = FitTextFont(r.text, r.font, room, fitted, sizeof fitted, gap ? kTextGap - kTightGap : 0);
             DrawStringIn(font, r.colour, r.x, sy, fitted, &p->rect);
         } else if (Control* c = RowControl(*p, r)) {
             int32_t dy = sy - c->y;

@@ -144,7 +144,7 @@ bool FitsWithoutLeadingBlanks(const char* text, const Font* font, int32_t width,
 }
 } // namespace
 
-Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize) {
+Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize, int32_t slack) {
     if (!font) font = gCurrentFont;
     if (!font || !text || FontTextWidth(text, font) <= width) {
         FitText(text, font, width, out, outSize);
@@ -159,13 +159,20 @@ Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_
         return narrow;
     }
     if (narrow && out && outSize > 0 && FitsWithoutLeadingBlanks(text, narrow, width, out, outSize)) return narrow;
+    // A whole word a little closer to the next column reads better than a
+    // cut one: the narrowest face at hand takes part of the gap.
+    Font* const tight = narrow ? narrow : font;
+    if (slack > 0 && FontTextWidth(text, tight) <= width + slack) {
+        FitText(text, tight, width + slack, out, outSize);
+        return tight;
+    }
     FitText(text, font, width, out, outSize);
     return font;
 }
 
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text) {
     char fitted[kPrintBufferSize];
-    Font* font = FitTextFont(text, nullptr, right - kTextGap - x, fitted, sizeof fitted);
+    Font* font = FitTextFont(text, nullptr, right - kTextGap - x, fitted, sizeof fitted, kTextGap - kTightGap);
     if (font == gCurrentFont || ListPaneRedirected())
         PrintAtLiteral(x, y, fitted);
     else

@@ -3,6 +3,8 @@
 // next column, lines under the list headers, a badge of the wrong country,
 // a save's file name left at the top of its list without its slot, padded
 // numbers cut away before the next column.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -244,6 +246,63 @@ void SummaryLabelsStandApartFromTheFigures(const RunResult& run) {
         }
 }
 
+// The Luftwaffe's first day played to its briefing; Action Reports, the
+// attacker's REPORTS list: headers at y 546, rows 14 apart from 563, the
+// mission word at 65 before the fighters at 105.
+uint32_t gBriefing;
+std::string BriefingReports() {
+    std::string play = gamerun::PlayedLuftDay() + "wait 3000\nclick 305 40\nwait 3000\nmove 500 600\nwait 1000\n";
+    gBriefing = gamerun::ScriptMs(play) - 100;
+    return play + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+}
+
+// Whether the text in left..right of the band top..bottom ends in a full
+// stop: its last glyph is a dot low in the band, no taller than 3 pixels.
+bool EndsInFullStop(const scripted::Frame& f, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    auto inked = [&](int32_t x, int32_t y) {
+        const scripted::Rgb c = f.At(x, y);
+        return c.r + c.g + c.b > 300;
+    };
+    int32_t x = right - 1;
+    auto columnInk = [&](int32_t cx) {
+        for (int32_t y = top; y < bottom; y++)
+            if (inked(cx, y)) return true;
+        return false;
+    };
+    while (x >= left && !columnInk(x))
+        x--;
+    if (x < left) return false;
+    int32_t high = bottom, low = top;
+    for (; x >= left && columnInk(x); x--)
+        for (int32_t y = top; y < bottom; y++)
+            if (inked(x, y)) {
+                high = std::min(high, y);
+                low = std::max(low, y);
+            }
+    return low - high < 3 && high > (top + bottom) / 2;
+}
+
+// The mission words and the headers stand whole, in the narrow face one word
+// space from the next column where two do not fit: "BOMB" was cut to "BO.",
+// "mission" to "missio.", "aircraft" to "aircraf.".
+void BriefingWordsStandWhole(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gBriefing);
+    EXPECT_GT(InkPixels(f, 40, 548, 470, 560), 200) << "the headers";
+    // Each header up to the next: "R#", "mission", ..., "total AA" (the
+    // header buttons at 40, 60, 105, 135, 170, 205, 240, 280, 330, 370, 415).
+    static constexpr int32_t kHeaderX[] = {40, 60, 105, 135, 170, 205, 240, 280, 330, 370, 415, 470};
+    for (size_t i = 0; i + 1 < std::size(kHeaderX); i++)
+        EXPECT_FALSE(EndsInFullStop(f, kHeaderX[i], kHeaderX[i + 1] - 1, 547, 560))
+            << "the header at x " << kHeaderX[i] << " is cut";
+    int32_t rows = 0;
+    for (int32_t y = 563; y + 12 < 740; y += 14) {
+        if (InkPixels(f, 65, y, 104, y + 12) < 20) continue;
+        rows++;
+        EXPECT_FALSE(EndsInFullStop(f, 65, 104, y, y + 12)) << "the mission word on the row at y " << y << " is cut";
+    }
+    EXPECT_GE(rows, 3) << "the day's raids";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot},
         FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu},
         FaultRun{"report slot numbers", DayReports, EveryReportRowShowsItsSlot},
-        FaultRun{"summary labels", DaySummary, SummaryLabelsStandApartFromTheFigures}),
+        FaultRun{"summary labels", DaySummary, SummaryLabelsStandApartFromTheFigures},
+        FaultRun{"briefing words whole", BriefingReports, BriefingWordsStandWhole}),
     RunName);
 
 } // namespace first_hours

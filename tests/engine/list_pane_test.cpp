@@ -392,4 +392,21 @@ TEST_F(ListPaneTest, APaddedNumberGivesUpItsBlanksBeforeItsDigits) {
     EXPECT_EQ(out[std::strlen(out) - 1], '.') << "without blanks still too wide: cut as before";
     gNarrowFont = narrow;
 }
+
+// A word a little too wide for its column keeps it whole when the gap after
+// it may give that much (slack); more than that, and it is cut as before.
+TEST_F(ListPaneTest, AWordTakesPartOfTheGapRatherThanBeCut) {
+    Font* f = &uitest::gPlain;
+    Font* const narrow = gNarrowFont;
+    gNarrowFont = nullptr;
+    char out[64];
+    const int32_t w = FontTextWidth("BOMB", f);
+    EXPECT_EQ(FitTextFont("BOMB", f, w - 3, out, sizeof out, 4), f);
+    EXPECT_STREQ(out, "BOMB");
+    FitTextFont("BOMB", f, w - 5, out, sizeof out, 4);
+    EXPECT_EQ(out[std::strlen(out) - 1], '.') << "more than the slack: cut";
+    FitTextFont("BOMB", f, w - 3, out, sizeof out);
+    EXPECT_EQ(out[std::strlen(out) - 1], '.') << "no slack given: cut";
+    gNarrowFont = narrow;
+}
 }  // namespace

@@ -76,7 +76,7 @@ void AddRadioRow(int32_t id, int32_t x, int32_t y, int32_t sheet, int32_t labelX
     // The reach measured in the face the label was drawn in.
     char fitted[kFormatLimit];
     Font* const was = gCurrentFont;
-    SetFont(FitTextFont(label, nullptr, right - kTextGap - labelX, fitted, sizeof fitted));
+    SetFont(FitTextFont(label, nullptr, right - kTextGap - labelX, fitted, sizeof fitted, kTextGap - kTightGap));
     ReachOverLabel(id, 0, x, labelX, fitted);
     SetFont(was);
 }
@@ -231,7 +231,7 @@ void AddSortHeaders(const SortColumn* columns, int32_t count, int32_t y) {
         char label[128];
         Font* const font = gCurrentFont;
         // The button keeps the font it is made in.
-        gCurrentFont = FitTextFont(c.label, font, next - kTextGap - c.x, label, sizeof label);
+        gCurrentFont = FitTextFont(c.label, font, next - kTextGap - c.x, label, sizeof label, kTextGap - kTightGap);
         AddTextButtonLiteral(c.id, c.x, y, 0, label);
         gCurrentFont = font;
         ColourTextButton(c.id, 6);
