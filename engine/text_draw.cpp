@@ -1,5 +1,7 @@
 #include "engine/text_draw.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "engine/image_draw.h"
@@ -132,6 +134,17 @@ void FitText(const char* text, const Font* font, int32_t width, char* out, int32
 Font* gNarrowFont = nullptr;
 
 namespace {
+// No blank between the first letter and the last.
+bool IsOneWord(const char* text) {
+    const char* p = text;
+    while (*p == ' ')
+        p++;
+    const char* end = p + std::strlen(p);
+    while (end > p && end[-1] == ' ')
+        end--;
+    return p < end && std::find(p, end, ' ') == end;
+}
+
 // text without as few of its leading blanks as let it fit width in font,
 // into out; false when even without them it does not fit.
 bool FitsWithoutLeadingBlanks(const char* text, const Font* font, int32_t width, char* out, int32_t outSize) {
@@ -160,9 +173,10 @@ Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_
     }
     if (narrow && out && outSize > 0 && FitsWithoutLeadingBlanks(text, narrow, width, out, outSize)) return narrow;
     // A whole word a little closer to the next column reads better than a
-    // cut one: the narrowest face at hand takes part of the gap.
+    // cut one: the narrowest face at hand takes part of the gap. Not a
+    // phrase: at one space it would run on into the next column's words.
     Font* const tight = narrow ? narrow : font;
-    if (slack > 0 && FontTextWidth(text, tight) <= width + slack) {
+    if (slack > 0 && IsOneWord(text) && FontTextWidth(text, tight) <= width + slack) {
         FitText(text, tight, width + slack, out, outSize);
         return tight;
     }

@@ -74,8 +74,8 @@ int32_t FontTextWidth(const char* text, const Font* font);
 // spaces of the game's fonts, as at one space a rank and the name after it
 // ("Squadron Leader D. Bader") read as one phrase.
 constexpr int32_t kTextGap = 8;
-// The least of that gap a text in the narrow face keeps rather than be cut:
-// one word space ("BOMB" in a column of 40 pixels).
+// The least of that gap a single word in the narrow face keeps rather than
+// be cut: one word space ("BOMB" in a column of 40 pixels).
 constexpr int32_t kTightGap = 4;
 // text as it fits width pixels in font (null: the current font), into out:
 // a cut text keeps its longest head that fits with a closing full stop, so
@@ -86,9 +86,10 @@ void FitText(const char* text, const Font* font, int32_t width, char* out, int32
 extern Font* gNarrowFont;
 // The font to draw text in within width pixels, with the text into out: font
 // when the text fits, or fits without some of its leading blanks (a padded
-// number), else the narrow font likewise, else the narrow font (or font when
-// there is none) when the text fits it within width + slack (the part of a
-// gap after width that may go), else font with the text cut as FitText cuts it.
+// number), else the narrow font likewise, else, for a single word, the narrow
+// font (or font when there is none) when the word fits it within width +
+// slack (the part of a gap after width that may go), else font with the text
+// cut as FitText cuts it.
 Font* FitTextFont(const char* text, Font* font, int32_t width, char* out, int32_t outSize, int32_t slack = 0);
 // PrintAt that ends kTextGap short of right.
 void PrintFittedLiteral(int32_t x, int32_t y, int32_t right, const char* text);

@@ -257,12 +257,20 @@ std::string BriefingReports() {
 }
 
 // Whether the text in left..right of the band top..bottom ends in a full
-// stop: its last glyph is a dot low in the band, no taller than 3 pixels.
+// stop: its last glyph is a dot no taller than 3 pixels in the lower half of
+// the text's own height.
 bool EndsInFullStop(const scripted::Frame& f, int32_t left, int32_t right, int32_t top, int32_t bottom) {
     auto inked = [&](int32_t x, int32_t y) {
         const scripted::Rgb c = f.At(x, y);
         return c.r + c.g + c.b > 300;
     };
+    int32_t textTop = bottom, textBottom = top;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t cx = left; cx < right; cx++)
+            if (inked(cx, y)) {
+                textTop = std::min(textTop, y);
+                textBottom = std::max(textBottom, y);
+            }
     int32_t x = right - 1;
     auto columnInk = [&](int32_t cx) {
         for (int32_t y = top; y < bottom; y++)
@@ -279,7 +287,7 @@ bool EndsInFullStop(const scripted::Frame& f, int32_t left, int32_t right, int32
                 high = std::min(high, y);
                 low = std::max(low, y);
             }
-    return low - high < 3 && high > (top + bottom) / 2;
+    return low - high < 3 && high > (textTop + textBottom) / 2;
 }
 
 // The mission words and the headers stand whole, in the narrow face one word
@@ -288,9 +296,10 @@ bool EndsInFullStop(const scripted::Frame& f, int32_t left, int32_t right, int32
 void BriefingWordsStandWhole(const RunResult& run) {
     const scripted::Frame f = run.FrameAt(gBriefing);
     EXPECT_GT(InkPixels(f, 40, 548, 470, 560), 200) << "the headers";
-    // Each header up to the next: "R#", "mission", ..., "total AA" (the
-    // header buttons at 40, 60, 105, 135, 170, 205, 240, 280, 330, 370, 415).
-    static constexpr int32_t kHeaderX[] = {40, 60, 105, 135, 170, 205, 240, 280, 330, 370, 415, 470};
+    // Each one-word header up to the next: "R#", "mission", ..., "aircraft"
+    // (the header buttons at 40, 60, 105, 135, 170, 205, 240, 280, 330, 370;
+    // "total AA" at 415 is a phrase and keeps both word spaces).
+    static constexpr int32_t kHeaderX[] = {40, 60, 105, 135, 170, 205, 240, 280, 330, 370, 415};
     for (size_t i = 0; i + 1 < std::size(kHeaderX); i++)
         EXPECT_FALSE(EndsInFullStop(f, kHeaderX[i], kHeaderX[i + 1] - 1, 547, 560))
             << "the header at x " << kHeaderX[i] << " is cut";

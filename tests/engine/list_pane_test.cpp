@@ -394,7 +394,8 @@ TEST_F(ListPaneTest, APaddedNumberGivesUpItsBlanksBeforeItsDigits) {
 }
 
 // A word a little too wide for its column keeps it whole when the gap after
-// it may give that much (slack); more than that, and it is cut as before.
+// it may give that much (slack); more than that, or a phrase, and it is cut
+// as before.
 TEST_F(ListPaneTest, AWordTakesPartOfTheGapRatherThanBeCut) {
     Font* f = &uitest::gPlain;
     Font* const narrow = gNarrowFont;
@@ -407,6 +408,8 @@ TEST_F(ListPaneTest, AWordTakesPartOfTheGapRatherThanBeCut) {
     EXPECT_EQ(out[std::strlen(out) - 1], '.') << "more than the slack: cut";
     FitTextFont("BOMB", f, w - 3, out, sizeof out);
     EXPECT_EQ(out[std::strlen(out) - 1], '.') << "no slack given: cut";
+    FitTextFont("A BOMB", f, FontTextWidth("A BOMB", f) - 3, out, sizeof out, 4);
+    EXPECT_EQ(out[std::strlen(out) - 1], '.') << "a phrase keeps the whole gap";
     gNarrowFont = narrow;
 }
 }  // namespace
