@@ -1,7 +1,10 @@
 // Rows of the first hours' faults: the details of the unit window, the lists
 // and the saved games: a label that did not answer, texts that ran into the
 // next column, lines under the list headers, a badge of the wrong country,
-// a save's file name left at the top of its list without its slot.
+// a save's file name left at the top of its list without its slot, padded
+// numbers cut away before the next column.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -227,6 +230,120 @@ void HeadersStandClearOfTheFirstPilot(const RunResult& run) {
     EXPECT_GT(clear, 0) << "the headers run into the first row";
 }
 
+// The 1940 week's first day with the RAF a player's, its action played out
+// to the defender's menu; Action Reports, whose rows (14 apart from y 563)
+// give the raid slot at x 40, printed as "%-3d" ("  2"), and the mission
+// word at 60.
+uint32_t gReports;
+std::string DayOpening(int32_t x, int32_t y) {
+    std::string play = "wait 3000\nchar v\nwait 500\nclick 356 685\nwait 1000\nclick 57 293\nwait 500\n"
+                       "click 567 708\nwait 5000\nchar e\nwait 1000\nchar y\nwait 5000\nchar s\n" +
+                       gamerun::ClockRuns(40) + "wait 3000\nclick " + std::to_string(x) + " " + std::to_string(y) +
+                       "\nwait 3000\nmove 500 600\nwait 1000\n";
+    gReports = gamerun::ScriptMs(play) - 100;
+    return play + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+}
+std::string DayReports() {
+    return DayOpening(305, 40);
+}
+// The same day's Campaign Summary: its attrition lines from y 339, 11
+// apart (the RAF's from 409), labels at x 50 and the day's figures at 260.
+std::string DaySummary() {
+    return DayOpening(455, 8);
+}
+
+// Every row with a mission shows its slot: the blanks that pad the number
+// give way to the next column's gap, where the digits were cut away and only
+// the narrow "1" of slot 1 was left.
+void EveryReportRowShowsItsSlot(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gReports);
+    int32_t rows = 0;
+    for (int32_t y = 563; y + 12 < 750; y += 14) {
+        if (InkPixels(f, 60, y, 100, y + 12) < 20) continue; // no mission on this row
+        rows++;
+        EXPECT_GT(InkPixels(f, 40, y, 58, y + 12), 8) << "no slot number on the row at y " << y;
+    }
+    EXPECT_GE(rows, 3) << "the day's raids";
+}
+
+// Each attrition label ends two word spaces short of the day's figure,
+// where "Luftwaffe Highest Aircraft Losses" ran to one space of it.
+void SummaryLabelsStandApartFromTheFigures(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gReports);
+    for (const int32_t top : {339, 409})
+        for (int32_t k = 0; k < 6; k++) {
+            const int32_t y = top + 11 * k;
+            EXPECT_GT(InkPixels(f, 50, y, 120, y + 11), 30) << "a label at y " << y;
+            EXPECT_EQ(InkPixels(f, 252, y, 260, y + 11), 0) << "the label at y " << y << " runs up to its figure";
+        }
+}
+
+// The Luftwaffe's first day played to its briefing; Action Reports, the
+// attacker's REPORTS list: headers at y 546, rows 14 apart from 563, the
+// mission word at 65 before the fighters at 105.
+uint32_t gBriefing;
+std::string BriefingReports() {
+    std::string play = gamerun::PlayedLuftDay() + "wait 3000\nclick 305 40\nwait 3000\nmove 500 600\nwait 1000\n";
+    gBriefing = gamerun::ScriptMs(play) - 100;
+    return play + "char ESC\nwait 2000\nchar q\nwait 1000\nchar y\nwait 3000\nchar q\n";
+}
+
+// Whether the text in left..right of the band top..bottom ends in a full
+// stop: its last glyph is a dot no taller than 3 pixels in the lower half of
+// the text's own height.
+bool EndsInFullStop(const scripted::Frame& f, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    auto inked = [&](int32_t x, int32_t y) {
+        const scripted::Rgb c = f.At(x, y);
+        return c.r + c.g + c.b > 300;
+    };
+    int32_t textTop = bottom, textBottom = top;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t cx = left; cx < right; cx++)
+            if (inked(cx, y)) {
+                textTop = std::min(textTop, y);
+                textBottom = std::max(textBottom, y);
+            }
+    int32_t x = right - 1;
+    auto columnInk = [&](int32_t cx) {
+        for (int32_t y = top; y < bottom; y++)
+            if (inked(cx, y)) return true;
+        return false;
+    };
+    while (x >= left && !columnInk(x))
+        x--;
+    if (x < left) return false;
+    int32_t high = bottom, low = top;
+    for (; x >= left && columnInk(x); x--)
+        for (int32_t y = top; y < bottom; y++)
+            if (inked(x, y)) {
+                high = std::min(high, y);
+                low = std::max(low, y);
+            }
+    return low - high < 3 && high > (textTop + textBottom) / 2;
+}
+
+// The mission words and the headers stand whole, in the narrow face one word
+// space from the next column where two do not fit: "BOMB" was cut to "BO.",
+// "mission" to "missio.", "aircraft" to "aircraf.".
+void BriefingWordsStandWhole(const RunResult& run) {
+    const scripted::Frame f = run.FrameAt(gBriefing);
+    EXPECT_GT(InkPixels(f, 40, 548, 470, 560), 200) << "the headers";
+    // Each one-word header up to the next: "R#", "mission", ..., "aircraft"
+    // (the header buttons at 40, 60, 105, 135, 170, 205, 240, 280, 330, 370;
+    // "total AA" at 415 is a phrase and keeps both word spaces).
+    static constexpr int32_t kHeaderX[] = {40, 60, 105, 135, 170, 205, 240, 280, 330, 370, 415};
+    for (size_t i = 0; i + 1 < std::size(kHeaderX); i++)
+        EXPECT_FALSE(EndsInFullStop(f, kHeaderX[i], kHeaderX[i + 1] - 1, 547, 560))
+            << "the header at x " << kHeaderX[i] << " is cut";
+    int32_t rows = 0;
+    for (int32_t y = 563; y + 12 < 740; y += 14) {
+        if (InkPixels(f, 65, y, 104, y + 12) < 20) continue;
+        rows++;
+        EXPECT_FALSE(EndsInFullStop(f, 65, 104, y, y + 12)) << "the mission word on the row at y " << y << " is cut";
+    }
+    EXPECT_GE(rows, 3) << "the day's raids";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRun{"tab lines", [] { return RcafSquadron(false).Text(); }, HeadersAndRowsStandOnAPlainFace},
         FaultRun{"load list arrow", LoadListScrolled, ArrowMovesTheListAWholeSlot},
         FaultRun{"save in the last pause", SaveAtTheLastPause, SaveAskedInTheLastPauseOpensTheMenu},
-        FaultRun{"pilots under the headers", LeadingPilotsScript, HeadersStandClearOfTheFirstPilot}),
+        FaultRun{"pilots under the headers", LeadingPilotsScript, HeadersStandClearOfTheFirstPilot},
+        FaultRun{"report slot numbers", DayReports, EveryReportRowShowsItsSlot},
+        FaultRun{"summary labels", DaySummary, SummaryLabelsStandApartFromTheFigures},
+        FaultRun{"briefing words whole", BriefingReports, BriefingWordsStandWhole}),
     RunName);
 
 } // namespace first_hours

@@ -67,6 +67,16 @@ void CampaignListStaysPut(const RunResult& run) {
     EXPECT_GT(gamerun::PressedPixels(picked, 50, 284, 68, 300), 10) << "the picked row's button";
 }
 
+// The list pane's band 580-640 of after equals that of before shift pixels lower.
+bool RowsShifted(const scripted::Frame& before, const scripted::Frame& after, int32_t shift) {
+    for (int32_t y = 580; y < 640; y++)
+        for (int32_t x = 30; x < 840; x++) {
+            const scripted::Rgb a = after.At(x, y), b = before.At(x, y + shift);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
+        }
+    return true;
+}
+
 // Big Week, 'b', List Targets, "area", Leipzig's "target"; Pick Lead Unit
 // left by Done with no lead; List Targets again, "area", and both lists left
 // by their Exit.
@@ -125,6 +135,32 @@ void ClickStaysWithItsScreen(const RunResult& run) {
     EXPECT_GT(Differing(menu, other, 340, 655, 660, 768), 20) << "the second press quit the program";
 }
 
+// The 1940 week with the RAF a player's: List Air Units, Hurricane I, whose
+// unit list (rows 15 apart from y 563 in a pane from 560 to 735) holds more
+// squadrons than it shows; its scroll bar's down arrow (846-862, 715-735)
+// held down for 400 ms, and a second and a half later.
+Script HeldListArrow() {
+    Script s;
+    s.Wait(3000).Char("v", 500).Click(356, 685, 1000).Click(57, 293, 500).Click(567, 708, 8000);
+    s.Click(155, 40, 3000).Click(37, 102, 3000).Mark("listed");
+    s.Hold(853, 724, 400, 1500).Mark("held");
+    s.Char("ESC", 1500).Char("ESC", 1500).Char("q", 1000).Char("y", 3000).Char("q", 1000);
+    return s;
+}
+
+// The held arrow scrolls a line (14 pixels) at a time: the rows stand whole
+// lines higher, and stay there after the release. Before, the press went to
+// the map and its end to a drag rectangle, which built the list again at its top.
+void HeldArrowScrollsTheList(const RunResult& run) {
+    const Script s = HeldListArrow();
+    const scripted::Frame listed = run.FrameAt(s.At("listed")), held = run.FrameAt(s.At("held"));
+    EXPECT_GT(TextPixels(listed, 50, 563, 120, 574), 50) << "the first squadron's row";
+    int32_t lines = 0;
+    for (int32_t k = 1; k <= 6 && lines == 0; k++)
+        if (RowsShifted(listed, held, 14 * k)) lines = k;
+    EXPECT_GT(lines, 0) << "the rows did not move up by whole lines";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultRun{"campaign list after a pick", [] { return CampaignRowPicked().Text(); },
                                CampaignListStaysPut},
                       FaultRun{"double click past end screen", [] { return DoubleClickedContinue().Text(); },
-                               ClickStaysWithItsScreen}),
+                               ClickStaysWithItsScreen},
+                      FaultRun{"held list arrow", [] { return HeldListArrow().Text(); }, HeldArrowScrollsTheList}),
     RunName);
 
 } // namespace first_hours

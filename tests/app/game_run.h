@@ -305,6 +305,13 @@ class Script {
         text_ += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
         return Wait(then);
     }
+    // The left button pressed at (x, y) and held for ms, then released.
+    Script& Hold(int32_t x, int32_t y, uint32_t ms, uint32_t then) {
+        text_ += "ldown " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        Wait(ms);
+        text_ += "lup " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        return Wait(then);
+    }
     Script& Move(int32_t x, int32_t y) {
         text_ += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
         return *this;

@@ -70,10 +70,12 @@ void AttritionLines(const CampaignTally& t, const AttritionColumns& c, bool numb
     for (int32_t side = 0; side < 2; ++side) {
         const int32_t y = kY0 + (side == 0 ? 264 : 334);
         const char* name = side == 0 ? AttackerName(numbered) : DefenderName(numbered);
-        PrintAt(50, y, numbered ? "%s Sorties%2781@" : "%s Sorties", name);
+        // Each label keeps the gap before the day's figure: the longest,
+        // "Luftwaffe Highest Aircraft Losses", ran up to it.
+        PrintFitted(50, y, c.today, numbered ? "%s Sorties%2781@" : "%s Sorties", name);
         PrintAt(c.today, y, "%d", gSortiesToday[side]);
         PrintAt(c.campaign, y, "%d", gSorties[side]);
-        PrintAt(50, y + 11, numbered ? "%s Aircraft Losses%2782@" : "%s Aircraft Losses", name);
+        PrintFitted(50, y + 11, c.today, numbered ? "%s Aircraft Losses%2782@" : "%s Aircraft Losses", name);
         PrintAt(c.today, y + 11, "%d", t.lossesToday[side]);
         PrintAt(c.campaign, y + 11, "%d", t.losses[side]);
         if (side == 0)
@@ -85,7 +87,7 @@ void AttritionLines(const CampaignTally& t, const AttritionColumns& c, bool numb
         const char* highest =
             side == 0 ? (numbered ? "%s Highest Aircraft Losses%2783@" : "%s Highest Aircraft Losses")
                       : "%s Highest Aircraft Losses%2839@";
-        PrintAt(50, y + 22, highest, name);
+        PrintFitted(50, y + 22, c.today, highest, name);
         const int32_t type = t.worstType[side];
         if (type > 0) {
             PrintAt(c.today, y + 22, "%d", gTypeLossesToday[type]);
@@ -99,7 +101,7 @@ void AttritionLines(const CampaignTally& t, const AttritionColumns& c, bool numb
                                   gPilotsWoundedToday[side]};
         const int16_t all[3] = {gPilotsKilled[side], gPilotsMissing[side], gPilotsWounded[side]};
         for (int32_t k = 0; k < 3; ++k) {
-            PrintAt(50, y + 33 + 11 * k, numbered ? kPilotsNumbered[k] : kPilots[k], name);
+            PrintFitted(50, y + 33 + 11 * k, c.today, numbered ? kPilotsNumbered[k] : kPilots[k], name);
             PrintAt(c.today, y + 33 + 11 * k, "%d", today[k]);
             PrintAt(c.campaign, y + 33 + 11 * k, "%d", all[k]);
         }

@@ -24,6 +24,18 @@ bool PendingClickOnControl() {
     return false;
 }
 
+bool HandPressToListPane() {
+    if (gClickX < 0 || !gLeftClick) return false;
+    for (int32_t i = 0; i < kListPaneCount; i++) {
+        const ListPane& p = gListPane[i];
+        if (!p.open || !PointInRect(gClickX, gClickY, &p.rect)) continue;
+        ListPaneMouse();
+        gClickX = gClickY = -1;
+        return true;
+    }
+    return false;
+}
+
 void DrawStripIcon(int32_t icon, int32_t x, int32_t y) {
     const int32_t slot = icon > 0 ? FindImage(icon) : 0;
     if (slot < 1) return;

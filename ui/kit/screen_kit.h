@@ -25,6 +25,10 @@ extern const char* const kOffOnWords[2];
 // A click that arrived while the last poll waited belongs to the control
 // under it, which the next poll chooses: it is no map click.
 bool PendingClickOnControl();
+// A press that arrived while the last poll waited, on an open list pane: the
+// panes take it now (an arrow, the track or the thumb), and it is used up.
+// False, and nothing done, for a press elsewhere.
+bool HandPressToListPane();
 
 // Draws image id with its top-left at x, y; nothing when it is not loaded.
 void DrawStripIcon(int32_t icon, int32_t x, int32_t y);

@@ -69,8 +69,8 @@ int32_t StepMapFrame(MapFrame& frame) {
         DrawMap(frame.side, 1, 0);
         return -1;
     }
-    // A press that no control took is a click on the map.
-    if (gClickX != -1 && !PendingClickOnControl()) {
+    // A press that no control or list pane took is a click on the map.
+    if (gClickX != -1 && !PendingClickOnControl() && !HandPressToListPane()) {
         const int32_t x = gClickX, y = gClickY;
         gClickX = gClickY = -1;
         if (gStratMapShown && ClickMiniMap(&gStratMap, x, y, 0)) {

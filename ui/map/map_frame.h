@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/input_loop.h"
 #include "ui/map/map_view.h"
 
 extern uint8_t gScreenExit;   // a tab's close button asks every open screen to close
@@ -38,7 +39,7 @@ void BeginListScreenBuild(MapFrame& frame);
 // One pass of a list screen's loop over the map: the screen is built when
 // rebuild, the frame or gRedrawScreen asks, then the frame steps. Returns the
 // id chosen (rebuild is then set), or -1 (rebuild then says whether the
-// weather zone under the view changed).
+// weather zone under the view changed), also for a finished drag rectangle.
 template <typename Build> int32_t StepListScreen(MapFrame& frame, bool& rebuild, Build&& build) {
     if (rebuild || frame.rebuild || gRedrawScreen) {
         gRedrawScreen = 0;
@@ -46,6 +47,12 @@ template <typename Build> int32_t StepListScreen(MapFrame& frame, bool& rebuild,
         rebuild = false;
     }
     const int32_t id = StepMapFrame(frame);
+    // A press held over no control ends a drag rectangle that no list screen
+    // reads: building again would reset a list that a scroll arrow is moving.
+    if (id == ID_DRAG_DONE) {
+        rebuild = ViewZoneChanged();
+        return -1;
+    }
     rebuild = id == -1 ? ViewZoneChanged() : true;
     return id;
 }
