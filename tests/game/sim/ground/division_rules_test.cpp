@@ -13,30 +13,12 @@
 
 namespace {
 
-constexpr int16_t kItaly = 495;
-constexpr int16_t kWest = 496;
+constexpr int16_t kItaly = kMarchItaly;
+constexpr int16_t kWest = kMarchWest;
 
-class DivisionRulesTest : public GroundTest {
+// Kind 1 unless a case says: march resistance 25, advance reach 60, fall-back range 100.
+class DivisionRulesTest : public MarchTest {
   protected:
-    void SetUp() override {
-        GroundTest::SetUp();
-        for (int32_t f = 0; f < 3; ++f) {
-            gFrontPhase[f] = 1;
-            gFrontDelay[f] = 50;
-        }
-        gDay = 5;
-    }
-    // A kind-1 division (march resistance 25, advance reach 60, fall-back range 100, or the
-    // kind's own), disruption 0, not dug in, no timer and no link.
-    static int32_t Fresh(int16_t x, int16_t y, int16_t command, int32_t kind = 1) {
-        const int32_t d = Division(kind, 2, x, y, command);
-        Location& l = gLocation[d];
-        l.damage = 0;
-        l.deviceCount[3] = 0;
-        l.captureTimer = 0;
-        l.groundLink = 0;
-        return d;
-    }
     // A place under capture: linked -2 with the timer.
     static Location& Scheduled(int32_t i, int16_t type, int16_t x, int16_t y, int16_t timer) {
         Location& l = Place(i, type, x, y);
@@ -44,16 +26,13 @@ class DivisionRulesTest : public GroundTest {
         l.groundLink = -2;
         return l;
     }
-    static bool At(int32_t d, int16_t x, int16_t y) {
-        return gLocation[d].x == x + 2 && gLocation[d].y == y + 2;
-    }
 };
 
 TEST_F(DivisionRulesTest, AMarchTakesEachCountByTheShareOfItsDevice) {
     // Under capture a loss L leaves (b - L) x count / b: b 150 for device 90, 200 for 92, 100
     // for the rest; device 93 (the dug-in level) goes. 30 miles against r = 200 x 25 / 200:
     // L = 5.
-    const int32_t d = Fresh(300, 400, kWest);
+    const int32_t d = Fresh(1, 300, 400, kWest);
     Location& l = gLocation[d];
     l.captureTimer = 2;
     const uint8_t counts[5] = {151, 101, 201, 3, 101}; // devices 90, 91, 92, 93, 65
@@ -83,7 +62,7 @@ TEST_F(DivisionRulesTest, DisruptionLowersTheMarchResistanceAndTheDisruptionStop
     };
     for (const Case& c : cases) {
         Reset();
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         Location& l = gLocation[d];
         l.captureTimer = 2;
         l.damage = c.damage;
@@ -107,7 +86,7 @@ TEST_F(DivisionRulesTest, AHitTakesEachCountByTheShareOfItsDevice) {
     };
     for (const Case& c : cases) {
         Reset();
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         Location& l = gLocation[d];
         l.deviceCount[0] = 101;
         l.deviceCount[1] = 151;
@@ -132,11 +111,11 @@ TEST_F(DivisionRulesTest, ARailAreaCountsHalfItsDistanceAndTwentyMore) {
     for (const Case& c : cases) {
         Reset();
         SetUp();
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         Place(40, LOC_FACTORY, 270, 400);
         Place(41, LOC_AREA, c.x, c.y).capacity = 2;
         AdvanceDivisions();
-        EXPECT_TRUE(c.railArea ? At(d, c.x, c.y) : At(d, 270, 400)) << c.x << "," << c.y;
+        EXPECT_TRUE(c.railArea ? MovedTo(d, c.x, c.y) : MovedTo(d, 270, 400)) << c.x << "," << c.y;
     }
 }
 
@@ -146,11 +125,11 @@ TEST_F(DivisionRulesTest, ItsOwnFrontLineIsATargetFromTheSecondDay) {
         Reset();
         SetUp();
         gDay = day;
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         Location& line = Place(40, LOC_AREA, 310, 400, kWest);
         line.size = kFrontLineSize;
         AdvanceDivisions();
-        EXPECT_EQ(At(d, 310, 400), day == 2) << "day " << day;
+        EXPECT_EQ(MovedTo(d, 310, 400), day == 2) << "day " << day;
     }
 }
 
@@ -164,10 +143,10 @@ TEST_F(DivisionRulesTest, HeldPlacesFromX850AreTargetsOnlySouthOfY1000) {
     for (const Case& c : cases) {
         Reset();
         SetUp();
-        const int32_t d = Fresh(840, 990, kItaly);
+        const int32_t d = Fresh(1, 840, 990, kItaly);
         Place(40, LOC_FACTORY, c.x, c.y);
         AdvanceDivisions();
-        EXPECT_EQ(At(d, c.x, c.y), c.target) << c.x << "," << c.y;
+        EXPECT_EQ(MovedTo(d, c.x, c.y), c.target) << c.x << "," << c.y;
     }
 }
 
@@ -185,7 +164,7 @@ TEST_F(DivisionRulesTest, TakingAThreatenedPlaceAddsAThreeHundredthOfTheStrength
     for (const Case& c : cases) {
         Reset();
         SetUp();
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         Location& l = gLocation[d];
         for (int32_t s = 0; s < 4; ++s)
             l.deviceCount[s] = 0;
@@ -194,7 +173,7 @@ TEST_F(DivisionRulesTest, TakingAThreatenedPlaceAddsAThreeHundredthOfTheStrength
         RecountTroopStrength(d);
         Location& t = Scheduled(40, LOC_FACTORY, 304, 400, 5);
         AdvanceDivisions();
-        ASSERT_TRUE(At(d, 304, 400)) << int(c.damage);
+        ASSERT_TRUE(MovedTo(d, 304, 400)) << int(c.damage);
         EXPECT_EQ(t.captureTimer, c.timer) << int(c.damage);
         EXPECT_EQ(l.captureTimer, c.timer + 2) << int(c.damage); // (8 + 2) + 1, (7 + 2) + 1
         EXPECT_EQ(l.groundLink, 40 + 6000) << int(c.damage);
@@ -205,12 +184,12 @@ TEST_F(DivisionRulesTest, ARoutedDivisionAboveTimer900FallsBack) {
     for (const int16_t timer : {int16_t{901}, int16_t{900}}) {
         Reset();
         SetUp();
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         gLocation[d].captureTimer = timer;
         gLocation[d].groundLink = -2;
         Scheduled(40, LOC_FACTORY, 350, 400, 950);
         RetreatDivisions();
-        EXPECT_EQ(At(d, 350, 400), timer == 901) << timer;
+        EXPECT_EQ(MovedTo(d, 350, 400), timer == 901) << timer;
     }
 }
 
@@ -238,12 +217,12 @@ TEST_F(DivisionRulesTest, TheWeightsOfThePlacesUnderCaptureToFallBackTo) {
     for (const Case& c : cases) {
         Reset();
         SetUp();
-        const int32_t d = Fresh(c.dx, c.dy, c.command, c.kind);
+        const int32_t d = Fresh(c.kind, c.dx, c.dy, c.command);
         gLocation[d].captureTimer = 2;
         gLocation[d].groundLink = -2;
         Scheduled(40, c.type, c.x, c.y, 5);
         RetreatDivisions();
-        EXPECT_EQ(At(d, c.x, c.y), c.moves) << c.what;
+        EXPECT_EQ(MovedTo(d, c.x, c.y), c.moves) << c.what;
     }
 }
 
@@ -254,7 +233,7 @@ TEST_F(DivisionRulesTest, AnOccupiedFrontLineNeedsADivisionWithinFiveMiles) {
         Location& line = Place(30, LOC_AREA, 500, 500);
         line.size = kFrontLineSize;
         line.groundLink = -3;
-        Fresh(x, 500, kWest);
+        Fresh(1, x, 500, kWest);
         ClearOccupiedMarks();
         EXPECT_EQ(line.groundLink, x == 504 ? -3 : 0) << x;
     }
@@ -263,7 +242,7 @@ TEST_F(DivisionRulesTest, AnOccupiedFrontLineNeedsADivisionWithinFiveMiles) {
 TEST_F(DivisionRulesTest, ARoutedDivisionShunsFrontLinesAndItalyFallsBackEastOfX525) {
     // Above timer 900 a front line under capture weighs 999.
     {
-        const int32_t d = Fresh(300, 400, kWest);
+        const int32_t d = Fresh(1, 300, 400, kWest);
         gLocation[d].captureTimer = 901;
         gLocation[d].groundLink = -2;
         Scheduled(40, LOC_AREA, 350, 400, 950).size = kFrontLineSize;
@@ -274,12 +253,12 @@ TEST_F(DivisionRulesTest, ARoutedDivisionShunsFrontLinesAndItalyFallsBackEastOfX
     for (const int16_t x : {int16_t{526}, int16_t{525}}) {
         Reset();
         SetUp();
-        const int32_t d = Fresh(600, 800, kItaly);
+        const int32_t d = Fresh(1, 600, 800, kItaly);
         gLocation[d].captureTimer = 2;
         gLocation[d].groundLink = -2;
         Place(40, LOC_FACTORY, x, 800);
         RetreatDivisions();
-        EXPECT_EQ(At(d, x, 800), x == 526) << x;
+        EXPECT_EQ(MovedTo(d, x, 800), x == 526) << x;
     }
 }
 

@@ -65,3 +65,33 @@ class GroundTest : public ::testing::Test {
         return d;
     }
 };
+
+// The commands of the two theatres a division marches in.
+constexpr int16_t kMarchItaly = 495;
+constexpr int16_t kMarchWest = 496;
+
+// Every front open (phase 1, its delay 50) on day 5, for divisions that march.
+class MarchTest : public GroundTest {
+  protected:
+    void SetUp() override {
+        GroundTest::SetUp();
+        for (int32_t f = 0; f < 3; ++f) {
+            gFrontPhase[f] = 1;
+            gFrontDelay[f] = 50;
+        }
+        gDay = 5;
+    }
+    // A division of the kind with disruption 0, not dug in, no timer and no link.
+    static int32_t Fresh(int32_t kind, int16_t x, int16_t y, int16_t command) {
+        const int32_t d = Division(kind, 2, x, y, command);
+        Location& l = gLocation[d];
+        l.damage = 0;
+        l.deviceCount[3] = 0;
+        l.captureTimer = 0;
+        l.groundLink = 0;
+        EXPECT_GT(l.size, 99);
+        return d;
+    }
+    // A division that takes a place stands 2 off it on each axis.
+    static bool MovedTo(int32_t d, int16_t x, int16_t y) { return gLocation[d].x == x + 2 && gLocation[d].y == y + 2; }
+};

@@ -11,32 +11,10 @@
 
 namespace {
 
-constexpr int16_t kItaly = 495;
-constexpr int16_t kWest = 496;
+constexpr int16_t kItaly = kMarchItaly;
+constexpr int16_t kWest = kMarchWest;
 
-class MarchRulesTest : public GroundTest {
-  protected:
-    void SetUp() override {
-        GroundTest::SetUp();
-        for (int32_t f = 0; f < 3; ++f) {
-            gFrontPhase[f] = 1;
-            gFrontDelay[f] = 50;
-        }
-        gDay = 5;
-    }
-    // A division of the kind with disruption 0, not dug in, no timer and no link.
-    static int32_t Fresh(int32_t kind, int16_t x, int16_t y, int16_t command) {
-        const int32_t d = Division(kind, 2, x, y, command);
-        Location& l = gLocation[d];
-        l.damage = 0;
-        l.deviceCount[3] = 0;
-        l.captureTimer = 0;
-        l.groundLink = 0;
-        EXPECT_GT(l.size, 99);
-        return d;
-    }
-    static bool MovedTo(int32_t d, int16_t x, int16_t y) { return gLocation[d].x == x + 2 && gLocation[d].y == y + 2; }
-};
+class MarchRulesTest : public MarchTest {};
 
 struct TargetCase {
     const char* what;
